@@ -1,0 +1,35 @@
+# Shared build rules for the project's own targets.
+
+set(CORVANE_WARNINGS -Wall -Wextra -Werror)
+
+# corvane_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+function(corvane_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${CORVANE_WARNINGS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_DEPS})
+endfunction()
+
+# corvane_test(<name> FOLDER <folder> TIER <tier> SOURCES ... [LIBS ...] [GUI])
+# Every test runs with the send guard on, offscreen Qt, and its own scratch
+# folder for the registry and the XDG folders.
+function(corvane_test name)
+  cmake_parse_arguments(A "GUI" "FOLDER;TIER" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_FOLDER OR NOT A_TIER)
+    message(FATAL_ERROR "corvane_test(${name}) needs FOLDER and TIER")
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${CORVANE_WARNINGS})
+  if(A_GUI)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} corvane_test_main_qt)
+  else()
+    target_link_libraries(${name} PRIVATE ${A_LIBS} corvane_test_main)
+  endif()
+  set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${A_FOLDER};${A_TIER}"
+    TIMEOUT 300
+    ENVIRONMENT "CORVANE_NET_SANDBOX=loopback;QT_QPA_PLATFORM=offscreen;CORVANE_TEST_SCRATCH=${scratch};CORVANE_REGISTRY=${scratch}/registry.db;XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

@@ -1,0 +1,60 @@
+#pragma once
+// Internal to platform/core: the per-thread queue record shared by the
+// message, target and Qt-bridge code.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/core/message_queue.h"
+
+class CMsgTarget;
+
+namespace core_detail {
+
+using Clock = std::chrono::steady_clock;
+
+struct WorkerTimer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT elapseMs;
+    Clock::time_point due;
+};
+
+struct ThreadQueue {
+    std::thread::id owner;
+    std::mutex mu;
+    std::condition_variable cv;
+    std::deque<MSG> msgs;            // worker threads only
+    std::vector<WorkerTimer> timers;  // worker threads only
+    bool dead = false;                // owning thread has ended
+    bool bridged = false;             // posts go to Qt's queue
+    std::uint64_t wake = 0;           // bumped by every post
+};
+
+// The calling thread's queue, made on first use.
+std::shared_ptr<ThreadQueue> CurrentQueue();
+
+void RegisterTarget(CMsgTarget* target, HWND hwnd);
+void UnregisterTarget(HWND hwnd);
+
+// Qt side (qt_bridge.cpp). Called with the queue's mutex held.
+bool BridgePost(MSG& msg);
+bool BridgeSetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs);
+bool BridgeKillTimer(HWND hwnd, UINT_PTR id);
+void BridgeKillTimers(HWND hwnd);
+void BridgeProcessEvents();
+
+// The queue of hwnd's owner (and the target), or null when hwnd is not live.
+std::shared_ptr<ThreadQueue> QueueOf(HWND hwnd, CMsgTarget** target = nullptr);
+
+// True when hwnd is a live target owned by the calling thread.
+bool IsOwnTarget(HWND hwnd);
+// Drops every timer of hwnd on the calling thread.
+void KillTargetTimers(HWND hwnd);
+
+}  // namespace core_detail

@@ -1,0 +1,97 @@
+#include "platform/launch/launch.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+std::string Opener() {
+    const char* s = std::getenv("CORVANE_URL_OPENER");
+    return (s && *s) ? s : "xdg-open";
+}
+
+bool HasScheme(const std::string& url, const char* scheme) {
+    size_t n = std::strlen(scheme);
+    if (url.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool LaunchProgram(const std::vector<std::string>& argv, std::string* error) {
+    if (argv.empty() || argv[0].empty()) {
+        SetError(error, "no program given");
+        return false;
+    }
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    pid_t pid = 0;
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    // Its own session: closing our terminal does not end it.
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    int rc = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        SetError(error, argv[0] + ": " + std::strerror(rc));
+        return false;
+    }
+    // Reap it whenever it ends so no zombie stays behind.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+bool OpenUrl(const std::string& url, std::string* error) {
+    if (!HasScheme(url, "http://") && !HasScheme(url, "https://") && !HasScheme(url, "mailto:")) {
+        SetError(error, "not an http, https or mailto address: " + url);
+        return false;
+    }
+    return LaunchProgram({Opener(), url}, error);
+}
+
+bool OpenDocument(const std::string& path, std::string* error) {
+    std::error_code ec;
+    auto full = std::filesystem::canonical(path, ec);
+    if (ec || !std::filesystem::is_regular_file(full, ec)) {
+        SetError(error, "no such file: " + path);
+        return false;
+    }
+    // An absolute path: never mistaken for an option of the opener.
+    return LaunchProgram({Opener(), full.string()}, error);
+}
+
+bool LaunchSelf(const std::vector<std::string>& args, std::string* error) {
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        SetError(error, "cannot find this program's own file");
+        return false;
+    }
+    self[n] = '\0';
+    std::vector<std::string> argv{self};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return LaunchProgram(argv, error);
+}

@@ -1,0 +1,36 @@
+#include "tests/support/scratch.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+static std::string ScratchRoot() {
+    const char* s = std::getenv("CORVANE_TEST_SCRATCH");
+    if (s && *s) return s;
+    // Run by hand outside CTest: a private folder in /tmp.
+    static std::string fallback = (fs::temp_directory_path() /
+                                   ("corvane-test-" + std::to_string(::getpid()))).string();
+    return fallback;
+}
+
+void PrepareScratch() {
+    std::string root = ScratchRoot();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root, ec);
+    // Outside CTest nothing else set these: keep the real user's files out of reach.
+    setenv("CORVANE_TEST_SCRATCH", root.c_str(), 0);
+    setenv("CORVANE_REGISTRY", (root + "/registry.db").c_str(), 0);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 0);
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 0);
+    setenv("CORVANE_NET_SANDBOX", "loopback", 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+std::string ScratchPath(const std::string& name) { return ScratchRoot() + "/" + name; }
+
+}  // namespace testsupport

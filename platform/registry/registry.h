@@ -1,0 +1,175 @@
+#pragma once
+// The registry the system keeps its settings in: HKEY_CURRENT_USER, and a small
+// HKEY_LOCAL_MACHINE beside it, in one SQLite database, reached through the
+// Windows calls the system makes.
+//
+// Store: CORVANE_REGISTRY, else $XDG_CONFIG_HOME/corvane/registry.db, else
+// ~/.config/corvane/registry.db; the file is mode 0600 in a folder made 0700. WAL
+// journal, a busy timeout and one short transaction per call, so a second
+// instance of the program shares the store safely. Every call is thread-safe.
+//
+// Names: key and value names compare ignoring ASCII case and keep the case they
+// were first written with. Subkeys enumerate sorted ignoring case (upper-case
+// fold, as Windows); values enumerate in the order they were created, as Windows
+// gives them: overwriting keeps a value's place, deleting and writing it again
+// puts it last. A key name is 1 to 255 bytes without "\"; paths join names with
+// "\" (a trailing "\" is ignored, an empty name inside a path is an error).
+//
+// Values: any type number and size are stored as given, except that REG_SZ data
+// always ends with one NUL (added when the caller left it out). The raw calls
+// give back what is stored; the typed readers (RegQueryDword, RegQueryString,
+// RegQueryBinary, and the profile calls above them) treat a value of another
+// type or, for a DWORD, of another size than 4 as missing.
+//
+// Handles: a handle names its key, not its path. When the key is deleted every
+// call on the handle fails with ERROR_KEY_DELETED, even if a key of the same
+// path is made again. RegMoveTree moves keys, so a handle into a moved tree
+// follows it. A handle opened without an access right fails the calls that need
+// it with ERROR_ACCESS_DENIED, as on Windows. The predefined handles need no
+// closing and cannot be deleted.
+//
+// A damaged store is moved aside as <path>.damaged-<date>-<time>, reported once
+// through the report hook, and replaced by an empty one; the call that found the
+// damage fails with ERROR_BADDB unless it was the opening itself.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+
+using LONG = std::int32_t;
+using REGSAM = DWORD;
+
+struct HKEY__;
+using HKEY = HKEY__*;
+using PHKEY = HKEY*;
+
+// Macros, as on Windows: usable in any static initialiser, whatever the order.
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u)))
+#define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u)))
+
+// Result codes (Windows numbers).
+constexpr LONG ERROR_SUCCESS = 0;
+constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_ACCESS_DENIED = 5;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_OUTOFMEMORY = 14;
+constexpr LONG ERROR_DISK_FULL = 112;
+constexpr LONG ERROR_BAD_PATHNAME = 161;
+constexpr LONG ERROR_BUSY = 170;
+constexpr LONG ERROR_ALREADY_EXISTS = 183;
+constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_MORE_DATA = 234;
+constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+constexpr LONG ERROR_BADDB = 1009;
+constexpr LONG ERROR_REGISTRY_IO_FAILED = 1016;
+constexpr LONG ERROR_KEY_DELETED = 1018;
+
+// Value types.
+constexpr DWORD REG_NONE = 0;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_EXPAND_SZ = 2;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+constexpr DWORD REG_MULTI_SZ = 7;
+constexpr DWORD REG_QWORD = 11;
+
+// Access rights.
+constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+constexpr REGSAM KEY_SET_VALUE = 0x0002;
+constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+constexpr REGSAM KEY_NOTIFY = 0x0010;
+constexpr REGSAM KEY_CREATE_LINK = 0x0020;
+constexpr REGSAM KEY_DELETE = 0x00010000;  // the standard right DELETE
+constexpr REGSAM KEY_READ = 0x00020019;
+constexpr REGSAM KEY_WRITE = 0x00020006;
+constexpr REGSAM KEY_EXECUTE = KEY_READ;
+constexpr REGSAM KEY_ALL_ACCESS = 0x000F003F;
+
+// RegCreateKeyEx options and dispositions.
+constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+constexpr DWORD REG_CREATED_NEW_KEY = 1;
+constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+// Keys. A null or empty sub key opens a new handle to hKey's own key. On failure
+// *phkResult is null.
+LONG RegOpenKeyEx(HKEY hKey, const char* lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                  PHKEY phkResult);
+LONG RegOpenKey(HKEY hKey, const char* lpSubKey, PHKEY phkResult);  // all access
+// Creates every missing key on the path; the disposition tells whether the last
+// one already existed. lpClass and lpSecurityAttributes are ignored.
+LONG RegCreateKeyEx(HKEY hKey, const char* lpSubKey, DWORD Reserved, char* lpClass, DWORD dwOptions,
+                    REGSAM samDesired, const void* lpSecurityAttributes, PHKEY phkResult,
+                    DWORD* lpdwDisposition);
+LONG RegCreateKey(HKEY hKey, const char* lpSubKey, PHKEY phkResult);  // all access
+LONG RegCloseKey(HKEY hKey);
+LONG RegFlushKey(HKEY hKey);
+
+// Enumeration by index from 0; ERROR_NO_MORE_ITEMS past the end. Name sizes are
+// in characters: on input the buffer size with its NUL, on output the length
+// without it. A name that does not fit gives ERROR_MORE_DATA and the length it
+// needs (without NUL). Class and last-write time are not kept: lpClass gets an
+// empty text, the time pointer is ignored.
+LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWORD* lpReserved,
+                  char* lpClass, DWORD* lpcchClass, void* lpftLastWriteTime);
+LONG RegEnumKey(HKEY hKey, DWORD dwIndex, char* lpName, DWORD cchName);
+// Data that does not fit gives ERROR_MORE_DATA with *lpcbData the size needed;
+// the name and type are still returned then.
+LONG RegEnumValue(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValueName,
+                  DWORD* lpReserved, DWORD* lpType, BYTE* lpData, DWORD* lpcbData);
+
+// Counts and the longest names (bytes, without NUL) and data; any pointer may be
+// null.
+LONG RegQueryInfoKey(HKEY hKey, char* lpClass, DWORD* lpcchClass, DWORD* lpReserved,
+                     DWORD* lpcSubKeys, DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
+                     DWORD* lpcValues, DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen,
+                     DWORD* lpcbSecurityDescriptor, void* lpftLastWriteTime);
+
+// Values. A null or empty name is the key's default value. With lpData null the
+// size alone is returned; a buffer too small gives ERROR_MORE_DATA and the size
+// needed, and leaves the buffer as it was.
+LONG RegQueryValueEx(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWORD* lpType,
+                     BYTE* lpData, DWORD* lpcbData);
+LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwType,
+                   const BYTE* lpData, DWORD cbData);
+LONG RegDeleteValue(HKEY hKey, const char* lpValueName);
+
+// Deletes a key without subkeys (ERROR_ACCESS_DENIED when it has some, as
+// Windows); an empty sub key deletes hKey's own key.
+LONG RegDeleteKey(HKEY hKey, const char* lpSubKey);
+// Deletes the sub key with everything below it; with a null or empty sub key,
+// every value and subkey of hKey's key (the key itself stays). One transaction.
+LONG RegDeleteTree(HKEY hKey, const char* lpSubKey);
+
+// Our own tree operations, each one transaction (all or nothing). The
+// destination's missing parents are created; the destination itself must not
+// exist (ERROR_ALREADY_EXISTS, also when it is the source under another case),
+// nor lie inside the source (ERROR_INVALID_PARAMETER). A missing source gives
+// ERROR_FILE_NOT_FOUND. The copy keeps value order, types and data exactly.
+LONG RegCopyTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey);
+// Moves the key with everything below it; open handles follow it. A predefined
+// root cannot be moved (ERROR_ACCESS_DENIED).
+LONG RegMoveTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey);
+
+// Typed readers: ERROR_FILE_NOT_FOUND when the value is missing or is not of
+// the type asked for (a DWORD must be 4 bytes). A string stops at its first NUL.
+LONG RegQueryDword(HKEY hKey, const char* lpValueName, DWORD* pValue);
+LONG RegQueryString(HKEY hKey, const char* lpValueName, std::string* pValue);
+LONG RegQueryBinary(HKEY hKey, const char* lpValueName, std::vector<BYTE>* pValue);
+LONG RegSetDword(HKEY hKey, const char* lpValueName, DWORD value);
+LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value);
+
+// The store itself.
+// The database file in use, or the one the next call will open.
+std::string RegGetStorePath();
+// Closes the store; every handle but the predefined ones becomes invalid. The
+// next call opens it again (reading CORVANE_REGISTRY anew).
+void RegCloseStore();
+// Where damage and a store that cannot be opened are told, once each, outside
+// any lock. The default writes one line to stderr. Returns the previous hook;
+// an empty hook restores the default.
+using RegReportHook = std::function<void(const std::string& message)>;
+RegReportHook RegSetReportHook(RegReportHook hook);

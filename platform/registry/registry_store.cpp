@@ -1,0 +1,390 @@
+#include "platform/registry/registry_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/registry/folders.h"
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+// Roots have fixed ids so the predefined handles need no lookup.
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS reg_key("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " fold TEXT NOT NULL,"
+    " UNIQUE(parent, fold));"
+    "CREATE TABLE IF NOT EXISTS reg_value("
+    " key INTEGER NOT NULL,"
+    " seq INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " fold TEXT NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " UNIQUE(key, fold));"
+    "CREATE INDEX IF NOT EXISTS reg_value_order ON reg_value(key, seq);"
+    "INSERT OR IGNORE INTO reg_key(id, parent, name, fold) VALUES"
+    " (1, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER'),"
+    " (2, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE');";
+
+// A store whose tables do not have our columns is not ours to use.
+const char* const kSchemaProbe[] = {
+    "SELECT id, parent, name, fold FROM reg_key WHERE 0",
+    "SELECT key, seq, name, fold, type, data FROM reg_value WHERE 0",
+};
+
+// SQLITE_OK for an empty database or one with our tables as we make them;
+// SQLITE_NOTADB for anything else (another program's, or tables of another
+// shape); the error itself when the file cannot even be read.
+int CheckShape(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type='table'", -1, &stmt,
+                                nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool ours = false, foreign = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (name == "reg_key" || name == "reg_value")
+            ours = true;
+        else if (name != "sqlite_sequence")
+            foreign = true;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return rc;
+    if (foreign) return SQLITE_NOTADB;
+    if (!ours) return SQLITE_OK;
+    for (const char* probe : kSchemaProbe) {
+        rc = sqlite3_prepare_v2(db, probe, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) return (rc & 0xff) == SQLITE_ERROR ? SQLITE_NOTADB : rc;
+    }
+    return SQLITE_OK;
+}
+
+std::mutex g_hookMutex;
+RegReportHook g_hook;
+
+void DefaultReport(const std::string& message) {
+    std::fprintf(stderr, "corvane: %s\n", message.c_str());
+}
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Makes every missing folder of the path's parent, mode 0700.
+void MakeParents(const std::string& path) {
+    for (std::size_t pos = path.find('/', 1); pos != std::string::npos;
+         pos = path.find('/', pos + 1)) {
+        std::string dir = path.substr(0, pos);
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
+}
+
+std::string TimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string RegDefaultStorePath() {
+    const char* env = std::getenv("CORVANE_REGISTRY");
+    if (env && *env) return env;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::string(config) + "/corvane/registry.db";
+    return UserHomeFolder() + "/.config/corvane/registry.db";
+}
+
+RegReportHook RegSetReportHook(RegReportHook hook) {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    RegReportHook old = std::move(g_hook);
+    g_hook = std::move(hook);
+    return old;
+}
+
+CRegStore& CRegStore::Instance() {
+    static CRegStore* store = new CRegStore;  // lives to the end of the process
+    return *store;
+}
+
+std::string CRegStore::Path() {
+    return m_db ? m_path : RegDefaultStorePath();
+}
+
+LONG CRegStore::Ensure() {
+    // A connection must not cross a fork: the child leaves the parent's alone
+    // and opens its own.
+    if (m_db && m_pid != ::getpid()) Abandon();
+    if (m_db) return ERROR_SUCCESS;
+
+    std::string path = RegDefaultStorePath();
+    std::string error;
+    bool damaged = false;
+    if (OpenAt(path, &error, &damaged)) return ERROR_SUCCESS;
+    if (damaged) {
+        MoveAside(path, error);
+        damaged = false;
+        if (OpenAt(path, &error, &damaged)) return ERROR_SUCCESS;
+    }
+    // Unusable: keep the program running on a store in memory, and say once
+    // that nothing will be kept.
+    if (!m_reportedUnusable) {
+        m_reportedUnusable = true;
+        Report("the settings store " + path + " cannot be used (" + error +
+               "); settings will not be kept after this session.");
+    }
+    if (OpenAt(":memory:", &error, &damaged)) return ERROR_SUCCESS;
+    return ERROR_REGISTRY_IO_FAILED;
+}
+
+bool CRegStore::OpenAt(const std::string& path, std::string* error, bool* damaged) {
+    const bool memory = path == ":memory:";
+    if (!memory) {
+        MakeParents(path);
+        // Create it ourselves so its mode is 0600 whatever the umask; SQLite
+        // gives its -wal and -shm files the mode of the database.
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            *error = std::strerror(errno);
+            return false;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) == 0) {
+            if ((st.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
+            m_dev = st.st_dev;
+            m_ino = st.st_ino;
+        }
+        ::close(fd);  // before SQLite opens it, so no lock of SQLite's is lost
+    }
+
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](int code) {
+        *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        *damaged = IsDamage(code);
+        sqlite3_close(db);
+        return false;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Look before changing anything, so a file that is not our store is kept
+    // exactly as it was found.
+    if ((rc = CheckShape(db)) != SQLITE_OK) return fail(rc);
+    if (!memory) {
+        if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) !=
+            SQLITE_OK)
+            return fail(rc);
+        if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
+            SQLITE_OK)
+            return fail(rc);
+    }
+    if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(rc);
+    }
+    if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+
+    m_db = db;
+    m_path = path;
+    m_memory = memory;
+    m_pid = ::getpid();
+    m_damaged = false;
+    return true;
+}
+
+void CRegStore::Abandon() {
+    // Left open on purpose: closing would touch locks the parent still holds.
+    m_db = nullptr;
+    m_stmts.clear();
+}
+
+void CRegStore::DropConnection() {
+    for (auto& entry : m_stmts) sqlite3_finalize(entry.second);
+    m_stmts.clear();
+    if (m_db) sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+void CRegStore::Close() {
+    if (m_db && m_pid != ::getpid()) Abandon();
+    DropConnection();
+    m_path.clear();
+    ++m_generation;
+}
+
+void CRegStore::MoveAside(const std::string& path, const std::string& why) {
+    // Another instance may have replaced it already: then the file there now
+    // is its fresh store, not ours to move.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || st.st_dev != m_dev || st.st_ino != m_ino) return;
+
+    std::string aside = path + ".damaged-" + TimeStamp();
+    for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n)
+        aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        Report("the settings store " + path + " is damaged (" + why +
+               ") and could not be moved aside: " + std::strerror(errno));
+        return;
+    }
+    // Its journal belongs with it; the shared-memory index is only derived.
+    ::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+    ::rename((path + "-journal").c_str(), (aside + "-journal").c_str());
+    ::unlink((path + "-shm").c_str());
+    Report("the settings store " + path + " was damaged (" + why + "). It was kept as " + aside +
+           " and an empty store was started.");
+}
+
+sqlite3_stmt* CRegStore::Prepare(const char* sql) {
+    auto it = m_stmts.find(sql);
+    if (it != m_stmts.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        Fail(rc);
+        return nullptr;
+    }
+    m_stmts.emplace(sql, stmt);
+    return stmt;
+}
+
+LONG CRegStore::Fail(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return ERROR_SUCCESS;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            m_damaged = true;
+            return ERROR_BADDB;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ERROR_BUSY;
+        case SQLITE_FULL:
+            return ERROR_DISK_FULL;
+        case SQLITE_NOMEM:
+            return ERROR_OUTOFMEMORY;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return ERROR_ACCESS_DENIED;
+        case SQLITE_TOOBIG:
+            return ERROR_INVALID_PARAMETER;
+        default:
+            return ERROR_REGISTRY_IO_FAILED;
+    }
+}
+
+LONG CRegStore::Begin(bool write) {
+    CStmt stmt(*this, write ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
+    int rc = stmt.Step();
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+}
+
+LONG CRegStore::Commit() {
+    CStmt stmt(*this, "COMMIT");
+    if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
+    int rc = stmt.Step();
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+}
+
+void CRegStore::Rollback() {
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void CRegStore::Finish() {
+    if (!m_db) return;
+    Rollback();  // a call that left a transaction open failed half-way
+    if (!m_damaged) return;
+    std::string why = sqlite3_errmsg(m_db);
+    DropConnection();
+    if (!m_memory) MoveAside(m_path, why);
+    m_damaged = false;
+    ++m_generation;  // the keys its handles named are gone
+    // The next call opens the empty store.
+}
+
+std::vector<std::string> CRegStore::TakeReports() {
+    std::vector<std::string> reports;
+    reports.swap(m_reports);
+    return reports;
+}
+
+CRegCall::CRegCall() : m_store(CRegStore::Instance()), m_lock(m_store.Mutex()) {
+    m_error = m_store.Ensure();
+}
+
+CRegCall::~CRegCall() {
+    m_store.Finish();
+    std::vector<std::string> reports = m_store.TakeReports();
+    m_lock.unlock();
+    if (reports.empty()) return;
+    RegReportHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_hookMutex);
+        hook = g_hook;
+    }
+    for (const std::string& message : reports) {
+        if (hook)
+            hook(message);
+        else
+            DefaultReport(message);
+    }
+}
+
+CStmt::~CStmt() {
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+}
+
+void CStmt::Bind(int i, const std::string& s) {
+    sqlite3_bind_text(m_stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void CStmt::BindBlob(int i, const void* data, std::size_t size) {
+    if (size == 0)
+        sqlite3_bind_zeroblob(m_stmt, i, 0);  // a null pointer would bind NULL
+    else
+        sqlite3_bind_blob64(m_stmt, i, data, size, SQLITE_TRANSIENT);
+}
+
+int CStmt::Step() {
+    int rc = sqlite3_step(m_stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) m_store.Fail(rc);
+    return rc;
+}
+
+std::string CStmt::Text(int col) {
+    const unsigned char* text = sqlite3_column_text(m_stmt, col);
+    return text ? std::string(reinterpret_cast<const char*>(text), Bytes(col)) : std::string();
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The SQLite connection behind the registry calls. Internal to platform/registry.
+//
+// One connection per process, guarded by one mutex that every registry call
+// holds for its whole (short) transaction. A call takes a CRegCall, which opens
+// the store when needed and, when it ends, deals with damage found during the
+// call and then tells the report hook outside the lock.
+
+#include <sqlite3.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/registry/registry.h"
+
+class CRegStore {
+public:
+    static CRegStore& Instance();
+
+    std::mutex& Mutex() { return m_mutex; }
+
+    // The rest needs the mutex held.
+    // Opens the store when it is not open (or was opened by a parent process).
+    LONG Ensure();
+    void Close();
+    // Counts openings of a different database (damage replaced, store closed),
+    // so handles into an older one are recognised.
+    std::uint64_t Generation() const { return m_generation; }
+    // Cached statement for a literal SQL text; null after a failure (noted).
+    sqlite3_stmt* Prepare(const char* sql);
+    // Maps an SQLite result to a registry result; notes damage.
+    LONG Fail(int rc);
+    // BEGIN IMMEDIATE for writers so they never have to upgrade a read lock.
+    LONG Begin(bool write);
+    LONG Commit();
+    void Rollback();
+    // After the call: replaces a store found damaged. Reports go to the queue.
+    void Finish();
+    std::vector<std::string> TakeReports();
+    std::string Path();
+
+private:
+    CRegStore() = default;
+    bool OpenAt(const std::string& path, std::string* error, bool* damaged);
+    void Abandon();
+    void DropConnection();
+    void MoveAside(const std::string& path, const std::string& why);
+    void Report(const std::string& message) { m_reports.push_back(message); }
+
+    std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> m_stmts;
+    std::string m_path;  // of the open database (":memory:" as fallback)
+    bool m_memory = false;
+    bool m_damaged = false;
+    bool m_reportedUnusable = false;
+    std::uint64_t m_generation = 1;
+    pid_t m_pid = 0;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
+    std::vector<std::string> m_reports;
+};
+
+// One registry call: holds the store's mutex for its lifetime.
+class CRegCall {
+public:
+    CRegCall();
+    ~CRegCall();
+    CRegCall(const CRegCall&) = delete;
+    CRegCall& operator=(const CRegCall&) = delete;
+
+    LONG Error() const { return m_error; }
+    CRegStore& Store() { return m_store; }
+
+private:
+    CRegStore& m_store;
+    std::unique_lock<std::mutex> m_lock;
+    LONG m_error;
+};
+
+// A cached statement in use; reset and unbound when it goes out of scope.
+class CStmt {
+public:
+    CStmt(CRegStore& store, const char* sql) : m_store(store), m_stmt(store.Prepare(sql)) {}
+    ~CStmt();
+    CStmt(const CStmt&) = delete;
+    CStmt& operator=(const CStmt&) = delete;
+
+    bool Ok() const { return m_stmt != nullptr; }
+    void Bind(int i, std::int64_t v) { sqlite3_bind_int64(m_stmt, i, v); }
+    void Bind(int i, const std::string& s);
+    void BindBlob(int i, const void* data, std::size_t size);
+    // SQLITE_ROW, SQLITE_DONE, or an error (already noted by the store).
+    int Step();
+    std::int64_t Int(int col) { return sqlite3_column_int64(m_stmt, col); }
+    std::string Text(int col);
+    const BYTE* Blob(int col) { return static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, col)); }
+    std::size_t Bytes(int col) {
+        return static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, col));
+    }
+    int Changes() { return sqlite3_changes(sqlite3_db_handle(m_stmt)); }
+    std::int64_t LastInsertId() { return sqlite3_last_insert_rowid(sqlite3_db_handle(m_stmt)); }
+
+private:
+    CRegStore& m_store;
+    sqlite3_stmt* m_stmt;
+};
+
+// Resolves the store's path from the environment.
+std::string RegDefaultStorePath();

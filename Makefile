@@ -1,6 +1,6 @@
 # Set-up and build entry points. `make run` and `make test` are the whole setup.
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev xdg-utils
+            libgtest-dev libgmock-dev xdg-utils
 JOBS ?= $(shell nproc)
 
 .PHONY: run test deps build-release build-test clean

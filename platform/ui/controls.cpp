@@ -1,0 +1,428 @@
+#include "platform/ui/controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "platform/core/message_queue.h"
+#include "platform/ui/dlg_notifier.h"
+
+namespace {
+
+QString ToQt(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+bool Before(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+// The framework's search order: from the item after start to the end, then
+// from the top back to start. start -1 searches everything from the top.
+template <class Match>
+int SearchFrom(int count, int start, Match match) {
+    if (count <= 0) return -1;
+    if (start < -1 || start >= count) start = -1;
+    for (int n = 0; n < count; ++n) {
+        int i = (start + 1 + n) % count;
+        if (match(i)) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// --- CDlgNotifier ---------------------------------------------------------
+
+LRESULT CDlgNotifier::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_hDialog) return 0;
+    ++m_nBusy;
+    LRESULT r = SendMessage(m_hDialog, message, wParam, lParam);
+    --m_nBusy;
+    return r;
+}
+
+void CDlgNotifier::Notify(int nID, WORD code, HWND hControl) {
+    Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), code), static_cast<LPARAM>(hControl));
+}
+
+void CDlgNotifier::WatchFocus(QWidget* widget, int nID, HWND hControl, WORD codeIn, WORD codeOut) {
+    m_focus[widget] = Watch{nID, hControl, codeIn, codeOut};
+    widget->installEventFilter(this);
+    QObject::connect(widget, &QObject::destroyed, this, [this, widget] { m_focus.erase(widget); });
+}
+
+bool CDlgNotifier::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        auto it = m_focus.find(watched);
+        if (it != m_focus.end()) {
+            Watch w = it->second;
+            WORD code = event->type() == QEvent::FocusIn ? w.codeIn : w.codeOut;
+            if (code) Notify(w.id, code, w.control);
+        }
+    }
+    return false;
+}
+
+// --- CButton --------------------------------------------------------------
+
+QAbstractButton* CButton::Button() const {
+    return qobject_cast<QAbstractButton*>(GetWidget());
+}
+
+void CButton::SetCheck(int nCheck) {
+    QAbstractButton* b = Button();
+    if (!b) return;
+    if (auto* box = qobject_cast<QCheckBox*>(b)) {
+        if (nCheck == static_cast<int>(BST_INDETERMINATE)) {
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+        } else {
+            box->setCheckState(nCheck ? Qt::Checked : Qt::Unchecked);
+        }
+        return;
+    }
+    if (!b->isCheckable()) return;
+    // An exclusive radio button cannot be cleared directly; the framework can.
+    bool exclusive = b->autoExclusive();
+    if (!nCheck && exclusive) b->setAutoExclusive(false);
+    b->setChecked(nCheck != 0);
+    b->setAutoExclusive(exclusive);
+}
+
+int CButton::GetCheck() const {
+    QAbstractButton* b = Button();
+    if (!b) return BST_UNCHECKED;
+    if (auto* box = qobject_cast<QCheckBox*>(b)) {
+        switch (box->checkState()) {
+            case Qt::Checked:
+                return BST_CHECKED;
+            case Qt::PartiallyChecked:
+                return BST_INDETERMINATE;
+            default:
+                return BST_UNCHECKED;
+        }
+    }
+    return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::Click() {
+    QAbstractButton* b = Button();
+    if (b && !b->isHidden()) b->click();  // click() itself ignores a disabled button
+}
+
+void CButton::ConnectNotifications(CDlgNotifier& notifier) {
+    QAbstractButton* b = Button();
+    if (!b) return;
+    int id = GetDlgCtrlID();
+    HWND h = GetSafeHwnd();
+    CDlgNotifier* n = &notifier;
+    QObject::connect(b, &QAbstractButton::clicked, n, [n, id, h] { n->Notify(id, BN_CLICKED, h); });
+}
+
+// --- CEdit ----------------------------------------------------------------
+
+void CEdit::LimitText(int nChars) {
+    if (auto* e = qobject_cast<QLineEdit*>(GetWidget()))
+        e->setMaxLength(nChars > 0 ? nChars : 32767);
+}
+
+void CEdit::SetSel(int nStart, int nEnd) {
+    if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+        int len = static_cast<int>(e->text().size());
+        if (nStart < 0) {
+            e->deselect();
+            return;
+        }
+        if (nEnd < 0 || nEnd > len) nEnd = len;
+        nStart = std::min(nStart, len);
+        e->setSelection(nStart, nEnd - nStart);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+        QTextCursor c = p->textCursor();
+        int len = p->document()->characterCount() - 1;
+        if (nStart < 0) {
+            c.clearSelection();
+        } else {
+            if (nEnd < 0 || nEnd > len) nEnd = len;
+            c.setPosition(std::min(nStart, len));
+            c.setPosition(nEnd, QTextCursor::KeepAnchor);
+        }
+        p->setTextCursor(c);
+    }
+}
+
+void CEdit::SetReadOnly(BOOL bReadOnly) {
+    if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setReadOnly(bReadOnly);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) p->setReadOnly(bReadOnly);
+}
+
+void CEdit::ConnectNotifications(CDlgNotifier& notifier) {
+    int id = GetDlgCtrlID();
+    HWND h = GetSafeHwnd();
+    CDlgNotifier* n = &notifier;
+    auto change = [n, id, h] { n->Notify(id, EN_CHANGE, h); };
+    if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+        QObject::connect(e, &QLineEdit::textChanged, n, change);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+        QObject::connect(p, &QPlainTextEdit::textChanged, n, change);
+    } else {
+        return;
+    }
+    notifier.WatchFocus(GetWidget(), id, h, EN_SETFOCUS, EN_KILLFOCUS);
+}
+
+// --- CComboBox ------------------------------------------------------------
+
+QComboBox* CComboBox::Combo() const {
+    return qobject_cast<QComboBox*>(GetWidget());
+}
+
+int CComboBox::AddString(const std::string& text) {
+    QComboBox* c = Combo();
+    if (!c) return CB_ERR;
+    int at = c->count();
+    if (m_bSorted) {
+        QString t = ToQt(text);
+        for (int i = 0; i < c->count(); ++i) {
+            if (Before(t, c->itemText(i))) {
+                at = i;
+                break;
+            }
+        }
+    }
+    return InsertString(at, text);
+}
+
+int CComboBox::InsertString(int nIndex, const std::string& text) {
+    QComboBox* c = Combo();
+    if (!c) return CB_ERR;
+    if (nIndex < 0 || nIndex > c->count()) nIndex = c->count();
+    // Qt selects the first item of an empty combo; the framework leaves no selection.
+    bool none = c->currentIndex() < 0;
+    QString edit = c->isEditable() ? c->currentText() : QString();
+    QSignalBlocker quiet(c);
+    c->insertItem(nIndex, ToQt(text));
+    if (none) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable()) c->setEditText(edit);
+    }
+    return nIndex;
+}
+
+int CComboBox::DeleteString(int nIndex) {
+    QComboBox* c = Combo();
+    if (!c || nIndex < 0 || nIndex >= c->count()) return CB_ERR;
+    QSignalBlocker quiet(c);
+    c->removeItem(nIndex);
+    return c->count();
+}
+
+void CComboBox::ResetContent() {
+    if (QComboBox* c = Combo()) {
+        QSignalBlocker quiet(c);
+        c->clear();
+        if (c->isEditable()) c->setEditText(QString());
+    }
+}
+
+int CComboBox::GetCount() const {
+    return Combo() ? Combo()->count() : 0;
+}
+
+int CComboBox::GetCurSel() const {
+    QComboBox* c = Combo();
+    return c && c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int nSelect) {
+    QComboBox* c = Combo();
+    if (!c) return CB_ERR;
+    QSignalBlocker quiet(c);
+    if (nSelect < 0 || nSelect >= c->count()) {
+        c->setCurrentIndex(-1);
+        return CB_ERR;
+    }
+    c->setCurrentIndex(nSelect);
+    return nSelect;
+}
+
+int CComboBox::GetLBText(int nIndex, std::string& text) const {
+    QComboBox* c = Combo();
+    if (!c || nIndex < 0 || nIndex >= c->count()) return CB_ERR;
+    text = c->itemText(nIndex).toStdString();
+    return static_cast<int>(text.size());
+}
+
+std::string CComboBox::GetLBText(int nIndex) const {
+    std::string t;
+    GetLBText(nIndex, t);
+    return t;
+}
+
+int CComboBox::SetItemData(int nIndex, DWORD_PTR data) {
+    QComboBox* c = Combo();
+    if (!c || nIndex < 0 || nIndex >= c->count()) return CB_ERR;
+    c->setItemData(nIndex, QVariant::fromValue<qulonglong>(data), Qt::UserRole);
+    return 0;
+}
+
+DWORD_PTR CComboBox::GetItemData(int nIndex) const {
+    QComboBox* c = Combo();
+    if (!c || nIndex < 0 || nIndex >= c->count()) return static_cast<DWORD_PTR>(CB_ERR);
+    return static_cast<DWORD_PTR>(c->itemData(nIndex, Qt::UserRole).toULongLong());
+}
+
+int CComboBox::FindStringExact(int nIndexStart, const std::string& text) const {
+    QComboBox* c = Combo();
+    if (!c) return CB_ERR;
+    QString t = ToQt(text);
+    return SearchFrom(c->count(), nIndexStart, [&](int i) {
+        return QString::compare(c->itemText(i), t, Qt::CaseInsensitive) == 0;
+    });
+}
+
+int CComboBox::SelectString(int nIndexStart, const std::string& prefix) {
+    QComboBox* c = Combo();
+    if (!c) return CB_ERR;
+    QString p = ToQt(prefix);
+    int i = SearchFrom(c->count(), nIndexStart,
+                       [&](int k) { return c->itemText(k).startsWith(p, Qt::CaseInsensitive); });
+    if (i >= 0) SetCurSel(i);
+    return i;
+}
+
+void CComboBox::ConnectNotifications(CDlgNotifier& notifier) {
+    QComboBox* c = Combo();
+    if (!c) return;
+    int id = GetDlgCtrlID();
+    HWND h = GetSafeHwnd();
+    CDlgNotifier* n = &notifier;
+    QObject::connect(c, &QComboBox::activated, n, [n, id, h] { n->Notify(id, CBN_SELCHANGE, h); });
+    if (QLineEdit* e = c->lineEdit())
+        QObject::connect(e, &QLineEdit::textEdited, n,
+                         [n, id, h] { n->Notify(id, CBN_EDITCHANGE, h); });
+}
+
+// --- CListBox -------------------------------------------------------------
+
+QListWidget* CListBox::List() const {
+    return qobject_cast<QListWidget*>(GetWidget());
+}
+
+int CListBox::AddString(const std::string& text) {
+    QListWidget* l = List();
+    if (!l) return LB_ERR;
+    int at = l->count();
+    if (m_bSorted) {
+        QString t = ToQt(text);
+        for (int i = 0; i < l->count(); ++i) {
+            if (Before(t, l->item(i)->text())) {
+                at = i;
+                break;
+            }
+        }
+    }
+    return InsertString(at, text);
+}
+
+int CListBox::InsertString(int nIndex, const std::string& text) {
+    QListWidget* l = List();
+    if (!l) return LB_ERR;
+    if (nIndex < 0 || nIndex > l->count()) nIndex = l->count();
+    QSignalBlocker quiet(l);
+    l->insertItem(nIndex, ToQt(text));
+    return nIndex;
+}
+
+int CListBox::DeleteString(int nIndex) {
+    QListWidget* l = List();
+    if (!l || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
+    QSignalBlocker quiet(l);
+    delete l->takeItem(nIndex);
+    return l->count();
+}
+
+void CListBox::ResetContent() {
+    if (QListWidget* l = List()) {
+        QSignalBlocker quiet(l);
+        l->clear();
+    }
+}
+
+int CListBox::GetCount() const {
+    return List() ? List()->count() : 0;
+}
+
+int CListBox::GetCurSel() const {
+    QListWidget* l = List();
+    if (!l) return LB_ERR;
+    QListWidgetItem* item = l->currentItem();
+    return item && item->isSelected() ? l->row(item) : LB_ERR;
+}
+
+int CListBox::SetCurSel(int nSelect) {
+    QListWidget* l = List();
+    if (!l) return LB_ERR;
+    QSignalBlocker quiet(l);
+    if (nSelect < 0 || nSelect >= l->count()) {
+        l->clearSelection();
+        l->setCurrentRow(-1);
+        return LB_ERR;
+    }
+    l->setCurrentRow(nSelect, QItemSelectionModel::ClearAndSelect);
+    return nSelect;
+}
+
+int CListBox::GetText(int nIndex, std::string& text) const {
+    QListWidget* l = List();
+    if (!l || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
+    text = l->item(nIndex)->text().toStdString();
+    return static_cast<int>(text.size());
+}
+
+std::string CListBox::GetText(int nIndex) const {
+    std::string t;
+    GetText(nIndex, t);
+    return t;
+}
+
+int CListBox::SetItemData(int nIndex, DWORD_PTR data) {
+    QListWidget* l = List();
+    if (!l || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
+    l->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+    return 0;
+}
+
+DWORD_PTR CListBox::GetItemData(int nIndex) const {
+    QListWidget* l = List();
+    if (!l || nIndex < 0 || nIndex >= l->count()) return static_cast<DWORD_PTR>(LB_ERR);
+    return static_cast<DWORD_PTR>(l->item(nIndex)->data(Qt::UserRole).toULongLong());
+}
+
+int CListBox::FindStringExact(int nIndexStart, const std::string& text) const {
+    QListWidget* l = List();
+    if (!l) return LB_ERR;
+    QString t = ToQt(text);
+    return SearchFrom(l->count(), nIndexStart, [&](int i) {
+        return QString::compare(l->item(i)->text(), t, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void CListBox::ConnectNotifications(CDlgNotifier& notifier) {
+    QListWidget* l = List();
+    if (!l) return;
+    int id = GetDlgCtrlID();
+    HWND h = GetSafeHwnd();
+    CDlgNotifier* n = &notifier;
+    QObject::connect(l, &QListWidget::currentRowChanged, n,
+                     [n, id, h] { n->Notify(id, LBN_SELCHANGE, h); });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, n,
+                     [n, id, h] { n->Notify(id, LBN_DBLCLK, h); });
+}

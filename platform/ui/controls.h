@@ -1,0 +1,95 @@
+#pragma once
+// Control wrappers in the framework's shape, each over one Qt widget that a
+// dialog registered under its control id. The dialog picks the wrapper from
+// the widget's class (CDialog::AddControl); list and tree controls and other
+// custom controls register their own wrapper.
+//
+// Notifications reach the dialog as WM_COMMAND through its WindowProc, as
+// the framework sends them: user actions notify, programmatic changes of a
+// selection do not (an edit's text change notifies either way, EN_CHANGE).
+
+#include <string>
+
+#include "platform/ui/wnd.h"
+
+class QAbstractButton;
+class QComboBox;
+class QListWidget;
+
+class CButton : public CWnd {
+public:
+    // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE (a check box becomes
+    // three-state when it is given the third state).
+    void SetCheck(int nCheck);
+    int GetCheck() const;
+    // As the user's click: nothing when disabled or hidden. Check boxes and
+    // radio buttons change state first; then BN_CLICKED.
+    void Click();
+
+protected:
+    void ConnectNotifications(CDlgNotifier& notifier) override;
+    QAbstractButton* Button() const;
+};
+
+class CStatic : public CWnd {};
+
+// Single-line (QLineEdit) or multi-line (QPlainTextEdit, CR LF line ends) edit.
+class CEdit : public CWnd {
+public:
+    void LimitText(int nChars);         // 0: no limit
+    void SetSel(int nStart, int nEnd);  // nEnd -1: to the end
+    void SetReadOnly(BOOL bReadOnly = TRUE);
+
+protected:
+    void ConnectNotifications(CDlgNotifier& notifier) override;
+};
+
+class CComboBox : public CWnd {
+public:
+    int AddString(const std::string& text);                 // sorted when the combo was made sorted
+    int InsertString(int nIndex, const std::string& text);  // -1: at the end
+    int DeleteString(int nIndex);                           // count left, or CB_ERR
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;                               // CB_ERR when none
+    int SetCurSel(int nSelect);                          // -1 clears; CB_ERR when out of range
+    int GetLBText(int nIndex, std::string& text) const;  // length, or CB_ERR
+    std::string GetLBText(int nIndex) const;
+    int SetItemData(int nIndex, DWORD_PTR data);
+    DWORD_PTR GetItemData(int nIndex) const;  // CB_ERR cast when out of range
+    int FindStringExact(int nIndexStart, const std::string& text) const;  // case-insensitive
+    int SelectString(int nIndexStart,
+                     const std::string& prefix);  // first item starting with prefix
+    void SetSorted(bool sorted) { m_bSorted = sorted; }
+
+protected:
+    void ConnectNotifications(CDlgNotifier& notifier) override;
+    QComboBox* Combo() const;
+
+private:
+    bool m_bSorted = false;
+};
+
+class CListBox : public CWnd {
+public:
+    int AddString(const std::string& text);
+    int InsertString(int nIndex, const std::string& text);
+    int DeleteString(int nIndex);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;  // LB_ERR when none
+    int SetCurSel(int nSelect);
+    int GetText(int nIndex, std::string& text) const;
+    std::string GetText(int nIndex) const;
+    int SetItemData(int nIndex, DWORD_PTR data);
+    DWORD_PTR GetItemData(int nIndex) const;
+    int FindStringExact(int nIndexStart, const std::string& text) const;
+    void SetSorted(bool sorted) { m_bSorted = sorted; }
+
+protected:
+    void ConnectNotifications(CDlgNotifier& notifier) override;
+    QListWidget* List() const;
+
+private:
+    bool m_bSorted = false;
+};

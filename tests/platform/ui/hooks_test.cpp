@@ -1,0 +1,175 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/core/wait.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/scripted_hooks.h"
+#include "res/string_ids.h"
+
+namespace {
+
+TEST(MessageBox, ScriptedHookAnswersByStringIdOrText) {
+    CScriptedUiHooks ui;
+    ui.ExpectBox(IDS_ERROR_SENDING_DATA, IDNO);
+    ui.ExpectBoxText("Verify this", IDCANCEL);
+    EXPECT_EQ(AfxMessageBox(IDS_ERROR_SENDING_DATA, MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(MessageBox(0, "Verify this", "Verify Delete", MB_OKCANCEL), IDCANCEL);
+
+    std::vector<MessageBoxRequest> boxes = ui.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Error sending data.");
+    EXPECT_EQ(boxes[0].caption, "Corvane");  // the application name by default
+    EXPECT_EQ(boxes[0].stringId, static_cast<UINT>(IDS_ERROR_SENDING_DATA));
+    EXPECT_EQ(boxes[0].helpId, static_cast<UINT>(IDS_ERROR_SENDING_DATA));
+    EXPECT_EQ(boxes[0].type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(boxes[1].caption, "Verify Delete");
+    EXPECT_EQ(boxes[1].stringId, 0u);
+}
+
+TEST(MessageBox, UnexpectedBoxFailsTheTestAndGetsTheDefaultButton) {
+    CScriptedUiHooks ui;
+    int r = 0;
+    EXPECT_NONFATAL_FAILURE(r = AfxMessageBox("Surprise", MB_YESNOCANCEL | MB_DEFBUTTON2),
+                            "unexpected message box \"Surprise\"");
+    EXPECT_EQ(r, IDNO);
+
+    // A box that does not match the next expectation fails and leaves it queued.
+    ui.ExpectBox(IDS_ERROR_SENDING_DATA, IDYES);
+    EXPECT_NONFATAL_FAILURE(r = AfxMessageBox(IDS_APP_NAME, MB_OKCANCEL),
+                            "with string 57344 \"Corvane\" (caption \"Corvane\"); next expected: "
+                            "message box with string 5012");
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(AfxMessageBox(IDS_ERROR_SENDING_DATA, MB_YESNO), IDYES);
+
+    EXPECT_NONFATAL_FAILURE(
+        {
+            CScriptedUiHooks inner;
+            inner.ExpectBox(IDS_COMPANY_NAME, IDOK);
+        },
+        "expected message box with string 8001 never came");
+}
+
+TEST(MessageBox, DefaultButtonsFollowTheFlags) {
+    struct Case {
+        UINT type;
+        std::vector<int> buttons;
+        int defaultResult;
+    };
+    const Case cases[] = {
+        {MB_OK, {IDOK}, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {IDABORT, IDRETRY, IDIGNORE}, IDIGNORE},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, {IDYES, IDNO, IDCANCEL}, IDYES},
+        {MB_YESNO | MB_DEFBUTTON3, {IDYES, IDNO}, IDYES},  // no third button: the first
+        {MB_RETRYCANCEL | MB_DEFBUTTON2 | MB_ICONSTOP, {IDRETRY, IDCANCEL}, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MessageBoxButtons(c.type), c.buttons) << std::hex << c.type;
+        EXPECT_EQ(MessageBoxDefaultResult(c.type), c.defaultResult) << std::hex << c.type;
+    }
+}
+
+// A hook that notes the thread it answers on.
+class CThreadNotingHook : public CMessageBoxHook {
+public:
+    int ShowMessageBox(const MessageBoxRequest& r) override {
+        m_thread = std::this_thread::get_id();
+        m_text = r.text;
+        return IDRETRY;
+    }
+    std::thread::id m_thread;
+    std::string m_text;
+};
+
+TEST(MessageBox, AWorkersBoxIsAnsweredOnTheUiThread) {
+    CThreadNotingHook hook;
+    UiHooks previous = SetUiHooks(UiHooks{&hook});
+    std::atomic<bool> done{false};
+    int result = 0;
+    std::thread worker([&] {
+        result = AfxMessageBox(IDS_ERROR_SENDING_DATA, MB_RETRYCANCEL);
+        done = true;
+    });
+    // The user-interface thread keeps pumping while it waits, as every wait does.
+    WaitOutcome outcome = PumpWait([&] { return done.load(); }, nullptr, 60000);
+    worker.join();
+    SetUiHooks(previous);
+    EXPECT_EQ(outcome, WaitOutcome::Arrived);
+    EXPECT_EQ(result, IDRETRY);
+    EXPECT_EQ(hook.m_thread, std::this_thread::get_id());
+    EXPECT_EQ(hook.m_text, "Error sending data.");
+}
+
+TEST(FileDialog, RequestAndChosenPath) {
+    CScriptedUiHooks ui;
+    CFileDialog dlg(FALSE, "cfg", "unit 7.cfg", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                    "Configuration Files (*.cfg)|*.cfg|All Files (*.*)|*.*||");
+    dlg.SetTitle("Save Configuration to File");
+    ui.ExpectFileDialog("/tmp/out/unit 7.cfg");
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetPathName(), "/tmp/out/unit 7.cfg");
+    EXPECT_EQ(dlg.GetFileName(), "unit 7.cfg");
+    EXPECT_EQ(dlg.GetFileTitle(), "unit 7");
+    EXPECT_EQ(dlg.GetFileExt(), "cfg");
+    ASSERT_EQ(ui.FileDialogs().size(), 1u);
+    FileDialogRequest r = ui.FileDialogs()[0];
+    EXPECT_FALSE(r.open);
+    EXPECT_EQ(r.title, "Save Configuration to File");
+    EXPECT_EQ(r.defaultExt, "cfg");
+    EXPECT_EQ(r.fileName, "unit 7.cfg");
+
+    ui.ExpectFileDialog(std::nullopt);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.GetPathName(), "");
+
+    std::vector<std::string> filters = FileDialogNameFilters(r.filter);
+    EXPECT_EQ(filters, (std::vector<std::string>{"Configuration Files (*.cfg)", "All Files (*)"}));
+    EXPECT_EQ(FileDialogNameFilters("Lists|*.txt; *.lst|"),
+              std::vector<std::string>{"Lists (*.txt *.lst)"});
+
+    EXPECT_NONFATAL_FAILURE(dlg.DoModal(), "unexpected file dialog");
+}
+
+TEST(Launch, ShellCallsGoThroughTheHookWithArgumentVectors) {
+    CScriptedUiHooks ui;
+    EXPECT_TRUE(ShellOpen("http://127.0.0.2/"));
+    EXPECT_TRUE(ShellOpen("mailto:support@example.com"));
+    EXPECT_TRUE(ShellOpen("/tmp/zdmltcfg.txt"));
+    EXPECT_TRUE(StartSelf({"/new", "/v", "My View; rm -rf ~"}));
+    ui.SetLaunchResult(false);
+    EXPECT_FALSE(StartProgram({"telnet", "127.0.0.2"}));
+
+    using L = CScriptedUiHooks::Launch;
+    std::vector<L> launches = ui.Launches();
+    ASSERT_EQ(launches.size(), 5u);
+    EXPECT_EQ(launches[0].kind, L::Url);
+    EXPECT_EQ(launches[1].kind, L::Url);
+    EXPECT_EQ(launches[2].kind, L::Document);
+    EXPECT_EQ(launches[2].args, std::vector<std::string>{"/tmp/zdmltcfg.txt"});
+    EXPECT_EQ(launches[3].kind, L::Self);
+    EXPECT_EQ(launches[3].args, (std::vector<std::string>{"/new", "/v", "My View; rm -rf ~"}));
+    EXPECT_EQ(launches[4].kind, L::Program);
+    EXPECT_EQ(launches[4].args, (std::vector<std::string>{"telnet", "127.0.0.2"}));
+}
+
+TEST(Help, TheApplicationsHandlerComesFirst) {
+    CScriptedUiHooks ui;
+    AfxSetHelpFilePath("/nonexistent/corvane.hlp");
+    AfxWinHelp(39);
+    std::vector<std::pair<DWORD_PTR, UINT>> handled;
+    AfxSetWinHelpHandler([&](DWORD_PTR d, UINT c) { handled.push_back({d, c}); });
+    AfxWinHelp(0, HELP_CONTENTS);
+    AfxSetWinHelpHandler(nullptr);
+    AfxSetHelpFilePath("");
+
+    ASSERT_EQ(ui.HelpRequests().size(), 1u);
+    EXPECT_EQ(ui.HelpRequests()[0].file, "/nonexistent/corvane.hlp");
+    EXPECT_EQ(ui.HelpRequests()[0].data, 39u);
+    EXPECT_EQ(handled, (std::vector<std::pair<DWORD_PTR, UINT>>{{0, HELP_CONTENTS}}));
+}
+
+}  // namespace

@@ -263,7 +263,10 @@ std::size_t InsertPoint(const IniText& ini, const Range& range) {
 void AppendSection(IniText* ini, std::string_view name) {
     if (!ini->lines.empty() && Classify(ini->lines.back()).kind != Kind::Blank)
         ini->lines.emplace_back();
-    ini->lines.push_back("[" + std::string(name) + "]");
+    std::string header;
+    header.reserve(name.size() + 2);
+    header.append(1, '[').append(name).append(1, ']');
+    ini->lines.push_back(std::move(header));
 }
 
 bool DeleteSections(IniText* ini, std::string_view name) {

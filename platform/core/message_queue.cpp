@@ -199,7 +199,9 @@ LRESULT DispatchMessage(MSG* msg) {
     return r;
 }
 
-CMsgPayload* CurrentMessagePayload() { return t_currentPayload; }
+CMsgPayload* CurrentMessagePayload() {
+    return t_currentPayload;
+}
 
 void PostQuitMessage(int exitCode) {
     auto q = CurrentQueue();
@@ -305,10 +307,13 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id) {
 
 DWORD GetTickCount() {
     using namespace std::chrono;
-    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<DWORD>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-DWORD TicksSince(DWORD start) { return GetTickCount() - start; }  // unsigned: wrap-safe
+DWORD TicksSince(DWORD start) {
+    return GetTickCount() - start;
+}  // unsigned: wrap-safe
 
 DWORD GetCurrentThreadId() {
     static std::atomic<DWORD> next{1};

@@ -13,9 +13,13 @@ CMsgTarget::CMsgTarget() : m_hWnd(g_nextHandle.fetch_add(1)), m_owner(std::this_
     core_detail::RegisterTarget(this, m_hWnd);
 }
 
-CMsgTarget::~CMsgTarget() { DestroyTarget(); }
+CMsgTarget::~CMsgTarget() {
+    DestroyTarget();
+}
 
-LRESULT CMsgTarget::WindowProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT CMsgTarget::WindowProc(UINT, WPARAM, LPARAM) {
+    return 0;
+}
 
 void CMsgTarget::DestroyTarget() {
     if (m_hWnd == 0) return;
@@ -24,4 +28,6 @@ void CMsgTarget::DestroyTarget() {
     m_hWnd = 0;
 }
 
-BOOL IsWindow(HWND hWnd) { return hWnd != 0 && core_detail::QueueOf(hWnd) != nullptr; }
+BOOL IsWindow(HWND hWnd) {
+    return hWnd != 0 && core_detail::QueueOf(hWnd) != nullptr;
+}

@@ -29,7 +29,8 @@ public:
     std::map<std::pair<HWND, UINT_PTR>, QTimer*> timers;
 };
 
-CQtBridge* g_bridge = nullptr;  // touched only on the user-interface thread or under the queue's mutex
+CQtBridge* g_bridge =
+    nullptr;  // touched only on the user-interface thread or under the queue's mutex
 std::shared_ptr<core_detail::ThreadQueue> g_uiQueue;
 
 }  // namespace
@@ -83,7 +84,9 @@ void BridgeKillTimers(HWND hwnd) {
     }
 }
 
-void BridgeProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void BridgeProcessEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 }  // namespace core_detail
 

@@ -29,7 +29,7 @@ struct ThreadQueue {
     std::thread::id owner;
     std::mutex mu;
     std::condition_variable cv;
-    std::deque<MSG> msgs;            // worker threads only
+    std::deque<MSG> msgs;             // worker threads only
     std::vector<WorkerTimer> timers;  // worker threads only
     bool dead = false;                // owning thread has ended
     bool bridged = false;             // posts go to Qt's queue

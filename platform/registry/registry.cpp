@@ -308,6 +308,14 @@ LONG InWriteTransaction(CRegStore& store, Body body) {
     return rc;
 }
 
+// Opens the store for this call and resolves hKey, which must carry the right needed.
+LONG LookupFor(CRegCall& call, HKEY hKey, REGSAM needed, KeyHandle* handle) {
+    if (call.Error() != ERROR_SUCCESS) return call.Error();
+    LONG rc = Lookup(call.Store(), hKey, handle);
+    if (rc != ERROR_SUCCESS) return rc;
+    return (handle->access & needed) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
 void CopyOut(const std::string& text, char* buffer) {
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
@@ -406,12 +414,10 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWOR
     (void)lpftLastWriteTime;
     if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
     CRegCall call;
-    if (call.Error() != ERROR_SUCCESS) return call.Error();
-    CRegStore& store = call.Store();
     KeyHandle handle;
-    LONG rc = Lookup(store, hKey, &handle);
+    LONG rc = LookupFor(call, hKey, KEY_ENUMERATE_SUB_KEYS, &handle);
     if (rc != ERROR_SUCCESS) return rc;
-    if (!(handle.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
+    CRegStore& store = call.Store();
     std::string name;
     {
         CStmt stmt(store,
@@ -447,12 +453,10 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValue
     (void)lpReserved;
     if (!lpValueName || !lpcchValueName || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
     CRegCall call;
-    if (call.Error() != ERROR_SUCCESS) return call.Error();
-    CRegStore& store = call.Store();
     KeyHandle handle;
-    LONG rc = Lookup(store, hKey, &handle);
+    LONG rc = LookupFor(call, hKey, KEY_QUERY_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
-    if (!(handle.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    CRegStore& store = call.Store();
     CStmt stmt(
         store,
         "SELECT name, type, data FROM reg_value WHERE key=?1 ORDER BY seq LIMIT 1 OFFSET ?2");
@@ -489,12 +493,10 @@ LONG RegQueryInfoKey(HKEY hKey, char* lpClass, DWORD* lpcchClass, DWORD* lpReser
     (void)lpReserved;
     (void)lpftLastWriteTime;
     CRegCall call;
-    if (call.Error() != ERROR_SUCCESS) return call.Error();
-    CRegStore& store = call.Store();
     KeyHandle handle;
-    LONG rc = Lookup(store, hKey, &handle);
+    LONG rc = LookupFor(call, hKey, KEY_QUERY_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
-    if (!(handle.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    CRegStore& store = call.Store();
     if ((rc = store.Begin(false)) != ERROR_SUCCESS) return rc;  // one consistent look
     if ((rc = KeyAlive(store, handle.key)) != ERROR_SUCCESS) return rc;
     {
@@ -533,12 +535,10 @@ LONG RegQueryValueEx(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWOR
     (void)lpReserved;
     if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
     CRegCall call;
-    if (call.Error() != ERROR_SUCCESS) return call.Error();
-    CRegStore& store = call.Store();
     KeyHandle handle;
-    LONG rc = Lookup(store, hKey, &handle);
+    LONG rc = LookupFor(call, hKey, KEY_QUERY_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
-    if (!(handle.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    CRegStore& store = call.Store();
     CStmt stmt(store, "SELECT type, data FROM reg_value WHERE key=?1 AND fold=?2");
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     stmt.Bind(1, handle.key);
@@ -576,12 +576,10 @@ LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwT
         size = text.size();
     }
     CRegCall call;
-    if (call.Error() != ERROR_SUCCESS) return call.Error();
-    CRegStore& store = call.Store();
     KeyHandle handle;
-    LONG rc = Lookup(store, hKey, &handle);
+    LONG rc = LookupFor(call, hKey, KEY_SET_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
-    if (!(handle.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    CRegStore& store = call.Store();
     // One statement, so the key cannot go away between the check and the write.
     CStmt stmt(store,
                "INSERT INTO reg_value(key, seq, name, fold, type, data)"
@@ -601,12 +599,10 @@ LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwT
 
 LONG RegDeleteValue(HKEY hKey, const char* lpValueName) {
     CRegCall call;
-    if (call.Error() != ERROR_SUCCESS) return call.Error();
-    CRegStore& store = call.Store();
     KeyHandle handle;
-    LONG rc = Lookup(store, hKey, &handle);
+    LONG rc = LookupFor(call, hKey, KEY_SET_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
-    if (!(handle.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    CRegStore& store = call.Store();
     CStmt stmt(store, "DELETE FROM reg_value WHERE key=?1 AND fold=?2");
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     stmt.Bind(1, handle.key);

@@ -1,8 +1,11 @@
 #include "tests/support/scratch.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -12,8 +15,8 @@ static std::string ScratchRoot() {
     const char* s = std::getenv("CORVANE_TEST_SCRATCH");
     if (s && *s) return s;
     // Run by hand outside CTest: a private folder in /tmp.
-    static std::string fallback = (fs::temp_directory_path() /
-                                   ("corvane-test-" + std::to_string(::getpid()))).string();
+    static std::string fallback =
+        (fs::temp_directory_path() / ("corvane-test-" + std::to_string(::getpid()))).string();
     return fallback;
 }
 
@@ -31,6 +34,19 @@ void PrepareScratch() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
-std::string ScratchPath(const std::string& name) { return ScratchRoot() + "/" + name; }
+std::string ScratchPath(const std::string& name) {
+    return ScratchRoot() + "/" + name;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+}
 
 }  // namespace testsupport

@@ -10,4 +10,8 @@ void PrepareScratch();
 // A path inside the scratch folder.
 std::string ScratchPath(const std::string& name);
 
+// Whole-file reads and writes for fixtures; a missing file reads as "".
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& data);
+
 }  // namespace testsupport

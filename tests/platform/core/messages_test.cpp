@@ -43,8 +43,8 @@ TEST(Messages, DeadTargetsDropTheMessageAndFreeThePayload) {
 
     // Queued while alive, destroyed before dispatch: never delivered, still freed.
     auto t = std::make_unique<CRecorder>();
-    ASSERT_TRUE(PostMessage(t->GetSafeHwnd(), kMsg, 0, 0,
-                            CMsgPayload::Of(std::make_unique<CTracked>(2))));
+    ASSERT_TRUE(
+        PostMessage(t->GetSafeHwnd(), kMsg, 0, 0, CMsgPayload::Of(std::make_unique<CTracked>(2))));
     EXPECT_EQ(CTracked::live, 1);
     t.reset();
     PumpMessages();

@@ -1,9 +1,10 @@
+#include "platform/core/qt_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <thread>
 
-#include "platform/core/qt_bridge.h"
 #include "platform/core/wait.h"
 #include "tests/platform/core/recorder.h"
 

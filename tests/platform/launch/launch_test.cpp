@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/launch/launch.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -8,7 +9,6 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/launch/launch.h"
 #include "tests/support/scratch.h"
 
 namespace {

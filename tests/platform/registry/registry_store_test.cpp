@@ -10,19 +10,12 @@
 #include <sstream>
 
 #include "tests/platform/registry/registry_fixture.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& data) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
-}
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
     std::vector<std::string> found;

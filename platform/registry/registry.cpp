@@ -658,7 +658,12 @@ LONG RegDeleteTree(HKEY hKey, const char* lpSubKey) {
     return rc;
 }
 
-LONG RegCopyTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey) {
+namespace {
+
+// Copy and move share everything but what they do to the prepared ends, and
+// both clear the test fault when they are done.
+template <typename Body>
+LONG RunTreeOp(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey, Body body) {
     CRegCall call;
     if (call.Error() != ERROR_SUCCESS) return call.Error();
     CRegStore& store = call.Store();
@@ -666,34 +671,36 @@ LONG RegCopyTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDs
         TreeEnds ends;
         LONG prepared = PrepareTree(store, hSrc, lpSrcSubKey, hDst, lpDstSubKey, &ends);
         if (prepared != ERROR_SUCCESS) return prepared;
-        return CopySubtree(store, ends.source, ends.destParent, ends.destName);
+        return body(store, ends);
     });
     g_treeFault = -1;
     return rc;
 }
 
+}  // namespace
+
+LONG RegCopyTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey) {
+    return RunTreeOp(hSrc, lpSrcSubKey, hDst, lpDstSubKey,
+                     [](CRegStore& store, const TreeEnds& ends) {
+                         return CopySubtree(store, ends.source, ends.destParent, ends.destName);
+                     });
+}
+
 LONG RegMoveTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey) {
-    CRegCall call;
-    if (call.Error() != ERROR_SUCCESS) return call.Error();
-    CRegStore& store = call.Store();
-    LONG rc = InWriteTransaction(store, [&] {
-        TreeEnds ends;
-        LONG prepared = PrepareTree(store, hSrc, lpSrcSubKey, hDst, lpDstSubKey, &ends);
-        if (prepared != ERROR_SUCCESS) return prepared;
-        if (ends.source == kUserRoot || ends.source == kMachineRoot) return ERROR_ACCESS_DENIED;
-        LONG step = TreeStep();
-        if (step != ERROR_SUCCESS) return step;
-        CStmt stmt(store, "UPDATE reg_key SET parent=?2, name=?3, fold=?4 WHERE id=?1");
-        if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
-        stmt.Bind(1, ends.source);
-        stmt.Bind(2, ends.destParent);
-        stmt.Bind(3, ends.destName);
-        stmt.Bind(4, Fold(ends.destName));
-        int done = stmt.Step();
-        return done == SQLITE_DONE ? ERROR_SUCCESS : store.Fail(done);
-    });
-    g_treeFault = -1;
-    return rc;
+    return RunTreeOp(
+        hSrc, lpSrcSubKey, hDst, lpDstSubKey, [](CRegStore& store, const TreeEnds& ends) {
+            if (ends.source == kUserRoot || ends.source == kMachineRoot) return ERROR_ACCESS_DENIED;
+            LONG step = TreeStep();
+            if (step != ERROR_SUCCESS) return step;
+            CStmt stmt(store, "UPDATE reg_key SET parent=?2, name=?3, fold=?4 WHERE id=?1");
+            if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
+            stmt.Bind(1, ends.source);
+            stmt.Bind(2, ends.destParent);
+            stmt.Bind(3, ends.destName);
+            stmt.Bind(4, Fold(ends.destName));
+            int done = stmt.Step();
+            return done == SQLITE_DONE ? ERROR_SUCCESS : store.Fail(done);
+        });
 }
 
 LONG RegQueryDword(HKEY hKey, const char* lpValueName, DWORD* pValue) {

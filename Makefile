@@ -1,6 +1,6 @@
 # Set-up and build entry points. `make run` and `make test` are the whole setup.
-PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev \
-            libgtest-dev libgmock-dev xdg-utils
+# One list per area under cmake/apt/ (one package a line, # for comments).
+PACKAGES := $(sort $(shell grep -hv '^\s*\(\#\|$$\)' cmake/apt/*.txt))
 JOBS ?= $(shell nproc)
 
 .PHONY: run test deps build-release build-test clean
@@ -12,6 +12,7 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  if [ "$$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  echo "wireshark-common wireshark-common/install-setuid boolean false" | $$sudo debconf-set-selections; \
 	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
 	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
 	fi

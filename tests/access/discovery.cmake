@@ -1,0 +1,3 @@
+# Wait window, device records, discovery datagram and TCP/IP search.
+corvane_test(access_please_wait_test FOLDER access TIER unit
+  SOURCES please_wait_dlg_test.cpp LIBS corvane_access)

@@ -152,7 +152,8 @@ int CIpPrintServer::ParseReply(const BYTE* reply, size_t length) {
         const BYTE* entry = reply + block + kFirmwareTextSize + 1 + kPortEntrySize * k;
         CopyField(m_szPrinterName[k], Field(entry, 2, kPortNameSize).c_str());
         CopyField(m_szPortStatus[k], PortStatusText(entry[0], entry[1]).c_str(), 29);
-        std::snprintf(m_szPortNumber[k], sizeof m_szPortNumber[k], "%d", k + 1);
+        m_szPortNumber[k][0] = static_cast<char>('1' + k);
+        m_szPortNumber[k][1] = '\0';
         if (entry[0] == 2) m_dwPortStatus[k] |= STATUS_OFFLINE;
         m_dwPortStatus[k] |= PrinterStateBit(entry[1]);
     }

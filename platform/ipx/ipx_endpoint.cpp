@@ -31,8 +31,12 @@ int PollIn(int fd, int timeoutMs) {
 
 std::array<std::uint8_t, 6> LocalNode() {
     const auto pid = static_cast<std::uint32_t>(::getpid());
-    return {0x02, 0x00, static_cast<std::uint8_t>(pid >> 24), static_cast<std::uint8_t>(pid >> 16),
-            static_cast<std::uint8_t>(pid >> 8), static_cast<std::uint8_t>(pid)};
+    return {0x02,
+            0x00,
+            static_cast<std::uint8_t>(pid >> 24),
+            static_cast<std::uint8_t>(pid >> 16),
+            static_cast<std::uint8_t>(pid >> 8),
+            static_cast<std::uint8_t>(pid)};
 }
 
 CHubLink::~CHubLink() {
@@ -65,8 +69,7 @@ int CHubLink::Request(const std::vector<std::uint8_t>& request, std::uint8_t rep
     if (m_fd < 0) return ws::WSAENETDOWN;
     std::vector<std::uint8_t> buffer(kMaxMessage);
     for (int attempt = 0; attempt < kRequestTries; ++attempt) {
-        if (::send(m_fd, request.data(), request.size(), MSG_NOSIGNAL) < 0 &&
-            errno != ECONNREFUSED)
+        if (::send(m_fd, request.data(), request.size(), MSG_NOSIGNAL) < 0 && errno != ECONNREFUSED)
             return ws::WsaErrorFromErrno(errno);
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -149,8 +152,7 @@ int CIpxEndpoint::Register(const IpxAddress& address) {
         m_registered = true;
         return 0;
     }
-    return reply.size() >= 2 && reply[1] == kStatusInUse ? ws::WSAEADDRINUSE
-                                                          : ws::WSAEADDRNOTAVAIL;
+    return reply.size() >= 2 && reply[1] == kStatusInUse ? ws::WSAEADDRINUSE : ws::WSAEADDRNOTAVAIL;
 }
 
 void CIpxEndpoint::Close() {
@@ -195,7 +197,8 @@ int CIpxEndpoint::Receive(std::uint8_t* buf, std::size_t size, IpxHeader* header
             if (n >= 1 && static_cast<std::size_t>(n) <= kMaxMessage && message[0] == kMsgData &&
                 ReadHeader(message + 1, static_cast<std::size_t>(n) - 1, &h)) {
                 const std::size_t payload = static_cast<std::size_t>(n) - 1 - kHeaderBytes;
-                if (size && buf) std::memcpy(buf, message + 1 + kHeaderBytes, std::min(size, payload));
+                if (size && buf)
+                    std::memcpy(buf, message + 1 + kHeaderBytes, std::min(size, payload));
                 if (header) *header = h;
                 return payload > size ? -ws::WSAEMSGSIZE : static_cast<int>(payload);
             }

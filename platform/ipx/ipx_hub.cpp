@@ -172,7 +172,8 @@ void CIpxHub::Handle(const std::uint8_t* data, std::size_t size, const sockaddr_
             return;
         case kMsgPing: {
             std::uint8_t pong[5] = {kMsgPong};
-            for (int i = 0; i < 4; ++i) pong[1 + i] = static_cast<std::uint8_t>(m_network >> (24 - 8 * i));
+            for (int i = 0; i < 4; ++i)
+                pong[1 + i] = static_cast<std::uint8_t>(m_network >> (24 - 8 * i));
             SendTo(from, pong, sizeof pong);
             return;
         }
@@ -182,8 +183,7 @@ void CIpxHub::Handle(const std::uint8_t* data, std::size_t size, const sockaddr_
     }
 }
 
-void CIpxHub::HandleRegister(const std::uint8_t* data, std::size_t size,
-                             const sockaddr_in& from) {
+void CIpxHub::HandleRegister(const std::uint8_t* data, std::size_t size, const sockaddr_in& from) {
     std::uint8_t reply[2 + kAddressBytes] = {kMsgRegistered, kStatusBad};
     const bool spx = size >= 2 && data[1] == kKindSpx;
     if (size != (spx ? 2 + kAddressBytes + 6 : 2 + kAddressBytes) ||

@@ -90,8 +90,7 @@ int WriteName(const IpxAddress& a, sockaddr* name, int* nameLen) {
 // Writes all of data within kSendWaitMs: a partial SPX frame would break the stream.
 int WriteAll(int fd, const std::uint8_t* data, std::size_t size, bool mayBlockFirst) {
     std::size_t done = 0;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendWaitMs);
     while (done < size) {
         const ssize_t n = ::send(fd, data + done, size - done, MSG_NOSIGNAL);
         if (n > 0) {
@@ -219,7 +218,8 @@ public:
         if (!st.m_bound) return -ws::WSAEINVAL;
         sockaddr_in tcp = st.m_control.Hub().SockAddr();
         tcp.sin_port = 0;
-        if (::bind(s.m_fd, reinterpret_cast<sockaddr*>(&tcp), sizeof tcp) != 0) return ws::NegErrno();
+        if (::bind(s.m_fd, reinterpret_cast<sockaddr*>(&tcp), sizeof tcp) != 0)
+            return ws::NegErrno();
         if (::listen(s.m_fd, backlog > 0 ? backlog : 5) != 0) return ws::NegErrno();
         socklen_t length = sizeof tcp;
         ::getsockname(s.m_fd, reinterpret_cast<sockaddr*>(&tcp), &length);
@@ -235,7 +235,7 @@ public:
         if (const int e = st.m_control.Request(request, kMsgRegistered, &reply)) return -e;
         if (reply.size() != 2 + kAddressBytes || reply[1] != kStatusOk)
             return reply.size() >= 2 && reply[1] == kStatusInUse ? -ws::WSAEADDRINUSE
-                                                                  : -ws::WSAEADDRNOTAVAIL;
+                                                                 : -ws::WSAEADDRNOTAVAIL;
         st.m_local = ReadAddress(reply.data() + 2);
         return 0;
     }
@@ -369,9 +369,9 @@ public:
         return CSocketProvider::SetSockOpt(s, level, optName, optVal, optLen);
     }
 
-    int GetSockOpt(CSocketRecord& s, int level, int optName, void* optVal,
-                   int* optLen) override {
-        if (level != ws::NSPROTO_IPX) return CSocketProvider::GetSockOpt(s, level, optName, optVal, optLen);
+    int GetSockOpt(CSocketRecord& s, int level, int optName, void* optVal, int* optLen) override {
+        if (level != ws::NSPROTO_IPX)
+            return CSocketProvider::GetSockOpt(s, level, optName, optVal, optLen);
         if (!optVal || !optLen) return -ws::WSAEFAULT;
         if (optName == ws::IPX_MAX_ADAPTER_NUM) {
             if (*optLen < static_cast<int>(sizeof(int))) return -ws::WSAEFAULT;
@@ -474,7 +474,8 @@ private:
                                    std::size_t room) {
         for (;;) {
             if (st.m_lengthGot < 2) {
-                const ssize_t n = ::recv(s.m_fd, st.m_length + st.m_lengthGot, 2 - st.m_lengthGot, 0);
+                const ssize_t n =
+                    ::recv(s.m_fd, st.m_length + st.m_lengthGot, 2 - st.m_lengthGot, 0);
                 if (n == 0) return 0;
                 if (n < 0) {
                     if (errno == EINTR) continue;

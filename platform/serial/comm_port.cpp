@@ -62,8 +62,8 @@ bool CCommPort::Purge(DWORD flags) {
 bool CCommPort::Write(const void* data, DWORD size, DWORD* written) {
     *written = 0;
     if (size == 0) return true;
-    const std::int64_t total = std::int64_t{m_timeouts.m_writeTotalMultiplier} * size +
-                               m_timeouts.m_writeTotalConstant;
+    const std::int64_t total =
+        std::int64_t{m_timeouts.m_writeTotalMultiplier} * size + m_timeouts.m_writeTotalConstant;
     const std::int64_t deadline = total > 0 ? NowMs() + total : -1;
     const long n = WriteRaw(static_cast<const std::uint8_t*>(data), size, deadline);
     if (n < 0) return false;
@@ -76,10 +76,11 @@ bool CCommPort::Read(void* data, DWORD size, DWORD* read) {
     auto* out = static_cast<std::uint8_t*>(data);
     const CommTimeouts& t = m_timeouts;
     // MAXDWORD interval without totals: return at once with what is there.
-    const bool immediate =
-        t.m_readInterval == 0xFFFFFFFF && t.m_readTotalMultiplier == 0 && t.m_readTotalConstant == 0;
+    const bool immediate = t.m_readInterval == 0xFFFFFFFF && t.m_readTotalMultiplier == 0 &&
+                           t.m_readTotalConstant == 0;
     CDeadline total;
-    const std::int64_t totalMs = std::int64_t{t.m_readTotalMultiplier} * size + t.m_readTotalConstant;
+    const std::int64_t totalMs =
+        std::int64_t{t.m_readTotalMultiplier} * size + t.m_readTotalConstant;
     if (totalMs > 0 && !immediate) {
         total.m_set = true;
         total.m_at = NowMs() + totalMs;
@@ -105,8 +106,8 @@ bool CCommPort::Read(void* data, DWORD size, DWORD* read) {
         int wait = total.Left();
         if (total.m_set && wait == 0) break;
         if (interval && got > 0) {
-            const int left = static_cast<int>(
-                std::max<std::int64_t>(0, lastOctet + t.m_readInterval - NowMs()));
+            const int left =
+                static_cast<int>(std::max<std::int64_t>(0, lastOctet + t.m_readInterval - NowMs()));
             if (left == 0) break;
             wait = Min(wait, left);
         }

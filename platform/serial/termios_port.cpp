@@ -15,15 +15,24 @@ namespace {
 
 speed_t SpeedOf(DWORD baud) {
     switch (baud) {
-        case 1200: return B1200;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        default: return B0;
+        case 1200:
+            return B1200;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        default:
+            return B0;
     }
 }
 
@@ -52,10 +61,18 @@ public:
         t.c_lflag = 0;
         t.c_cflag = CREAD | CLOCAL;
         switch (s.m_byteSize) {
-            case 5: t.c_cflag |= CS5; break;
-            case 6: t.c_cflag |= CS6; break;
-            case 7: t.c_cflag |= CS7; break;
-            default: t.c_cflag |= CS8; break;
+            case 5:
+                t.c_cflag |= CS5;
+                break;
+            case 6:
+                t.c_cflag |= CS6;
+                break;
+            case 7:
+                t.c_cflag |= CS7;
+                break;
+            default:
+                t.c_cflag |= CS8;
+                break;
         }
         if (s.m_parity == 1) t.c_cflag |= PARENB | PARODD;
         if (s.m_parity == 2) t.c_cflag |= PARENB;

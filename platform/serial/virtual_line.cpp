@@ -26,7 +26,8 @@ bool MakeAddress(const std::string& path, sockaddr_un* a) {
 // The workstation's end: the port is held by a lock on a file beside the socket.
 class CVirtualPort : public CVirtualEnd {
 public:
-    CVirtualPort(std::string path, int conn, int lock) : CVirtualEnd(std::move(path)), m_lock(lock) {
+    CVirtualPort(std::string path, int conn, int lock)
+        : CVirtualEnd(std::move(path)), m_lock(lock) {
         Adopt(conn);
     }
     ~CVirtualPort() override {
@@ -221,7 +222,8 @@ int CVirtualLine::Pump(int timeoutMs) {
     pollfd p[2] = {{m_listener, POLLIN, 0}, {Ended() ? -1 : m_conn, POLLIN, 0}};
     const std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
     for (;;) {
-        const int wait = deadline < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs()));
+        const int wait =
+            deadline < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs()));
         const int r = ::poll(p, 2, wait);
         if (r < 0) {
             if (errno == EINTR) continue;

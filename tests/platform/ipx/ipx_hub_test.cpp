@@ -37,8 +37,8 @@ TEST(IpxHeader, ReadsWhatWasWrittenAndChecksTheLength) {
     std::uint8_t bytes[kHeaderBytes + 3] = {};
     WriteHeader(h, bytes);
     // Most significant first: length 00 21, dest net 00 00 00 0A, socket 90 0F.
-    const std::vector<std::uint8_t> expectStart = {0xFF, 0xFF, 0x00, 0x21, 0x00, 0x05,
-                                                   0x00, 0x00, 0x00, 0x0A};
+    const std::vector<std::uint8_t> expectStart = {0xFF, 0xFF, 0x00, 0x21, 0x00,
+                                                   0x05, 0x00, 0x00, 0x00, 0x0A};
     EXPECT_EQ(expectStart, std::vector<std::uint8_t>(bytes, bytes + 10));
     EXPECT_EQ(0x90, bytes[16]);
     EXPECT_EQ(0x0F, bytes[17]);
@@ -57,12 +57,12 @@ TEST(IpxHubLocation, OnlyLoopbackWithAPort) {
         bool ok;
         std::uint16_t port;
     } cases[] = {
-        {"127.0.0.1:4900", true, 4900},  {"127.40.2.9:1", true, 1},
+        {"127.0.0.1:4900", true, 4900},   {"127.40.2.9:1", true, 1},
         {"127.0.0.1:65535", true, 65535}, {"127.0.0.1:65536", false, 0},
-        {"127.0.0.1:0", false, 0},       {"127.0.0.1", false, 0},
-        {"127.0.0.1:", false, 0},        {"10.0.0.1:4900", false, 0},
-        {"0.0.0.0:4900", false, 0},      {"localhost:4900", false, 0},
-        {"127.0.0.1:49a", false, 0},     {"", false, 0},
+        {"127.0.0.1:0", false, 0},        {"127.0.0.1", false, 0},
+        {"127.0.0.1:", false, 0},         {"10.0.0.1:4900", false, 0},
+        {"0.0.0.0:4900", false, 0},       {"localhost:4900", false, 0},
+        {"127.0.0.1:49a", false, 0},      {"", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

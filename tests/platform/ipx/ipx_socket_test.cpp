@@ -128,7 +128,8 @@ TEST_F(IpxSockets, ProtocolsAndTheAdapterAddress) {
     EXPECT_EQ(0, std::memcmp(net, data.netnum, 4));
     EXPECT_EQ(0, std::memcmp(ipx::LocalNode().data(), data.nodenum, 6));
     data.adapternum = 1;
-    EXPECT_EQ(ws::SOCKET_ERROR, ws::getsockopt(s, ws::NSPROTO_IPX, ws::IPX_ADDRESS, &data, &length));
+    EXPECT_EQ(ws::SOCKET_ERROR,
+              ws::getsockopt(s, ws::NSPROTO_IPX, ws::IPX_ADDRESS, &data, &length));
 
     // The bound name: the adapter's network and node, a dynamic socket number.
     const ws::SOCKADDR_IPX name = NameOfIpx(s);
@@ -172,7 +173,8 @@ TEST_F(IpxSockets, DatagramsBetweenSocketsKeepTheirSource) {
     char buf[64];
     ws::SOCKADDR_IPX from{};
     int fromLen = sizeof from;
-    ASSERT_EQ(5, ws::recvfrom(agent, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen));
+    ASSERT_EQ(
+        5, ws::recvfrom(agent, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen));
     EXPECT_EQ("hello", std::string(buf, 5));
     const ws::SOCKADDR_IPX clientName = NameOfIpx(client);
     EXPECT_EQ(0, std::memcmp(&clientName, &from, sizeof from));

@@ -23,7 +23,7 @@ TEST(ComPortNames, OnlyComOneToNine) {
     struct Case {
         const char* name;
         int n;
-    } cases[] = {{"COM1", 1}, {"COM9", 9}, {"COM0", 0}, {"COM10", 0}, {"com1", 0},
+    } cases[] = {{"COM1", 1}, {"COM9", 9},  {"COM0", 0}, {"COM10", 0}, {"com1", 0},
                  {"COM", 0},  {"COM1:", 0}, {"LPT1", 0}, {"", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

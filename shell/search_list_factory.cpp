@@ -23,7 +23,9 @@ FactoryTable& Table() {
     return table;
 }
 
-bool InRange(DWORD type) { return type >= VIEW_TYPE_IP && type <= VIEW_TYPE_SERIAL; }
+bool InRange(DWORD type) {
+    return type >= VIEW_TYPE_IP && type <= VIEW_TYPE_SERIAL;
+}
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 #include "access/search_list.h"
 #include "shell/search_list_factory.h"
 
-CViewManager::CViewManager() { g_pCurrentViewSettings = &m_settings; }
+CViewManager::CViewManager() {
+    g_pCurrentViewSettings = &m_settings;
+}
 
 CViewManager::~CViewManager() {
     if (g_pCurrentViewSettings == &m_settings) g_pCurrentViewSettings = nullptr;
@@ -25,7 +27,8 @@ void CViewManager::LoadNodeTree(HKEY key, CViewNode* parent) {
     for (DWORD index = 0;; ++index) {
         char name[260];
         DWORD size = sizeof name;
-        const LONG result = RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+        const LONG result =
+            RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_MORE_DATA) continue;
         if (result != ERROR_SUCCESS) break;
         HKEY child = nullptr;

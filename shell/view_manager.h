@@ -27,8 +27,12 @@ class CSearchList;
 inline DWORD MakeRowData(int index, int port) {
     return (static_cast<DWORD>(port) << 16) | (static_cast<DWORD>(index) & 0xFFFF);
 }
-inline int RowDeviceIndex(DWORD data) { return static_cast<int>(data & 0xFFFF); }
-inline int RowPort(DWORD data) { return static_cast<int>(data >> 16); }
+inline int RowDeviceIndex(DWORD data) {
+    return static_cast<int>(data & 0xFFFF);
+}
+inline int RowPort(DWORD data) {
+    return static_cast<int>(data >> 16);
+}
 
 class CViewManager {
 public:

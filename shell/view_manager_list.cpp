@@ -17,9 +17,8 @@
 
 namespace {
 
-constexpr int COL_STATUS = 14;
 constexpr size_t kExportCut = 31;
-constexpr int kServerImageBase = 5;     // print-server images follow the five port images
+constexpr int kServerImageBase = 5;  // print-server images follow the five port images
 constexpr int kUncheckedStateImage = 1;
 
 const char* Text(CPrintServer* device, int column) {
@@ -27,7 +26,9 @@ const char* Text(CPrintServer* device, int column) {
     return text ? text : "";
 }
 
-std::string Cut(const std::string& text) { return text.substr(0, kExportCut); }
+std::string Cut(const std::string& text) {
+    return text.substr(0, kExportCut);
+}
 
 }  // namespace
 
@@ -55,9 +56,9 @@ int CViewManager::BuildColumns() {
     int sortColumn = 0;
     BOOL descending = FALSE;
     m_settings.GetSort(&sortColumn, &descending);
-    m_pList->SetSortIndicator(sortColumn < MAX_DISPLAY_COLUMNS ? CSearchList::GetColumnName(sortColumn)
-                                                               : std::string(),
-                              descending);
+    m_pList->SetSortIndicator(
+        sortColumn < MAX_DISPLAY_COLUMNS ? CSearchList::GetColumnName(sortColumn) : std::string(),
+        descending);
     return 0;
 }
 
@@ -85,7 +86,8 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
         if (row >= 0) m_pList->DeleteItem(row);
         return 0;
     }
-    const std::string first = m_listColumns.empty() ? std::string() : Text(device, m_listColumns[0]);
+    const std::string first =
+        m_listColumns.empty() ? std::string() : Text(device, m_listColumns[0]);
     const int image = m_bByPrinter ? device->GetStatusLevel(port + 1)
                                    : device->GetStatusLevel(0) + kServerImageBase;
     if (row < 0) {
@@ -187,7 +189,7 @@ int CViewManager::CompareListItems(LPARAM a, LPARAM b, LPARAM) {
     if (!*textA && *textB) return -1;
     if (*textA) {
         result = CSearchList::GetColumnInfo(column)->m_nSortKind == 1 ? CompareIpText(textA, textB)
-                                                        : std::strcmp(textA, textB);
+                                                                      : std::strcmp(textA, textB);
         result = result > 0 ? 1 : result < 0 ? -1 : 0;
     }
     if (result == 0 && column <= COL_SERIAL_NUMBER)

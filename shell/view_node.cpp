@@ -1,7 +1,8 @@
 #include "shell/view_node.h"
 
-#include <algorithm>
 #include <strings.h>
+
+#include <algorithm>
 
 #include "access/search_list.h"
 #include "platform/registry/app_profile.h"
@@ -11,9 +12,15 @@
 const char* const kAllPrintServersView = "All Print Servers";
 const char* const kUnconfiguredView = "Unconfigured Print Servers";
 
-std::string ViewsKeyName() { return LoadString(IDS_VIEWS_KEY).value_or("Views"); }
-std::string ViewTypeValueName() { return LoadString(IDS_VIEW_TYPE_VALUE).value_or("Type"); }
-std::string ViewIconsValueName() { return LoadString(IDS_VIEW_ICONS_VALUE).value_or("Icons"); }
+std::string ViewsKeyName() {
+    return LoadString(IDS_VIEWS_KEY).value_or("Views");
+}
+std::string ViewTypeValueName() {
+    return LoadString(IDS_VIEW_TYPE_VALUE).value_or("Type");
+}
+std::string ViewIconsValueName() {
+    return LoadString(IDS_VIEW_ICONS_VALUE).value_or("Icons");
+}
 
 CViewNode::CViewNode(const std::string& name, DWORD type, DWORD icon, CViewNode* parent)
     : m_strName(name), m_pParent(parent), m_dwType(type), m_dwIcon(icon & 0xFFFF) {
@@ -39,7 +46,9 @@ std::string CViewNode::GetPath() const {
     return path;
 }
 
-void CViewNode::SetSearchList(std::unique_ptr<CSearchList> list) { m_pSearchList = std::move(list); }
+void CViewNode::SetSearchList(std::unique_ptr<CSearchList> list) {
+    m_pSearchList = std::move(list);
+}
 
 BOOL CViewNode::RemoveChild(CViewNode* child) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
@@ -118,9 +127,13 @@ int MoveRegKeyTree(HKEY root, const std::string& source, const std::string& dest
     const LONG result = deleteSource ? RegMoveTree(root, source.c_str(), root, destination.c_str())
                                      : RegCopyTree(root, source.c_str(), root, destination.c_str());
     switch (result) {
-    case ERROR_SUCCESS: return 0;
-    case ERROR_ALREADY_EXISTS: return MOVE_KEY_DESTINATION_EXISTS;
-    case ERROR_BAD_PATHNAME: return MOVE_KEY_OPEN_FAILED;
-    default: return MOVE_KEY_FAILED;
+        case ERROR_SUCCESS:
+            return 0;
+        case ERROR_ALREADY_EXISTS:
+            return MOVE_KEY_DESTINATION_EXISTS;
+        case ERROR_BAD_PATHNAME:
+            return MOVE_KEY_OPEN_FAILED;
+        default:
+            return MOVE_KEY_FAILED;
     }
 }

@@ -25,7 +25,9 @@ constexpr DWORD VIEW_TYPE_NETWARE = 7;
 constexpr DWORD VIEW_TYPE_SERIAL = 8;
 constexpr DWORD VIEW_TYPE_IPX_BROADCAST = 9;
 
-inline bool IsFolderType(DWORD type) { return type < VIEW_TYPE_IP; }
+inline bool IsFolderType(DWORD type) {
+    return type < VIEW_TYPE_IP;
+}
 
 // Results of MoveRegKeyTree besides 0.
 constexpr int MOVE_KEY_OPEN_FAILED = 3;

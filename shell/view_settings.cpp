@@ -26,10 +26,20 @@ const char* const kListBuild = "ListBuild";
 const char* const kNoFilter = "No Filter";
 const char* const kAuto = "Auto";
 
-std::string EntryName(size_t index) { return "dev" + std::to_string(index); }
+std::string EntryName(size_t index) {
+    return "dev" + std::to_string(index);
+}
 
 std::string ColumnTitle(int id) {
     return id >= 0 && id < MAX_DISPLAY_COLUMNS ? CSearchList::GetColumnName(id) : std::string();
+}
+
+// A sort value: the direction mark, then the column's title. Appended rather
+// than concatenated, which g++ 12 at -O3 mistakes for an overlapping copy.
+std::string SortText(BOOL descending, int id) {
+    std::string text(1, descending ? '<' : '>');
+    text += ColumnTitle(id);
+    return text;
 }
 
 std::string Join(const std::vector<std::string>& parts) {
@@ -52,7 +62,9 @@ CViewSettings::CViewSettings() {
 
 CViewSettings::~CViewSettings() = default;
 
-std::string CViewSettings::KeyPath() const { return m_pNode ? m_pNode->GetPath() : std::string(); }
+std::string CViewSettings::KeyPath() const {
+    return m_pNode ? m_pNode->GetPath() : std::string();
+}
 
 BOOL CViewSettings::Load(CViewNode* node) {
     m_strName = node->GetName();
@@ -80,7 +92,7 @@ BOOL CViewSettings::Load(CViewNode* node) {
         m_filterValues.push_back(filterValues.substr(start, comma - start));
     if (start < filterValues.size()) m_filterValues.push_back(filterValues.substr(start));
 
-    const std::string sort = GetProfileString(section, kSort, (">" + ColumnTitle(0)).c_str());
+    const std::string sort = GetProfileString(section, kSort, SortText(FALSE, 0).c_str());
     m_bDescending = !sort.empty() && sort[0] == '<';
     m_nSortColumn = CSearchList::GetColumnIndex(sort.empty() ? sort : sort.substr(1));
 
@@ -172,8 +184,7 @@ void CViewSettings::Save() {
 }
 
 void CViewSettings::WriteSort() const {
-    const std::string text = (m_bDescending ? "<" : ">") + ColumnTitle(m_nSortColumn);
-    WriteProfileString(KeyPath().c_str(), kSort, text.c_str());
+    WriteProfileString(KeyPath().c_str(), kSort, SortText(m_bDescending, m_nSortColumn).c_str());
 }
 
 void CViewSettings::SaveColumns(const std::string& columns, const std::string& widths) {
@@ -215,7 +226,9 @@ BOOL CViewSettings::HasPrinterColumns() const {
     return FALSE;
 }
 
-BOOL CViewSettings::HasSystemNameColumn() const { return IsColumnShown(0); }
+BOOL CViewSettings::HasSystemNameColumn() const {
+    return IsColumnShown(0);
+}
 
 void CViewSettings::SetNetSearchBuild(BOOL value) {
     if (!m_bNetSearchBuild != !value) m_bSearchFlagsDirty = true;
@@ -304,7 +317,8 @@ CSearchSettings CViewSettings::GetSearchSettings() const {
     search.m_bListBuild = m_bListBuild;
     search.m_searchList = m_entries;
     for (int id : GetDisplayedColumns())
-        if (const CColumnInfo* info = CSearchList::GetColumnInfo(id)) search.m_dwColumns |= info->m_dwBits;
+        if (const CColumnInfo* info = CSearchList::GetColumnInfo(id))
+            search.m_dwColumns |= info->m_dwBits;
     return search;
 }
 
@@ -313,4 +327,6 @@ BOOL CViewSettings::IsModified() const {
            m_bSortDirty || m_bFilterDirty || m_bIconParentDirty;
 }
 
-BOOL CViewSettings::IsSearchModified() const { return m_bSearchFlagsDirty || m_bEntriesDirty; }
+BOOL CViewSettings::IsSearchModified() const {
+    return m_bSearchFlagsDirty || m_bEntriesDirty;
+}

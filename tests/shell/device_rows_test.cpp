@@ -36,6 +36,7 @@ protected:
         manager.BuildColumns();
     }
     TestPrintServer* Add(std::unique_ptr<TestPrintServer> device) {
+        EXPECT_FALSE(device->m_bUnsettable);
         TestPrintServer* raw = device.get();
         manager.GetSettings().GetSearchList()->Add(std::move(device));
         return raw;
@@ -97,7 +98,8 @@ TEST_F(DeviceRowsTest, DisplayFilterKeepsRowsWhoseTextMatchesAValue) {
     EXPECT_EQ((std::vector<DWORD>{0, 1}), list.Data());
     EXPECT_EQ(0, manager.ShowDeviceRow(1, FALSE, FALSE, 0, 1));
     EXPECT_EQ(std::vector<DWORD>{0}, list.Data());
-    EXPECT_EQ(0, manager.AddFoundDeviceRow(manager.GetSettings().GetSearchList()->GetDevice(4), 4, 0));
+    EXPECT_EQ(0,
+              manager.AddFoundDeviceRow(manager.GetSettings().GetSearchList()->GetDevice(4), 4, 0));
     EXPECT_EQ(std::vector<DWORD>{0}, list.Data());
 }
 
@@ -181,8 +183,8 @@ TEST_F(DeviceRowsTest, SortOrdersRowsWithEmptyTextsFirstAndStableTies) {
             for (DWORD a = 0; a < 6; ++a) {
                 EXPECT_EQ(0, CViewManager::CompareListItems(a, a, 0));
                 for (DWORD b = 0; b < 6; ++b) {
-                    SCOPED_TRACE("column " + std::to_string(column) + " rows " +
-                                 std::to_string(a) + "," + std::to_string(b));
+                    SCOPED_TRACE("column " + std::to_string(column) + " rows " + std::to_string(a) +
+                                 "," + std::to_string(b));
                     const int ab = CViewManager::CompareListItems(a, b, 0);
                     const int ba = CViewManager::CompareListItems(b, a, 0);
                     EXPECT_EQ((ab > 0) - (ab < 0), (ba < 0) - (ba > 0));
@@ -198,9 +200,9 @@ TEST_F(DeviceRowsTest, CompareIpTextComparesAddressesAsNumbers) {
         const char* b;
         int result;
     } cases[] = {
-        {"10.0.0.9", "10.0.0.10", -1}, {"10.0.1.0", "10.0.0.255", 1},
+        {"10.0.0.9", "10.0.0.10", -1},     {"10.0.1.0", "10.0.0.255", 1},
         {"192.168.0.1", "192.168.0.1", 0}, {"not an address", "255.255.255.254", 1},
-        {"", "255.255.255.255", 0}, {"9.255.255.255", "10.0.0.0", -1},
+        {"", "255.255.255.255", 0},        {"9.255.255.255", "10.0.0.0", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -227,9 +229,9 @@ TEST_F(DeviceRowsTest, AutomaticWidthsFollowTitlesAndTexts) {
     EXPECT_EQ(10 * px + 12, list.GetColumnWidth(1));
     EXPECT_EQ(18 * px + 28, list.listModeWidth);
 
-    Add(Device("b", "255.255.255.255 x"));
+    Add(Device("b", "255.255.255.255"));
     manager.FillList();
-    EXPECT_EQ(17 * px + 12, list.GetColumnWidth(1));
+    EXPECT_EQ(15 * px + 12, list.GetColumnWidth(1));
 }
 
 TEST_F(DeviceRowsTest, SavedColumnLayoutIsWhatTheHeaderShowsAndKeepsHiddenPortColumns) {

@@ -71,8 +71,10 @@ public:
     BOOL DeleteItem(int row) override {
         if (row < 0 || row >= GetItemCount()) return FALSE;
         rows.erase(rows.begin() + row);
-        if (selected == row) selected = -1;
-        else if (selected > row) --selected;
+        if (selected == row)
+            selected = -1;
+        else if (selected > row)
+            --selected;
         return TRUE;
     }
     BOOL DeleteAllItems() override {

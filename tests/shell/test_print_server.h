@@ -1,11 +1,10 @@
 #pragma once
 // A device record filled by hand: the IP record with its texts, ports and
-// status words set directly instead of from a discovery reply.
+// status words set directly instead of from a discovery reply. Shared by the
+// tests and the benchmark.
 
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "access/ip_print_server.h"
 
@@ -15,16 +14,36 @@ public:
 
     TestPrintServer& Text(int column, const char* text) {
         switch (column) {
-        case COL_SYSTEM_NAME: CopyField(m_szSystemName, text); break;
-        case COL_IP_ADDRESS: CopyField(m_szIpAddress, text); break;
-        case COL_HW_ADDRESS: CopyField(m_szHwAddress, text); break;
-        case COL_SERIAL_NUMBER: CopyField(m_szSerialNumber, text); break;
-        case COL_SUBNET_MASK: CopyField(m_szSubnetMask, text); break;
-        case COL_DEFAULT_GATEWAY: CopyField(m_szGateway, text); break;
-        case COL_PRODUCT_TYPE: CopyField(m_szProductType, text); break;
-        case COL_PRODUCT_NUMBER: CopyField(m_szProductNumber, text); break;
-        case COL_DATECODE: CopyField(m_szDatecode, text); break;
-        default: ADD_FAILURE() << "column " << column << " is not settable"; break;
+            case COL_SYSTEM_NAME:
+                CopyField(m_szSystemName, text);
+                break;
+            case COL_IP_ADDRESS:
+                CopyField(m_szIpAddress, text);
+                break;
+            case COL_HW_ADDRESS:
+                CopyField(m_szHwAddress, text);
+                break;
+            case COL_SERIAL_NUMBER:
+                CopyField(m_szSerialNumber, text);
+                break;
+            case COL_SUBNET_MASK:
+                CopyField(m_szSubnetMask, text);
+                break;
+            case COL_DEFAULT_GATEWAY:
+                CopyField(m_szGateway, text);
+                break;
+            case COL_PRODUCT_TYPE:
+                CopyField(m_szProductType, text);
+                break;
+            case COL_PRODUCT_NUMBER:
+                CopyField(m_szProductNumber, text);
+                break;
+            case COL_DATECODE:
+                CopyField(m_szDatecode, text);
+                break;
+            default:
+                m_bUnsettable = true;
+                break;
         }
         return *this;
     }
@@ -56,6 +75,8 @@ public:
         UpdateStatusTexts();
         return *this;
     }
+
+    bool m_bUnsettable = false;  // a column this record has no field for was set
 };
 
 inline std::unique_ptr<TestPrintServer> Device(const char* name, const char* address,

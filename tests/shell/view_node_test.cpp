@@ -37,28 +37,29 @@ protected:
 };
 
 TEST_F(ViewNodeTest, ReadsNodesDepthFirstWithTheFolderIconRule) {
-    Key("Printers", 2, 0x20003);      // high half 2
-    Key("Printers\\Lab", 6, 1048592); // 16 in both halves
+    Key("Printers", 2, 0x20003);       // high half 2
+    Key("Printers\\Lab", 6, 1048592);  // 16 in both halves
     Key("Printers\\lab2", 8, 17);
-    Key("archive", 2, 0x60007);       // high half above 2
-    Key("Mixed", 2, 0x10005);         // high half odd
-    Key("Plain", 2, 7);               // 15 or below: as it is
-    Key("Sub", 3, 0x20003);           // only Type 2 takes the high half
+    Key("archive", 2, 0x60007);  // high half above 2
+    Key("Mixed", 2, 0x10005);    // high half odd
+    Key("Plain", 2, 7);          // 15 or below: as it is
+    Key("Sub", 3, 0x20003);      // only Type 2 takes the high half
     Key("NoIcons", 6, -1);
     Key("NoIcons\\Below", 6, 16);
     Key("NoType", -1, 16);
     Key("NoType\\Below", 6, 16);
     LoadTree();
 
-    EXPECT_EQ("Views 1 0\n"
-              "Views\\archive 2 0\n"
-              "Views\\Mixed 2 0\n"
-              "Views\\Plain 2 7\n"
-              "Views\\Printers 2 2\n"
-              "Views\\Printers\\Lab 6 16\n"
-              "Views\\Printers\\lab2 8 17\n"
-              "Views\\Sub 3 3\n",
-              Nodes());
+    EXPECT_EQ(
+        "Views 1 0\n"
+        "Views\\archive 2 0\n"
+        "Views\\Mixed 2 0\n"
+        "Views\\Plain 2 7\n"
+        "Views\\Printers 2 2\n"
+        "Views\\Printers\\Lab 6 16\n"
+        "Views\\Printers\\lab2 8 17\n"
+        "Views\\Sub 3 3\n",
+        Nodes());
     EXPECT_EQ(5, root->GetChildCount());
     EXPECT_EQ(Node("Printers"), Node("Lab")->GetParent());
     EXPECT_EQ(2, Node("Printers")->GetChildCount());
@@ -75,7 +76,7 @@ TEST_F(ViewNodeTest, CompareNodesPutsFoldersFirstThenNamesIgnoringCase) {
         const CViewNode* b;
         int sign;
     } cases[] = {
-        {&zeta, &alpha, -1}, {&alpha, &zeta, 1}, {&alphaLower, &beta, -1},
+        {&zeta, &alpha, -1},     {&alpha, &zeta, 1},       {&alphaLower, &beta, -1},
         {&beta, &alphaLower, 1}, {&alpha, &alphaLower, 0},
     };
     for (const Case& c : cases) {
@@ -102,14 +103,20 @@ TEST_F(ViewNodeTest, RenameMovesTheKeyTreeOrRefusesAnExistingName) {
     EXPECT_EQ(labTree, Dump("Views\\Printers\\Bench"));
     EXPECT_EQ(big, Read("Printers\\Bench", "Columns"));
 
+    CViewNode* bench = Node("Bench");
+    CViewNode* office = Node("Office");
     const std::string before = Dump();
-    EXPECT_EQ(MOVE_KEY_DESTINATION_EXISTS, Node("Bench")->Rename("Office"));
+    EXPECT_EQ(MOVE_KEY_DESTINATION_EXISTS, bench->Rename("Office"));
+    EXPECT_EQ(before, Dump());
+    // The name stays in memory; renaming back (as the commands do) changes nothing.
+    EXPECT_EQ("Office", bench->GetName());
+    EXPECT_EQ(MOVE_KEY_DESTINATION_EXISTS, bench->Rename("Bench"));
     EXPECT_EQ(before, Dump());
     // Keys compare ignoring case: "OFFICE" is the same key.
-    EXPECT_EQ(MOVE_KEY_DESTINATION_EXISTS, Node("Office")->Rename("OFFICE"));
+    EXPECT_EQ(MOVE_KEY_DESTINATION_EXISTS, office->Rename("OFFICE"));
     EXPECT_EQ(before, Dump());
     EXPECT_TRUE(Node("Printers")->HasChildNamed("office"));
-    EXPECT_FALSE(Node("Printers")->HasChildNamed("office", Node("OFFICE")));
+    EXPECT_FALSE(Node("Printers")->HasChildNamed("office", office));
 }
 
 TEST_F(ViewNodeTest, MoveToTakesEveryViewBelowAFolderAlong) {

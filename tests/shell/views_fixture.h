@@ -19,10 +19,16 @@ protected:
     void SetUp() override {
         RegistryTest::SetUp();
         SetRegistryKey("Morv Group, Inc.");
-        for (int i = 0; i < 20; ++i) m_widths.push_back(CSearchList::GetColumnWidth(i));
+        for (int i = 0; i < 20; ++i) {
+            m_widths.push_back(CSearchList::GetColumnWidth(i));
+            m_autoWidths.push_back(CSearchList::GetAutoWidth(i));
+        }
     }
     void TearDown() override {
-        for (int i = 0; i < 20; ++i) CSearchList::SetColumnWidth(i, m_widths[i]);
+        for (int i = 0; i < 20; ++i) {
+            CSearchList::SetColumnWidth(i, m_widths[i]);
+            CSearchList::SetAutoWidth(i, m_autoWidths[i]);
+        }
         RegistryTest::TearDown();
     }
 
@@ -46,5 +52,5 @@ protected:
     }
 
 private:
-    std::vector<int> m_widths;
+    std::vector<int> m_widths, m_autoWidths;
 };

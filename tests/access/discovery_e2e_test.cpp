@@ -124,7 +124,9 @@ TEST_F(SearchTest, BroadcastPassWithFaultyUnits) {
 
 TEST_F(SearchTest, ManyUnitsEndTheirPassAndAreFoundOnce) {
     auto farm = MakeFarm(2);
-    for (int i = 0; i < 181; ++i) farm->AddUnit(LoopbackAddress(1 + i));
+    // Spread over 60 ms, as units on a wire answer, so no reply is lost to a full buffer.
+    for (int i = 0; i < 181; ++i)
+        farm->AddUnit(LoopbackAddress(1 + i)).SetFaults(With([i](sim::SimFaults& f) { f.delayMs = i % 60; }));
     ASSERT_TRUE(farm->Start()) << farm->Error();
     CIpSearchList list(frame.GetSafeHwnd());
     Search(list, Entries({"127.255.255.255<DB>"}));

@@ -11,3 +11,5 @@ corvane_test(snmp_values_test FOLDER snmp TIER unit
   SOURCES engine_values_test.cpp LIBS ${snmp_test_libs})
 corvane_test(snmp_ber_codec_test FOLDER snmp TIER unit
   SOURCES ber_codec_test.cpp LIBS ${snmp_test_libs})
+corvane_test(snmp_udp_test FOLDER snmp TIER e2e
+  SOURCES udp_exchange_test.cpp udp_peer.cpp LIBS ${snmp_test_libs})

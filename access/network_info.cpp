@@ -11,6 +11,7 @@
 #include "access/vines_client.h"
 #include "platform/net/winsock.h"
 #include "res/string_ids_access.h"
+#include "snmp/winsnmp.h"
 
 CNetworkInfo g_NetworkInfo;
 
@@ -22,23 +23,6 @@ constexpr std::size_t kMaxHostName = 50;
 constexpr UINT kSnmpStartupFailed = 5021;
 constexpr UINT kSnmpVersionUnusable = 5022;
 constexpr UINT kSnmpTranslateModeFailed = 5023;
-
-// --- SNMP engine ------------------------------------------------------------
-// The engine's start, translate mode and clean-up go through these three
-// calls. The engine is not in the build yet, so it counts as not usable:
-// Startup then reports 5021 as it would for an engine that does not start.
-
-bool SnmpEngineStartup(DWORD* major, DWORD* minor) {
-    *major = 0;
-    *minor = 0;
-    return false;
-}
-
-bool SnmpEngineSetTranslateMode(DWORD /*mode*/) {
-    return false;
-}
-
-void SnmpEngineCleanup() {}
 
 }  // namespace
 
@@ -133,8 +117,8 @@ int CNetworkInfo::Startup() {
     CVinesClient vines;
     if (vines.LoadApi() == 1) m_dwFlags |= NETINFO_VINES;
 
-    DWORD major = 0, minor = 0;
-    if (!SnmpEngineStartup(&major, &minor)) {
+    smiUINT32 major = 0, minor = 0, level = 0, translateMode = 0, retransmitMode = 0;
+    if (SnmpStartup(&major, &minor, &level, &translateMode, &retransmitMode) != SNMPAPI_SUCCESS) {
         ReportError(kSnmpStartupFailed, ERRCAT_SNMP, 0, ERRCAT_NONE, TRUE);
         return kNetInfoNoSnmp;
     }
@@ -143,7 +127,7 @@ int CNetworkInfo::Startup() {
         ReportError(kSnmpVersionUnusable, ERRCAT_SNMP, 0, ERRCAT_NONE, TRUE);
         return kNetInfoNoSnmp;
     }
-    if (!SnmpEngineSetTranslateMode(1)) {
+    if (SnmpSetTranslateMode(SNMPAPI_TRANSLATED) != SNMPAPI_SUCCESS) {
         ReportError(kSnmpTranslateModeFailed, ERRCAT_SNMP, 0, ERRCAT_NONE, TRUE);
         return kNetInfoNoSnmp;
     }
@@ -151,7 +135,7 @@ int CNetworkInfo::Startup() {
 }
 
 void CNetworkInfo::Shutdown() {
-    if (m_bSnmpStarted) SnmpEngineCleanup();
+    if (m_bSnmpStarted) SnmpCleanup();
     m_bSnmpStarted = false;
     if (m_bWinsockStarted) ws::WSACleanup();
     m_bWinsockStarted = false;

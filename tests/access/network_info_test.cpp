@@ -16,6 +16,7 @@
 #include "access/nw_binding.h"
 #include "platform/net/inet_provider.h"
 #include "platform/net/winsock.h"
+#include "snmp/winsnmp.h"
 
 namespace {
 
@@ -58,7 +59,14 @@ std::string OwnHostName() {
 
 TEST_F(NetworkInfoTest, FindsThisMachinesTransportsHostAndClients) {
     CNetworkInfo info;
-    info.Startup();
+    const int result = info.Startup();
+    EXPECT_EQ(result, static_cast<int>(info.GetFlags()));
+    EXPECT_TRUE(Boxes().empty());
+    // The engine runs in translate mode 1 until Shutdown.
+    smiUINT32 mode = 0;
+    EXPECT_EQ(SnmpGetTranslateMode(&mode), SNMPAPI_SUCCESS);
+    EXPECT_EQ(mode, SNMPAPI_TRANSLATED);
+    EXPECT_NE(SnmpGetLastError(0), SNMPAPI_NOT_INITIALIZED);
     // No IPX hub runs here: IPX and SPX are absent, their texts empty.
     EXPECT_EQ(info.GetFlags(), NETINFO_UDP | NETINFO_TCP | NETINFO_SERIAL | kClientFlags);
     EXPECT_EQ(info.GetOsText(), OsText());
@@ -86,6 +94,7 @@ TEST_F(NetworkInfoTest, FindsThisMachinesTransportsHostAndClients) {
     EXPECT_EQ(model.GetText(IDC_NETINFO_NOVELL), kClientFlags ? "Yes" : "No");
     EXPECT_EQ(model.GetText(IDC_NETINFO_VINES), kClientFlags ? "Yes" : "No");
     info.Shutdown();
+    EXPECT_EQ(SnmpGetLastError(0), SNMPAPI_NOT_INITIALIZED);
 }
 
 TEST_F(NetworkInfoTest, WithoutANetworkOnlySerialPortsRemain) {
@@ -97,8 +106,9 @@ TEST_F(NetworkInfoTest, WithoutANetworkOnlySerialPortsRemain) {
     EXPECT_EQ(result, kNetInfoNoNetwork);
     EXPECT_EQ(info.GetFlags(), NETINFO_SERIAL);
     EXPECT_EQ(info.GetHostName(), "");
-    EXPECT_EQ(info.GetWinsockDescription(), "");  // stored after the enumeration
-    EXPECT_TRUE(Boxes().empty());                 // a silent failure
+    EXPECT_EQ(info.GetWinsockDescription(), "");              // stored after the enumeration
+    EXPECT_TRUE(Boxes().empty());                             // a silent failure
+    EXPECT_EQ(SnmpGetLastError(0), SNMPAPI_NOT_INITIALIZED);  // the engine was not started
 
     const CNetworkInfoDlgModel model(info);
     struct Row {

@@ -230,8 +230,6 @@ bool NetSimBuilder::Write() {
     return !ec;
 }
 
-std::vector<std::string> NamedWorlds() { return {"netware", "nds", "bindery"}; }
-
 bool SeedNamedWorld(const std::string& name, const std::string& root) {
     NetSimBuilder b(root);
     if (name == "bindery" || name == "netware") {

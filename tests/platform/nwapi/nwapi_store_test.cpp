@@ -87,3 +87,40 @@ TEST_F(NwSimTest, CallsFromSeveralThreadsKeepTheWorldWhole) {
     EXPECT_EQ(printServers, 80);
     EXPECT_EQ(CallLog().size(), 160u);
 }
+
+// The worlds for trying the program by hand: each has a primary connection,
+// without which every NetWare load fails.
+TEST_F(NwSimTest, NamedWorldsSeedAPrimaryConnection) {
+    const struct {
+        const char* name;
+        bool tree;
+    } rows[] = {{"bindery", false}, {"nds", true}, {"netware", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string root = Path(row.name);
+        ASSERT_TRUE(netsim::SeedNamedWorld(row.name, root));
+        ::setenv("CORVANE_NWSIM", root.c_str(), 1);
+        Reload();
+        EXPECT_EQ(NwLoadClientLibrary(), 1);
+        uint32_t conn = 0;
+        ASSERT_EQ(NwQueryPrimaryConnection(&conn), 0);
+        char name[NW_MAX_BINDERY_NAME] = {};
+        EXPECT_EQ(NwQueryServerName(conn, name), 0);
+        EXPECT_STREQ(name, "FS1");
+        uint16_t count = 0;
+        uint32_t handles[NW_MAX_CONNECTIONS];
+        EXPECT_EQ(NwListConnections(0, handles, NW_MAX_CONNECTIONS, &count), 0);
+        EXPECT_EQ(count, 1);
+        char tree[NW_MAX_TREE_NAME] = {};
+        uint8_t loggedIn = 0;
+        EXPECT_EQ(NwQueryCurrentTree(tree, &loggedIn), 0);
+        EXPECT_EQ(loggedIn, row.tree ? 1 : 0);
+    }
+    EXPECT_FALSE(netsim::SeedNamedWorld("nonesuch", Path("x")));
+    // The bindery world's second server is known but not attached.
+    ::setenv("CORVANE_NWSIM", Path("bindery").c_str(), 1);
+    Reload();
+    uint32_t conn = 0, id = 0;
+    EXPECT_EQ(NwFindServerConnection("FS2", 0, &conn, 0), 0x880F);
+    EXPECT_EQ(NwLookUpObjectId(1, "FS2", NW_TYPE_FILE_SERVER, &id), 0);
+}

@@ -1,0 +1,5 @@
+# The customize-view sheet and the view dialogs: their logic without widgets
+# (tested against a scratch registry) and the widgets over platform/ui.
+corvane_library(corvane_view_dialogs_core
+  SOURCES views_host.cpp customize_view_model.cpp view_dialog_models.cpp
+  PUBLIC_DEPS corvane_shell_core)

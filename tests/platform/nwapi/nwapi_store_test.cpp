@@ -3,13 +3,19 @@
 #include "tests/platform/nwapi/nwsim_fixture.h"
 
 TEST_F(NwSimTest, StoreFilesAreLinesWithTheNameLast) {
-    World().server("FS1").printServer("PS1", 0x21).attach("FS1", "SUPERVISOR");
+    World().server("FS1").user("JOE", "", 0x30).printServer("PS1", 0x21).attach("FS1", "SUPERVISOR");
     Seed();
-    ASSERT_EQ(NwAddSetMember(1, "PS1", NW_TYPE_PRINT_SERVER, "PS_USERS", "EVERYONE", NW_TYPE_GROUP), 0);
+    ASSERT_EQ(NwAddSetMember(1, "PS1", NW_TYPE_PRINT_SERVER, "PS_OPERATORS", "JOE", NW_TYPE_USER), 0);
     const std::string bindery = testsupport::ReadBytes(Path("servers/FS1/bindery.txt"));
     EXPECT_NE(bindery.find("obj\t00000021\t0007\t0\t0\t\tPS1\n"), std::string::npos) << bindery;
     EXPECT_NE(bindery.find("prop\t00000021\t2\t49\tPS_USERS\n"), std::string::npos) << bindery;
     EXPECT_NE(bindery.find("set\t00000021\t00000002\tPS_USERS\n"), std::string::npos) << bindery;
+    EXPECT_NE(bindery.find("set\t00000021\t00000001\tPS_OPERATORS\nset\t00000021\t00000030\tPS_OPERATORS\n"),
+              std::string::npos)
+        << bindery;
+    EXPECT_NE(bindery.find("seg\t00000021\t0000000080000000" + std::string(240, '0') + "\tACCOUNT_BALANCE\n"),
+              std::string::npos)
+        << bindery;
     EXPECT_EQ(testsupport::ReadBytes(Path("workstation.txt")),
               "client\t1\nconn\t1\t3\t1\tSUPERVISOR\tFS1\nprimary\t1\ndefault\t1\n");
     // Nothing is left half-written beside the store.

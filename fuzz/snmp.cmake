@@ -7,7 +7,7 @@
 set(snmp_fuzz_corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/snmp_decode)
 set(snmp_fuzz_env "CORVANE_NET_SANDBOX=loopback")
 
-add_executable(fuzz_snmp_decode_replay snmp_decode_fuzz.cpp replay_main.cpp)
+add_executable(fuzz_snmp_decode_replay snmp_decode_fuzz.cpp discovery_replay_main.cpp)
 target_compile_options(fuzz_snmp_decode_replay PRIVATE ${CORVANE_WARNINGS})
 target_link_libraries(fuzz_snmp_decode_replay PRIVATE corvane_snmp)
 add_test(NAME fuzz_snmp_decode_replay COMMAND fuzz_snmp_decode_replay ${snmp_fuzz_corpus})

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "access/ui/error_box_hook.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(
         QString::fromStdString(LoadString(IDS_COMPANY_NAME).value_or("")));
     InstallQtBridge();
+    InstallErrorBoxHook();
 
     int rc = 0;
     {
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
         rc = QApplication::exec();
     }
 
+    RemoveErrorBoxHook();
     RemoveQtBridge();
     return rc;
 }

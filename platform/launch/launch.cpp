@@ -83,14 +83,19 @@ bool OpenDocument(const std::string& path, std::string* error) {
     return LaunchProgram({Opener(), full.string()}, error);
 }
 
-bool LaunchSelf(const std::vector<std::string>& args, std::string* error) {
+std::string OwnExecutablePath() {
     char self[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
+    if (n <= 0) return {};
+    return std::string(self, static_cast<size_t>(n));
+}
+
+bool LaunchSelf(const std::vector<std::string>& args, std::string* error) {
+    const std::string self = OwnExecutablePath();
+    if (self.empty()) {
         SetError(error, "cannot find this program's own file");
         return false;
     }
-    self[n] = '\0';
     std::vector<std::string> argv{self};
     argv.insert(argv.end(), args.begin(), args.end());
     return LaunchProgram(argv, error);

@@ -16,5 +16,8 @@ bool OpenUrl(const std::string& url, std::string* error = nullptr);
 // Opens an existing file with the desktop's handler.
 bool OpenDocument(const std::string& path, std::string* error = nullptr);
 
+// The absolute path of this program's own file, or "" when it cannot be read.
+std::string OwnExecutablePath();
+
 // Starts another instance of this program with the given arguments.
 bool LaunchSelf(const std::vector<std::string>& args, std::string* error = nullptr);

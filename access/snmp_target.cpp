@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-void CopyTargetText(char* dst, size_t size, const char* src) {
+void CopyTargetText(char* dst, std::size_t size, const char* src) {
     if (size == 0) return;
     size_t n = src != nullptr ? std::strlen(src) : 0;
     if (n > size - 1) n = size - 1;

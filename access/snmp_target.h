@@ -2,6 +2,8 @@
 // CSnmpTarget: the record that names one SNMP agent. Users fill it in place;
 // the device-access list entries have the same layout.
 
+#include <cstddef>
+
 #include "platform/core/types.h"
 
 class CPleaseWaitDlg;
@@ -21,4 +23,4 @@ struct CSnmpTarget {
 };
 
 // Copies at most size - 1 characters and always terminates.
-void CopyTargetText(char* dst, size_t size, const char* src);
+void CopyTargetText(char* dst, std::size_t size, const char* src);

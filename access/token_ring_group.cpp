@@ -38,6 +38,7 @@ int CTokenRingGroup::SetLocalAddressHex(const std::string& t) {
 int CTokenRingGroup::CheckLocalAddress(const std::string& t) {
     Octets octets;
     if (ParseHex(t, octets) != 0 || octets.size() != 6) return kMibBadDigit;
-    auto first = static_cast<signed char>(octets[0]);
-    return first >= 0x40 && first <= 0x7F ? 0 : kMibBadDigit;
+    // Taken as a signed byte, so 0x80 and above fail along with the low values.
+    int first = static_cast<signed char>(octets[0]);
+    return first >= 0x40 ? 0 : kMibBadDigit;
 }

@@ -225,6 +225,11 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             OnCommand(wParam, lParam);
             return 0;
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            OnNotify(wParam, lParam, &result);
+            return result;
+        }
         case WM_CLOSE: {
             // Closing is Cancel, unless the Cancel button is disabled.
             CWnd* cancel = GetDlgItem(IDCANCEL);
@@ -242,6 +247,20 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CDialog::MapControl(WORD code, UINT nID, Handler handler) {
     m_handlers[{nID, code}] = std::move(handler);
+}
+
+void CDialog::MapNotify(UINT code, UINT nID, NotifyHandler handler) {
+    m_notifyHandlers[{nID, code}] = std::move(handler);
+}
+
+BOOL CDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (!hdr) return FALSE;
+    auto it = m_notifyHandlers.find({static_cast<UINT>(hdr->idFrom), hdr->code});
+    if (it == m_notifyHandlers.end()) return FALSE;
+    NotifyHandler h = it->second;
+    h(hdr, pResult);
+    return TRUE;
 }
 
 BOOL CDialog::OnCommand(WPARAM wParam, LPARAM) {

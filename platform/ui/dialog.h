@@ -39,7 +39,8 @@ public:
     virtual INT_PTR DoModal();
     // Modeless: makes the window (hidden) and runs OnInitDialog.
     virtual BOOL Create(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr);
-    BOOL DestroyWindow();
+    // Virtual so that a sheet takes its pages' windows down with its own.
+    virtual BOOL DestroyWindow();
     // Ends a modal run with nResult; hides a modeless dialog.
     void EndDialog(INT_PTR nResult);
 
@@ -105,6 +106,9 @@ protected:
     virtual void OnCancel();
     // Mapped handlers first, then IDOK / IDCANCEL / help; TRUE when handled.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY from a control (list, tree): the mapped handler, if any; TRUE
+    // when handled. *pResult is what the control gets back (0 by default).
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual void DoDataExchange(CDataExchange* pDX);
     // F1 or ID_HELP: help context m_nIDHelp.
     virtual void OnHelp();
@@ -115,6 +119,8 @@ protected:
     using Handler = std::function<void()>;
     void MapCommand(UINT nID, Handler handler) { MapControl(BN_CLICKED, nID, std::move(handler)); }
     void MapControl(WORD code, UINT nID, Handler handler);
+    using NotifyHandler = std::function<void(NMHDR* pNMHDR, LRESULT* pResult)>;
+    void MapNotify(UINT code, UINT nID, NotifyHandler handler);
 
     UINT m_nIDTemplate;
     UINT m_nIDHelp;
@@ -135,6 +141,7 @@ private:
     std::vector<CWnd*> m_order;
     std::vector<std::unique_ptr<CWnd>> m_unnamed;  // statics without an id, duplicates
     std::map<std::pair<UINT, WORD>, Handler> m_handlers;
+    std::map<std::pair<UINT, UINT>, NotifyHandler> m_notifyHandlers;
     QDialog* m_pQtDialog = nullptr;  // the widget when it is a QDialog
     bool m_bModal = false;
     bool m_bModalRunning = false;

@@ -57,7 +57,48 @@ constexpr UINT MB_DEFMASK = 0x0F00;
 
 // Messages the dialog base handles besides those of platform/core.
 constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_INITDIALOG = 0x0110;
+
+// WM_NOTIFY: wParam = the control id, lParam = an NMHDR (or a structure that
+// begins with one), valid only during the call.
+struct NMHDR {
+    HWND hwndFrom = 0;
+    UINT_PTR idFrom = 0;
+    UINT code = 0;
+};
+
+// Common notification codes (the framework's numbers, below zero as UINT).
+constexpr UINT NM_CLICK = 0u - 2u;
+constexpr UINT NM_DBLCLK = 0u - 3u;
+constexpr UINT NM_RETURN = 0u - 4u;
+constexpr UINT NM_RCLICK = 0u - 5u;
+constexpr UINT NM_SETFOCUS = 0u - 7u;
+constexpr UINT NM_KILLFOCUS = 0u - 8u;
+
+// Virtual keys the controls report.
+constexpr UINT VK_BACK = 0x08;
+constexpr UINT VK_TAB = 0x09;
+constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_PRIOR = 0x21;
+constexpr UINT VK_NEXT = 0x22;
+constexpr UINT VK_END = 0x23;
+constexpr UINT VK_HOME = 0x24;
+constexpr UINT VK_LEFT = 0x25;
+constexpr UINT VK_UP = 0x26;
+constexpr UINT VK_RIGHT = 0x27;
+constexpr UINT VK_DOWN = 0x28;
+constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F2 = 0x71;
+
+// Mouse-message key flags.
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_RBUTTON = 0x0002;
+constexpr UINT MK_SHIFT = 0x0004;
+constexpr UINT MK_CONTROL = 0x0008;
 
 // Control notification codes: WM_COMMAND, wParam = MAKEWPARAM(control id,
 // code), lParam = the control's handle.

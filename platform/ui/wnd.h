@@ -55,6 +55,7 @@ protected:
 
     // Hook for controls to connect their notifications; see CDialog.
     friend class CDialog;
+    friend class CControlBar;
     virtual void ConnectNotifications(CDlgNotifier& notifier);
 
 private:

@@ -1,0 +1,486 @@
+#include "snmp/ber_codec.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace snmpengine {
+
+namespace {
+
+constexpr smiUINT32 kTagSequence = 0x30;
+
+bool IsRequestType(smiUINT32 type) {
+    return (type >= 0xA0 && type <= 0xA3) || (type >= 0xA5 && type <= 0xA7);
+}
+
+}  // namespace
+
+std::unique_ptr<BerCoder> BerCoder::CreateEncoder(smiBYTE* buffer, size_t length) {
+    std::unique_ptr<BerCoder> c(new (std::nothrow) BerCoder);
+    if (!c) return nullptr;
+    c->m_wbuf = buffer;
+    c->m_size = length;
+    c->m_cursor = c->m_end = length;
+    return c;
+}
+
+std::unique_ptr<BerCoder> BerCoder::CreateDecoder(const smiBYTE* octets, size_t length) {
+    std::unique_ptr<BerCoder> c(new (std::nothrow) BerCoder);
+    if (!c) return nullptr;
+    c->m_rbuf = octets;
+    c->m_size = length;
+    c->m_cursor = 0;
+    c->m_end = length;
+    return c;
+}
+
+bool BerCoder::Fail(smiUINT32 code) {
+    if (m_error == 0) m_error = code;
+    return false;
+}
+
+bool BerCoder::Push() {
+    if (m_depth == kMaxDepth) return Fail(SNMPAPI_OTHER_ERROR);
+    m_stack[m_depth++] = {m_end, m_form};
+    return true;
+}
+
+bool BerCoder::Pop() {
+    if (m_depth == 0) return Fail(SNMPAPI_OTHER_ERROR);
+    --m_depth;
+    m_end = m_stack[m_depth].end;
+    m_form = m_stack[m_depth].form;
+    return true;
+}
+
+// ---- Encoder ----
+
+bool BerCoder::PutByte(smiBYTE b) {
+    if (m_cursor == 0) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    m_wbuf[--m_cursor] = b;
+    return true;
+}
+
+bool BerCoder::PutBytes(const smiBYTE* p, size_t n) {
+    if (n > m_cursor) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    m_cursor -= n;
+    if (n) std::memcpy(m_wbuf + m_cursor, p, n);
+    return true;
+}
+
+bool BerCoder::Open() {
+    if (!Push()) return false;
+    m_end = m_cursor;
+    m_form = kDefinite;
+    return true;
+}
+
+bool BerCoder::Close(smiUINT32 tag) {
+    if (m_depth == 0) return Fail(SNMPAPI_OTHER_ERROR);
+    if ((tag & 0x1F) == 0x1F || tag > 0xFF) return Fail(SNMPAPI_MESSAGE_INVALID);
+    size_t len = m_end - m_cursor;
+    if (len < 0x80) {
+        if (!PutByte(static_cast<smiBYTE>(len))) return false;
+    } else {
+        smiBYTE n = 0;
+        while (len > 0) {
+            if (!PutByte(static_cast<smiBYTE>(len & 0xFF))) return false;
+            len >>= 8;
+            ++n;
+        }
+        if (!PutByte(static_cast<smiBYTE>(0x80 | n))) return false;
+    }
+    if (!PutByte(static_cast<smiBYTE>(tag))) return false;
+    return Pop();
+}
+
+bool BerCoder::PutSigned(std::int32_t v) {
+    for (;;) {
+        const auto b = static_cast<smiBYTE>(v & 0xFF);
+        if (!PutByte(b)) return false;
+        v >>= 8;
+        if ((v == 0 && !(b & 0x80)) || (v == -1 && (b & 0x80))) return true;
+    }
+}
+
+bool BerCoder::PutUnsigned(std::uint64_t v) {
+    for (;;) {
+        const auto b = static_cast<smiBYTE>(v & 0xFF);
+        if (!PutByte(b)) return false;
+        v >>= 8;
+        if (v == 0 && !(b & 0x80)) return true;
+    }
+}
+
+bool BerCoder::PutBase128(std::uint64_t v) {
+    if (!PutByte(static_cast<smiBYTE>(v & 0x7F))) return false;
+    for (v >>= 7; v != 0; v >>= 7)
+        if (!PutByte(static_cast<smiBYTE>(0x80 | (v & 0x7F)))) return false;
+    return true;
+}
+
+bool BerCoder::PutOidContent(const smiOID& oid) {
+    if (oid.len < 2 || !oid.ptr) return Fail(SNMPAPI_OID_INVALID);
+    for (smiUINT32 i = oid.len; i-- > 2;)
+        if (!PutBase128(oid.ptr[i])) return false;
+    return PutBase128(std::uint64_t{40} * oid.ptr[0] + oid.ptr[1]);
+}
+
+bool BerCoder::EncodeInteger(smiINT v) {
+    return Open() && PutSigned(v) && Close(SNMP_SYNTAX_INT);
+}
+
+bool BerCoder::EncodeTyped(smiUINT32 syntax, const smiVALUE& value) {
+    if (!Open()) return false;
+    bool ok = true;
+    switch (syntax) {
+    case SNMP_SYNTAX_INT:
+        ok = PutSigned(value.value.sNumber);
+        break;
+    case SNMP_SYNTAX_CNTR32:
+    case SNMP_SYNTAX_GAUGE32:
+    case SNMP_SYNTAX_TIMETICKS:
+    case SNMP_SYNTAX_UINT32:
+        ok = PutUnsigned(value.value.uNumber);
+        break;
+    case SNMP_SYNTAX_CNTR64:
+        ok = PutUnsigned((std::uint64_t{value.value.hNumber.hipart} << 32) |
+                         value.value.hNumber.lopart);
+        break;
+    case SNMP_SYNTAX_OCTETS:
+    case SNMP_SYNTAX_IPADDR:
+    case SNMP_SYNTAX_OPAQUE:
+    case SNMP_SYNTAX_NSAPADDR:
+        if (value.value.string.len && !value.value.string.ptr) return Fail(SNMPAPI_OTHER_ERROR);
+        ok = PutBytes(value.value.string.ptr, value.value.string.len);
+        break;
+    case SNMP_SYNTAX_BITS: {
+        const smiUINT32 bits = value.value.string.len;
+        const smiUINT32 octets = bits / 8 + (bits % 8 ? 1 : 0);
+        if (octets && !value.value.string.ptr) return Fail(SNMPAPI_OTHER_ERROR);
+        ok = PutBytes(value.value.string.ptr, octets) &&
+             PutByte(static_cast<smiBYTE>(bits % 8 ? 8 - bits % 8 : 0));
+        break;
+    }
+    case SNMP_SYNTAX_NULL:
+    case SNMP_SYNTAX_NOSUCHOBJECT:
+    case SNMP_SYNTAX_NOSUCHINSTANCE:
+    case SNMP_SYNTAX_ENDOFMIBVIEW:
+        break;
+    case SNMP_SYNTAX_OID:
+        ok = PutOidContent(value.value.oid);
+        break;
+    default:
+        return Fail(SNMPAPI_MESSAGE_INVALID);
+    }
+    return ok && Close(syntax);
+}
+
+bool BerCoder::EncodeValue(const smiVALUE& value) {
+    return EncodeTyped(value.syntax, value);
+}
+
+bool BerCoder::EncodePdu(const PduRecord& pdu) {
+    const auto type = static_cast<smiUINT32>(pdu.type);
+    if (!IsRequestType(type) && type != static_cast<smiUINT32>(SNMP_PDU_V1TRAP))
+        return Fail(SNMPAPI_MESSAGE_INVALID);
+    auto* vbl = RecordAs<VblRecord>(pdu.vbl, kKindVbl);
+    if (!vbl) return Fail(SNMPAPI_ALLOC_ERROR);
+    if (vbl->count > kSnmpMaxBindings) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    if (!Open() || !Open()) return false;
+    for (smiUINT32 i = vbl->count; i-- > 0;) {
+        const Binding& b = *vbl->items[i];
+        smiVALUE name;
+        name.syntax = SNMP_SYNTAX_OID;
+        name.value.oid = b.name;
+        if (!Open() || !EncodeValue(b.value) || !EncodeValue(name) || !Close(kTagSequence))
+            return false;
+    }
+    if (!Close(kTagSequence)) return false;
+    if (type == static_cast<smiUINT32>(SNMP_PDU_V1TRAP)) {
+        smiVALUE v;
+        v.value.uNumber = pdu.timeStamp;
+        if (!EncodeTyped(SNMP_SYNTAX_TIMETICKS, v) || !EncodeInteger(pdu.specificTrap) ||
+            !EncodeInteger(pdu.genericTrap))
+            return false;
+        v.value.string = pdu.agentAddress;
+        if (!EncodeTyped(SNMP_SYNTAX_IPADDR, v)) return false;
+        v.value.oid = pdu.enterprise;
+        if (!EncodeTyped(SNMP_SYNTAX_OID, v)) return false;
+    } else if (!EncodeInteger(pdu.errorIndex) || !EncodeInteger(pdu.errorStatus) ||
+               !EncodeInteger(pdu.requestId)) {
+        return false;
+    }
+    return Close(type);
+}
+
+bool BerCoder::EncodeMessage(const PduRecord& pdu, const ContextRecord& context) {
+    if (!Open() || !EncodePdu(pdu)) return false;
+    smiVALUE community;
+    community.value.string.len = context.len;
+    community.value.string.ptr = const_cast<smiBYTE*>(context.octets.data());
+    return EncodeTyped(SNMP_SYNTAX_OCTETS, community) && EncodeInteger(0) &&
+           Close(kTagSequence);
+}
+
+// ---- Decoder ----
+
+bool BerCoder::OpenConstruct(smiUINT32* tag) {
+    if (m_cursor >= m_end) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    const smiBYTE id = m_rbuf[m_cursor++];
+    if ((id & 0x1F) == 0x1F) return Fail(SNMPAPI_MESSAGE_INVALID);
+    *tag = id;
+    if (m_cursor >= m_end) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    const smiBYTE first = m_rbuf[m_cursor++];
+    bool indefinite = false;
+    size_t length = 0;
+    if (first == 0x80) {
+        indefinite = true;
+    } else if (first < 0x80) {
+        length = first;
+    } else {
+        const size_t n = first & 0x7F;
+        // More than four length octets cannot name a length that fits.
+        if (n > 4 || n > m_end - m_cursor) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        for (size_t i = 0; i < n; ++i) length = (length << 8) | m_rbuf[m_cursor++];
+    }
+    if (!Push()) return false;
+    if (indefinite) {
+        m_form = kIndefinite;
+        return true;
+    }
+    if (length > m_end - m_cursor) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    m_end = m_cursor + length;
+    m_form = kDefinite;
+    return true;
+}
+
+bool BerCoder::CloseConstruct() {
+    if (m_depth == 0) return Fail(SNMPAPI_OTHER_ERROR);
+    if (m_form == kDefinite) {
+        if (m_cursor != m_end) return Fail(SNMPAPI_MESSAGE_INVALID);
+    } else {
+        if (m_end - m_cursor < 2) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        if (m_rbuf[m_cursor] != 0 || m_rbuf[m_cursor + 1] != 0)
+            return Fail(SNMPAPI_MESSAGE_INVALID);
+        m_cursor += 2;
+    }
+    return Pop();
+}
+
+bool BerCoder::AtEnd() const {
+    if (m_cursor >= m_end) return true;
+    return m_form == kIndefinite && m_end - m_cursor >= 2 && m_rbuf[m_cursor] == 0 &&
+           m_rbuf[m_cursor + 1] == 0;
+}
+
+size_t BerCoder::ContentEnd() const {
+    if (m_form == kDefinite) return m_end;
+    for (size_t i = m_cursor; i + 1 < m_end; ++i)
+        if (m_rbuf[i] == 0 && m_rbuf[i + 1] == 0) return i;
+    return m_end;
+}
+
+bool BerCoder::PeekTag(smiUINT32 expected) {
+    if (m_cursor >= m_end) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    if (m_rbuf[m_cursor] != expected) return Fail(SNMPAPI_MESSAGE_INVALID);
+    return true;
+}
+
+bool BerCoder::ReadOidContent(size_t end, smiOID& oid) {
+    smiUINT32 room = 64;
+    auto* ids = static_cast<smiUINT32*>(std::malloc(sizeof(smiUINT32) * room));
+    if (!ids) return Fail(SNMPAPI_ALLOC_ERROR);
+    smiUINT32 count = 0;
+    bool first = true;
+    do {
+        smiUINT32 v = 0;
+        for (;;) {
+            if (m_cursor >= end) {
+                std::free(ids);
+                return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+            }
+            const smiBYTE b = m_rbuf[m_cursor++];
+            v = (v << 7) | (b & 0x7F);
+            if (!(b & 0x80)) break;
+        }
+        if (count + 2 > room) {
+            room *= 2;
+            auto* grown = static_cast<smiUINT32*>(std::realloc(ids, sizeof(smiUINT32) * room));
+            if (!grown) {
+                std::free(ids);
+                return Fail(SNMPAPI_ALLOC_ERROR);
+            }
+            ids = grown;
+        }
+        if (first) {
+            ids[count++] = v < 40 ? 0 : v < 80 ? 1 : 2;
+            ids[count++] = v < 40 ? v : v < 80 ? v - 40 : v - 80;
+            first = false;
+        } else {
+            ids[count++] = v;
+        }
+    } while (m_cursor < end);
+    oid.len = count;
+    oid.ptr = ids;
+    return true;
+}
+
+bool BerCoder::DecodeContent(smiUINT32 tag, smiVALUE& value) {
+    const size_t end = ContentEnd();
+    const size_t n = end - m_cursor;
+    const smiBYTE* p = m_rbuf + m_cursor;
+    switch (tag) {
+    case SNMP_SYNTAX_INT:
+    case SNMP_SYNTAX_CNTR32:
+    case SNMP_SYNTAX_GAUGE32:
+    case SNMP_SYNTAX_TIMETICKS:
+    case SNMP_SYNTAX_UINT32: {
+        if (n == 0 || n > 5 || (n == 5 && p[0] != 0)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        smiUINT32 u = tag == SNMP_SYNTAX_INT
+                          ? static_cast<smiUINT32>(static_cast<std::int32_t>(
+                                static_cast<std::int8_t>(p[0])))
+                          : p[0];
+        for (size_t i = 1; i < n; ++i) u = (u << 8) | p[i];
+        value.value.uNumber = u;
+        m_cursor = end;
+        break;
+    }
+    case SNMP_SYNTAX_CNTR64: {
+        if (n == 0 || n > 9 || (n == 9 && p[0] != 0)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        std::uint64_t u = 0;
+        for (size_t i = 0; i < n; ++i) u = (u << 8) | p[i];
+        value.value.hNumber.hipart = static_cast<smiUINT32>(u >> 32);
+        value.value.hNumber.lopart = static_cast<smiUINT32>(u);
+        m_cursor = end;
+        break;
+    }
+    case SNMP_SYNTAX_OCTETS:
+    case SNMP_SYNTAX_IPADDR:
+    case SNMP_SYNTAX_OPAQUE:
+    case SNMP_SYNTAX_NSAPADDR:
+    case SNMP_SYNTAX_BITS: {
+        size_t skip = 0;
+        smiUINT32 unused = 0;
+        if (tag == SNMP_SYNTAX_BITS) {
+            if (n == 0) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+            unused = p[0];
+            if (unused > 7 || (n == 1 && unused != 0)) return Fail(SNMPAPI_MESSAGE_INVALID);
+            skip = 1;
+        }
+        const size_t k = n - skip;
+        if (k > 0xFFFFFFF) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        smiBYTE* copy = nullptr;
+        if (k > 0) {
+            copy = static_cast<smiBYTE*>(std::malloc(k));
+            if (!copy) return Fail(SNMPAPI_ALLOC_ERROR);
+            std::memcpy(copy, p + skip, k);
+        }
+        value.value.string.ptr = copy;
+        value.value.string.len = static_cast<smiUINT32>(tag == SNMP_SYNTAX_BITS ? 8 * k - unused : k);
+        m_cursor = end;
+        break;
+    }
+    case SNMP_SYNTAX_NULL:
+    case SNMP_SYNTAX_NOSUCHOBJECT:
+    case SNMP_SYNTAX_NOSUCHINSTANCE:
+    case SNMP_SYNTAX_ENDOFMIBVIEW:
+        break;
+    case SNMP_SYNTAX_OID:
+        if (!ReadOidContent(end, value.value.oid)) return false;
+        break;
+    default:
+        return Fail(SNMPAPI_MESSAGE_INVALID);
+    }
+    value.syntax = tag;
+    return true;
+}
+
+bool BerCoder::DecodeValue(smiVALUE& value) {
+    value = {};
+    smiUINT32 tag = 0;
+    if (!OpenConstruct(&tag)) return false;
+    if (!DecodeContent(tag, value)) return false;
+    if (!CloseConstruct()) {
+        FreeValue(value);
+        value = {};
+        return false;
+    }
+    return true;
+}
+
+bool BerCoder::DecodeExpect(smiUINT32 tag, smiVALUE& value) {
+    value = {};
+    return PeekTag(tag) && DecodeValue(value);
+}
+
+bool BerCoder::DecodeBindings(PduRecord& pdu) {
+    const HSNMP_VBL h = SnmpCreateVbl(pdu.session, nullptr, nullptr);
+    if (h == 0) return Fail(SNMPAPI_ALLOC_ERROR);
+    pdu.vbl = h;
+    auto* vbl = RecordAs<VblRecord>(h, kKindVbl);
+    smiUINT32 tag = 0;
+    if (!PeekTag(kTagSequence) || !OpenConstruct(&tag)) return false;
+    while (!AtEnd()) {
+        if (vbl->count == kSnmpMaxBindings) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        auto b = std::unique_ptr<Binding>(new (std::nothrow) Binding);
+        if (!b) return Fail(SNMPAPI_ALLOC_ERROR);
+        smiVALUE name;
+        if (!PeekTag(kTagSequence) || !OpenConstruct(&tag) ||
+            !DecodeExpect(SNMP_SYNTAX_OID, name))
+            return false;
+        b->name = name.value.oid;
+        if (!DecodeValue(b->value) || !CloseConstruct()) return false;
+        vbl->items[vbl->count++] = std::move(b);
+    }
+    return CloseConstruct();
+}
+
+bool BerCoder::DecodePdu(PduRecord& pdu) {
+    smiUINT32 tag = 0;
+    if (!OpenConstruct(&tag)) return false;
+    pdu.type = static_cast<smiINT>(tag);
+    smiVALUE v;
+    if (IsRequestType(tag)) {
+        if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
+        pdu.requestId = v.value.sNumber;
+        if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
+        pdu.errorStatus = v.value.sNumber;
+        if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
+        pdu.errorIndex = v.value.sNumber;
+    } else if (tag == static_cast<smiUINT32>(SNMP_PDU_V1TRAP)) {
+        if (!DecodeExpect(SNMP_SYNTAX_OID, v)) return false;
+        pdu.enterprise = v.value.oid;
+        if (!DecodeExpect(SNMP_SYNTAX_IPADDR, v)) return false;
+        pdu.agentAddress = v.value.string;
+        if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
+        pdu.genericTrap = v.value.sNumber;
+        if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
+        pdu.specificTrap = v.value.sNumber;
+        if (!DecodeExpect(SNMP_SYNTAX_TIMETICKS, v)) return false;
+        pdu.timeStamp = v.value.uNumber;
+    } else {
+        return Fail(SNMPAPI_MESSAGE_INVALID);
+    }
+    return DecodeBindings(pdu) && CloseConstruct();
+}
+
+bool BerCoder::DecodeMessage(PduRecord& pdu, ContextRecord& context) {
+    smiUINT32 tag = 0;
+    smiVALUE v;
+    if (!PeekTag(kTagSequence) || !OpenConstruct(&tag)) return false;
+    if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
+    if (v.value.sNumber != 0) return Fail(SNMPAPI_MESSAGE_INVALID);
+    if (!DecodeExpect(SNMP_SYNTAX_OCTETS, v)) return false;
+    if (v.value.string.len > kSnmpMaxCommunity) {
+        FreeValue(v);
+        return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    }
+    context.len = v.value.string.len;
+    if (context.len) std::memcpy(context.octets.data(), v.value.string.ptr, context.len);
+    FreeValue(v);
+    return DecodePdu(pdu) && CloseConstruct();
+}
+
+}  // namespace snmpengine

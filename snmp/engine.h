@@ -1,0 +1,182 @@
+#pragma once
+// The engine's own bookkeeping, shared by its entry points, the codec and the
+// transports: the task table (one entry per calling process), the handle
+// table that every kind of handle lives in, and the records behind handles.
+//
+// Records are C++ objects that own what they point to (binding names and
+// values, trap fields), so freeing a record never leaks its contents. Every
+// entry point takes EngineLock() for its whole run; it is recursive because
+// entry points call each other (SnmpClose frees lists through SnmpFreeVbl).
+
+#include <sys/types.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+
+#include "platform/net/winsock.h"
+#include "snmp/winsnmp.h"
+
+namespace snmpengine {
+
+enum RecordKind : smiUINT32 {
+    kKindSession = 1,
+    kKindEntity = 2,
+    kKindContext = 3,
+    kKindPdu = 4,
+    kKindVbl = 5,
+};
+
+enum TransportKind : smiUINT32 {
+    kTransportUdp = 0,
+    kTransportIpx = 1,
+    kTransportSerial = 2,
+};
+
+struct Record {
+    explicit Record(smiUINT32 k) : kind(k) {}
+    virtual ~Record() = default;
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    smiUINT32 kind;
+    HSNMP_SESSION session = 0;  // a session record holds its own handle here
+};
+
+// What a serial transport keeps per session (its open port).
+class SerialLink {
+public:
+    virtual ~SerialLink() = default;
+};
+
+struct SessionRecord : Record {
+    SessionRecord() : Record(kKindSession) {}
+    HWND hwnd = 0;
+    UINT msg = 0;
+    smiUINT32 lastError = SNMPAPI_SUCCESS;
+    pid_t owner = 0;
+    bool udpOpen = false;
+    bool ipxOpen = false;
+    bool serialConnected = false;
+    char portName[6] = {};
+    std::unique_ptr<SerialLink> serialPort;  // none: null
+    ws::SOCKET socket = ws::INVALID_SOCKET;
+    ws::SOCKET trapSocket = ws::INVALID_SOCKET;
+};
+
+constexpr size_t kIpxAddressSize = 12;  // network 4, node 6, socket 2
+
+struct EntityRecord : Record {
+    EntityRecord() : Record(kKindEntity) {}
+    smiUINT32 transport = kTransportUdp;
+    std::uint32_t ipv4 = 0;  // network order
+    std::array<smiBYTE, kIpxAddressSize> ipx = {};
+    char port[5] = {};
+};
+
+struct ContextRecord : Record {
+    ContextRecord() : Record(kKindContext) {}
+    smiUINT32 len = 0;
+    std::array<smiBYTE, kSnmpMaxCommunity> octets = {};
+};
+
+// One binding: name and value, both owned.
+struct Binding {
+    Binding() = default;
+    ~Binding();
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+    smiOID name;
+    smiVALUE value;
+};
+
+struct VblRecord : Record {
+    VblRecord() : Record(kKindVbl) {}
+    smiUINT32 count = 0;
+    std::array<std::unique_ptr<Binding>, kSnmpMaxBindings> items;
+};
+
+struct PduRecord : Record {
+    PduRecord() : Record(kKindPdu) {}
+    ~PduRecord() override;
+    smiINT type = SNMP_PDU_GETNEXT;
+    smiINT32 requestId = 0;
+    smiINT errorStatus = 0;
+    smiINT errorIndex = 0;
+    HSNMP_VBL vbl = 0;
+    // SNMPv1 trap fields, filled only by the decoder until the conversion.
+    smiOID enterprise;
+    smiOCTETS agentAddress;
+    smiINT genericTrap = 0;
+    smiINT specificTrap = 0;
+    smiTIMETICKS timeStamp = 0;
+    void FreeTrapFields();
+};
+
+struct Task {
+    pid_t owner = 0;
+    smiUINT32 lastError = SNMPAPI_SUCCESS;
+    smiUINT32 translateMode = SNMPAPI_TRANSLATED;
+    smiUINT32 retransmitMode = SNMPAPI_OFF;
+    smiUINT32 timeoutWord = 0;
+    smiUINT32 retryWord = 0;
+    smiUINT32 nextRequestId = 2;
+    smiUINT32 bufferSize = kSnmpMessageSize;
+    smiUINT32 messageLength = 0;  // of the last message read
+    std::unique_ptr<smiBYTE[]> buffer;
+};
+
+std::recursive_mutex& EngineLock();
+using EngineGuard = std::lock_guard<std::recursive_mutex>;
+
+bool IsProcessAlive(pid_t pid);
+Task* FindTask();
+Task* GetOrCreateTask();
+// Stores code as the task's last error (when there is a task).
+void SetTaskError(smiUINT32 code);
+// 1: stores nothing, returns 1. Other codes: stored on the task and, when it
+// still leads to a session, on the session; returns 0.
+SNMPAPI_STATUS SetSessionError(HSNMP_SESSION session, smiUINT32 code);
+
+// 0 when no slot is free (task error 2).
+smiUINT32 AllocHandle(std::unique_ptr<Record> record);
+Record* GetHandleRecord(smiUINT32 handle);
+void FreeHandle(smiUINT32 handle);
+// The record when handle leads to one of that kind; otherwise stores 5 on
+// session (0: on the task alone) and gives null.
+Record* CheckHandleType(smiUINT32 handle, smiUINT32 kind, HSNMP_SESSION session);
+
+// Handles compare by their low 16 bits.
+inline smiUINT32 SlotOf(smiUINT32 handle) {
+    return handle & 0xFFFF;
+}
+inline bool SameSession(HSNMP_SESSION a, HSNMP_SESSION b) {
+    return SlotOf(a) == SlotOf(b);
+}
+
+template <class T>
+T* RecordAs(smiUINT32 handle, smiUINT32 kind) {
+    Record* r = GetHandleRecord(handle);
+    return r && r->kind == kind ? static_cast<T*>(r) : nullptr;
+}
+inline SessionRecord* SessionOf(HSNMP_SESSION h) {
+    return RecordAs<SessionRecord>(h, kKindSession);
+}
+
+// Descriptor helpers (malloc'd memory, freed by SnmpFreeDescriptor).
+void FreeValue(smiVALUE& value);
+void FreeOid(smiOID& oid);
+// Deep copies; a code other than 1 on failure (nothing left allocated).
+smiUINT32 CopyOid(const smiOID& src, smiOID& dst);
+smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst);
+// Octets a string-like value really holds (BITS counts bits).
+smiUINT32 ValueOctets(const smiVALUE& value);
+bool IsStringSyntax(smiUINT32 syntax);
+
+// A zeroed entity owned by session; 0 when no slot is free.
+HSNMP_ENTITY NewEntity(HSNMP_SESSION session);
+
+// Frees every handle the session owns (binding lists with their bindings).
+void FreeSessionHandles(HSNMP_SESSION session);
+
+}  // namespace snmpengine

@@ -1,0 +1,314 @@
+// Task and handle tables, start-up and clean-up, sessions, modes.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "snmp/engine.h"
+#include "snmp/transport.h"
+
+namespace snmpengine {
+
+namespace {
+
+struct HandleSlot {
+    std::unique_ptr<Record> record;
+    pid_t owner = 0;
+};
+
+std::array<Task, kSnmpMaxTasks> g_tasks;
+// Index 0 is never a handle.
+std::array<HandleSlot, kSnmpMaxHandles + 1> g_slots;
+
+smiUINT32 SlotNumber(smiUINT32 handle) {
+    return handle & 0xFFFF;
+}
+
+void ClearSlot(HandleSlot& slot) {
+    slot.record.reset();
+    slot.owner = 0;
+}
+
+}  // namespace
+
+std::recursive_mutex& EngineLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+bool IsProcessAlive(pid_t pid) {
+    if (pid == 0) return false;
+    if (pid == ::getpid()) return true;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+Task* FindTask() {
+    const pid_t self = ::getpid();
+    for (Task& t : g_tasks)
+        if (t.owner == self) return &t;
+    return nullptr;
+}
+
+Task* GetOrCreateTask() {
+    if (Task* t = FindTask()) return t;
+    for (Task& t : g_tasks) {
+        if (t.owner != 0 && IsProcessAlive(t.owner)) continue;
+        t = Task{};
+        t.buffer.reset(new (std::nothrow) smiBYTE[kSnmpMessageSize]);
+        if (!t.buffer) return nullptr;
+        t.owner = ::getpid();
+        return &t;
+    }
+    return nullptr;
+}
+
+void SetTaskError(smiUINT32 code) {
+    if (Task* t = FindTask()) t->lastError = code;
+}
+
+SNMPAPI_STATUS SetSessionError(HSNMP_SESSION session, smiUINT32 code) {
+    if (code == SNMPAPI_SUCCESS) return SNMPAPI_SUCCESS;
+    SetTaskError(code);
+    if (SessionRecord* s = SessionOf(session)) s->lastError = code;
+    return SNMPAPI_FAILURE;
+}
+
+smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
+    if (!record) {
+        SetTaskError(SNMPAPI_ALLOC_ERROR);
+        return 0;
+    }
+    for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i) {
+        HandleSlot& slot = g_slots[i];
+        if (slot.owner != 0 && IsProcessAlive(slot.owner)) continue;
+        slot.record = std::move(record);
+        slot.owner = ::getpid();
+        if (slot.record->kind == kKindSession) slot.record->session = i;
+        return i;
+    }
+    SetTaskError(SNMPAPI_ALLOC_ERROR);
+    return 0;
+}
+
+Record* GetHandleRecord(smiUINT32 handle) {
+    const smiUINT32 n = SlotNumber(handle);
+    if (n < 1 || n > kSnmpMaxHandles) return nullptr;
+    HandleSlot& slot = g_slots[n];
+    if (slot.owner == 0) return nullptr;
+    if (!IsProcessAlive(slot.owner)) {
+        ClearSlot(slot);
+        return nullptr;
+    }
+    return slot.record.get();
+}
+
+void FreeHandle(smiUINT32 handle) {
+    const smiUINT32 n = SlotNumber(handle);
+    if (n >= 1 && n <= kSnmpMaxHandles) ClearSlot(g_slots[n]);
+}
+
+Record* CheckHandleType(smiUINT32 handle, smiUINT32 kind, HSNMP_SESSION session) {
+    Record* r = GetHandleRecord(handle);
+    if (r && r->kind == kind) return r;
+    if (session != 0)
+        SetSessionError(session, SNMPAPI_ENTITY_INVALID);
+    else
+        SetTaskError(SNMPAPI_ENTITY_INVALID);
+    return nullptr;
+}
+
+void FreeSessionHandles(HSNMP_SESSION session) {
+    for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i) {
+        Record* r = GetHandleRecord(i);
+        if (!r || r->kind == kKindSession || !SameSession(r->session, session))
+            continue;
+        ClearSlot(g_slots[i]);  // a list's record owns its bindings
+    }
+}
+
+namespace {
+
+// Closes what a session holds without telling the device (a table reset).
+void DropSessionTransports(SessionRecord& s) {
+    if (s.socket != ws::INVALID_SOCKET) ws::closesocket(s.socket);
+    if (s.trapSocket != ws::INVALID_SOCKET) ws::closesocket(s.trapSocket);
+    s.socket = s.trapSocket = ws::INVALID_SOCKET;
+    s.serialPort.reset();
+}
+
+}  // namespace
+
+}  // namespace snmpengine
+
+using namespace snmpengine;
+
+SNMPAPI_STATUS SnmpStartup(smiLPUINT32 nMajorVersion, smiLPUINT32 nMinorVersion,
+                           smiLPUINT32 nLevel, smiLPUINT32 nTranslateMode,
+                           smiLPUINT32 nRetransmitMode) {
+    EngineGuard lock(EngineLock());
+    Task* task = GetOrCreateTask();
+    if (!task) return SNMPAPI_FAILURE;
+    if (nMajorVersion) *nMajorVersion = 1;
+    if (nMinorVersion) *nMinorVersion = 1;
+    if (nLevel) *nLevel = 1;
+    if (nTranslateMode) *nTranslateMode = task->translateMode;
+    if (nRetransmitMode) *nRetransmitMode = task->retransmitMode;
+    ClearTransportFlags();
+    for (size_t i = 1; i < g_tasks.size(); ++i)
+        if (&g_tasks[i] != task) g_tasks[i].owner = 0;
+    // Handles still open are dropped. Their records are freed too (their
+    // sockets closed), so a restart leaks nothing.
+    for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i) {
+        HandleSlot& slot = g_slots[i];
+        if (slot.record && slot.record->kind == kKindSession)
+            DropSessionTransports(static_cast<SessionRecord&>(*slot.record));
+        ClearSlot(slot);
+    }
+    return SNMPAPI_SUCCESS;
+}
+
+SNMPAPI_STATUS SnmpCleanup() {
+    EngineGuard lock(EngineLock());
+    Task* task = FindTask();
+    if (!task) return SNMPAPI_FAILURE;
+    const pid_t self = ::getpid();
+    for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i)
+        if (g_slots[i].owner == self && g_slots[i].record &&
+            g_slots[i].record->kind == kKindSession)
+            SnmpClose(i);
+    for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i) {
+        HandleSlot& slot = g_slots[i];
+        if (slot.owner == self || !IsProcessAlive(slot.owner)) ClearSlot(slot);
+    }
+    task->owner = 0;
+    task->buffer.reset();
+    CleanupStartedTransports();
+    return SNMPAPI_SUCCESS;
+}
+
+HSNMP_SESSION SnmpOpen(HWND hWnd, UINT wMsg) {
+    EngineGuard lock(EngineLock());
+    Task* task = FindTask();
+    if (!task) return 0;
+    auto rec = std::unique_ptr<SessionRecord>(new (std::nothrow) SessionRecord);
+    if (rec) {
+        rec->hwnd = hWnd;
+        rec->msg = wMsg;
+        rec->owner = ::getpid();
+    }
+    const smiUINT32 h = AllocHandle(std::move(rec));
+    if (h == 0) return 0;
+    task->lastError = SNMPAPI_SUCCESS;
+    return h;
+}
+
+SNMPAPI_STATUS SnmpClose(HSNMP_SESSION session) {
+    EngineGuard lock(EngineLock());
+    SessionRecord* s = SessionOf(session);
+    if (!s) {
+        SetTaskError(SNMPAPI_SESSION_INVALID);
+        return SNMPAPI_FAILURE;
+    }
+    smiUINT32 failure = SNMPAPI_SUCCESS;
+    auto closeWith = [&](bool open, smiUINT32 kind) {
+        if (!open) return;
+        const smiUINT32 code = UseTransport(kind).close(*s);
+        if (code != SNMPAPI_SUCCESS && failure == SNMPAPI_SUCCESS) failure = code;
+    };
+    closeWith(s->udpOpen, kTransportUdp);
+    closeWith(s->ipxOpen, kTransportIpx);
+    closeWith(s->serialConnected, kTransportSerial);
+    DropSessionTransports(*s);
+    FreeSessionHandles(session);
+    FreeHandle(session);
+    if (failure != SNMPAPI_SUCCESS) {
+        SetTaskError(failure);
+        return SNMPAPI_FAILURE;
+    }
+    return SNMPAPI_SUCCESS;
+}
+
+SNMPAPI_STATUS SnmpGetLastError(HSNMP_SESSION session) {
+    EngineGuard lock(EngineLock());
+    if (session == 0) {
+        Task* task = FindTask();
+        return task ? task->lastError : SNMPAPI_NOT_INITIALIZED;
+    }
+    if (SessionRecord* s = SessionOf(session)) return s->lastError;
+    return 0;
+}
+
+SNMPAPI_STATUS SnmpGetTranslateMode(smiLPUINT32 nTranslateMode) {
+    EngineGuard lock(EngineLock());
+    Task* task = FindTask();
+    if (!task) return SNMPAPI_FAILURE;
+    if (nTranslateMode) *nTranslateMode = task->translateMode;
+    return SNMPAPI_SUCCESS;
+}
+
+SNMPAPI_STATUS SnmpSetTranslateMode(smiUINT32 nTranslateMode) {
+    EngineGuard lock(EngineLock());
+    Task* task = FindTask();
+    if (!task) return SNMPAPI_FAILURE;
+    if (nTranslateMode != SNMPAPI_TRANSLATED) {
+        task->lastError = SNMPAPI_MODE_INVALID;
+        return SNMPAPI_FAILURE;
+    }
+    task->translateMode = nTranslateMode;
+    return SNMPAPI_SUCCESS;
+}
+
+SNMPAPI_STATUS SnmpGetRetransmitMode(smiLPUINT32 nRetransmitMode) {
+    EngineGuard lock(EngineLock());
+    Task* task = FindTask();
+    if (!task) return SNMPAPI_FAILURE;
+    if (nRetransmitMode) *nRetransmitMode = task->retransmitMode;
+    return SNMPAPI_SUCCESS;
+}
+
+SNMPAPI_STATUS SnmpSetRetransmitMode(smiUINT32 nRetransmitMode) {
+    EngineGuard lock(EngineLock());
+    Task* task = FindTask();
+    if (!task) return SNMPAPI_FAILURE;
+    if (nRetransmitMode != SNMPAPI_OFF) {
+        task->lastError = SNMPAPI_MODE_INVALID;
+        return SNMPAPI_FAILURE;
+    }
+    task->retransmitMode = nRetransmitMode;
+    return SNMPAPI_SUCCESS;
+}
+
+SNMPAPI_STATUS SnmpGetTimeout(HSNMP_ENTITY entity, smiLPTIMETICKS nPolicyTimeout,
+                              smiLPTIMETICKS nActualTimeout) {
+    EngineGuard lock(EngineLock());
+    Task* task = FindTask();
+    if (!task) return SNMPAPI_FAILURE;
+    if (!CheckHandleType(entity, kKindEntity, 0)) return SNMPAPI_FAILURE;
+    if (nPolicyTimeout) *nPolicyTimeout = task->timeoutWord / 10000;
+    if (nActualTimeout) *nActualTimeout = 0;
+    return SNMPAPI_SUCCESS;
+}
+
+SNMPAPI_STATUS SnmpSetTimeout(HSNMP_ENTITY entity, smiTIMETICKS) {
+    EngineGuard lock(EngineLock());
+    return RecordAs<EntityRecord>(entity, kKindEntity) ? SNMPAPI_SUCCESS : SNMPAPI_FAILURE;
+}
+
+SNMPAPI_STATUS SnmpGetRetry(HSNMP_ENTITY, smiLPUINT32 nPolicyRetry, smiLPUINT32 nActualRetry) {
+    EngineGuard lock(EngineLock());
+    Task* task = FindTask();
+    if (!task) return SNMPAPI_FAILURE;
+    if (nPolicyRetry) *nPolicyRetry = task->retryWord / 10000;
+    if (nActualRetry) *nActualRetry = task->retryWord / 10000;
+    return SNMPAPI_SUCCESS;
+}
+
+SNMPAPI_STATUS SnmpSetRetry(HSNMP_ENTITY, smiUINT32 nPolicyRetry) {
+    EngineGuard lock(EngineLock());
+    Task* task = FindTask();
+    if (!task) return SNMPAPI_FAILURE;
+    task->retryWord = nPolicyRetry * 10000;
+    return SNMPAPI_SUCCESS;
+}

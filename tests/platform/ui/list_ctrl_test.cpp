@@ -1,0 +1,461 @@
+#include "platform/ui/list_ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QSignalSpy>
+#include <memory>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/list_header.h"
+#include "platform/ui/list_item_model.h"
+#include "platform/ui/scripted_hooks.h"
+#include "tests/platform/ui/ui_test_util.h"
+
+namespace {
+
+using uitest::Click;
+using uitest::Press;
+using uitest::Release;
+
+constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, kWhite = 0xFFFFFFFF;
+
+std::vector<DWORD_PTR> DataInOrder(const CListCtrl& list) {
+    std::vector<DWORD_PTR> out;
+    for (int i = 0; i < list.GetItemCount(); ++i) out.push_back(list.GetItemData(i));
+    return out;
+}
+
+// A list in a shown window, with three columns and image lists.
+class ListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_host.resize(400, 300);
+        m_list.Create(LVS_REPORT | LVS_SINGLESEL, &m_host);
+        m_list.GetWidget()->setGeometry(0, 0, 400, 300);
+        m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            m_list.GetModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ASSERT_TRUE(m_small.Create(uitest::Strip({kBlue, kGreen}, 16, 16), 16, kWhite));
+        ASSERT_TRUE(m_large.Create(uitest::Strip({kBlue, kGreen}, 32, 32), 32, kWhite));
+        // State images: 0 unused, 1 unchecked (green), 2 checked (blue); red is the mask.
+        ASSERT_TRUE(m_state.Create(uitest::Strip({kRed, kGreen, kBlue}, 16, 16), 16, kRed));
+        m_list.SetImageList(&m_small, LVSIL_SMALL);
+        m_list.SetImageList(&m_large, LVSIL_NORMAL);
+        m_list.InsertColumn(0, "System Name", LVCFMT_LEFT, 120);
+        m_list.InsertColumn(1, "IP Address", LVCFMT_LEFT, 100);
+        m_list.InsertColumn(2, "Status", LVCFMT_LEFT, 80);
+        m_host.show();
+    }
+    int Add(const std::string& name, const std::string& ip, DWORD_PTR data, int image = 0) {
+        int row = m_list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE,
+                                    m_list.GetItemCount(), name, INDEXTOSTATEIMAGEMASK(1),
+                                    LVIS_STATEIMAGEMASK, image, static_cast<LPARAM>(data));
+        m_list.SetItemText(row, 1, ip);
+        return row;
+    }
+    QPoint Centre(int row, UINT part) {
+        QRect r;
+        EXPECT_TRUE(m_list.GetItemRect(row, &r, part));
+        return r.center();
+    }
+
+    QWidget m_host;
+    CListCtrl m_list;
+    CImageList m_small, m_large, m_state;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+};
+
+TEST_F(ListTest, ItemsKeepTheirDataThroughInsertsDeletesAndCallbackSorts) {
+    QSignalSpy inserted(m_list.GetModel(), &QAbstractItemModel::rowsInserted);
+    Add("Zeta", "10.0.0.10", 0x10000);
+    Add("alpha", "10.0.0.9", 1);
+    m_list.InsertItem(LVIF_TEXT | LVIF_PARAM, 1, "Mid", 0, 0, -1, 2);  // in between
+    ASSERT_EQ(inserted.count(), 3);
+    EXPECT_EQ(inserted.at(2).at(1).toInt(), 1);
+    EXPECT_EQ(DataInOrder(m_list), (std::vector<DWORD_PTR>{0x10000, 2, 1}));
+    EXPECT_EQ(m_list.GetItemText(0, 0), "Zeta");
+    EXPECT_EQ(m_list.GetItemText(2, 1), "10.0.0.9");
+    EXPECT_EQ(m_list.GetItemText(1, 1), "");  // no text in that subitem
+    EXPECT_EQ(m_list.GetItemText(9, 0), "");
+    EXPECT_EQ(m_list.GetItemImage(1), -1);
+
+    // Focus and select "alpha"; a sort moves the selection with the item.
+    m_list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // Byte order with case: "Mid" < "Zeta" < "alpha".
+    int calls = 0;
+    auto byName = [](LPARAM a, LPARAM b, LPARAM self) {
+        auto* l = reinterpret_cast<CListCtrl*>(self);
+        auto text = [l](LPARAM d) {
+            return l->GetItemText(l->GetModel()->FindItemData(static_cast<DWORD_PTR>(d)), 0);
+        };
+        return text(a).compare(text(b));
+    };
+    EXPECT_TRUE(m_list.SortItems(byName, reinterpret_cast<DWORD_PTR>(&m_list)));
+    EXPECT_EQ(DataInOrder(m_list), (std::vector<DWORD_PTR>{2, 0x10000, 1}));
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_FOCUSED), 2);
+    EXPECT_EQ(m_list.GetItemText(2, 1), "10.0.0.9");  // texts travel with their item
+
+    // Equal keys keep their order: only item 3 is "smaller", the rest tie.
+    Add("Mid", "", 3);
+    EXPECT_TRUE(m_list.SortItems([&](DWORD_PTR a, DWORD_PTR b) {
+        ++calls;
+        return (b == 3) - (a == 3);
+    }));
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(DataInOrder(m_list), (std::vector<DWORD_PTR>{3, 2, 0x10000, 1}));
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 3);
+
+    EXPECT_TRUE(m_list.DeleteItem(1));
+    EXPECT_FALSE(m_list.DeleteItem(7));
+    EXPECT_EQ(DataInOrder(m_list), (std::vector<DWORD_PTR>{3, 0x10000, 1}));
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_TRUE(m_list.DeleteColumn(1));
+    EXPECT_EQ(m_list.GetColumnCount(), 2);
+    EXPECT_EQ(m_list.GetColumnHeading(1), "Status");
+    EXPECT_TRUE(m_list.DeleteAllItems());
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), -1);
+    while (m_list.GetColumnCount() > 0) m_list.DeleteColumn(m_list.GetColumnCount() - 1);
+    Add("no columns", "", 9);  // the icon styles need none
+    EXPECT_EQ(m_list.GetItemText(0, 0), "no columns");
+}
+
+TEST_F(ListTest, FourStylesShowOneModelAndKeepTheSelection) {
+    Add("one", "10.0.0.1", 11, 0);
+    Add("two", "10.0.0.2", 12, 1);
+    m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    struct Case {
+        DWORD style;
+        int iconSize;
+    };
+    for (Case c :
+         {Case{LVS_ICON, 32}, Case{LVS_SMALLICON, 16}, Case{LVS_LIST, 16}, Case{LVS_REPORT, 16}}) {
+        SCOPED_TRACE(c.style);
+        m_list.ModifyStyle(LVS_TYPEMASK, c.style);
+        EXPECT_EQ(m_list.GetStyle() & LVS_TYPEMASK, c.style);
+        QAbstractItemView* view = m_list.GetCurrentView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(view->model(), m_list.GetModel());
+        view->doItemsLayout();
+        EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 1);
+        EXPECT_EQ(m_list.GetNextItem(-1, LVNI_FOCUSED), 1);
+        EXPECT_EQ(m_list.GetSelectedCount(), 1u);
+        QRect icon;
+        ASSERT_TRUE(m_list.GetItemRect(1, &icon, LVIR_ICON));
+        EXPECT_EQ(icon.size(), QSize(c.iconSize, c.iconSize));
+        UINT flags = 0;
+        EXPECT_EQ(m_list.HitTest(icon.center(), &flags), 1);
+        EXPECT_EQ(flags, LVHT_ONITEMICON);
+        EXPECT_EQ(m_list.HitTest(Centre(0, LVIR_LABEL), &flags), 0);
+        EXPECT_EQ(flags, LVHT_ONITEMLABEL);
+        EXPECT_EQ(m_list.HitTest(QPoint(399, 299) - view->viewport()->pos(), &flags), -1);
+        EXPECT_EQ(flags, LVHT_NOWHERE);
+        // What is drawn at the icon is the item's own image (item 1: green).
+        QImage shot = view->viewport()->grab().toImage();
+        EXPECT_EQ(shot.pixel(icon.center()), kGreen);
+    }
+    // The list style's column width is column 0's width there, and only there.
+    m_list.ModifyStyle(LVS_TYPEMASK, LVS_LIST);
+    EXPECT_TRUE(m_list.SetColumnWidth(0, 150));
+    EXPECT_FALSE(m_list.SetColumnWidth(1, 150));
+    EXPECT_EQ(m_list.GetColumnWidth(0), 150);
+    m_list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_EQ(m_list.GetColumnWidth(0), 120);
+}
+
+TEST_F(ListTest, CheckBoxesAreStateImagesShownOnlyWithTheirList) {
+    Add("one", "", 1);
+    Add("two", "", 2);
+    EXPECT_FALSE(m_list.GetCheck(0));
+    EXPECT_TRUE(m_list.SetCheck(1));
+    EXPECT_TRUE(m_list.GetCheck(1));
+    EXPECT_EQ(m_list.GetItemState(1, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_FALSE(m_list.SetCheck(5));
+
+    // Without a state image list nothing is a state icon.
+    UINT flags = 0;
+    QRect icon;
+    ASSERT_TRUE(m_list.GetItemRect(1, &icon, LVIR_ICON));
+    m_list.HitTest(QPoint(icon.left() - 4, icon.center().y()), &flags);
+    EXPECT_NE(flags, LVHT_ONITEMSTATEICON);
+
+    m_list.SetImageList(&m_state, LVSIL_STATE);
+    QRect icon2;
+    ASSERT_TRUE(m_list.GetItemRect(1, &icon2, LVIR_ICON));
+    EXPECT_EQ(icon2.left(), icon.left() + 16);  // the state image comes first
+    QPoint state(icon2.left() - 8, icon2.center().y());
+    EXPECT_EQ(m_list.HitTest(state, &flags), 1);
+    EXPECT_EQ(flags, LVHT_ONITEMSTATEICON);
+    QImage shot = m_list.GetViewport()->grab().toImage();
+    EXPECT_EQ(shot.pixel(state), kBlue);  // checked
+    EXPECT_EQ(shot.pixel(QPoint(state.x(), Centre(0, LVIR_ICON).y())), kGreen);
+
+    m_list.SetImageList(nullptr, LVSIL_STATE);
+    EXPECT_TRUE(m_list.GetCheck(1));  // kept, only not shown: the image takes the place again
+    QRect icon3;
+    ASSERT_TRUE(m_list.GetItemRect(1, &icon3, LVIR_ICON));
+    EXPECT_EQ(icon3, icon);
+}
+
+// A derived view that takes clicks on the check box over, as a list view does.
+class CCheckingList : public CListCtrl {
+public:
+    int m_focus = 0;
+
+protected:
+    void OnLButtonDown(UINT nFlags, QPoint point) override {
+        UINT flags = 0;
+        int item = HitTest(point, &flags);
+        if (item >= 0 && flags == LVHT_ONITEMSTATEICON) {
+            SetCheck(item, !GetCheck(item));
+            return;  // no Default(): the selection stays
+        }
+        CListCtrl::OnLButtonDown(nFlags, point);
+    }
+    void OnSetFocus() override { ++m_focus; }
+};
+
+constexpr int IDC_LIST = 1093;
+constexpr UINT IDD_LIST_TEST = 4243;
+
+class CListDlg : public CDialog {
+public:
+    CListDlg() : CDialog(IDD_LIST_TEST) {}
+    CCheckingList* m_pList = nullptr;
+    std::vector<UINT> m_codes;
+    int m_lastItem = -2;
+    int m_lastSub = -2;
+    int m_lastKey = 0;
+    LRESULT m_refuseDrag = 0;
+
+protected:
+    void BuildTemplate() override {
+        auto list = std::make_unique<CCheckingList>();
+        m_pList = list.get();
+        QWidget* w = list->Create(LVS_REPORT | LVS_SINGLESEL, GetWidget());
+        w->setGeometry(0, 0, 400, 300);
+        AddControl(IDC_LIST, std::move(list), w);
+        for (UINT code : {NM_DBLCLK, NM_RCLICK, NM_RETURN, LVN_COLUMNCLICK, LVN_KEYDOWN,
+                          LVN_ITEMCHANGED, HDN_ENDDRAG, HDN_ENDTRACK})
+            MapNotify(code, IDC_LIST, [this, code](NMHDR* hdr, LRESULT* result) {
+                EXPECT_EQ(hdr->idFrom, static_cast<UINT_PTR>(IDC_LIST));
+                EXPECT_EQ(hdr->hwndFrom, m_pList->GetSafeHwnd());
+                m_codes.push_back(code);
+                if (code == LVN_KEYDOWN) m_lastKey = reinterpret_cast<NMLVKEYDOWN*>(hdr)->wVKey;
+                if (code == HDN_ENDDRAG || code == HDN_ENDTRACK)
+                    m_lastItem = reinterpret_cast<NMHEADER*>(hdr)->iItem;
+                if (code == HDN_ENDDRAG) *result = m_refuseDrag;
+                if (code == NM_DBLCLK || code == LVN_COLUMNCLICK || code == LVN_ITEMCHANGED) {
+                    auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
+                    m_lastItem = nm->iItem;
+                    m_lastSub = nm->iSubItem;
+                }
+            });
+    }
+};
+
+class ListDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dlg.Create());
+        m_dlg.GetWidget()->resize(400, 300);
+        m_dlg.GetWidget()->show();
+        m_list = m_dlg.m_pList;
+        ASSERT_EQ(m_dlg.GetDlgItem(IDC_LIST), m_list);
+        ASSERT_TRUE(m_state.Create(uitest::Strip({kRed, kGreen, kBlue}, 16, 16), 16, kRed));
+        ASSERT_TRUE(m_small.Create(uitest::Strip({kBlue}, 16, 16), 16, kWhite));
+        m_list->SetImageList(&m_small, LVSIL_SMALL);
+        m_list->SetImageList(&m_state, LVSIL_STATE);
+        m_list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+        m_list->InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+        m_list->InsertColumn(1, "Address", LVCFMT_LEFT, 100);
+        m_list->InsertColumn(2, "Port", LVCFMT_LEFT, 60);
+        for (int i = 0; i < 3; ++i)
+            m_list->InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_STATE | LVIF_PARAM, i,
+                               "unit" + std::to_string(i), INDEXTOSTATEIMAGEMASK(1),
+                               LVIS_STATEIMAGEMASK, 0, 100 + i);
+        m_dlg.m_codes.clear();
+    }
+    QPoint Part(int row, UINT code) {
+        QRect r;
+        EXPECT_TRUE(m_list->GetItemRect(row, &r, code));
+        return r.center();
+    }
+    int Count(UINT code) const {
+        return static_cast<int>(std::count(m_dlg.m_codes.begin(), m_dlg.m_codes.end(), code));
+    }
+
+    CScriptedUiHooks m_ui;
+    CListDlg m_dlg;
+    CListCtrl* m_list = nullptr;
+    CImageList m_state, m_small;
+};
+
+TEST_F(ListDialogTest, MouseAndKeysReachTheHandlersAndTheDialog) {
+    QWidget* vp = m_list->GetViewport();
+    // A click on the check box flips it and leaves the selection alone.
+    QRect icon;
+    ASSERT_TRUE(m_list->GetItemRect(1, &icon, LVIR_ICON));
+    Click(vp, QPoint(icon.left() - 8, icon.center().y()));
+    EXPECT_TRUE(m_list->GetCheck(1));
+    EXPECT_EQ(m_list->GetSelectedCount(), 0u);
+    EXPECT_EQ(Count(LVN_ITEMCHANGED), 0);
+
+    // A click on the label runs the list's own handling: the row is selected.
+    Click(vp, Part(2, LVIR_LABEL));
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_FALSE(m_list->GetCheck(2));
+    EXPECT_GE(Count(LVN_ITEMCHANGED), 1);
+    EXPECT_EQ(m_dlg.m_lastItem, 2);
+
+    uitest::DoubleClick(vp, Part(0, LVIR_LABEL));
+    EXPECT_EQ(Count(NM_DBLCLK), 1);
+    EXPECT_EQ(m_dlg.m_lastItem, 0);
+
+    Press(vp, Part(1, LVIR_LABEL), Qt::RightButton);
+    Release(vp, Part(1, LVIR_LABEL), Qt::RightButton);
+    EXPECT_EQ(Count(NM_RCLICK), 1);
+
+    uitest::Key(m_list->GetCurrentView(), Qt::Key_Return);
+    EXPECT_EQ(Count(NM_RETURN), 1);
+    EXPECT_EQ(m_dlg.m_lastKey, static_cast<int>(VK_RETURN));
+
+    // A programmatic selection notifies as well (the framework's list does).
+    m_dlg.m_codes.clear();
+    m_list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_GE(Count(LVN_ITEMCHANGED), 1);
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), 0);  // single selection
+
+    // Deleting items sends no change notices.
+    m_dlg.m_codes.clear();
+    m_list->DeleteAllItems();
+    EXPECT_EQ(Count(LVN_ITEMCHANGED), 0);
+}
+
+TEST_F(ListDialogTest, HeaderOrderWidthsClicksDragsAndResizes) {
+    CListHeader* header = m_list->GetHeaderCtrl();
+    EXPECT_EQ(m_list->GetColumnOrderArray(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(m_list->SetColumnOrderArray({2, 0, 1}));
+    EXPECT_EQ(m_list->GetColumnOrderArray(), (std::vector<int>{2, 0, 1}));
+    EXPECT_FALSE(m_list->SetColumnOrderArray({0, 0, 1}));
+    EXPECT_FALSE(m_list->SetColumnOrderArray({0, 1}));
+    EXPECT_EQ(Count(HDN_ENDDRAG), 0);  // the program's own moves are no drags
+    EXPECT_TRUE(m_list->SetColumnWidth(1, 77));
+    EXPECT_EQ(m_list->GetColumnWidth(1), 77);
+    EXPECT_FALSE(m_list->SetColumnWidth(5, 77));
+    EXPECT_EQ(m_list->GetColumnWidth(5), 0);
+
+    // The first subitem keeps its images wherever its column stands.
+    QRect icon;
+    ASSERT_TRUE(m_list->GetItemRect(0, &icon, LVIR_ICON));
+    EXPECT_GE(icon.left(), m_list->GetColumnWidth(2));
+    EXPECT_TRUE(m_list->SetColumnOrderArray({0, 1, 2}));
+
+    QWidget* hv = header->viewport();
+    auto mid = [&](int logical) {
+        return QPoint(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2,
+                      header->height() / 2);
+    };
+    Click(hv, mid(1));
+    EXPECT_EQ(Count(LVN_COLUMNCLICK), 1);
+    EXPECT_EQ(m_dlg.m_lastSub, 1);
+
+    // The user drags the divider after column 0 by 30 pixels.
+    int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    int y = header->height() / 2;
+    Press(hv, QPoint(edge, y));
+    uitest::MoveHeld(hv, QPoint(edge + 15, y));
+    uitest::MoveHeld(hv, QPoint(edge + 30, y));
+    EXPECT_EQ(Count(HDN_ENDTRACK), 0);  // only at the end
+    Release(hv, QPoint(edge + 30, y));
+    EXPECT_EQ(Count(HDN_ENDTRACK), 1);
+    EXPECT_EQ(m_dlg.m_lastItem, 0);
+    EXPECT_EQ(m_list->GetColumnWidth(0), 130);
+    EXPECT_EQ(Count(LVN_COLUMNCLICK), 1);
+
+    // The user drags column 2 before column 0; refused once, then accepted.
+    for (LRESULT refuse : {1, 0}) {
+        SCOPED_TRACE(refuse);
+        m_dlg.m_refuseDrag = refuse;
+        m_dlg.m_codes.clear();
+        QPoint from = mid(2), to(header->sectionViewportPosition(0) + 3, y);
+        Press(hv, from);
+        for (int x = from.x(); x >= to.x(); x -= 10) uitest::MoveHeld(hv, QPoint(x, y));
+        uitest::MoveHeld(hv, to);
+        Release(hv, to);
+        EXPECT_EQ(Count(HDN_ENDDRAG), 1);
+        EXPECT_EQ(m_dlg.m_lastItem, 2);
+        EXPECT_EQ(m_list->GetColumnOrderArray(),
+                  refuse ? (std::vector<int>{0, 1, 2}) : (std::vector<int>{2, 0, 1}));
+    }
+}
+
+// The sort column draws an 8 by 7 arrow pixel by pixel in the button's
+// shadow and highlight colours, pointing down for ascending.
+TEST_F(ListDialogTest, SortArrowIsDrawnPixelByPixel) {
+    CListHeader* header = m_list->GetHeaderCtrl();
+    m_list->SetColumnWidth(1, 150);
+    QColor shadow = header->palette().color(QPalette::Dark);
+    QColor light = header->palette().color(QPalette::Light);
+    ASSERT_NE(shadow, light);
+    for (bool descending : {false, true}) {
+        SCOPED_TRACE(descending);
+        m_list->SetSortArrow(1, descending);
+        QImage shot = header->viewport()->grab().toImage();
+        QRect rect(header->sectionViewportPosition(1), 0, header->sectionSize(1), header->height());
+        CListHeader::SortItemLayout l =
+            CListHeader::LayoutSortItem(rect, "Address", false, header->fontMetrics());
+        ASSERT_TRUE(l.arrow);
+        // Where the Part puts it: after the text and its two blanks and one more blank.
+        int blank = header->fontMetrics().horizontalAdvance(' ');
+        EXPECT_EQ(l.arrowAt.x(), rect.left() + 2 + blank +
+                                     header->fontMetrics().horizontalAdvance("Address  ") + blank);
+        std::vector<QPoint> dark, bright;
+        CListHeader::ArrowPixels(descending, dark, bright);
+        for (const QPoint& p : dark)
+            EXPECT_EQ(shot.pixel(l.arrowAt + p), shadow.rgb()) << p.x() << "," << p.y();
+        for (const QPoint& p : bright)
+            EXPECT_EQ(shot.pixel(l.arrowAt + p), light.rgb()) << p.x() << "," << p.y();
+        // The inside of the triangle is button face.
+        EXPECT_EQ(shot.pixel(l.arrowAt + QPoint(3, descending ? 4 : 2)),
+                  header->palette().color(QPalette::Button).rgb());
+        // The arrow moves with the sort: none on another column.
+        m_list->SetSortArrow(2, descending);
+        shot = header->viewport()->grab().toImage();
+        int differing = 0;
+        for (const QPoint& p : dark) differing += shot.pixel(l.arrowAt + p) != shadow.rgb();
+        EXPECT_GT(differing, 0);
+    }
+    std::vector<QPoint> dark, bright;
+    CListHeader::ArrowPixels(false, dark, bright);
+    EXPECT_EQ(dark.size(), 17u);
+    EXPECT_EQ(bright.size(), 9u);
+
+    // Too narrow: the arrow's place goes to the text, which ends in an ellipsis.
+    QFontMetrics fm = header->fontMetrics();
+    int narrow = 4 + fm.horizontalAdvance(' ') + fm.horizontalAdvance(" ...") + 8 - 1;
+    CListHeader::SortItemLayout tight =
+        CListHeader::LayoutSortItem(QRect(0, 0, narrow, 20), "A long heading", false, fm);
+    EXPECT_FALSE(tight.arrow);
+    EXPECT_TRUE(tight.text.endsWith(QChar(0x2026)));
+    CListHeader::SortItemLayout wide =
+        CListHeader::LayoutSortItem(QRect(0, 0, 300, 20), "A long heading", false, fm);
+    EXPECT_TRUE(wide.arrow);
+    EXPECT_EQ(wide.text, "A long heading  ");
+    CListHeader::SortItemLayout pressed =
+        CListHeader::LayoutSortItem(QRect(0, 0, 300, 20), "A long heading", true, fm);
+    EXPECT_EQ(pressed.textRect.topLeft(), wide.textRect.topLeft() + QPoint(1, 2));
+}
+
+TEST_F(ListTest, StringWidthIsTheListFontsWidth) {
+    QFontMetrics fm(m_list.GetCurrentView()->font());
+    EXPECT_EQ(m_list.GetStringWidth("IP Address"), fm.horizontalAdvance("IP Address"));
+    EXPECT_EQ(m_list.GetStringWidth(""), 0);
+}
+
+}  // namespace

@@ -81,7 +81,7 @@ std::string EntityText(HSNMP_ENTITY entity) {
 // A notification can outlive its datagram (an earlier read took it): the
 // transport then has nothing to hand over, which is not a failed receive.
 bool IsNothingToRead(SNMPAPI_STATUS error) {
-    return error == 0 || error == SNMPAPI_TL_TIMEOUT || error == SNMPAPI_TL_UNDELIVERABLE;
+    return error == 0 || error == SNMPAPI_TRANSPORT_IO;
 }
 
 int MapErrorStatus(smiINT status) {

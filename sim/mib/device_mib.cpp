@@ -147,7 +147,7 @@ const Rule kRules[] = {
     {".6.3.1.4.10.1.5.", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, kAll, Rows::Trap, "0"},
     {".6.3.1.4.12.0", S::IpAddress, A::ReadWrite, R::Config, Part::TcpIp, k3Up, Rows::Scalar, "0.0.0.0"},
     {".6.3.1.4.13.0", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, k3Up, Rows::Scalar, "2"},
-    {".6.3.1.4.14.0", S::Octets, A::ReadWrite, R::Config, Part::TcpIp, k3Up, Rows::Scalar, ""},
+    {".6.3.1.4.14.0", S::Octets, A::Password, R::Config, Part::TcpIp, k3Up, Rows::Scalar, ""},
     {".6.3.1.4.15.0", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, k3Up, Rows::Scalar, "300"},
     {".6.3.1.4.16.0", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, k3Up, Rows::Scalar, "0"},
     {".6.3.1.4.17.0", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, kOut14, Rows::Scalar, "9100"},

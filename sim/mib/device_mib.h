@@ -26,6 +26,7 @@ enum class MibAccess {
     ReadOnly,
     ReadWrite,
     WriteOnly,  // Set accepted, Get answered with noSuchName
+    Password,   // Set accepted, reads back empty
     Command,    // Set of 2 runs the command; reads back 1
 };
 

@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "access/error_report.h"
 #include "access/nw_binding.h"
 #include "access/vines_client.h"
+#include "platform/ipx/ipx.h"
 #include "platform/net/winsock.h"
 #include "res/string_ids_access.h"
+#include "snmp/winsnmp.h"
 
 CNetworkInfo g_NetworkInfo;
 
@@ -22,23 +25,6 @@ constexpr std::size_t kMaxHostName = 50;
 constexpr UINT kSnmpStartupFailed = 5021;
 constexpr UINT kSnmpVersionUnusable = 5022;
 constexpr UINT kSnmpTranslateModeFailed = 5023;
-
-// --- SNMP engine ------------------------------------------------------------
-// The engine's start, translate mode and clean-up go through these three
-// calls. The engine is not in the build yet, so it counts as not usable:
-// Startup then reports 5021 as it would for an engine that does not start.
-
-bool SnmpEngineStartup(DWORD* major, DWORD* minor) {
-    *major = 0;
-    *minor = 0;
-    return false;
-}
-
-bool SnmpEngineSetTranslateMode(DWORD /*mode*/) {
-    return false;
-}
-
-void SnmpEngineCleanup() {}
 
 }  // namespace
 
@@ -54,7 +40,8 @@ void CNetworkInfo::ReadOsText() {
 }
 
 int CNetworkInfo::EnumerateProtocols() {
-    static const int kProtocols[] = {IPPROTO_UDP, IPPROTO_TCP, 1000, 1256, 1257, 0};
+    static const int kProtocols[] = {IPPROTO_UDP,     IPPROTO_TCP,       ws::NSPROTO_IPX,
+                                     ws::NSPROTO_SPX, ws::NSPROTO_SPXII, 0};
     std::vector<ws::WSAPROTOCOL_INFO> entries;
     DWORD bytes = 0;
     int count = 0;
@@ -81,11 +68,12 @@ int CNetworkInfo::EnumerateProtocols() {
         if (p.iAddressFamily == AF_INET && p.iProtocol == IPPROTO_UDP) m_dwFlags |= NETINFO_UDP;
         if (p.iAddressFamily == AF_INET && p.iProtocol == IPPROTO_TCP) m_dwFlags |= NETINFO_TCP;
         if (p.iAddressFamily != AF_IPX) continue;
-        if (p.iProtocol == 1000) m_dwFlags |= NETINFO_IPX;
-        if (p.iProtocol == 1256 && p.iSocketType == SOCK_STREAM) m_dwFlags |= NETINFO_SPX;
-        if (p.iProtocol == 1256 && p.iSocketType == SOCK_SEQPACKET)
+        if (p.iProtocol == ws::NSPROTO_IPX) m_dwFlags |= NETINFO_IPX;
+        if (p.iProtocol == ws::NSPROTO_SPX && p.iSocketType == SOCK_STREAM)
+            m_dwFlags |= NETINFO_SPX;
+        if (p.iProtocol == ws::NSPROTO_SPX && p.iSocketType == SOCK_SEQPACKET)
             m_dwFlags |= NETINFO_SPX_SEQPACKET;
-        if (p.iProtocol == 1257) m_dwFlags |= NETINFO_SPXII;
+        if (p.iProtocol == ws::NSPROTO_SPXII) m_dwFlags |= NETINFO_SPXII;
     }
     return 0;
 }
@@ -101,11 +89,43 @@ void CNetworkInfo::ReadHost() {
     m_strHostAddress = ws::inet_ntoa(address);
 }
 
-void CNetworkInfo::ReadIpxAdapters() {}
+void CNetworkInfo::ReadIpxAdapters() {
+    const ws::SOCKET s = ws::socket(AF_IPX, SOCK_DGRAM, ws::NSPROTO_IPX);
+    if (s == ws::INVALID_SOCKET) return;
+    ws::SOCKADDR_IPX any{};
+    any.sa_family = AF_IPX;
+    int adapters = 0;
+    int length = sizeof adapters;
+    if (ws::bind(s, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0 ||
+        ws::getsockopt(s, ws::NSPROTO_IPX, ws::IPX_MAX_ADAPTER_NUM, &adapters, &length) != 0) {
+        ws::closesocket(s);
+        return;
+    }
+    int read = 0;
+    for (int adapter = adapters - 1; adapter >= 0; --adapter) {
+        ws::IPX_ADDRESS_DATA data{};
+        data.adapternum = adapter;
+        length = sizeof data;
+        if (ws::getsockopt(s, ws::NSPROTO_IPX, ws::IPX_ADDRESS, &data, &length) != 0) continue;
+        ++read;
+        char text[40];
+        const unsigned char* n = data.netnum;
+        std::snprintf(text, sizeof text, "%02X%02X%02X%02X (%i)", n[0], n[1], n[2], n[3], read);
+        m_strIpxNetworks += text;
+        const unsigned char* a = data.nodenum;
+        std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X (%i)", a[0], a[1], a[2], a[3],
+                      a[4], a[5], read);
+        m_strIpxNodes += text;
+    }
+    ws::closesocket(s);
+}
 
 int CNetworkInfo::Startup() {
     ReadOsText();
     m_dwFlags |= NETINFO_SERIAL;
+    // IPX and SPX sit behind the socket calls once their family is known;
+    // without a reachable hub they list nothing, as where IPX is not installed.
+    ipx::InstallIpxProvider();
 
     ws::WSADATA data;
     if (const int error = ws::WSAStartup(ws::MAKEWORD(1, 1), &data); error != 0) {
@@ -133,8 +153,8 @@ int CNetworkInfo::Startup() {
     CVinesClient vines;
     if (vines.LoadApi() == 1) m_dwFlags |= NETINFO_VINES;
 
-    DWORD major = 0, minor = 0;
-    if (!SnmpEngineStartup(&major, &minor)) {
+    smiUINT32 major = 0, minor = 0, level = 0, translateMode = 0, retransmitMode = 0;
+    if (SnmpStartup(&major, &minor, &level, &translateMode, &retransmitMode) != SNMPAPI_SUCCESS) {
         ReportError(kSnmpStartupFailed, ERRCAT_SNMP, 0, ERRCAT_NONE, TRUE);
         return kNetInfoNoSnmp;
     }
@@ -143,7 +163,7 @@ int CNetworkInfo::Startup() {
         ReportError(kSnmpVersionUnusable, ERRCAT_SNMP, 0, ERRCAT_NONE, TRUE);
         return kNetInfoNoSnmp;
     }
-    if (!SnmpEngineSetTranslateMode(1)) {
+    if (SnmpSetTranslateMode(SNMPAPI_TRANSLATED) != SNMPAPI_SUCCESS) {
         ReportError(kSnmpTranslateModeFailed, ERRCAT_SNMP, 0, ERRCAT_NONE, TRUE);
         return kNetInfoNoSnmp;
     }
@@ -151,7 +171,7 @@ int CNetworkInfo::Startup() {
 }
 
 void CNetworkInfo::Shutdown() {
-    if (m_bSnmpStarted) SnmpEngineCleanup();
+    if (m_bSnmpStarted) SnmpCleanup();
     m_bSnmpStarted = false;
     if (m_bWinsockStarted) ws::WSACleanup();
     m_bWinsockStarted = false;

@@ -156,6 +156,10 @@ int CSearchList::GetAutoWidth(int nIndex) {
     return ValidColumn(nIndex) ? Columns()[static_cast<size_t>(nIndex)].m_nAutoWidth : 0;
 }
 
+void CSearchList::SetAutoWidth(int nIndex, int nWidth) {
+    if (ValidColumn(nIndex)) Columns()[static_cast<size_t>(nIndex)].m_nAutoWidth = nWidth;
+}
+
 int CSearchList::GetColumnWidth(int nIndex) {
     return ValidColumn(nIndex) ? Columns()[static_cast<size_t>(nIndex)].m_nWidth : 0;
 }

@@ -84,6 +84,8 @@ public:
     static int GetColumnIndex(const std::string& title);
     static BOOL IsPrinterColumn(int nIndex);
     static int GetAutoWidth(int nIndex);
+    // The device list sizes columns to their titles and texts through this.
+    static void SetAutoWidth(int nIndex, int nWidth);
     static int GetColumnWidth(int nIndex);
     static void SetColumnWidth(int nIndex, int nWidth);
     static const CColumnInfo* GetColumnInfo(int nIndex);

@@ -42,6 +42,15 @@ smiUINT32 DatagramCleanup() {
 }
 
 smiUINT32 DatagramOpen(const DatagramFamily& f, SessionRecord& s) {
+    // The socket fields serve one family at a time: a session moving to the
+    // other family gives up the first one's sockets.
+    if (s.udpOpen || s.ipxOpen) {
+        if (s.socket != ws::INVALID_SOCKET) ws::closesocket(s.socket);
+        if (s.trapSocket != ws::INVALID_SOCKET) ws::closesocket(s.trapSocket);
+        s.socket = s.trapSocket = ws::INVALID_SOCKET;
+        s.udpOpen = s.ipxOpen = false;
+        ws::WSACleanup();
+    }
     if (DatagramStartup() != SNMPAPI_SUCCESS) return 0;
     s.socket = MakeSocket(f, s, 0);
     if (s.socket == ws::INVALID_SOCKET) {

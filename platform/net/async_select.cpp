@@ -66,7 +66,7 @@ int PendingSocketError(int fd) {
 std::uint32_t Interest(const CSocketRecord& s) {
     if (s.m_closed || !s.m_events || s.m_fd < 0) return 0;
     std::uint32_t interest = 0;
-    if (s.m_type != SOCK_STREAM) {
+    if (!IsConnectionType(s.m_type)) {
         if (Wants(s, FD_READ)) interest |= EPOLLIN;
         if (Wants(s, FD_WRITE)) interest |= EPOLLOUT;
         return interest;
@@ -114,7 +114,7 @@ bool Evaluate(CSocketRecord& s) {
     const short ready = p.revents;
     bool progress = false;
 
-    if (s.m_type != SOCK_STREAM) {
+    if (!IsConnectionType(s.m_type)) {
         // A pending error is read by the next recvfrom, so it counts as data.
         if ((ready & (POLLIN | POLLERR)) && Wants(s, FD_READ)) {
             Post(s, FD_READ, 0);

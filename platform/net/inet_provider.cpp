@@ -2,6 +2,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -83,7 +84,22 @@ public:
         return CSocketProvider::SetSockOpt(s, level, optName, optVal, optLen);
     }
 
+    // A protocol is listed only when this host lets a socket of it be made,
+    // as an installed protocol is listed on a workstation.
     void Protocols(std::vector<WSAPROTOCOL_INFO>* out) override {
+        if (CanOpen(SOCK_DGRAM)) out->push_back(Udp());
+        if (CanOpen(SOCK_STREAM)) out->push_back(Tcp());
+    }
+
+private:
+    static bool CanOpen(int type) {
+        const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    }
+
+    static WSAPROTOCOL_INFO Udp() {
         WSAPROTOCOL_INFO udp;
         udp.dwServiceFlags1 = XP1_CONNECTIONLESS | XP1_MESSAGE_ORIENTED | XP1_SUPPORT_BROADCAST |
                               XP1_SUPPORT_MULTIPOINT;
@@ -93,8 +109,10 @@ public:
         udp.iProtocol = IPPROTO_UDP;
         udp.dwMessageSize = 65467;
         CopyName(&udp, "UDP/IP");
-        out->push_back(udp);
+        return udp;
+    }
 
+    static WSAPROTOCOL_INFO Tcp() {
         WSAPROTOCOL_INFO tcp;
         tcp.dwServiceFlags1 = XP1_GUARANTEED_DELIVERY | XP1_GUARANTEED_ORDER;
         tcp.iAddressFamily = AF_INET;
@@ -102,10 +120,9 @@ public:
         tcp.iSocketType = SOCK_STREAM;
         tcp.iProtocol = IPPROTO_TCP;
         CopyName(&tcp, "TCP/IP");
-        out->push_back(tcp);
+        return tcp;
     }
 
-private:
     static int CheckAddress(const sockaddr* name, int nameLen) {
         if (!name || nameLen < static_cast<int>(sizeof(sockaddr_in))) return WSAEFAULT;
         if (name->sa_family != AF_INET) return WSAEAFNOSUPPORT;

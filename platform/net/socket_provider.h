@@ -22,6 +22,11 @@ class CSocketProvider;
 
 enum class StreamState { Idle, Connecting, Connected, Listening };
 
+// Connection-oriented socket types: streams, and sequenced packets (SPX).
+inline bool IsConnectionType(int type) {
+    return type == SOCK_STREAM || type == SOCK_SEQPACKET;
+}
+
 // A provider's own per-socket state.
 class CProviderState {
 public:

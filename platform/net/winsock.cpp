@@ -79,7 +79,7 @@ int WaitReady(int fd, short events, const CWaitLimit& limit) {
 }
 
 bool IsStream(const CSocketRecord& s) {
-    return s.m_type == SOCK_STREAM;
+    return IsConnectionType(s.m_type);
 }
 
 // WSAENOTCONN unless the stream is connected (a finished connect counts).

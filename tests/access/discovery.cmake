@@ -5,3 +5,12 @@ corvane_test(access_device_record_test FOLDER access TIER unit
   SOURCES device_record_test.cpp LIBS corvane_access)
 corvane_test(access_search_list_test FOLDER access TIER unit
   SOURCES search_list_test.cpp LIBS corvane_access)
+if(TARGET corvane_sim)
+  corvane_test(access_discovery_e2e_test FOLDER access TIER e2e
+    SOURCES discovery_e2e_test.cpp LIBS corvane_access corvane_sim)
+endif()
+if(TARGET corvane_sim)
+  # Makes its own network namespace (root); skips with a message where it cannot.
+  corvane_test(access_discovery_netns_test FOLDER access TIER netns
+    SOURCES discovery_netns_test.cpp LIBS corvane_access corvane_sim)
+endif()

@@ -189,6 +189,15 @@ TEST_F(ErrorLogTest, EveryReportAddsOneLineAndTheSwitchIsReadOnce) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
 }
 
+TEST_F(ErrorLogTest, ALogThatCannotBeOpenedIsSkipped) {
+    WriteProfileInt("General", "Log", 1);
+    std::filesystem::create_directory(m_dir + "/ZEDRALOG.TXT");
+    m_answer = 5;
+    EXPECT_EQ(ReportError(5006, ERRCAT_APP, 0, ERRCAT_NONE, TRUE), 5);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir + "/ZEDRALOG.TXT"));
+}
+
 TEST_F(ErrorLogTest, LinesFromTwoThreadsStayWhole) {
     WriteProfileInt("General", "Log", 1);
     constexpr int kPerThread = 200;

@@ -8,14 +8,21 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
 #include "access/error_report.h"
 #include "access/network_info_dlg_model.h"
 #include "access/nw_binding.h"
+#include "platform/ipx/ipx.h"
+#include "platform/ipx/ipx_endpoint.h"
+#include "platform/ipx/ipx_hub.h"
 #include "platform/net/inet_provider.h"
 #include "platform/net/winsock.h"
+#include "snmp/winsnmp.h"
+#include "tests/support/loopback.h"
 
 namespace {
 
@@ -29,13 +36,17 @@ constexpr DWORD kClientFlags = 0;
 class NetworkInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ::unsetenv(ipx::kHubEnvironment);
         InstallErrorBoxPresenter([this](const ErrorBoxRequest& r) {
             std::lock_guard<std::mutex> lock(m_mu);
             m_boxes.push_back(r.text);
             return 1;
         });
     }
-    void TearDown() override { RemoveErrorBoxPresenter(); }
+    void TearDown() override {
+        ::unsetenv(ipx::kHubEnvironment);
+        RemoveErrorBoxPresenter();
+    }
     std::vector<std::string> Boxes() {
         std::lock_guard<std::mutex> lock(m_mu);
         return m_boxes;
@@ -58,7 +69,14 @@ std::string OwnHostName() {
 
 TEST_F(NetworkInfoTest, FindsThisMachinesTransportsHostAndClients) {
     CNetworkInfo info;
-    info.Startup();
+    const int result = info.Startup();
+    EXPECT_EQ(result, static_cast<int>(info.GetFlags()));
+    EXPECT_TRUE(Boxes().empty());
+    // The engine runs in translate mode 1 until Shutdown.
+    smiUINT32 mode = 0;
+    EXPECT_EQ(SnmpGetTranslateMode(&mode), SNMPAPI_SUCCESS);
+    EXPECT_EQ(mode, SNMPAPI_TRANSLATED);
+    EXPECT_NE(SnmpGetLastError(0), SNMPAPI_NOT_INITIALIZED);
     // No IPX hub runs here: IPX and SPX are absent, their texts empty.
     EXPECT_EQ(info.GetFlags(), NETINFO_UDP | NETINFO_TCP | NETINFO_SERIAL | kClientFlags);
     EXPECT_EQ(info.GetOsText(), OsText());
@@ -86,6 +104,33 @@ TEST_F(NetworkInfoTest, FindsThisMachinesTransportsHostAndClients) {
     EXPECT_EQ(model.GetText(IDC_NETINFO_NOVELL), kClientFlags ? "Yes" : "No");
     EXPECT_EQ(model.GetText(IDC_NETINFO_VINES), kClientFlags ? "Yes" : "No");
     info.Shutdown();
+    EXPECT_EQ(SnmpGetLastError(0), SNMPAPI_NOT_INITIALIZED);
+}
+
+TEST_F(NetworkInfoTest, WithAnIpxHubIpxAndSpxAreOfferedWithTheAdapter) {
+    ipx::CIpxHub hub;
+    ASSERT_EQ(hub.Start(testsupport::LoopbackAddress(1), 0, 0x0102ABCD), 0);
+    ::setenv(ipx::kHubEnvironment, hub.Location().ToText().c_str(), 1);
+    CNetworkInfo info;
+    const int result = info.Startup();
+    EXPECT_EQ(result, static_cast<int>(info.GetFlags()));
+    EXPECT_EQ(info.GetFlags(), NETINFO_UDP | NETINFO_TCP | NETINFO_IPX | NETINFO_SPX |
+                                   NETINFO_SPX_SEQPACKET | NETINFO_SPXII | NETINFO_SERIAL |
+                                   kClientFlags);
+    EXPECT_EQ(info.GetIpxNetworks(), "0102ABCD (1)");
+    const std::array<std::uint8_t, 6> node = ipx::LocalNode();
+    char nodeText[32];
+    std::snprintf(nodeText, sizeof nodeText, "%02X%02X%02X%02X%02X%02X (1)", node[0], node[1],
+                  node[2], node[3], node[4], node[5]);
+    EXPECT_EQ(info.GetIpxNodes(), nodeText);
+    EXPECT_EQ(info.GetIpxNodes().size(), 16u);
+
+    const CNetworkInfoDlgModel model(info);
+    EXPECT_EQ(model.GetText(IDC_NETINFO_IPX), "Yes");
+    EXPECT_EQ(model.GetText(IDC_NETINFO_IPX_SUBNET), "0102ABCD (1)");
+    EXPECT_EQ(model.GetText(IDC_NETINFO_HW_ADDRESS), nodeText);
+    info.Shutdown();
+    hub.Stop();
 }
 
 TEST_F(NetworkInfoTest, WithoutANetworkOnlySerialPortsRemain) {
@@ -97,8 +142,9 @@ TEST_F(NetworkInfoTest, WithoutANetworkOnlySerialPortsRemain) {
     EXPECT_EQ(result, kNetInfoNoNetwork);
     EXPECT_EQ(info.GetFlags(), NETINFO_SERIAL);
     EXPECT_EQ(info.GetHostName(), "");
-    EXPECT_EQ(info.GetWinsockDescription(), "");  // stored after the enumeration
-    EXPECT_TRUE(Boxes().empty());                 // a silent failure
+    EXPECT_EQ(info.GetWinsockDescription(), "");              // stored after the enumeration
+    EXPECT_TRUE(Boxes().empty());                             // a silent failure
+    EXPECT_EQ(SnmpGetLastError(0), SNMPAPI_NOT_INITIALIZED);  // the engine was not started
 
     const CNetworkInfoDlgModel model(info);
     struct Row {

@@ -4,6 +4,60 @@
 
 namespace snmptest {
 
+ByteVec Cat(std::initializer_list<ByteVec> parts) {
+    ByteVec out;
+    for (const ByteVec& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+ByteVec Tlv(int tag, const ByteVec& content) {
+    ByteVec out{static_cast<smiBYTE>(tag)};
+    const size_t n = content.size();
+    if (n < 0x80) {
+        out.push_back(static_cast<smiBYTE>(n));
+    } else if (n < 0x100) {
+        out.push_back(0x81);
+        out.push_back(static_cast<smiBYTE>(n));
+    } else {
+        out.push_back(0x82);
+        out.push_back(static_cast<smiBYTE>(n >> 8));
+        out.push_back(static_cast<smiBYTE>(n));
+    }
+    out.insert(out.end(), content.begin(), content.end());
+    return out;
+}
+
+ByteVec Message(int version, const ByteVec& pdu, const std::string& community) {
+    return Tlv(0x30, Cat({Tlv(0x02, {static_cast<smiBYTE>(version)}),
+                          Tlv(0x04, ByteVec(community.begin(), community.end())), pdu}));
+}
+
+ByteVec Response(int id, const ByteVec& bindings) {
+    return Tlv(0xA2, Cat({Tlv(0x02, {static_cast<smiBYTE>(id)}), Tlv(0x02, {0}), Tlv(0x02, {0}),
+                          Tlv(0x30, bindings)}));
+}
+
+ByteVec NullBinding(int last) {
+    return Tlv(0x30, Cat({Tlv(0x06, Bytes({0x2B, 6, 1, 2, 1, 1, last})), Bytes({0x05, 0x00})}));
+}
+
+ByteVec Bindings(int n) {
+    ByteVec out;
+    for (int i = 0; i < n; ++i) {
+        const ByteVec b = NullBinding(i % 100);
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+}
+
+ByteVec V1Trap(int generic, int specific, const ByteVec& bindings) {
+    return Message(0, Tlv(0xA4, Cat({Tlv(0x06, Bytes({0x2B, 6, 1, 4, 1, 99})),
+                                     Tlv(0x40, Bytes({127, 0, 0, 9})),
+                                     Tlv(0x02, {static_cast<smiBYTE>(generic)}),
+                                     Tlv(0x02, {static_cast<smiBYTE>(specific)}),
+                                     Tlv(0x43, Bytes({0x04, 0xD2})), Tlv(0x30, bindings)})));
+}
+
 std::string ValueText(const smiVALUE& v) {
     char buf[64];
     std::string out;

@@ -59,11 +59,26 @@ inline HSNMP_CONTEXT Community(HSNMP_SESSION session, const std::string& text) {
     return SnmpStrToContext(session, &o);
 }
 
-inline std::vector<smiBYTE> Bytes(std::initializer_list<int> list) {
-    std::vector<smiBYTE> v;
+using ByteVec = std::vector<smiBYTE>;
+
+inline ByteVec Bytes(std::initializer_list<int> list) {
+    ByteVec v;
     for (int b : list) v.push_back(static_cast<smiBYTE>(b));
     return v;
 }
+
+// Hand-built BER, independent of the engine's encoder.
+ByteVec Cat(std::initializer_list<ByteVec> parts);
+// Tag, definite length and content.
+ByteVec Tlv(int tag, const ByteVec& content);
+ByteVec Message(int version, const ByteVec& pdu, const std::string& community = "public");
+// A GetResponse (id below 128) with the given binding octets.
+ByteVec Response(int id, const ByteVec& bindings);
+// 1.3.6.1.2.1.1.<last> = NULL.
+ByteVec NullBinding(int last);
+ByteVec Bindings(int n);
+// An SNMPv1 trap from enterprise 1.3.6.1.4.1.99, agent 127.0.0.9, time 1234.
+ByteVec V1Trap(int generic, int specific, const ByteVec& bindings);
 
 // A value's text for comparisons: "syntax:value".
 std::string ValueText(const smiVALUE& v);

@@ -11,3 +11,9 @@ corvane_test(snmp_values_test FOLDER snmp TIER unit
   SOURCES engine_values_test.cpp LIBS ${snmp_test_libs})
 corvane_test(snmp_ber_codec_test FOLDER snmp TIER unit
   SOURCES ber_codec_test.cpp LIBS ${snmp_test_libs})
+corvane_test(snmp_udp_test FOLDER snmp TIER e2e
+  SOURCES udp_exchange_test.cpp udp_peer.cpp LIBS ${snmp_test_libs})
+corvane_test(snmp_serial_test FOLDER snmp TIER e2e
+  SOURCES serial_transport_test.cpp serial_device.cpp udp_peer.cpp LIBS ${snmp_test_libs})
+corvane_test(snmp_ipx_test FOLDER snmp TIER e2e
+  SOURCES ipx_transport_test.cpp udp_peer.cpp LIBS ${snmp_test_libs})

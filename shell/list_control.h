@@ -1,0 +1,59 @@
+#pragma once
+// What the device-list code needs of a list control, and nothing more, so the
+// rows, filter, sort and exports run without a window: the main window's list
+// control implements it, tests and benchmarks use small stand-ins.
+//
+// Columns are numbered in insertion order; the header may show them in
+// another order (GetColumnOrder). Rows carry an image, a state image and one
+// 32-bit item data value each.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+
+// The sort callback: negative when the row with data a comes first, positive
+// when b does, 0 when they are equal.
+using PFNLVCOMPARE = int (*)(LPARAM a, LPARAM b, LPARAM param);
+
+class IListControl {
+public:
+    virtual ~IListControl() = default;
+
+    // Columns. InsertColumn adds a left-aligned column; subItem is the number
+    // the caller keeps with it.
+    virtual int GetColumnCount() const = 0;
+    virtual int InsertColumn(int column, const std::string& title, int width, int subItem) = 0;
+    virtual BOOL DeleteColumn(int column) = 0;
+    virtual std::string GetColumnTitle(int column) const = 0;
+    virtual int GetColumnWidth(int column) const = 0;
+    virtual BOOL SetColumnWidth(int column, int width) = 0;
+    // Column numbers in the header's left-to-right order.
+    virtual std::vector<int> GetColumnOrder() const = 0;
+    // The header's sort arrow goes to the column of that title (the first
+    // column when none has it).
+    virtual void SetSortIndicator(const std::string& title, BOOL descending) = 0;
+    // The width of a column in the plain list style.
+    virtual void SetListModeColumnWidth(int width) = 0;
+    // Pixel width of a text in the list's font.
+    virtual int GetStringWidth(const std::string& text) const = 0;
+
+    // Rows. InsertItem puts the row at the given place (clamped to the end)
+    // and returns where it went, or -1.
+    virtual int GetItemCount() const = 0;
+    virtual int InsertItem(int row, const std::string& text, int image, int stateImage,
+                           DWORD data) = 0;
+    virtual BOOL DeleteItem(int row) = 0;
+    virtual BOOL DeleteAllItems() = 0;
+    virtual BOOL SetItemText(int row, int column, const std::string& text) = 0;
+    virtual std::string GetItemText(int row, int column) const = 0;
+    virtual BOOL SetItemImage(int row, int image) = 0;
+    virtual DWORD GetItemData(int row) const = 0;
+    // Sorts the rows stably with the callback, given each row's item data.
+    virtual BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) = 0;
+
+    // Selection: the first selected row or -1; select and focus one row alone.
+    virtual int GetSelectedItem() const = 0;
+    virtual void SelectItem(int row) = 0;
+    virtual void Redraw() = 0;
+};

@@ -1,0 +1,103 @@
+#include "shell/view_manager.h"
+
+#include "access/print_server.h"
+#include "access/search_list.h"
+#include "shell/search_list_factory.h"
+
+CViewManager::CViewManager() {
+    g_pCurrentViewSettings = &m_settings;
+}
+
+CViewManager::~CViewManager() {
+    if (g_pCurrentViewSettings == &m_settings) g_pCurrentViewSettings = nullptr;
+}
+
+CViewNode* CViewManager::CreateRootNode() {
+    m_pRootNode = AddNode(std::make_unique<CViewNode>(ViewsKeyName(), VIEW_TYPE_ROOT, 0, nullptr));
+    return m_pRootNode;
+}
+
+CViewNode* CViewManager::AddNode(std::unique_ptr<CViewNode> node) {
+    m_nodes.push_back(std::move(node));
+    return m_nodes.back().get();
+}
+
+void CViewManager::LoadNodeTree(HKEY key, CViewNode* parent) {
+    const std::string typeName = ViewTypeValueName(), iconsName = ViewIconsValueName();
+    for (DWORD index = 0;; ++index) {
+        char name[260];
+        DWORD size = sizeof name;
+        const LONG result =
+            RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_MORE_DATA) continue;
+        if (result != ERROR_SUCCESS) break;
+        HKEY child = nullptr;
+        if (RegOpenKeyEx(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
+        DWORD type = 0, icon = 0;
+        if (RegQueryDword(child, typeName.c_str(), &type) == ERROR_SUCCESS &&
+            RegQueryDword(child, iconsName.c_str(), &icon) == ERROR_SUCCESS) {
+            // Folders written by the tree pane keep the closed-folder image in
+            // the high half; only 0 and 2 are folder images there.
+            if (type == VIEW_TYPE_FOLDER && icon > 15) {
+                icon >>= 16;
+                if ((icon & 1) || icon > 2) icon = 0;
+            }
+            CViewNode* node = AddNode(std::make_unique<CViewNode>(name, type, icon, parent));
+            LoadNodeTree(child, node);
+        }
+        RegCloseKey(child);
+    }
+}
+
+BOOL CViewManager::NodeNameExists(const std::string& name) const {
+    for (const auto& node : m_nodes)
+        if (node->GetName() == name) return TRUE;
+    return FALSE;
+}
+
+void CViewManager::SetMainFrame(HWND mainFrame) {
+    m_hMainFrame = mainFrame;
+    SetSearchListOwner(mainFrame);
+}
+
+BOOL CViewManager::SetCurrentView(CViewNode* view) {
+    // A Type without a search list (9, or a protocol not wired in) is listed
+    // in the tree but never becomes current.
+    if (!view || (!view->GetSearchList() && !HasSearchListFactory(view->GetType()))) return FALSE;
+    m_pCurrentView = view;
+    return m_settings.Load(view);
+}
+
+CPrintServer* CViewManager::GetSelectedDevice() {
+    if (!m_pList) return nullptr;
+    const int row = m_pList->GetSelectedItem();
+    CSearchList* list = m_settings.GetSearchList();
+    if (row < 0 || !list) return nullptr;
+    const DWORD data = m_pList->GetItemData(row);
+    CPrintServer* device = list->GetDevice(RowDeviceIndex(data));
+    if (!device) return nullptr;
+    device->SelectPort(RowPort(data));
+    const char* hw = device->GetColumnText(3);
+    m_strSelectedHwAddress = hw ? hw : "";
+    m_nSelectedPort = RowPort(data);
+    return device;
+}
+
+BOOL CViewManager::RestoreSelection() {
+    if (!m_pList) return FALSE;
+    CSearchList* list = m_settings.GetSearchList();
+    if (!m_strSelectedHwAddress.empty() && list) {
+        const int index = list->FindOrAdd(m_strSelectedHwAddress.c_str());
+        if (index >= 0) {
+            const DWORD data = MakeRowData(index, HasPrinterColumns() ? m_nSelectedPort : 0);
+            for (int row = 0, count = m_pList->GetItemCount(); row < count; ++row) {
+                if (m_pList->GetItemData(row) == data) {
+                    m_pList->SelectItem(row);
+                    return TRUE;
+                }
+            }
+        }
+    }
+    m_pList->SelectItem(0);
+    return FALSE;
+}

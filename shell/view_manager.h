@@ -1,0 +1,117 @@
+#pragma once
+// The views manager: owns every node of the view tree, keeps the current view
+// and its settings, and turns the current view's search list into the rows
+// and columns of the device list.
+//
+// The list is reached only through IListControl, so rows, filter, sort and the
+// exports run without a window. Each row's item data is the device's index in
+// the search list in the low 16 bits and the printer port (0 to 5) in the high
+// 16 bits. The list's columns are remembered as the column ids they were built
+// with, so cells always land under their own titles even after the user has
+// dragged the header into a new order.
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+#include "platform/registry/registry.h"
+#include "shell/list_control.h"
+#include "shell/view_node.h"
+#include "shell/view_settings.h"
+
+class CPrintServer;
+class CSearchList;
+
+inline DWORD MakeRowData(int index, int port) {
+    return (static_cast<DWORD>(port) << 16) | (static_cast<DWORD>(index) & 0xFFFF);
+}
+inline int RowDeviceIndex(DWORD data) {
+    return static_cast<int>(data & 0xFFFF);
+}
+inline int RowPort(DWORD data) {
+    return static_cast<int>(data >> 16);
+}
+
+class CViewManager {
+public:
+    CViewManager();
+    ~CViewManager();
+    CViewManager(const CViewManager&) = delete;
+    CViewManager& operator=(const CViewManager&) = delete;
+
+    // The tree.
+    // Creates the root node "Views" (Type 1) as the first node of the array.
+    CViewNode* CreateRootNode();
+    // Reads the nodes below an open key, depth first, into the node array.
+    void LoadNodeTree(HKEY key, CViewNode* parent);
+    // Takes a node into the node array (it is deleted with the manager).
+    CViewNode* AddNode(std::unique_ptr<CViewNode> node);
+    const std::vector<std::unique_ptr<CViewNode>>& GetNodes() const { return m_nodes; }
+    CViewNode* GetRootNode() const { return m_pRootNode; }
+    // TRUE when any node has exactly that name.
+    BOOL NodeNameExists(const std::string& name) const;
+
+    // Where the rows go and whom the status level is told.
+    void SetListControl(IListControl* list) { m_pList = list; }
+    IListControl* GetListControl() const { return m_pList; }
+    // Also the main frame that new search lists post their records to.
+    void SetMainFrame(HWND mainFrame);
+
+    // Makes a view current and loads its settings; FALSE (nothing changes)
+    // when its Type has no search list.
+    BOOL SetCurrentView(CViewNode* view);
+    CViewNode* GetCurrentView() const { return m_pCurrentView; }
+    CViewSettings& GetSettings() { return m_settings; }
+    int GetFilterColumn() const { return m_settings.GetFilterColumn(); }
+    BOOL IsViewByPrinter() const { return m_bByPrinter; }
+
+    // Rows and columns.
+    int BuildColumns();
+    int FillList();
+    // -1 when the port is not below the device's port count.
+    int ShowDeviceRow(int index, BOOL select, BOOL noFilter, int port, int row);
+    int AddFoundDeviceRow(CPrintServer* device, int index, int port);
+    void SortList();
+    static int CompareListItems(LPARAM a, LPARAM b, LPARAM unused);
+    void SortByColumn(const std::string& title, BOOL descending);
+    void SetViewByPrinter(BOOL on);
+    BOOL HasPrinterColumns() const { return m_settings.HasPrinterColumns(); }
+    void SaveColumnLayout(int headerItem);
+    // The highest whole-device status level of the listed devices when the
+    // Status column is shown, at least 1.
+    int GetListStatusLevel() const;
+    // The column id shown in each list column, in insertion order.
+    const std::vector<int>& GetListColumns() const { return m_listColumns; }
+
+    // Exports: 0, or -1 with the error reported.
+    int SaveListToFile(const std::string& path);
+    int SaveIpAddresses(const std::string& path);
+    void WriteList(std::ostream& out) const;
+    void WriteIpAddresses(std::ostream& out) const;
+
+    // Selection.
+    CPrintServer* GetSelectedDevice();
+    CPrintServer* SaveSelection() { return GetSelectedDevice(); }
+    BOOL RestoreSelection();
+
+private:
+    int ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port, int row);
+    bool PassesFilter(CPrintServer* device, BOOL noFilter) const;
+
+    HWND m_hMainFrame = 0;
+    CViewNode* m_pCurrentView = nullptr;
+    BOOL m_bByPrinter = FALSE;
+    std::vector<int> m_listColumns;
+    IListControl* m_pList = nullptr;
+    CViewSettings m_settings;
+    std::vector<std::unique_ptr<CViewNode>> m_nodes;
+    CViewNode* m_pRootNode = nullptr;
+    std::string m_strSelectedHwAddress;
+    int m_nSelectedPort = 0;
+};
+
+// 1 when a is the higher dotted address, -1 when lower, 0 when equal; a text
+// that is not an address counts as 255.255.255.255.
+int CompareIpText(const char* a, const char* b);

@@ -1,0 +1,173 @@
+#include "shell/view_node.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+#include "access/search_list.h"
+#include "platform/registry/app_profile.h"
+#include "res/string_ids_views.h"
+#include "res/string_table.h"
+
+const char* const kAllPrintServersView = "All Print Servers";
+const char* const kUnconfiguredView = "Unconfigured Print Servers";
+
+std::string ViewsKeyName() {
+    return LoadString(IDS_VIEWS_KEY).value_or("Views");
+}
+std::string ViewTypeValueName() {
+    return LoadString(IDS_VIEW_TYPE_VALUE).value_or("Type");
+}
+std::string ViewIconsValueName() {
+    return LoadString(IDS_VIEW_ICONS_VALUE).value_or("Icons");
+}
+
+CViewNode::CViewNode(const std::string& name, DWORD type, DWORD icon, CViewNode* parent)
+    : m_strName(name), m_pParent(parent), m_dwType(type), m_dwIcon(icon & 0xFFFF) {
+    if (m_pParent) m_pParent->m_children.push_back(this);
+}
+
+CViewNode::~CViewNode() = default;
+
+BOOL CViewNode::GetPath(std::string& path) const {
+    if (!m_pParent) {
+        path += ViewsKeyName();
+        return TRUE;
+    }
+    m_pParent->GetPath(path);
+    path += '\\';
+    path += m_strName;
+    return TRUE;
+}
+
+std::string CViewNode::GetPath() const {
+    std::string path;
+    GetPath(path);
+    return path;
+}
+
+void CViewNode::SetSearchList(std::unique_ptr<CSearchList> list) {
+    m_pSearchList = std::move(list);
+}
+
+BOOL CViewNode::RemoveChild(CViewNode* child) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return FALSE;
+    m_children.erase(it);
+    return TRUE;
+}
+
+BOOL CViewNode::HasChildNamed(const std::string& name, const CViewNode* except) const {
+    for (const CViewNode* child : m_children)
+        if (child != except && strcasecmp(child->m_strName.c_str(), name.c_str()) == 0) return TRUE;
+    return FALSE;
+}
+
+BOOL CViewNode::SaveTypeAndIcons() const {
+    const std::string path = GetPath();
+    if (!WriteProfileInt(path.c_str(), ViewTypeValueName().c_str(), static_cast<int>(m_dwType)))
+        return FALSE;
+    return WriteProfileInt(path.c_str(), ViewIconsValueName().c_str(), static_cast<int>(m_dwIcon));
+}
+
+BOOL CViewNode::SetIcons(DWORD icon) {
+    m_dwIcon = icon & 0xFFFF;
+    return WriteProfileInt(GetPath().c_str(), ViewIconsValueName().c_str(), static_cast<int>(icon));
+}
+
+namespace {
+
+int MoveUnderAppRoot(const std::string& from, const std::string& to) {
+    HKEY root = AfxGetAppProfile().GetAppRegistryKey();
+    if (!root) return MOVE_KEY_OPEN_FAILED;
+    const int result = MoveRegKeyTree(root, from, to, TRUE);
+    RegCloseKey(root);
+    return result;
+}
+
+}  // namespace
+
+int CViewNode::Rename(const std::string& newName) {
+    const std::string oldPath = GetPath();
+    m_strName = newName;
+    return MoveUnderAppRoot(oldPath, GetPath());
+}
+
+int CViewNode::MoveTo(CViewNode* newParent) {
+    if (!m_pParent || !newParent) return ERROR_INVALID_PARAMETER;
+    for (const CViewNode* up = newParent; up; up = up->m_pParent)
+        if (up == this) return ERROR_INVALID_PARAMETER;
+    const std::string oldPath = GetPath();
+    m_pParent->RemoveChild(this);
+    m_pParent = newParent;
+    newParent->m_children.push_back(this);
+    return MoveUnderAppRoot(oldPath, GetPath());
+}
+
+HTREEITEM CViewNode::InsertIntoTree(ITreeControl& tree) {
+    HTREEITEM parentItem = nullptr;
+    if (m_pParent) {
+        parentItem =
+            m_pParent->m_hTreeItem ? m_pParent->m_hTreeItem : m_pParent->InsertIntoTree(tree);
+        if (!parentItem) return nullptr;
+    }
+    const bool hadChildren = tree.ItemHasChildren(parentItem);
+    // A folder's image follows its expanded state, so the pane supplies it.
+    const int image = IsFolder() ? kTreeImageCallback : static_cast<int>(m_dwIcon);
+    HTREEITEM item =
+        tree.InsertItem(parentItem, TreeInsertAt::First, m_strName, image, image, this);
+    if (!item) return nullptr;
+    m_hTreeItem = item;
+    if (hadChildren) tree.SortChildren(parentItem, CompareNodes);
+    return item;
+}
+
+HTREEITEM CViewNode::InsertTree(ITreeControl& tree, HTREEITEM parentItem, const char* select,
+                                BOOL foldersOnly) {
+    if (foldersOnly && !IsFolder()) return nullptr;
+    const int image = static_cast<int>(m_dwIcon);
+    HTREEITEM item =
+        tree.InsertItem(parentItem, TreeInsertAt::Sorted, m_strName, image, image, this);
+    if (!item) return nullptr;
+    for (CViewNode* child : m_children) child->InsertTree(tree, item, select, foldersOnly);
+    if (!m_children.empty()) tree.SortChildren(item, CompareNodes);
+    if (select && m_strName == select) {
+        tree.SelectItem(item);
+        tree.Expand(item);
+    }
+    return item;
+}
+
+int CViewNode::CompareNodes(const CViewNode* a, const CViewNode* b) {
+    const bool aFolder = a->IsFolder(), bFolder = b->IsFolder();
+    if (aFolder != bFolder) return aFolder ? -1 : 1;
+    return strcasecmp(a->m_strName.c_str(), b->m_strName.c_str());
+}
+
+int MoveRegKeyTree(HKEY root, const std::string& source, const std::string& destination,
+                   BOOL deleteSource) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(root, source.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return MOVE_KEY_OPEN_FAILED;
+    RegCloseKey(key);
+    // Keys compare ignoring case, so a destination that differs from the source
+    // only in case names the source itself and counts as existing.
+    if (RegOpenKeyEx(root, destination.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        RegCloseKey(key);
+        return MOVE_KEY_DESTINATION_EXISTS;
+    }
+    // One transaction: values of any size move, and a failure leaves the source
+    // whole instead of half moved.
+    const LONG result = deleteSource ? RegMoveTree(root, source.c_str(), root, destination.c_str())
+                                     : RegCopyTree(root, source.c_str(), root, destination.c_str());
+    switch (result) {
+        case ERROR_SUCCESS:
+            return 0;
+        case ERROR_ALREADY_EXISTS:
+            return MOVE_KEY_DESTINATION_EXISTS;
+        case ERROR_BAD_PATHNAME:
+            return MOVE_KEY_OPEN_FAILED;
+        default:
+            return MOVE_KEY_FAILED;
+    }
+}

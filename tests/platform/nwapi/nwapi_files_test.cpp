@@ -1,0 +1,72 @@
+#include <filesystem>
+
+#include "tests/platform/nwapi/nwsim_fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST_F(NwSimTest, FoldersAreRealAndPathsMapIntoTheWorldOnly) {
+    World().server("FS1").printServer("PS1", 0x12).file("SYS/SYSTEM/00000012/ROUTING", "routing")
+        .server("FS2").attach("FS1", "SUPERVISOR");
+    Seed();
+    const uint32_t c = 1;
+    ASSERT_EQ(NwMakeDirectory(c, 0, "SYS:SYSTEM/0000ABCD", 0xFB), 0);
+    EXPECT_TRUE(fs::is_directory(Path("servers/FS1/volumes/SYS/SYSTEM/0000ABCD")));
+    EXPECT_EQ(NwMakeDirectory(c, 0, "SYS:SYSTEM/0000abcd", 0xFB), 0x89FF);  // names match ignoring case
+    EXPECT_EQ(NwMakeDirectory(c, 0, "SYS:NOPE/0000ABCD", 0xFB), 0x899C);
+    EXPECT_EQ(NwMakeDirectory(c, 0, "VOL9:SYSTEM/X", 0xFB), 0x8998);
+
+    const struct {
+        const char* path;
+        NWRC rc;
+        const char* local;  // relative to the root
+    } rows[] = {
+        {"\\\\FS1\\SYS\\SYSTEM\\0000abcd\\FILESERV", 0, "servers/FS1/volumes/SYS/SYSTEM/0000ABCD/FILESERV"},
+        {"fs1\\sys\\system\\00000012\\routing", 0, "servers/FS1/volumes/SYS/SYSTEM/00000012/ROUTING"},
+        {"FS1/SYS/SYSTEM", 0, "servers/FS1/volumes/SYS/SYSTEM"},
+        {"\\\\FS1\\SYS\\SYSTEM\\..\\..\\..\\etc", 0x899C, nullptr},
+        {"\\\\FS1\\SYS\\\\SYSTEM", 0x899C, nullptr},
+        {"\\\\FS1\\SYS\\.\\SYSTEM", 0x899C, nullptr},
+        {"\\\\FS1", 0x899C, nullptr},
+        {"\\\\FS2\\SYS\\SYSTEM", 0x880F, nullptr},  // not attached
+        {"\\\\FS1\\DATA\\X", 0x8998, nullptr},
+        {"C:\\WINDOWS", 0x880F, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::string local;
+        EXPECT_EQ(NwMapNetworkPath(row.path, &local), row.rc);
+        if (row.local) {
+            EXPECT_EQ(local, Path(row.local));
+        }
+    }
+    std::string local;
+    ASSERT_EQ(NwMapNetworkPath("FS1\\SYS\\SYSTEM\\00000012\\ROUTING", &local), 0);
+    EXPECT_EQ(testsupport::ReadBytes(local), "routing");
+
+    // Only empty folders go; their trustees go with them.
+    uint32_t ps = 0;
+    ASSERT_EQ(NwLookUpObjectId(c, "PS1", NW_TYPE_PRINT_SERVER, &ps), 0);
+    EXPECT_EQ(NwGrantDirectoryTrustee(c, 0, "SYS:SYSTEM/0000ABCD", ps, 0xDF), 0);
+    EXPECT_EQ(NwGrantDirectoryTrustee(c, 0, "SYS:SYSTEM/NONE", ps, 0xDF), 0x899C);
+    EXPECT_EQ(NwGrantDirectoryTrustee(c, 0, "SYS:SYSTEM/0000ABCD", Swapped(0x7777), 0xDF), NW_ERR_NO_SUCH_OBJECT);
+    ASSERT_EQ(Stored().FindServer("FS1")->trustees.size(), 1u);
+    EXPECT_EQ(Stored().FindServer("FS1")->trustees[0].path, "SYS/SYSTEM/0000ABCD");
+    EXPECT_EQ(Stored().FindServer("FS1")->trustees[0].rights, 0xDF);
+    EXPECT_EQ(NwRemoveDirectory(c, 0, "SYS:SYSTEM/00000012"), 0x89A0);
+    EXPECT_EQ(NwRemoveDirectory(c, 0, "SYS:SYSTEM/0000ABCD"), 0);
+    EXPECT_FALSE(fs::exists(Path("servers/FS1/volumes/SYS/SYSTEM/0000ABCD")));
+    EXPECT_TRUE(Stored().FindServer("FS1")->trustees.empty());
+    EXPECT_EQ(NwRemoveDirectory(c, 0, "SYS:SYSTEM/0000ABCD"), 0x899C);
+}
+
+// Who may write is decided by the world's trustees, never by file modes.
+TEST_F(NwSimTest, WritesFollowTrusteeRights) {
+    World().server("FS1").user("JOE").user("ANN").trustee("SYS/SYSTEM", "JOE", 0x0001, 0x08)
+        .attach("FS1", "JOE").attach("FS1", "ANN");
+    Seed();
+    const uint32_t joe = 1, ann = 2;
+    EXPECT_EQ(NwMakeDirectory(ann, 0, "SYS:SYSTEM/ANNS", 0xFB), 0x898C);
+    EXPECT_FALSE(fs::exists(Path("servers/FS1/volumes/SYS/SYSTEM/ANNS")));
+    EXPECT_EQ(NwMakeDirectory(joe, 0, "SYS:SYSTEM/JOES", 0xFB), 0);
+    EXPECT_EQ(NwRemoveDirectory(joe, 0, "SYS:SYSTEM/JOES"), 0x898C);  // create, but not erase
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A fresh simulated world per test: the builder seeds a folder under the
+// test's scratch space, CORVANE_NWSIM points at it, and the stand-in library
+// (loaded once through the binding) is told to read it again.
+
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "access/nw_binding.h"
+#include "platform/nwapi/netsim_builder.h"
+#include "tests/support/scratch.h"
+
+class NwSimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_root = testsupport::ScratchPath(std::string("nwsim.") + info->test_suite_name() + "." + info->name());
+        std::filesystem::remove_all(m_root);
+        ::setenv("CORVANE_NWSIM", m_root.c_str(), 1);
+        m_builder = std::make_unique<netsim::NetSimBuilder>(m_root);
+        NwLoadClientLibrary();
+        ASSERT_NE(NwClientModule(), nullptr) << "CORVANE_NWAPI must name the stand-in";
+    }
+
+    netsim::NetSimBuilder& World() { return *m_builder; }
+    // Writes the seeded world and makes the library read it.
+    void Seed() {
+        ASSERT_TRUE(m_builder->Write());
+        Reload();
+    }
+    static void Reload() {
+        auto* reload = reinterpret_cast<void (*)()>(::dlsym(NwClientModule(), "nwsim_reload"));
+        ASSERT_NE(reload, nullptr);
+        reload();
+    }
+    // The world as the store now holds it.
+    netsim::World Stored() const {
+        netsim::World w;
+        w.Load(m_root);
+        return w;
+    }
+    std::string Path(const std::string& relative) const { return m_root + "/" + relative; }
+    std::vector<std::string> CallLog() const {
+        std::vector<std::string> lines;
+        std::string all = testsupport::ReadBytes(Path("calls.log"));
+        size_t start = 0;
+        for (size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(all.substr(start, end - start));
+        return lines;
+    }
+
+    std::string m_root;
+    std::unique_ptr<netsim::NetSimBuilder> m_builder;
+};
+
+inline uint32_t Swapped(uint32_t id) { return __builtin_bswap32(id); }

@@ -1,0 +1,316 @@
+#include "platform/ui/property_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog_layout.h"
+#include "platform/ui/scripted_hooks.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr int IDC_VALUE = 2001;
+constexpr UINT IDS_TEST_SHEET = 0;  // sheets made from a caption text have template id 0
+
+// A page that records every call the sheet makes, under its name.
+class CLogPage : public CPropertyPage {
+public:
+    CLogPage(UINT id, std::string name, Log& log)
+        : CPropertyPage(id), m_name(std::move(name)), m_log(log) {
+        SetCaption(m_name);
+    }
+    bool m_refuseKill = false;
+    bool m_refuseSet = false;
+    bool m_refuseApply = false;
+    bool m_refuseCancel = false;
+    bool m_refuseFinish = false;
+    LRESULT m_next = 0;
+    LRESULT m_back = 0;
+    DWORD m_buttons = PSWIZB_BACK | PSWIZB_NEXT;
+    int m_value = 7;
+
+    BOOL OnSetActive() override {
+        m_log.push_back(m_name + ".set");
+        if (GetSheet()->IsWizard()) GetSheet()->SetWizardButtons(m_buttons);
+        return !m_refuseSet;
+    }
+    BOOL OnKillActive() override {
+        m_log.push_back(m_name + ".kill");
+        return !m_refuseKill && CPropertyPage::OnKillActive();
+    }
+    BOOL OnApply() override {
+        m_log.push_back(m_name + ".apply");
+        return !m_refuseApply && CPropertyPage::OnApply();
+    }
+    BOOL OnQueryCancel() override {
+        m_log.push_back(m_name + ".querycancel");
+        return !m_refuseCancel;
+    }
+    LRESULT OnWizardNext() override {
+        m_log.push_back(m_name + ".next");
+        return m_next;
+    }
+    LRESULT OnWizardBack() override {
+        m_log.push_back(m_name + ".back");
+        return m_back;
+    }
+    BOOL OnWizardFinish() override {
+        m_log.push_back(m_name + ".finish");
+        return !m_refuseFinish;
+    }
+
+protected:
+    void BuildTemplate() override {
+        CDialogRows rows(*this);
+        rows.AddEdit(IDC_VALUE, "&Value:");
+    }
+    BOOL OnInitDialog() override {
+        m_log.push_back(m_name + ".init");
+        return CPropertyPage::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_VALUE, m_value); }
+    void OnOK() override { m_log.push_back(m_name + ".ok"); }
+    void OnCancel() override { m_log.push_back(m_name + ".cancel"); }
+
+private:
+    std::string m_name;
+    Log& m_log;
+};
+
+class CTestSheet : public CPropertySheet {
+public:
+    CTestSheet(Log& log, UINT start = 0)
+        : CPropertySheet(std::string("Options"), nullptr, start),
+          m_a(163, "A", log),
+          m_b(165, "B", log),
+          m_c(166, "C", log) {
+        AddPage(&m_a);
+        AddPage(&m_b);
+        AddPage(&m_c);
+    }
+    CLogPage m_a, m_b, m_c;
+};
+
+class SheetTest : public ::testing::Test {
+protected:
+    CScriptedUiHooks m_ui;
+    Log m_log;
+};
+
+TEST_F(SheetTest, OnlyOpenedPagesTakePartInOkAndCancel) {
+    for (int button : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(button);
+        m_log.clear();
+        CTestSheet sheet(m_log);
+        m_ui.ExpectDialog(IDS_TEST_SHEET, [&](CDialog& d) {
+            auto& s = static_cast<CPropertySheet&>(d);
+            EXPECT_EQ(s.GetActiveIndex(), 0);
+            EXPECT_EQ(s.GetWindowText(), "Options");
+            // The user picks tab B.
+            s.GetTabBar()->setCurrentIndex(1);
+            EXPECT_EQ(s.GetActivePage(), &sheet.m_b);
+            EXPECT_FALSE(sheet.m_c.IsCreated());
+            d.GetButton(button)->Click();
+        });
+        EXPECT_EQ(sheet.DoModal(), button);
+        m_ui.Verify();
+        Log expected = {"A.init", "A.set", "A.kill", "B.init", "B.set"};
+        if (button == IDOK) {
+            expected.insert(expected.end(), {"B.kill", "A.apply", "A.ok", "B.apply", "B.ok"});
+        } else {
+            expected.insert(expected.end(), {"B.querycancel", "A.cancel", "B.cancel"});
+        }
+        EXPECT_EQ(m_log, expected);
+        EXPECT_FALSE(sheet.m_a.IsCreated());  // the windows went with the sheet
+    }
+}
+
+TEST_F(SheetTest, RefusalsKeepTheSheetAndThePage) {
+    CTestSheet sheet(m_log, 1);
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(sheet.GetActivePage(), &sheet.m_b);  // the start page
+    EXPECT_FALSE(sheet.m_a.IsCreated());
+
+    // A page that refuses to go keeps the tab.
+    sheet.m_b.m_refuseKill = true;
+    sheet.GetTabBar()->setCurrentIndex(2);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(sheet.GetTabBar()->currentIndex(), 1);
+    EXPECT_FALSE(sheet.m_c.IsCreated());
+    sheet.m_b.m_refuseKill = false;
+
+    // A page that refuses to come: the previous page is active again.
+    sheet.m_c.m_refuseSet = true;
+    EXPECT_FALSE(sheet.SetActivePage(2));
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(sheet.GetTabBar()->currentIndex(), 1);
+    EXPECT_TRUE(sheet.m_c.IsCreated());  // it was opened, so it takes part in OK
+    sheet.m_c.m_refuseSet = false;
+
+    // The active page's data exchange fails: OK stays, the user is told.
+    sheet.m_b.SetDlgItemText(IDC_VALUE, "abc");
+    m_ui.ExpectBoxText("Please enter an integer.", IDOK);
+    m_log.clear();
+    sheet.SendCommand(IDOK);
+    m_ui.Verify();
+    EXPECT_EQ(m_log, (Log{"B.kill"}));
+    EXPECT_EQ(sheet.GetActivePage(), &sheet.m_b);
+
+    // An opened page that refuses its OnApply stops OK after the pages before it.
+    sheet.m_b.SetDlgItemText(IDC_VALUE, "42");
+    sheet.m_c.m_refuseApply = true;
+    m_log.clear();
+    sheet.SendCommand(IDOK);
+    EXPECT_EQ(m_log, (Log{"B.kill", "B.apply", "B.ok", "C.apply"}));
+    EXPECT_EQ(sheet.m_b.m_value, 42);
+
+    // Cancel refused by the active page.
+    sheet.m_b.m_refuseCancel = true;
+    m_log.clear();
+    sheet.SendCommand(IDCANCEL);
+    EXPECT_EQ(m_log, (Log{"B.querycancel"}));
+}
+
+TEST_F(SheetTest, ApplyFollowsModifiedPagesAndHelpTheActivePage) {
+    CTestSheet sheet(m_log);
+    sheet.m_psh.dwFlags |= PSH_HASHELP;
+    ASSERT_TRUE(sheet.Create());
+    CWnd* apply = sheet.GetDlgItem(ID_APPLY_NOW);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->IsWindowEnabled());
+    sheet.m_a.SetModified();
+    EXPECT_TRUE(apply->IsWindowEnabled());
+    m_log.clear();
+    EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+    EXPECT_EQ(m_log, (Log{"A.kill", "A.apply", "A.ok"}));
+    EXPECT_FALSE(apply->IsWindowEnabled());
+    EXPECT_FALSE(sheet.PressButton(PSBTN_APPLYNOW));  // disabled now
+
+    sheet.SetActivePage(2);
+    sheet.SendCommand(IDHELP);
+    auto help = m_ui.HelpRequests();
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].data, 166u);  // the active page's context
+
+    CTestSheet plain(m_log);
+    plain.m_psh.dwFlags = PSH_NOAPPLYNOW;
+    ASSERT_TRUE(plain.Create());
+    EXPECT_FALSE(plain.GetDlgItem(ID_APPLY_NOW)->IsWindowVisible());
+    EXPECT_FALSE(plain.GetDlgItem(IDHELP)->IsWindowVisible());
+    EXPECT_TRUE(plain.GetDlgItem(IDOK)->IsWindowVisible());
+}
+
+// The wizard walks by template ids: welcome 106, protocols 4607, TCP/IP 4608,
+// EtherTalk 4611, finish 4612, in tab order 106, 4607, 4611, 4608, 4612.
+class CTestWizard : public CPropertySheet {
+public:
+    explicit CTestWizard(Log& log)
+        : CPropertySheet(std::string("Print Server Configuration")),
+          m_welcome(106, "welcome", log),
+          m_protocols(4607, "protocols", log),
+          m_ether(4611, "ether", log),
+          m_tcp(4608, "tcp", log),
+          m_finish(4612, "finish", log) {
+        for (CLogPage* p : {&m_welcome, &m_protocols, &m_ether, &m_tcp, &m_finish}) AddPage(p);
+        SetWizardMode();
+        m_welcome.m_buttons = PSWIZB_NEXT;
+        m_finish.m_buttons = PSWIZB_BACK | PSWIZB_FINISH;
+    }
+    CLogPage m_welcome, m_protocols, m_ether, m_tcp, m_finish;
+};
+
+TEST_F(SheetTest, WizardGoesByPageIdsAndEndsWithFinish) {
+    CTestWizard wiz(m_log);
+    // The protocols page skips EtherTalk; TCP/IP goes back straight to it.
+    wiz.m_protocols.m_next = 4608;
+    wiz.m_tcp.m_back = 4607;
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        EXPECT_FALSE(s.GetTabBar()->isVisibleTo(s.GetWidget()));
+        EXPECT_FALSE(d.GetDlgItem(IDOK));
+        EXPECT_EQ(s.GetActivePage(), &wiz.m_welcome);
+        EXPECT_FALSE(d.GetDlgItem(ID_WIZBACK)->IsWindowEnabled());
+        EXPECT_TRUE(d.GetDlgItem(ID_WIZNEXT)->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(ID_WIZFINISH)->IsWindowVisible());
+        EXPECT_FALSE(s.PressButton(PSBTN_BACK));
+        EXPECT_FALSE(s.PressButton(PSBTN_FINISH));  // hidden: Next has the place
+
+        EXPECT_TRUE(s.PressButton(PSBTN_NEXT));
+        EXPECT_EQ(s.GetActivePage(), &wiz.m_protocols);
+        EXPECT_TRUE(s.PressButton(PSBTN_NEXT));
+        EXPECT_EQ(s.GetActivePage(), &wiz.m_tcp);
+        EXPECT_FALSE(wiz.m_ether.IsCreated());
+        EXPECT_TRUE(s.PressButton(PSBTN_BACK));
+        EXPECT_EQ(s.GetActivePage(), &wiz.m_protocols);
+        wiz.m_protocols.m_next = -1;  // a page that keeps the user
+        EXPECT_TRUE(s.PressButton(PSBTN_NEXT));
+        EXPECT_EQ(s.GetActivePage(), &wiz.m_protocols);
+        wiz.m_protocols.m_next = 4612;
+        EXPECT_TRUE(s.PressButton(PSBTN_NEXT));
+        EXPECT_EQ(s.GetActivePage(), &wiz.m_finish);
+        EXPECT_FALSE(d.GetDlgItem(ID_WIZNEXT)->IsWindowVisible());
+        EXPECT_TRUE(d.GetDlgItem(ID_WIZFINISH)->IsWindowVisible());
+
+        wiz.m_finish.m_refuseFinish = true;
+        EXPECT_TRUE(s.PressButton(PSBTN_FINISH));
+        EXPECT_TRUE(s.ContinueModal());
+        wiz.m_finish.m_refuseFinish = false;
+        s.SetWizardButtons(PSWIZB_BACK | PSWIZB_DISABLEDFINISH);
+        EXPECT_FALSE(s.PressButton(PSBTN_FINISH));
+        s.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+        m_log.clear();
+        EXPECT_TRUE(s.PressButton(PSBTN_FINISH));
+    });
+    EXPECT_EQ(wiz.DoModal(), ID_WIZFINISH);
+    m_ui.Verify();
+    // Finish asks the page only; no OnApply runs in a wizard.
+    EXPECT_EQ(m_log, (Log{"finish.finish"}));
+}
+
+TEST_F(SheetTest, WizardNextRunsTheLeavingPagesValidation) {
+    CTestWizard wiz(m_log);
+    ASSERT_TRUE(wiz.Create());
+    m_log.clear();
+    wiz.PressButton(PSBTN_NEXT);
+    EXPECT_EQ(m_log, (Log{"welcome.next", "welcome.kill", "protocols.init", "protocols.set"}));
+    wiz.m_protocols.SetDlgItemText(IDC_VALUE, "x");
+    m_ui.ExpectBoxText("Please enter an integer.", IDOK);
+    wiz.PressButton(PSBTN_NEXT);
+    m_ui.Verify();
+    EXPECT_EQ(wiz.GetActivePage(), &wiz.m_protocols);
+    // Cancel in a wizard: the pages that were opened are reset.
+    m_log.clear();
+    wiz.PressButton(PSBTN_CANCEL);
+    EXPECT_EQ(m_log, (Log{"protocols.querycancel", "welcome.cancel", "protocols.cancel"}));
+}
+
+TEST_F(SheetTest, PagesComeAndGoWithoutAWindow) {
+    CTestSheet sheet(m_log);
+    EXPECT_EQ(sheet.GetPageCount(), 3);
+    EXPECT_EQ(sheet.GetPageIndex(&sheet.m_c), 2);
+    EXPECT_TRUE(sheet.SetActivePage(2));  // before the window: the start page
+    sheet.RemovePage(&sheet.m_a);
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(sheet.m_a.GetSheet(), nullptr);
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(sheet.GetActivePage(), &sheet.m_c);  // the start page moved up with it
+    EXPECT_EQ(sheet.GetTabBar()->count(), 2);
+    EXPECT_EQ(sheet.GetTabBar()->tabText(0).toStdString(), "B");
+    {
+        CLogPage late(164, "D", m_log);
+        sheet.AddPage(&late);
+        EXPECT_EQ(sheet.GetTabBar()->count(), 3);
+        EXPECT_TRUE(sheet.SetActivePage(&late));
+        EXPECT_TRUE(late.IsCreated());
+    }  // a page that goes takes its tab with it
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(sheet.GetTabBar()->count(), 2);
+    EXPECT_NE(sheet.GetActivePage(), nullptr);
+}
+
+}  // namespace

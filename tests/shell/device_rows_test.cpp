@@ -1,0 +1,366 @@
+// Device list rows through a list control in memory: filter, rows per device
+// or per port, sort, automatic widths, column layout and the two exports.
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "access/error_report.h"
+#include "platform/core/msg_target.h"
+#include "res/message_ids.h"
+#include "shell/view_manager.h"
+#include "tests/shell/fake_list_control.h"
+#include "tests/shell/test_print_server.h"
+#include "tests/shell/views_fixture.h"
+
+namespace {
+
+class DeviceRowsTest : public ViewsTest {
+protected:
+    void SetUp() override {
+        ViewsTest::SetUp();
+        root = manager.CreateRootNode();
+        manager.SetListControl(&list);
+    }
+
+    // A view of that name (Type 6) with the given columns, made current.
+    void View(const std::string& name, const std::string& columns,
+              const std::string& widths = "Auto") {
+        Key(name, VIEW_TYPE_IP, 16);
+        Value(name, "Columns", columns);
+        Value(name, "ColWidths", widths);
+        CViewNode* node =
+            manager.AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_IP, 16, root));
+        ASSERT_TRUE(manager.SetCurrentView(node));
+        manager.BuildColumns();
+    }
+    TestPrintServer* Add(std::unique_ptr<TestPrintServer> device) {
+        EXPECT_FALSE(device->m_bUnsettable);
+        TestPrintServer* raw = device.get();
+        manager.GetSettings().GetSearchList()->Add(std::move(device));
+        return raw;
+    }
+    void Filter(int column, std::vector<const char*> values) {
+        manager.GetSettings().SetFilterColumn(column);
+        manager.GetSettings().AddFilterValue(nullptr, TRUE);
+        for (const char* value : values) manager.GetSettings().AddFilterValue(value, FALSE);
+    }
+    // Texts of one column (by title) in row order.
+    std::vector<std::string> Column(const std::string& title) {
+        std::vector<std::string> texts;
+        const auto titles = list.Titles();
+        const auto it = std::find(titles.begin(), titles.end(), title);
+        if (it == titles.end()) return {"<no column " + title + ">"};
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            texts.push_back(list.GetItemText(row, static_cast<int>(it - titles.begin())));
+        return texts;
+    }
+
+    CViewManager manager;
+    FakeListControl list;
+    CViewNode* root = nullptr;
+};
+
+TEST_F(DeviceRowsTest, DisplayFilterKeepsRowsWhoseTextMatchesAValue) {
+    View("Lab", "System Name,Product Type");
+    const char* types[] = {"Alpha100", "beta", "Gamma", "", "B7"};
+    for (int i = 0; i < 5; ++i)
+        Add(Device(("d" + std::to_string(i)).c_str(), ("10.1.0." + std::to_string(i + 1)).c_str()))
+            ->Text(COL_PRODUCT_TYPE, types[i]);
+    Add(Device("d5", "10.2.0.1"))->Text(COL_PRODUCT_TYPE, "Other");
+    struct Case {
+        const char* name;
+        int column;
+        std::vector<const char*> values;
+        std::vector<DWORD> rows;
+    } cases[] = {
+        {"patterns ignore case", COL_PRODUCT_TYPE, {"A*", "B*"}, {0, 1, 4}},
+        {"a filter column without values shows nothing", COL_PRODUCT_TYPE, {}, {}},
+        {"a row without text fails every pattern", COL_PRODUCT_TYPE, {"*"}, {0, 1, 2, 4, 5}},
+        {"exact values", COL_PRODUCT_TYPE, {"gamma", "Other"}, {2, 5}},
+        {"addresses", COL_IP_ADDRESS, {"10.1.*"}, {0, 1, 2, 3, 4}},
+        {"no filter", COLUMN_NONE, {}, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Filter(c.column, c.values);
+        manager.FillList();
+        EXPECT_EQ(c.rows, list.Data());
+    }
+
+    // A row rewritten in place goes when the filter now rejects it; a device
+    // shown without the filter stays.
+    Filter(COL_PRODUCT_TYPE, {"A*"});
+    manager.FillList();
+    ASSERT_EQ(std::vector<DWORD>{0}, list.Data());
+    EXPECT_EQ(0, manager.ShowDeviceRow(1, FALSE, TRUE, 0, -1));
+    EXPECT_EQ((std::vector<DWORD>{0, 1}), list.Data());
+    EXPECT_EQ(0, manager.ShowDeviceRow(1, FALSE, FALSE, 0, 1));
+    EXPECT_EQ(std::vector<DWORD>{0}, list.Data());
+    EXPECT_EQ(0,
+              manager.AddFoundDeviceRow(manager.GetSettings().GetSearchList()->GetDevice(4), 4, 0));
+    EXPECT_EQ(std::vector<DWORD>{0}, list.Data());
+}
+
+TEST_F(DeviceRowsTest, UnconfiguredViewLeavesOutConfiguredDevices) {
+    View(kUnconfiguredView, "System Name,IP Address");
+    Add(Device("set", "10.0.0.5"));
+    Add(Device("factory", "192.0.2.254"));
+    Add(Device("blank", "0.0.0.0"));
+    manager.FillList();
+    EXPECT_EQ((std::vector<DWORD>{2, 1}), list.Data());  // by System Name
+    EXPECT_EQ(0, manager.ShowDeviceRow(0, TRUE, TRUE, 0, -1));
+    EXPECT_EQ((std::vector<DWORD>{2, 1, 0}), list.Data());
+    EXPECT_EQ(2, list.GetSelectedItem());
+}
+
+TEST_F(DeviceRowsTest, RowsPerDeviceOrPerPrinterPort) {
+    View("Lab", "System Name,Port Name,IP Address,Status", "0");
+    Add(Device("two", "10.0.0.2", "00A0B1000002"))->Ports(2).Status(0, STATUS_PAPER_OUT, 0);
+    Add(Device("one", "10.0.0.1", "00A0B1000001"))->Ports(1).Status(0);
+    manager.GetSettings().SetSort(COL_SYSTEM_NAME, TRUE, FALSE);
+    manager.FillList();
+
+    EXPECT_EQ((std::vector<std::string>{"System Name", "IP Address", "Status"}), list.Titles());
+    EXPECT_EQ(3, list.columns[2].subItem);  // the display position
+    EXPECT_EQ((std::vector<DWORD>{0, 1}), list.Data());
+    EXPECT_EQ((std::vector<std::string>{"two", "one"}), Column("System Name"));
+    EXPECT_EQ((std::vector<std::string>{"Warning", "Good"}), Column("Status"));
+    EXPECT_EQ(LEVEL_WARNING + 5, list.rows[0].image);
+    EXPECT_EQ(LEVEL_GOOD + 5, list.rows[1].image);
+    EXPECT_EQ(1, list.rows[0].stateImage);
+
+    manager.SetViewByPrinter(TRUE);
+    EXPECT_EQ((std::vector<std::string>{"System Name", "Port Name", "IP Address", "Status"}),
+              list.Titles());
+    EXPECT_EQ((std::vector<DWORD>{0, 0x10000, 1}), list.Data());
+    EXPECT_EQ((std::vector<std::string>{"P1", "P2", "P1"}), Column("Port Name"));
+    EXPECT_EQ((std::vector<std::string>{"Warning", "Good", "Good"}), Column("Status"));
+    EXPECT_EQ(LEVEL_WARNING, list.rows[0].image);
+    EXPECT_EQ(LEVEL_GOOD, list.rows[1].image);
+    EXPECT_EQ(-1, manager.ShowDeviceRow(1, FALSE, TRUE, 1, -1));  // beyond its port count
+
+    manager.SetViewByPrinter(FALSE);
+    EXPECT_EQ((std::vector<DWORD>{0, 1}), list.Data());
+}
+
+TEST_F(DeviceRowsTest, SortOrdersRowsWithEmptyTextsFirstAndStableTies) {
+    View("Lab", "System Name,IP Address,Product Type");
+    Add(Device("Zeta", "10.0.0.10"));
+    Add(Device("alpha", "10.0.0.9"));
+    Add(Device("Zeta", "10.0.0.2"));
+    Add(Device("", "10.0.0.1"));
+    Add(Device("", ""));
+    Add(Device("mid", "not an address"));
+    struct Case {
+        const char* title;
+        BOOL descending;
+        std::vector<DWORD> rows;
+    } cases[] = {
+        {"System Name", FALSE, {3, 4, 0, 2, 1, 5}},
+        {"System Name", TRUE, {3, 4, 5, 1, 0, 2}},
+        {"IP Address", FALSE, {4, 3, 2, 1, 0, 5}},
+        {"IP Address", TRUE, {4, 5, 0, 1, 2, 3}},
+        // Every text empty: equal rows keep the order they had.
+        {"Product Type", TRUE, {4, 5, 0, 1, 2, 3}},
+        {"Product Type", FALSE, {4, 5, 0, 1, 2, 3}},
+        {"no such column", FALSE, {4, 5, 0, 1, 2, 3}},
+        {"System Name", FALSE, {3, 4, 0, 2, 1, 5}},
+    };
+    manager.FillList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + (c.descending ? " descending" : " ascending"));
+        manager.SortByColumn(c.title, c.descending);
+        EXPECT_EQ(c.rows, list.Data());
+    }
+
+    // Whatever the column and direction, the compare is a strict weak order:
+    // antisymmetric and 0 for a row against itself.
+    for (int column = 0; column < 20; ++column) {
+        for (BOOL descending : {FALSE, TRUE}) {
+            manager.GetSettings().SetSort(column, descending, FALSE);
+            for (DWORD a = 0; a < 6; ++a) {
+                EXPECT_EQ(0, CViewManager::CompareListItems(a, a, 0));
+                for (DWORD b = 0; b < 6; ++b) {
+                    SCOPED_TRACE("column " + std::to_string(column) + " rows " + std::to_string(a) +
+                                 "," + std::to_string(b));
+                    const int ab = CViewManager::CompareListItems(a, b, 0);
+                    const int ba = CViewManager::CompareListItems(b, a, 0);
+                    EXPECT_EQ((ab > 0) - (ab < 0), (ba < 0) - (ba > 0));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DeviceRowsTest, CompareIpTextComparesAddressesAsNumbers) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int result;
+    } cases[] = {
+        {"10.0.0.9", "10.0.0.10", -1},     {"10.0.1.0", "10.0.0.255", 1},
+        {"192.168.0.1", "192.168.0.1", 0}, {"not an address", "255.255.255.254", 1},
+        {"", "255.255.255.255", 0},        {"9.255.255.255", "10.0.0.0", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(c.result, CompareIpText(c.a, c.b));
+    }
+}
+
+TEST_F(DeviceRowsTest, AutomaticWidthsFollowTitlesAndTexts) {
+    // Fixed widths stay as the view has them, whatever the texts.
+    View("Fixed", "System Name,IP Address", "123,0");
+    Add(Device("a-much-longer-name", "10.0.0.9"));
+    manager.FillList();
+    EXPECT_EQ(123, list.GetColumnWidth(0));
+    EXPECT_EQ(100, list.GetColumnWidth(1));
+
+    View("Lab", "System Name,IP Address");
+    Add(Device("alpha", "10.0.0.10"));
+    Add(Device("a-much-longer-name", "10.0.0.9"));
+    manager.FillList();
+    const int px = FakeListControl::kPixelsPerByte;
+    // The first column: its text plus 28; the others: the title plus 12 unless
+    // a text plus 12 is wider.
+    EXPECT_EQ(18 * px + 28, list.GetColumnWidth(0));
+    EXPECT_EQ(10 * px + 12, list.GetColumnWidth(1));
+    EXPECT_EQ(18 * px + 28, list.listModeWidth);
+
+    Add(Device("b", "255.255.255.255"));
+    manager.FillList();
+    EXPECT_EQ(15 * px + 12, list.GetColumnWidth(1));
+}
+
+TEST_F(DeviceRowsTest, SavedColumnLayoutIsWhatTheHeaderShowsAndKeepsHiddenPortColumns) {
+    View("Lab", "System Name,Port Name,IP Address,Status", "150,110,90,0");
+    Add(Device("one", "10.0.0.1"))->Status(0);
+    manager.FillList();
+    ASSERT_EQ((std::vector<std::string>{"System Name", "IP Address", "Status"}), list.Titles());
+    EXPECT_EQ(150, list.GetColumnWidth(0));
+    EXPECT_EQ(90, list.GetColumnWidth(1));
+
+    // The user widens IP Address and drags Status before it.
+    list.SetColumnWidth(1, 95);
+    list.order = {0, 2, 1};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        manager.SaveColumnLayout(2);
+        EXPECT_EQ("System Name,Port Name,Status,IP Address", Read("Lab", "Columns"));
+        EXPECT_EQ("150,110,80,95", Read("Lab", "ColWidths"));
+    }
+    EXPECT_EQ((std::vector<int>{0, 15, 14, 2}), manager.GetSettings().GetDisplayedColumns());
+
+    // Refilled after the first column moved, every cell is still under its title.
+    list.order = {1, 0, 2};
+    manager.SaveColumnLayout(0);
+    EXPECT_EQ("IP Address,Port Name,System Name,Status", Read("Lab", "Columns"));
+    EXPECT_EQ("95,110,150,80", Read("Lab", "ColWidths"));
+    EXPECT_EQ(std::vector<std::string>{"one"}, Column("System Name"));
+    EXPECT_EQ(std::vector<std::string>{"10.0.0.1"}, Column("IP Address"));
+
+    // Loaded again, the view shows the layout that was saved.
+    ASSERT_TRUE(manager.SetCurrentView(manager.GetCurrentView()));
+    manager.BuildColumns();
+    EXPECT_EQ((std::vector<std::string>{"IP Address", "System Name", "Status"}), list.Titles());
+    EXPECT_EQ(95, list.GetColumnWidth(0));
+    EXPECT_EQ(150, list.GetColumnWidth(1));
+    EXPECT_EQ(80, list.GetColumnWidth(2));
+
+    View("Auto", "System Name,IP Address");
+    list.order = {1, 0};
+    manager.SaveColumnLayout(1);
+    EXPECT_EQ("IP Address,System Name", Read("Auto", "Columns"));
+    EXPECT_EQ("Auto", Read("Auto", "ColWidths"));
+}
+
+std::string Expected(const std::string& name) {
+    std::ifstream in(std::string(CORVANE_TEST_DATA) + "/" + name + "/expected.txt",
+                     std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(DeviceRowsTest, ListExportMatchesTheExpectedFiles) {
+    View("Lab", "System Name,IP Address,H/W Address");
+    const std::string path = testsupport::ScratchPath("list.txt");
+    ASSERT_EQ(0, manager.SaveListToFile(path));
+    EXPECT_EQ(Expected("views_list_export_empty"), testsupport::ReadBytes(path));
+
+    Add(Device("Second floor print server by the stairs", "10.0.0.9", "00A0B1C2D3E5"));
+    Add(Device("Lab printer", "10.0.0.12", "00A0B1C2D3E4"));
+    manager.FillList();
+    ASSERT_EQ(0, manager.SaveListToFile(path));
+    EXPECT_EQ(Expected("views_list_export"), testsupport::ReadBytes(path));
+}
+
+TEST_F(DeviceRowsTest, IpExportWritesEachConfiguredAddressOnce) {
+    View("Lab", "IP Address,Port Name");
+    manager.GetSettings().SetSort(COL_IP_ADDRESS, TRUE, FALSE);
+    Add(Device("a", "10.0.0.1"));
+    Add(Device("b", "192.0.2.254"));
+    Add(Device("c", "10.0.0.7"))->Ports(2);
+    Add(Device("d", "0.0.0.0"));
+    Add(Device("e", "10.0.0.12"));
+    Add(Device("f", "10.0.0.8"))->Ports(3);
+    manager.SetViewByPrinter(TRUE);
+    ASSERT_EQ(9, list.GetItemCount());
+    const std::string path = testsupport::ScratchPath("addresses.txt");
+    ASSERT_EQ(0, manager.SaveIpAddresses(path));
+    EXPECT_EQ(Expected("views_ip_export"), testsupport::ReadBytes(path));
+}
+
+TEST_F(DeviceRowsTest, ExportToAFileThatCannotBeOpenedIsReported) {
+    View("Lab", "IP Address");
+    Add(Device("a", "10.0.0.1"));
+    manager.FillList();
+    std::vector<ErrorBoxRequest> boxes;
+    InstallErrorBoxPresenter([&](const ErrorBoxRequest& box) {
+        boxes.push_back(box);
+        return 1;
+    });
+    const std::string path = testsupport::ScratchPath("no-such-folder/list.txt");
+    EXPECT_EQ(-1, manager.SaveListToFile(path));
+    EXPECT_EQ(-1, manager.SaveIpAddresses(path));
+    RemoveErrorBoxPresenter();
+    ASSERT_EQ(2u, boxes.size());
+    for (const ErrorBoxRequest& box : boxes)
+        EXPECT_NE(std::string::npos, box.text.find("Cannot open the requested file."));
+    EXPECT_NE(boxes[0].caption, boxes[1].caption);  // Windows and program categories
+}
+
+class LevelTarget : public CMsgTarget {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override {
+        if (message == UM_STATUSLEVEL) levels.push_back(static_cast<int>(wParam));
+        return 0;
+    }
+    std::vector<int> levels;
+};
+
+TEST_F(DeviceRowsTest, FillListTellsTheWorstListedStatusAndKeepsTheSelection) {
+    LevelTarget frame;
+    manager.SetMainFrame(frame.GetSafeHwnd());
+    View("Lab", "System Name,Status");
+    Add(Device("good", "10.0.0.1", "00A0B1000001"))->Status(0);
+    Add(Device("error", "10.0.0.2", "00A0B1000002"))->Status(STATUS_NO_RESPONSE);
+    Add(Device("warn", "10.0.0.3", "00A0B1000003"))->Status(STATUS_OFFLINE);
+    manager.FillList();
+    Filter(COL_SYSTEM_NAME, {"g*", "w*"});
+    manager.FillList();
+    manager.GetSettings().SetColumn(1, "IP Address");
+    manager.FillList();
+    EXPECT_EQ((std::vector<int>{LEVEL_ERROR, LEVEL_WARNING, LEVEL_GOOD}), frame.levels);
+
+    list.SelectItem(1);
+    EXPECT_EQ("warn", std::string(manager.SaveSelection()->GetColumnText(COL_SYSTEM_NAME)));
+    manager.GetSettings().SetSort(COL_SYSTEM_NAME, TRUE, FALSE);
+    manager.FillList();
+    EXPECT_EQ(0, list.GetSelectedItem());
+    EXPECT_EQ(2u, list.GetItemData(0));
+    EXPECT_TRUE(manager.RestoreSelection());
+}
+
+}  // namespace

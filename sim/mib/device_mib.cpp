@@ -32,9 +32,9 @@ constexpr unsigned kOut13 = (1u << 4) | (1u << 5) | kOther;
 constexpr unsigned kOut14 = (1u << 5) | kOther;
 constexpr unsigned kOut15 = kOther;
 
-using S = MibSyntax;
-using A = MibAccess;
-using R = MibRole;
+using S = Syntax;
+using A = DeviceAccess;
+using R = DeviceRole;
 
 struct Rule {
     const char* suffix;  // under the prefix ("." first) or absolute
@@ -49,30 +49,30 @@ struct Rule {
 
 // The device's objects. Identifiers of table columns end in "." and take the row.
 const Rule kRules[] = {
-    {"1.3.6.1.2.1.1.1.0", S::Octets, A::ReadOnly, R::None, Part::MibII, kAll, Rows::Scalar, "Simulated print server"},
+    {"1.3.6.1.2.1.1.1.0", S::OctetString, A::ReadOnly, R::None, Part::MibII, kAll, Rows::Scalar, "Simulated print server"},
     {"1.3.6.1.2.1.1.2.0", S::ObjectId, A::ReadOnly, R::None, Part::MibII, kAll, Rows::Scalar, "$prefix"},
     {"1.3.6.1.2.1.1.3.0", S::TimeTicks, A::ReadOnly, R::None, Part::MibII, kAll, Rows::Scalar, "9006005"},
-    {"1.3.6.1.2.1.1.4.0", S::Octets, A::ReadWrite, R::None, Part::MibII, kAll, Rows::Scalar, "Print room"},
-    {"1.3.6.1.2.1.1.5.0", S::Octets, A::ReadWrite, R::None, Part::MibII, kAll, Rows::Scalar, "PS-SIM"},
-    {"1.3.6.1.2.1.1.6.0", S::Octets, A::ReadWrite, R::None, Part::MibII, kAll, Rows::Scalar, "Building 1"},
-    {"1.3.6.1.2.1.2.2.1.5.1", S::Gauge32, A::ReadOnly, R::None, Part::MibII, kAll, Rows::Scalar, "$ifspeed"},
+    {"1.3.6.1.2.1.1.4.0", S::OctetString, A::ReadWrite, R::None, Part::MibII, kAll, Rows::Scalar, "Print room"},
+    {"1.3.6.1.2.1.1.5.0", S::OctetString, A::ReadWrite, R::None, Part::MibII, kAll, Rows::Scalar, "PS-SIM"},
+    {"1.3.6.1.2.1.1.6.0", S::OctetString, A::ReadWrite, R::None, Part::MibII, kAll, Rows::Scalar, "Building 1"},
+    {"1.3.6.1.2.1.2.2.1.5.1", S::Gauge, A::ReadOnly, R::None, Part::MibII, kAll, Rows::Scalar, "$ifspeed"},
 
     {".1.1.0", S::Integer, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "$level"},
     {".1.2.0", S::Integer, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "3"},
-    {".1.3.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "Sim Print Server"},
-    {".1.4.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "SIM-100"},
-    {".1.5.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "S1234567"},
-    {".1.6.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "\x00\xC0\xFF\xEE\x00\x01"sv},
+    {".1.3.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "Sim Print Server"},
+    {".1.4.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "SIM-100"},
+    {".1.5.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "S1234567"},
+    {".1.6.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "\x00\xC0\xFF\xEE\x00\x01"sv},
     {".1.7.0", S::Integer, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "2"},
-    {".1.8.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "261215"},
-    {".1.9.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "5.01"},
+    {".1.8.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "261215"},
+    {".1.9.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "5.01"},
     {".1.10.0", S::Integer, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "1"},
-    {".1.11.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "Morv Group, Inc."},
-    {".1.12.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "Springfield"},
-    {".1.13.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "555-0100"},
-    {".1.14.0", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "Call us;Mail us"},
+    {".1.11.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "Morv Group, Inc."},
+    {".1.12.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "Springfield"},
+    {".1.13.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "555-0100"},
+    {".1.14.0", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "Call us;Mail us"},
     {".1.15.1.0", S::Integer, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "$protocols"},
-    {".1.15.2.1.2.", S::Octets, A::ReadOnly, R::None, Part::General, kAll, Rows::Protocol, "$pname"},
+    {".1.15.2.1.2.", S::OctetString, A::ReadOnly, R::None, Part::General, kAll, Rows::Protocol, "$pname"},
     {".1.15.2.1.3.", S::Integer, A::ReadOnly, R::None, Part::General, kAll, Rows::Protocol, "$ptype"},
 
     {".2.1.0", S::Integer, A::ReadOnly, R::None, Part::Commands, kAll, Rows::Scalar, "$level"},
@@ -81,9 +81,9 @@ const Rule kRules[] = {
     {".2.4.0", S::Integer, A::Command, R::RestoreDefaults, Part::Commands, kAll, Rows::Scalar, "1"},
 
     {".3.1.0", S::Integer, A::ReadOnly, R::None, Part::Community, kAll, Rows::Scalar, "$level"},
-    {".3.3.0", S::Octets, A::ReadWrite, R::Config, Part::Community, kAll, Rows::Scalar, "$getcommunity"},
-    {".3.4.0", S::Octets, A::WriteOnly, R::Config, Part::Community, kAll, Rows::Scalar, "$setcommunity"},
-    {".3.5.0", S::Octets, A::ReadWrite, R::Config, Part::Community, kAll, Rows::Scalar, "public"},
+    {".3.3.0", S::OctetString, A::ReadWrite, R::Config, Part::Community, kAll, Rows::Scalar, "$getcommunity"},
+    {".3.4.0", S::OctetString, A::WriteOnly, R::Config, Part::Community, kAll, Rows::Scalar, "$setcommunity"},
+    {".3.5.0", S::OctetString, A::ReadWrite, R::Config, Part::Community, kAll, Rows::Scalar, "public"},
 
     {".4.2.0", S::Integer, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "1000"},
     {".4.3.0", S::Integer, A::ReadOnly, R::None, Part::General, kAll, Rows::Scalar, "900"},
@@ -99,27 +99,27 @@ const Rule kRules[] = {
     {".5.3.2.0", S::Integer, A::ReadWrite, R::Config, Part::TokenRing, kAll, Rows::Scalar, "2"},
     {".5.3.3.0", S::Integer, A::ReadWrite, R::Config, Part::TokenRing, kAll, Rows::Scalar, "2"},
     {".5.3.4.0", S::Integer, A::ReadWrite, R::Config, Part::TokenRing, kAll, Rows::Scalar, "1"},
-    {".5.3.5.0", S::Octets, A::ReadWrite, R::Config, Part::TokenRing, kAll, Rows::Scalar, "\0\0\0\0\0\0"sv},
+    {".5.3.5.0", S::OctetString, A::ReadWrite, R::Config, Part::TokenRing, kAll, Rows::Scalar, "\0\0\0\0\0\0"sv},
 
     {".6.1.2.0", S::Integer, A::ReadWrite, R::Config, Part::General, kAll, Rows::Scalar, "1"},
     {".6.2.1.0", S::Integer, A::ReadOnly, R::None, Part::Ports, kAll, Rows::Scalar, "$level"},
     {".6.2.2.1.0", S::Integer, A::Command, R::RestoreDefaults, Part::Ports, kAll, Rows::Scalar, "1"},
     {".6.2.3.1.0", S::Integer, A::ReadOnly, R::None, Part::Ports, kAll, Rows::Scalar, "$ports"},
-    {".6.2.3.2.1.2.", S::Octets, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "PORT%n"},
-    {".6.2.3.2.1.3.", S::Octets, A::ReadOnly, R::None, Part::Ports, kAll, Rows::Port, "P%n"},
+    {".6.2.3.2.1.2.", S::OctetString, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "PORT%n"},
+    {".6.2.3.2.1.3.", S::OctetString, A::ReadOnly, R::None, Part::Ports, kAll, Rows::Port, "P%n"},
     {".6.2.3.2.1.4.", S::Integer, A::ReadOnly, R::None, Part::Ports, kAll, Rows::Port, "1"},
     {".6.2.3.2.1.5.", S::Integer, A::ReadOnly, R::None, Part::Ports, kAll, Rows::Port, "1"},
     {".6.2.3.2.1.6.", S::Integer, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "4"},
     {".6.2.3.2.1.7.", S::Integer, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "4"},
     {".6.2.3.2.1.8.", S::Integer, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "1"},
-    {".6.2.3.2.1.9.", S::Octets, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "\x1B" "E"},
-    {".6.2.3.2.1.10.", S::Octets, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "\x04"},
+    {".6.2.3.2.1.9.", S::OctetString, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "\x1B" "E"},
+    {".6.2.3.2.1.10.", S::OctetString, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "\x04"},
     {".6.2.3.2.1.11.", S::Integer, A::ReadOnly, R::None, Part::Ports, kAll, Rows::Port, "0"},
     {".6.2.3.2.1.12.", S::Integer, A::ReadWrite, R::Config, Part::Ports, kAll, Rows::Port, "32766"},
     {".6.2.3.2.1.13.", S::Integer, A::ReadOnly, R::None, Part::Ports, kAll, Rows::Port, "1"},
     {".6.2.3.2.1.14.", S::Integer, A::ReadWrite, R::Config, Part::Ports, kNot1, Rows::Port, "2"},
-    {".6.2.3.2.1.15.", S::Octets, A::ReadOnly, R::None, Part::Ports, kNot1, Rows::Port, "LaserJet %n"},
-    {".6.2.3.2.1.16.", S::Octets, A::ReadOnly, R::None, Part::Ports, kNot1, Rows::Port, "READY"},
+    {".6.2.3.2.1.15.", S::OctetString, A::ReadOnly, R::None, Part::Ports, kNot1, Rows::Port, "LaserJet %n"},
+    {".6.2.3.2.1.16.", S::OctetString, A::ReadOnly, R::None, Part::Ports, kNot1, Rows::Port, "READY"},
     {".6.2.3.2.1.17.", S::Integer, A::ReadOnly, R::None, Part::Ports, kNot12, Rows::Port, "33554432"},
     {".6.2.3.2.1.18.", S::Integer, A::ReadWrite, R::Config, Part::Ports, kOut15, Rows::Port, "1"},
     {".6.2.3.2.1.19.", S::Integer, A::ReadWrite, R::Config, Part::Ports, kOut15, Rows::Port, "8"},
@@ -147,18 +147,18 @@ const Rule kRules[] = {
     {".6.3.1.4.10.1.5.", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, kAll, Rows::Trap, "0"},
     {".6.3.1.4.12.0", S::IpAddress, A::ReadWrite, R::Config, Part::TcpIp, k3Up, Rows::Scalar, "0.0.0.0"},
     {".6.3.1.4.13.0", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, k3Up, Rows::Scalar, "2"},
-    {".6.3.1.4.14.0", S::Octets, A::Password, R::Config, Part::TcpIp, k3Up, Rows::Scalar, ""},
+    {".6.3.1.4.14.0", S::OctetString, A::Password, R::Config, Part::TcpIp, k3Up, Rows::Scalar, ""},
     {".6.3.1.4.15.0", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, k3Up, Rows::Scalar, "300"},
     {".6.3.1.4.16.0", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, k3Up, Rows::Scalar, "0"},
     {".6.3.1.4.17.0", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, kOut14, Rows::Scalar, "9100"},
     {".6.3.1.4.18.0", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, kOut14, Rows::Scalar, "1"},
     {".6.3.1.4.23.0", S::IpAddress, A::ReadWrite, R::Config, Part::TcpIp, kOut14, Rows::Scalar, "0.0.0.0"},
     {".6.3.1.4.24.0", S::Integer, A::ReadOnly, R::None, Part::TcpIp, kOut14, Rows::Scalar, "$smtp"},
-    {".6.3.1.4.25.1.2.", S::Octets, A::ReadWrite, R::Config, Part::TcpIp, kOut14, Rows::Smtp, ""},
+    {".6.3.1.4.25.1.2.", S::OctetString, A::ReadWrite, R::Config, Part::TcpIp, kOut14, Rows::Smtp, ""},
     {".6.3.1.4.25.1.3.", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, kOut14, Rows::Smtp, "1"},
     {".6.3.1.4.25.1.4.", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, kOut14, Rows::Smtp, "0"},
     {".6.3.1.4.25.1.5.", S::Integer, A::ReadWrite, R::Config, Part::TcpIp, kOut14, Rows::Smtp, "0"},
-    {".6.3.1.5.1.0", S::Octets, A::ReadOnly, R::None, Part::TcpIp, kAll, Rows::Scalar, "No error"},
+    {".6.3.1.5.1.0", S::OctetString, A::ReadOnly, R::None, Part::TcpIp, kAll, Rows::Scalar, "No error"},
     {".6.3.1.6.0", S::Integer, A::ReadOnly, R::None, Part::TcpIp, k4Up, Rows::Scalar, "2047"},
 
     {".6.3.2.1.0", S::Integer, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::Scalar, "$level"},
@@ -167,58 +167,58 @@ const Rule kRules[] = {
     {".6.3.2.4.1.0", S::Integer, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::Scalar, "2"},
     {".6.3.2.4.2.0", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "1"},
     {".6.3.2.4.3.0", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "2"},
-    {".6.3.2.4.4.0", S::Octets, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "PS_SIM"},
-    {".6.3.2.4.5.0", S::Octets, A::WriteOnly, R::Config, Part::NetWare, kAll, Rows::Scalar, ""},
+    {".6.3.2.4.4.0", S::OctetString, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "PS_SIM"},
+    {".6.3.2.4.5.0", S::OctetString, A::WriteOnly, R::Config, Part::NetWare, kAll, Rows::Scalar, ""},
     {".6.3.2.4.6.0", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "30"},
-    {".6.3.2.4.7.0", S::Octets, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::Scalar, ""},
+    {".6.3.2.4.7.0", S::OctetString, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::Scalar, ""},
     {".6.3.2.4.8.0", S::Integer, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::Scalar, "$nwservers"},
-    {".6.3.2.4.9.1.2.", S::Octets, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::NetWareServer, "FS%n"},
+    {".6.3.2.4.9.1.2.", S::OctetString, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::NetWareServer, "FS%n"},
     {".6.3.2.4.9.1.3.", S::Integer, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::NetWareServer, "1"},
-    {".6.3.2.4.10.1.2.", S::Octets, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::Port, ""},
+    {".6.3.2.4.10.1.2.", S::OctetString, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::Port, ""},
     {".6.3.2.4.10.1.3.", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Port, "255"},
     {".6.3.2.4.10.1.4.", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Port, "1"},
-    {".6.3.2.4.10.1.5.", S::Octets, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Port, ""},
-    {".6.3.2.4.10.1.6.", S::Octets, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Port, ""},
+    {".6.3.2.4.10.1.5.", S::OctetString, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Port, ""},
+    {".6.3.2.4.10.1.6.", S::OctetString, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Port, ""},
     {".6.3.2.4.10.1.7.", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Port, "1"},
     {".6.3.2.4.10.1.8.", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Port, "0"},
     {".6.3.2.4.10.1.9.", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Port, "1"},
-    {".6.3.2.4.12.1.2.1", S::Octets, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "\0\0\0\0\0\0"sv},
-    {".6.3.2.4.12.1.3.1", S::Octets, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "\0\0\0\0"sv},
+    {".6.3.2.4.12.1.2.1", S::OctetString, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "\0\0\0\0\0\0"sv},
+    {".6.3.2.4.12.1.3.1", S::OctetString, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "\0\0\0\0"sv},
     {".6.3.2.4.12.1.4.1", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "1"},
     {".6.3.2.4.12.1.5.1", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "0"},
     {".6.3.2.4.12.1.6.1", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, "0"},
-    {".6.3.2.4.13.0", S::Octets, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, ""},
-    {".6.3.2.4.14.0", S::Octets, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, ""},
-    {".6.3.2.4.15.0", S::Octets, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, ""},
+    {".6.3.2.4.13.0", S::OctetString, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, ""},
+    {".6.3.2.4.14.0", S::OctetString, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, ""},
+    {".6.3.2.4.15.0", S::OctetString, A::ReadWrite, R::Config, Part::NetWare, kAll, Rows::Scalar, ""},
     {".6.3.2.4.16.0", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kNot1, Rows::Scalar, "1"},
     {".6.3.2.4.17.0", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kNot1, Rows::Scalar, "2"},
     {".6.3.2.4.18.0", S::Integer, A::ReadOnly, R::None, Part::NetWare, kNot1, Rows::Scalar, "10"},
     {".6.3.2.4.19.0", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kNot12, Rows::Scalar, "1"},
     {".6.3.2.4.20.0", S::Integer, A::ReadOnly, R::None, Part::NetWare, kNot12, Rows::Scalar, "1"},
     {".6.3.2.4.21.0", S::Integer, A::ReadWrite, R::Config, Part::NetWare, kOut14, Rows::Scalar, "1"},
-    {".6.3.2.5.1.0", S::Octets, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::Scalar, "No error"},
+    {".6.3.2.5.1.0", S::OctetString, A::ReadOnly, R::None, Part::NetWare, kAll, Rows::Scalar, "No error"},
     {".6.3.2.6.0", S::Integer, A::ReadOnly, R::None, Part::NetWare, kOut13, Rows::Scalar, "2097151"},
 
     {".6.3.3.1.0", S::Integer, A::ReadOnly, R::None, Part::Vines, kAll, Rows::Scalar, "$level"},
     {".6.3.3.2.0", S::Integer, A::ReadWrite, R::Config, Part::Vines, kAll, Rows::Scalar, "1"},
     {".6.3.3.3.1.0", S::Integer, A::Command, R::RestoreDefaults, Part::Vines, kAll, Rows::Scalar, "1"},
     {".6.3.3.3.3.0", S::Integer, A::ReadOnly, R::None, Part::Vines, kAll, Rows::Scalar, "1"},
-    {".6.3.3.4.1.0", S::Octets, A::ReadWrite, R::Config, Part::Vines, kAll, Rows::Scalar, "user@group@org"},
-    {".6.3.3.4.2.0", S::Octets, A::WriteOnly, R::Config, Part::Vines, kAll, Rows::Scalar, ""},
+    {".6.3.3.4.1.0", S::OctetString, A::ReadWrite, R::Config, Part::Vines, kAll, Rows::Scalar, "user@group@org"},
+    {".6.3.3.4.2.0", S::OctetString, A::WriteOnly, R::Config, Part::Vines, kAll, Rows::Scalar, ""},
     {".6.3.3.4.3.0", S::Integer, A::ReadOnly, R::None, Part::Vines, kAll, Rows::Scalar, "$vinesservices"},
-    {".6.3.3.4.4.1.2.", S::Octets, A::ReadWrite, R::Config, Part::Vines, kAll, Rows::VinesService, "svc%n@group@org"},
+    {".6.3.3.4.4.1.2.", S::OctetString, A::ReadWrite, R::Config, Part::Vines, kAll, Rows::VinesService, "svc%n@group@org"},
     {".6.3.3.4.4.1.3.", S::Integer, A::ReadWrite, R::Config, Part::Vines, kAll, Rows::VinesService, "%n"},
-    {".6.3.3.5.1.0", S::Octets, A::ReadOnly, R::None, Part::Vines, kAll, Rows::Scalar, "No error"},
+    {".6.3.3.5.1.0", S::OctetString, A::ReadOnly, R::None, Part::Vines, kAll, Rows::Scalar, "No error"},
     {".6.3.3.5.2.0", S::Integer, A::ReadOnly, R::None, Part::Vines, kAll, Rows::Scalar, "1"},
-    {".6.3.3.5.4.1.2.", S::Octets, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, "svc%n@group@org"},
-    {".6.3.3.5.4.1.3.", S::Octets, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, "Idle"},
+    {".6.3.3.5.4.1.2.", S::OctetString, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, "svc%n@group@org"},
+    {".6.3.3.5.4.1.3.", S::OctetString, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, "Idle"},
     {".6.3.3.5.4.1.4.", S::Integer, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, "%n"},
-    {".6.3.3.5.4.1.5.", S::Octets, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, "Ready"},
+    {".6.3.3.5.4.1.5.", S::OctetString, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, "Ready"},
     {".6.3.3.5.4.1.6.", S::Integer, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, "1"},
-    {".6.3.3.5.4.1.7.", S::Octets, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, ""},
-    {".6.3.3.5.4.1.8.", S::Octets, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, ""},
-    {".6.3.3.5.4.1.9.", S::Octets, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, ""},
-    {".6.3.3.5.4.1.10.", S::Octets, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, ""},
+    {".6.3.3.5.4.1.7.", S::OctetString, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, ""},
+    {".6.3.3.5.4.1.8.", S::OctetString, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, ""},
+    {".6.3.3.5.4.1.9.", S::OctetString, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, ""},
+    {".6.3.3.5.4.1.10.", S::OctetString, A::ReadOnly, R::None, Part::Vines, kAll, Rows::VinesService, ""},
 
     {".6.3.4.1.0", S::Integer, A::ReadOnly, R::None, Part::LanManager, kAll, Rows::Scalar, "$level"},
     {".6.3.4.2.0", S::Integer, A::ReadWrite, R::Config, Part::LanManager, kAll, Rows::Scalar, "1"},
@@ -226,17 +226,17 @@ const Rule kRules[] = {
     {".6.3.5.1.0", S::Integer, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::Scalar, "$level"},
     {".6.3.5.2.0", S::Integer, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::Scalar, "2"},
     {".6.3.5.3.1.0", S::Integer, A::Command, R::RestoreDefaults, Part::EtherTalk, kAll, Rows::Scalar, "1"},
-    {".6.3.5.4.1.0", S::Octets, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::Scalar, "\xFF\x01"},
-    {".6.3.5.4.2.0", S::Octets, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::Scalar, "\x80"},
+    {".6.3.5.4.1.0", S::OctetString, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::Scalar, "\xFF\x01"},
+    {".6.3.5.4.2.0", S::OctetString, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::Scalar, "\x80"},
     {".6.3.5.4.3.0", S::Integer, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::Scalar, "$etports"},
     {".6.3.5.4.4.1.2.", S::Integer, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::EtherTalkPort, "2"},
-    {".6.3.5.4.4.1.3.", S::Octets, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::EtherTalkPort, "Printer %n"},
-    {".6.3.5.4.4.1.4.", S::Octets, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::EtherTalkPort, "Printer %n"},
-    {".6.3.5.4.4.1.5.", S::Octets, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::EtherTalkPort, "LaserWriter"},
-    {".6.3.5.4.4.1.6.", S::Octets, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::EtherTalkPort, ""},
-    {".6.3.5.4.4.1.7.", S::Octets, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::EtherTalkPort, "*"},
-    {".6.3.5.4.4.1.8.", S::Octets, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::EtherTalkPort, "Zone A"},
-    {".6.3.5.5.1.0", S::Octets, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::Scalar, "No error"},
+    {".6.3.5.4.4.1.3.", S::OctetString, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::EtherTalkPort, "Printer %n"},
+    {".6.3.5.4.4.1.4.", S::OctetString, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::EtherTalkPort, "Printer %n"},
+    {".6.3.5.4.4.1.5.", S::OctetString, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::EtherTalkPort, "LaserWriter"},
+    {".6.3.5.4.4.1.6.", S::OctetString, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::EtherTalkPort, ""},
+    {".6.3.5.4.4.1.7.", S::OctetString, A::ReadWrite, R::Config, Part::EtherTalk, kAll, Rows::EtherTalkPort, "*"},
+    {".6.3.5.4.4.1.8.", S::OctetString, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::EtherTalkPort, "Zone A"},
+    {".6.3.5.5.1.0", S::OctetString, A::ReadOnly, R::None, Part::EtherTalk, kAll, Rows::Scalar, "No error"},
 };
 
 int PartLevel(const DeviceProfile& p, Part part) {
@@ -308,52 +308,42 @@ std::string Figure(const DeviceProfile& p, const std::string& name, int level, i
     return name;
 }
 
-std::string IpText(const std::string& dotted) {
-    std::string out;
-    size_t pos = 0;
-    for (int i = 0; i < 4; ++i) {
-        size_t end = dotted.find('.', pos);
-        if (end == std::string::npos) end = dotted.size();
-        out += static_cast<char>(std::atoi(dotted.substr(pos, end - pos).c_str()));
-        pos = end + 1;
-    }
-    return out;
-}
-
-void SetValue(MibObject& object, const std::string& text) {
-    switch (object.syntax) {
-        case S::Octets: object.octets = text; break;
-        case S::IpAddress: object.octets = IpText(text); break;
-        case S::ObjectId: object.octets = text; break;
-        default: object.number = std::strtoll(text.c_str(), nullptr, 10); break;
-    }
-}
-
 }  // namespace
 
-std::vector<std::uint32_t> ParseOid(const std::string& dotted) {
-    std::vector<std::uint32_t> oid;
-    size_t pos = dotted.empty() || dotted[0] != '.' ? 0 : 1;
-    while (pos < dotted.size()) {
-        size_t end = dotted.find('.', pos);
-        if (end == std::string::npos) end = dotted.size();
-        oid.push_back(static_cast<std::uint32_t>(std::strtoul(dotted.substr(pos, end - pos).c_str(), nullptr, 10)));
-        pos = end + 1;
+SnmpValue DeviceValue(Syntax syntax, const std::string& text) {
+    switch (syntax) {
+        case S::OctetString: return SnmpValue::Str(text);
+        case S::IpAddress: {
+            std::string octets;
+            size_t pos = 0;
+            for (int i = 0; i < 4; ++i) {
+                size_t end = text.find('.', pos);
+                if (end == std::string::npos) end = text.size();
+                octets += static_cast<char>(std::atoi(text.substr(pos, end - pos).c_str()));
+                pos = end + 1;
+            }
+            return SnmpValue::Str(octets, S::IpAddress);
+        }
+        case S::ObjectId: return SnmpValue::ObjId(ParseOid(text).value_or(Oid{}));
+        default: return SnmpValue::Int(std::strtoll(text.c_str(), nullptr, 10), syntax);
     }
-    return oid;
 }
 
-std::string OidToText(const std::vector<std::uint32_t>& oid) {
-    std::string text;
-    for (size_t i = 0; i < oid.size(); ++i) {
-        if (i > 0) text += '.';
-        text += std::to_string(oid[i]);
+void LoadDeviceMib(const std::vector<DeviceObject>& objects, SimMibStore& store) {
+    for (const DeviceObject& o : objects) {
+        MibEntry entry;
+        entry.m_oid = o.oid;
+        entry.m_value = o.value;
+        entry.m_access = o.access == A::ReadOnly    ? MibAccess::ReadOnly
+                         : o.access == A::WriteOnly ? MibAccess::WriteOnly
+                                                    : MibAccess::ReadWrite;
+        if (o.access == A::Command) entry.m_value = SnmpValue::Int(1);
+        store.Add(entry);
     }
-    return text;
 }
 
-std::vector<MibObject> BuildDeviceMib(const DeviceProfile& p) {
-    std::vector<MibObject> objects;
+std::vector<DeviceObject> BuildDeviceMib(const DeviceProfile& p) {
+    std::vector<DeviceObject> objects;
     auto full = [&](const std::string& suffix) {
         return suffix[0] == '.' ? p.enterprise + suffix : suffix;
     };
@@ -364,35 +354,34 @@ std::vector<MibObject> BuildDeviceMib(const DeviceProfile& p) {
         for (int row = 1; row <= rows; ++row) {
             std::string dotted = full(rule.suffix);
             if (rule.rows != Rows::Scalar) dotted += std::to_string(row);
-            MibObject object;
-            object.oid = ParseOid(dotted);
-            object.syntax = rule.syntax;
+            DeviceObject object;
+            object.oid = ParseOid(dotted).value_or(Oid{});
             object.access = rule.access;
             object.role = rule.role;
             std::string value(rule.value);
             if (!value.empty() && value[0] == '$') value = Figure(p, value, level, row);
-            SetValue(object, Expand(value, row));
+            object.value = DeviceValue(rule.syntax, Expand(value, row));
             objects.push_back(std::move(object));
         }
     }
     // Enable switches of protocol types the table knows no part for.
     for (const auto& [type, name] : p.protocols) {
         if (type >= 1 && type <= 5) continue;
-        MibObject object;
-        object.oid = ParseOid(p.enterprise + ".6.3." + std::to_string(type) + ".2.0");
+        DeviceObject object;
+        object.oid = ParseOid(p.enterprise + ".6.3." + std::to_string(type) + ".2.0").value_or(Oid{});
         object.access = A::ReadWrite;
         object.role = R::Config;
-        object.number = 2;
+        object.value = SnmpValue::Int(2);
         objects.push_back(std::move(object));
     }
     // The profile's own values.
     for (const auto& [key, text] : p.values) {
-        std::vector<std::uint32_t> oid = ParseOid(full(key));
-        for (MibObject& object : objects)
-            if (object.oid == oid) SetValue(object, text);
+        auto oid = ParseOid(full(key));
+        for (DeviceObject& object : objects)
+            if (oid && object.oid == *oid) object.value = DeviceValue(object.value.m_syntax, text);
     }
     std::sort(objects.begin(), objects.end(),
-              [](const MibObject& a, const MibObject& b) { return a.oid < b.oid; });
+              [](const DeviceObject& a, const DeviceObject& b) { return a.oid < b.oid; });
     return objects;
 }
 

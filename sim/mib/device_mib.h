@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "sim/agent/mib_store.h"
+
 namespace sim {
 
 // The two device lines the simulator carries.
 extern const char* const kMakerEnterpriseOid;  // "1.3.6.1.4.1.32473.2.2.3.5"
 extern const char* const kOemEnterpriseOid;
 
-enum class MibSyntax { Integer, Octets, IpAddress, Gauge32, Counter32, TimeTicks, ObjectId };
-
-enum class MibAccess {
+enum class DeviceAccess {
     ReadOnly,
     ReadWrite,
     WriteOnly,  // Set accepted, Get answered with noSuchName
@@ -31,7 +31,7 @@ enum class MibAccess {
 };
 
 // What a write to an object means to the unit.
-enum class MibRole {
+enum class DeviceRole {
     None,
     Config,          // a setting: raises reset-required
     Reset,           // the reset command
@@ -39,13 +39,11 @@ enum class MibRole {
     PrintConfig,
 };
 
-struct MibObject {
-    std::vector<std::uint32_t> oid;
-    MibSyntax syntax = MibSyntax::Integer;
-    MibAccess access = MibAccess::ReadOnly;
-    MibRole role = MibRole::None;
-    std::int64_t number = 0;    // Integer, Gauge32, Counter32, TimeTicks
-    std::string octets;         // Octets, IpAddress (4 octets), ObjectId (dotted text)
+struct DeviceObject {
+    Oid oid;
+    SnmpValue value;
+    DeviceAccess access = DeviceAccess::ReadOnly;
+    DeviceRole role = DeviceRole::None;
 };
 
 // Levels of the parts of the private MIB; 0 = the part is absent.
@@ -77,10 +75,11 @@ std::vector<std::string> ProfileNames();
 std::optional<DeviceProfile> ParseProfile(const std::string& text, std::string* error = nullptr);
 
 // Every object the profile's unit holds, in identifier order.
-std::vector<MibObject> BuildDeviceMib(const DeviceProfile& profile);
-
-// Dotted text and identifier conversions shared by the MIB and its tests.
-std::vector<std::uint32_t> ParseOid(const std::string& dotted);
-std::string OidToText(const std::vector<std::uint32_t>& oid);
+std::vector<DeviceObject> BuildDeviceMib(const DeviceProfile& profile);
+// Puts the objects into an agent's store (commands and passwords as
+// read-write entries, write-only objects as write-only ones).
+void LoadDeviceMib(const std::vector<DeviceObject>& objects, SimMibStore& store);
+// The value a text gives an object of this syntax (numbers, dotted quads, text).
+SnmpValue DeviceValue(Syntax syntax, const std::string& text);
 
 }  // namespace sim

@@ -219,13 +219,13 @@ TEST_F(SavedFromUnit, PortsAndCommunities) {
     ASSERT_EQ(restoredTcp.Refresh(*session), 0);
     ASSERT_EQ(restored.LoadFromFileId(IDS_SECTION_PORT, file.c_str()), 0);
     ASSERT_EQ(restoredTcp.LoadFromFileId(IDS_SECTION_TCPIP, file.c_str()), 0);
-    unit->ClearRequests();
+    ClearLog();
     ASSERT_EQ(restored.SetModified(*session), 0);
     ASSERT_EQ(restoredTcp.SetModified(*session), 0);
-    auto log = unit->Requests();
+    auto log = Log();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].oids, std::vector<std::string>{kPrefix + ".6.2.3.2.1.7.2"});
-    EXPECT_EQ(log[1].oids, std::vector<std::string>{passwordKey});
+    EXPECT_EQ(Oids(log[0]), std::vector<std::string>{kPrefix + ".6.2.3.2.1.7.2"});
+    EXPECT_EQ(Oids(log[1]), std::vector<std::string>{passwordKey});
 }
 
 }  // namespace

@@ -40,12 +40,6 @@ private:
     int AddCount() const { return GetVariableCount(); }
 };
 
-std::vector<size_t> BindingCounts(const sim::CSimUnitAgent& unit) {
-    std::vector<size_t> counts;
-    for (const auto& r : unit.Requests()) counts.push_back(r.oids.size());
-    return counts;
-}
-
 class GroupTest : public SimUnitTest {
 protected:
     void Start(const std::string& profile) {
@@ -71,57 +65,57 @@ TEST_F(GroupTest, LargeReadsSplitByTheDevicesIndex) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        unit->ClearRequests();
+        ClearLog();
         if (row.tooBigAt != 0) {
-            unit->QueueFault(sim::FaultAction::Answer);
-            unit->QueueTooBig(row.tooBigAt);
+            Queue(sim::FaultKind::None);
+            Queue(sim::FaultKind::TooBig, 1, row.tooBigAt);
         }
         WideGroup group(row.variables);
         ASSERT_EQ(group.Refresh(*session), 0);
-        EXPECT_EQ(BindingCounts(*unit), row.requests);
+        EXPECT_EQ(BindingCounts(), row.requests);
         for (int i = 0; i < row.variables; ++i)
             EXPECT_NE(group.GetVariable(i)->GetSyntax(), SNMP_SYNTAX_NULL) << i;
         EXPECT_EQ(group.GetLevel(), 1);
     }
     // A device that takes one binding at a time still gets everything, led by its index.
-    unit->ClearRequests();
-    unit->SetMaxBindings(1);
+    ClearLog();
+    unit->Agent().SetMaxBindings(1);
     WideGroup small(5);
     EXPECT_EQ(small.Refresh(*session), 0);
-    EXPECT_EQ(BindingCounts(*unit), (std::vector<size_t>{5, 1, 4, 1, 3, 1, 2, 1, 1}));
+    EXPECT_EQ(BindingCounts(), (std::vector<size_t>{5, 1, 4, 1, 3, 1, 2, 1, 1}));
     // One whose tooBig index cannot help leaves the group unread.
-    unit->SetMaxBindings(0);
-    unit->ClearRequests();
-    unit->QueueTooBig(1);
+    unit->Agent().SetMaxBindings(0);
+    ClearLog();
+    Queue(sim::FaultKind::TooBig, 1, 1);
     WideGroup group(5);
     EXPECT_EQ(group.Refresh(*session), kSnmpTooBig);
     EXPECT_EQ(group.GetLevel(), kMibLevelUnknown);
-    EXPECT_EQ(BindingCounts(*unit), std::vector<size_t>{5});
+    EXPECT_EQ(BindingCounts(), std::vector<size_t>{5});
 }
 
 TEST_F(GroupTest, WritesOnlyWhatChangedInIndexOrder) {
     Start("full");
     CTcpIpGroup tcp;
     ASSERT_EQ(tcp.Refresh(*session), 0);
-    unit->ClearRequests();
+    ClearLog();
     EXPECT_EQ(tcp.SetModified(*session), 0);
-    EXPECT_EQ(unit->RequestCount(), 0u);  // nothing changed, nothing sent
+    EXPECT_EQ(RequestCount(), 0u);  // nothing changed, nothing sent
 
     ASSERT_EQ(tcp.SetDefaultGateway("127.0.0.9"), 0);   // index 3
     ASSERT_EQ(tcp.SetSubnetMask("255.255.0.0"), 0);     // index 2
     ASSERT_EQ(tcp.SetConnectionTimeout(300), 0);        // unchanged
     ASSERT_EQ(tcp.SetConnectionTimeout(600), 0);        // index 14
     ASSERT_EQ(tcp.SetModified(*session), 0);
-    auto log = unit->Requests();
+    auto log = Log();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].pduType, 0xA3);
-    EXPECT_EQ(log[0].oids, (std::vector<std::string>{Full(".6.3.1.4.3.0"), Full(".6.3.1.4.2.0"),
+    EXPECT_EQ(log[0].m_message.m_pdu, sim::kSetRequest);
+    EXPECT_EQ(Oids(log[0]), (std::vector<std::string>{Full(".6.3.1.4.3.0"), Full(".6.3.1.4.2.0"),
                                                       Full(".6.3.1.4.15.0")}));
-    EXPECT_EQ(unit->Find(".6.3.1.4.15.0")->number, 600);
-    EXPECT_EQ(unit->Find(".1.10.0")->number, 2);  // the unit wants a reset now
+    EXPECT_EQ(unit->Find(".6.3.1.4.15.0")->m_value.m_integer, 600);
+    EXPECT_EQ(unit->Find(".1.10.0")->m_value.m_integer, 2);  // the unit wants a reset now
     // The flags stay: a second write sends the same variables again.
     ASSERT_EQ(tcp.SetModified(*session), 0);
-    EXPECT_EQ(unit->Requests().back().oids.size(), 3u);
+    EXPECT_EQ(Log().back().m_message.m_bindings.size(), 3u);
 }
 
 TEST_F(GroupTest, SetCommunityIsAppendedOnlyForItsWrite) {
@@ -129,18 +123,18 @@ TEST_F(GroupTest, SetCommunityIsAppendedOnlyForItsWrite) {
     CCommunityGroup community;
     ASSERT_EQ(community.Refresh(*session), 0);
     EXPECT_EQ(community.GetVariableCount(), 3);
-    EXPECT_EQ(BindingCounts(*unit), (std::vector<size_t>{1, 3}));  // never reads .3.4.0
-    unit->ClearRequests();
+    EXPECT_EQ(BindingCounts(), (std::vector<size_t>{1, 3}));  // never reads .3.4.0
+    ClearLog();
     community.SetSetCommunity("newset");
     ASSERT_EQ(community.SetModified(*session), 0);
     ASSERT_EQ(community.SetGetCommunity("newget"), 0);
     ASSERT_EQ(community.SetModified(*session), 0);
-    auto log = unit->Requests();
+    auto log = Log();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].oids, std::vector<std::string>{Full(".3.4.0")});
-    EXPECT_EQ(log[1].oids, (std::vector<std::string>{Full(".3.3.0"), Full(".3.4.0")}));
+    EXPECT_EQ(Oids(log[0]), std::vector<std::string>{Full(".3.4.0")});
+    EXPECT_EQ(Oids(log[1]), (std::vector<std::string>{Full(".3.3.0"), Full(".3.4.0")}));
     EXPECT_EQ(community.GetVariableCount(), 3);
-    EXPECT_EQ(unit->Find(".3.4.0")->octets, "newset");
+    EXPECT_EQ(unit->Find(".3.4.0")->m_value.m_octets, "newset");
     // The unit still answers with its active communities until it is reset.
     EXPECT_EQ(unit->ActiveGetCommunity(), "public");
 }
@@ -162,7 +156,7 @@ TEST_F(GroupTest, TcpIpLevels) {
         ASSERT_EQ(tcp.Refresh(*session), 0);
         EXPECT_EQ(tcp.GetLevel(), row.level);
         EXPECT_EQ(tcp.GetVariableCount(), row.variables);
-        EXPECT_EQ(BindingCounts(*unit), row.requests);
+        EXPECT_EQ(BindingCounts(), row.requests);
         ASSERT_EQ(tcp.Refresh(*session), 0);  // the array only grows once
         EXPECT_EQ(tcp.GetVariableCount(), row.variables);
         int flags = 0;
@@ -206,10 +200,10 @@ TEST_F(GroupTest, PortLevels) {
         int baud = 0;
         EXPECT_EQ(ports.GetBaudRate(0, baud), row.level == 6 ? 0 : kMibRowOutOfRange);
         // Once the count is known only the port groups are read again.
-        unit->ClearRequests();
+        ClearLog();
         ASSERT_EQ(ports.Refresh(*session), 0);
-        for (const auto& r : unit->Requests())
-            for (const auto& oid : r.oids) EXPECT_NE(oid, Full(".6.2.3.1.0"));
+        for (const auto& r : Log())
+            for (const auto& oid : Oids(r)) EXPECT_NE(oid, Full(".6.2.3.1.0"));
         unit->Stop();
     }
 }
@@ -237,7 +231,7 @@ TEST_F(GroupTest, ProtocolTable) {
     Start("wide");
     CProtocolListGroup list;
     ASSERT_EQ(list.Refresh(*session), 0);
-    EXPECT_EQ(BindingCounts(*unit), (std::vector<size_t>{1, 3, 17, 1}));
+    EXPECT_EQ(BindingCounts(), (std::vector<size_t>{1, 3, 17, 1}));
     int count = 0, type = 0;
     ASSERT_EQ(list.GetProtocolCount(count), 0);
     EXPECT_EQ(count, 9);
@@ -258,15 +252,15 @@ TEST_F(GroupTest, ProtocolTable) {
     ASSERT_EQ(enable.GetType(4, type), 0);
     EXPECT_EQ(type, 5);
     // Refreshing again reads the table without making it anew.
-    unit->ClearRequests();
+    ClearLog();
     ASSERT_EQ(list.Refresh(*session), 0);
-    EXPECT_EQ(BindingCounts(*unit), (std::vector<size_t>{3, 17, 1}));
+    EXPECT_EQ(BindingCounts(), (std::vector<size_t>{3, 17, 1}));
     unit->Stop();
 
     Start("empty");
     CProtocolListGroup none;
     ASSERT_EQ(none.Refresh(*session), 0);
-    EXPECT_EQ(BindingCounts(*unit), (std::vector<size_t>{1, 3}));
+    EXPECT_EQ(BindingCounts(), (std::vector<size_t>{1, 3}));
     EXPECT_EQ(none.GetName(0, name), kMibRowOutOfRange);
     CProtocolEnableGroup noRows(none);
     EXPECT_EQ(noRows.GetVariableCount(), 0);
@@ -287,9 +281,9 @@ TEST_F(GroupTest, TokenRingAndEtherTalkPresence) {
     EXPECT_EQ(text, "FF01");
     EXPECT_EQ(et.GetZone(text, 2), kMibPortOutOfRange);
     ASSERT_EQ(et.SetZone("Zone B", 1), 0);
-    unit->ClearRequests();
+    ClearLog();
     ASSERT_EQ(et.SetModified(*session), 0);
-    EXPECT_EQ(unit->Requests().at(0).oids, std::vector<std::string>{Full(".6.3.5.4.4.1.7.2")});
+    EXPECT_EQ(Oids(Log().at(0)), std::vector<std::string>{Full(".6.3.5.4.4.1.7.2")});
     unit->Stop();
 
     Start("tokenring");
@@ -334,18 +328,18 @@ TEST_F(GroupTest, SystemGroupsAndTraps) {
     EXPECT_EQ(ipx.SetNodeAddressHex("00C0FFEE000G"), kMibBadDigit);
     ASSERT_EQ(ipx.GetNodeAddressHex(text), 0);
     EXPECT_EQ(text, "00C0FFEE0001");
-    unit->ClearRequests();
+    ClearLog();
     ASSERT_EQ(smtp.SetModified(*session), 0);
     ASSERT_EQ(ipx.SetModified(*session), 0);
-    EXPECT_EQ(BindingCounts(*unit), (std::vector<size_t>{1, 1}));
-    EXPECT_EQ(unit->Find(".6.3.1.4.25.1.2.2")->octets, "ops@example.com");
+    EXPECT_EQ(BindingCounts(), (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(unit->Find(".6.3.1.4.25.1.2.2")->m_value.m_octets, "ops@example.com");
 
     // Below the e-mail trap level nothing of the e-mail table is read.
     CSmtpTrapDestGroup lowLevel;
     lowLevel.m_nTrapLevel = 3;
-    unit->ClearRequests();
+    ClearLog();
     ASSERT_EQ(lowLevel.Refresh(*session), 0);
-    EXPECT_EQ(BindingCounts(*unit), std::vector<size_t>{1});
+    EXPECT_EQ(BindingCounts(), std::vector<size_t>{1});
     EXPECT_EQ(lowLevel.GetEntryGroupCount(), 0);
 }
 

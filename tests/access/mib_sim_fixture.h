@@ -10,7 +10,8 @@
 #include "access/mib_settings.h"
 #include "access/please_wait_dlg.h"
 #include "access/snmp_session.h"
-#include "sim/mib/unit_agent.h"
+#include "sim/agent/agent_ber.h"
+#include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"
 
 class SnmpEngineEnvironment : public ::testing::Environment {
@@ -27,8 +28,7 @@ protected:
         ASSERT_TRUE(p.has_value()) << profile;
         g_strEnterpriseOid = p->enterprise;
         address = testsupport::LoopbackAddress(host);
-        unit = std::make_unique<sim::CSimUnitAgent>(*p, address);
-        unit->SetOtherSenderAddress(testsupport::LoopbackAddress(host + 100));
+        unit = std::make_unique<sim::CSimDeviceUnit>(*p, address);
         std::string error;
         ASSERT_TRUE(unit->Start(&error)) << error;
         target = CSnmpTarget{};
@@ -52,8 +52,31 @@ protected:
     }
     std::string Full(const std::string& suffix) const { return unit->Enterprise() + suffix; }
 
+    // What the unit received.
+    std::vector<sim::AgentRequest> Log() const { return unit->Agent().Requests(); }
+    size_t RequestCount() const { return Log().size(); }
+    void ClearLog() { unit->Agent().ClearRequests(); }
+    std::vector<std::string> Oids(const sim::AgentRequest& r) const {
+        std::vector<std::string> oids;
+        for (const auto& b : r.m_message.m_bindings) oids.push_back(sim::OidText(b.m_oid));
+        return oids;
+    }
+    std::vector<size_t> BindingCounts() const {
+        std::vector<size_t> counts;
+        for (const auto& r : Log()) counts.push_back(r.m_message.m_bindings.size());
+        return counts;
+    }
+    void Queue(sim::FaultKind kind, int count = 1, int index = 0) {
+        sim::AgentFault fault = sim::AgentFault::Of(kind);
+        fault.m_index = index;
+        fault.m_delayMs = 150;
+        fault.m_copies = 3;
+        fault.m_size = 400;
+        for (int i = 0; i < count; ++i) unit->Agent().QueueFault(fault);
+    }
+
     CPleaseWaitDlg wait{0, TRUE};
     CSnmpTarget target;
     std::string address;
-    std::unique_ptr<sim::CSimUnitAgent> unit;
+    std::unique_ptr<sim::CSimDeviceUnit> unit;
 };

@@ -56,6 +56,11 @@ NWRC NwMapNetworkPath(const std::string& networkPath, std::string* localPath) {
     return rc;
 }
 
+NWRC NwAccessNetworkPath(const std::string& networkPath, uint32_t mode) {
+    auto* fn = reinterpret_cast<NwAccessPath_t*>(LookUp(NW_ACCESS_PATH_EXPORT));
+    return fn ? fn(networkPath.c_str(), mode) : static_cast<NWRC>(NW_ERR_NO_FUNCTION);
+}
+
 NWRC NwListConnections(uint16_t mode, uint32_t* handles, uint16_t capacity, uint16_t* count) {
     NW_FORWARD(6, mode, handles, capacity, count);
 }

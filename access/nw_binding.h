@@ -27,6 +27,9 @@ std::string NwClientLibraryPath();
 // The local file that stands for a network path ("\\FS\VOL\dir\file" or
 // "FS\VOL\dir\file"); 0x8806 without the library or its path export.
 NWRC NwMapNetworkPath(const std::string& networkPath, std::string* localPath);
+// The access test for such a path (NW_ACCESS_EXISTS or NW_ACCESS_WRITE), by the
+// file server's rights: 0 when allowed; 0x8806 without the library.
+NWRC NwAccessNetworkPath(const std::string& networkPath, uint32_t mode);
 
 NWRC NwListConnections(uint16_t mode, uint32_t* handles, uint16_t capacity, uint16_t* count);
 NWRC NwQueryConnectionKind(uint32_t conn, char* kind, char* info);

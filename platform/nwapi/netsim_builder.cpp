@@ -88,6 +88,10 @@ NetSimBuilder& NetSimBuilder::printServer(const std::string& name, uint32_t id) 
     auto& o = Current().Add(name, kPrintServer, id);
     AddSet(o, "PS_USERS");
     AddSet(o, "PS_OPERATORS");
+    AddItem(o, "IDENTIFICATION", {});
+    AddItem(o, "ACCOUNT_BALANCE", {0, 0, 0, 0, 0x80, 0, 0, 0});
+    if (auto* supervisor = Current().Find("SUPERVISOR", kUser)) o.FindProperty("PS_OPERATORS")->members.push_back(supervisor->id);
+    if (auto* everyone = Current().Find("EVERYONE", kGroup)) o.FindProperty("PS_USERS")->members.push_back(everyone->id);
     m_files.emplace_back(Current().name + "\t" + "SYS/SYSTEM/" + Hex8(o.id) + "/", "");
     return *this;
 }
@@ -229,8 +233,6 @@ bool NetSimBuilder::Write() {
     }
     return !ec;
 }
-
-std::vector<std::string> NamedWorlds() { return {"netware", "nds", "bindery"}; }
 
 bool SeedNamedWorld(const std::string& name, const std::string& root) {
     NetSimBuilder b(root);

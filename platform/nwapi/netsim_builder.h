@@ -69,10 +69,9 @@ private:
     std::vector<std::pair<std::string, std::string>> m_files;  // server-relative path, bytes
 };
 
-// The named worlds for trying the program by hand: "netware" (two servers,
-// one not attached, with queues, print servers and a tree), "nds" (one tree),
-// "bindery" (servers only). Each seeds a primary connection.
+// The NetWare part of the named worlds for trying the program by hand:
+// "bindery" (two servers, one not attached, with queues and print servers),
+// "nds" (one tree), "netware" (both). Each seeds a primary connection.
 bool SeedNamedWorld(const std::string& name, const std::string& root);
-std::vector<std::string> NamedWorlds();
 
 }  // namespace netsim

@@ -893,25 +893,55 @@ NWRC NwOrd27(uint32_t conn, uint8_t dirHandle, const char* path, uint32_t truste
     });
 }
 
-// "\\FS\VOL\a\b" or "FS\VOL\a\b" (either slash) on an attached server: the local file.
+namespace {
+// A network path ("\\FS\VOL\a\b" or "FS\VOL\a\b", either slash) on an attached
+// server: the local file, the server, the connection and the trustee path.
+NWRC MapNetworkPath(World& w, const char* networkPath, std::string* local, Server** server,
+                    Connection** connection, std::string* trusteePath) {
+    if (!networkPath) return kBadPath;
+    const std::string text = networkPath;
+    size_t lead = 0;
+    while (lead < text.size() && lead < 2 && (text[lead] == '\\' || text[lead] == '/')) ++lead;
+    std::vector<std::string> parts;
+    if (!SplitPath(text.substr(lead), &parts) || parts.size() < 2) return kBadPath;
+    Connection* c = w.FindAttached(parts[0]);
+    if (!c) return kNotAttached;
+    Server* s = w.FindServer(c->server);
+    const std::string folder = s ? w.VolumeFolder(s->name, parts[1]) : "";
+    if (folder.empty()) return kNoVolume;
+    std::string relative = Upper(fs::path(folder).filename().string());
+    *local = LocalPath(folder, std::vector<std::string>(parts.begin() + 2, parts.end()), &relative);
+    if (server) *server = s;
+    if (connection) *connection = c;
+    if (trusteePath) *trusteePath = relative;
+    return 0;
+}
+}  // namespace
+
 NW_EXPORT NwMapPath_t nwsim_map_path;
 NWRC nwsim_map_path(const char* networkPath, char* out, uint32_t size) {
     return Run("nwsim_map_path", Args(networkPath), [&](World& w) -> NWRC {
-        if (!networkPath || !out) return kBadPath;
-        std::string text = networkPath;
-        size_t lead = 0;
-        while (lead < text.size() && lead < 2 && (text[lead] == '\\' || text[lead] == '/')) ++lead;
-        std::vector<std::string> parts;
-        if (!SplitPath(text.substr(lead), &parts) || parts.size() < 2) return kBadPath;
-        Connection* c = w.FindAttached(parts[0]);
-        if (!c) return kNotAttached;
-        Server* s = w.FindServer(c->server);
-        const std::string folder = s ? w.VolumeFolder(s->name, parts[1]) : "";
-        if (folder.empty()) return kNoVolume;
-        const std::string local =
-            LocalPath(folder, std::vector<std::string>(parts.begin() + 2, parts.end()), nullptr);
-        if (local.size() + 1 > size) return kBadPath;
+        std::string local;
+        if (NWRC rc = MapNetworkPath(w, networkPath, &local, nullptr, nullptr, nullptr)) return rc;
+        if (!out || local.size() + 1 > size) return kBadPath;
         Copy(out, size, local);
+        return 0;
+    });
+}
+
+NW_EXPORT NwAccessPath_t nwsim_access;
+NWRC nwsim_access(const char* networkPath, uint32_t mode) {
+    return Run("nwsim_access", Args(networkPath, mode), [&](World& w) -> NWRC {
+        std::string local, trusteePath;
+        Server* s = nullptr;
+        Connection* c = nullptr;
+        if (NWRC rc = MapNetworkPath(w, networkPath, &local, &s, &c, &trusteePath)) return rc;
+        std::error_code ec;
+        if (!fs::exists(local, ec)) return kBadPath;
+        if (mode & NW_ACCESS_WRITE) {
+            constexpr uint8_t kRightWrite = 0x02;
+            if (!(EffectiveRights(*s, *c, trusteePath) & kRightWrite)) return kNoRights;
+        }
         return 0;
     });
 }

@@ -198,6 +198,13 @@ typedef NWRC NwOrd67_t(uint32_t context, const char* server, const char* passwor
 // or a non-zero code (unknown or unattached server, "..", empty components).
 #define NW_MAP_PATH_EXPORT "nwsim_map_path"
 typedef NWRC NwMapPath_t(const char* networkPath, char* out, uint32_t size);
+// And the access test for such a path, decided by the server's own trustee
+// rights (never by local file modes): mode 0 = exists, 2 = exists and may be
+// written. 0 when allowed, else a non-zero code.
+#define NW_ACCESS_PATH_EXPORT "nwsim_access"
+#define NW_ACCESS_EXISTS 0
+#define NW_ACCESS_WRITE 2
+typedef NWRC NwAccessPath_t(const char* networkPath, uint32_t mode);
 
 #ifdef __cplusplus
 }

@@ -124,6 +124,7 @@ TEST(NwBinding, LoadResultAndEveryForwarder) {
     }
     std::string local;
     EXPECT_EQ(NwMapNetworkPath("FS\\SYS\\SYSTEM", &local), NW_ERR_NO_FUNCTION);
+    EXPECT_EQ(NwAccessNetworkPath("FS\\SYS\\SYSTEM", NW_ACCESS_WRITE), NW_ERR_NO_FUNCTION);
 }
 
 #if NW_BINDING_CASE != CASE_ABSENT

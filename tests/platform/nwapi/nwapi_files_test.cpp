@@ -70,3 +70,31 @@ TEST_F(NwSimTest, WritesFollowTrusteeRights) {
     EXPECT_EQ(NwMakeDirectory(joe, 0, "SYS:SYSTEM/JOES", 0xFB), 0);
     EXPECT_EQ(NwRemoveDirectory(joe, 0, "SYS:SYSTEM/JOES"), 0x898C);  // create, but not erase
 }
+
+// The access test of the print-server file helpers: by trustee rights, as CI runs as root.
+TEST_F(NwSimTest, AccessToNetworkFilesFollowsTrusteeRights) {
+    World().server("FS1").user("JOE").user("ANN").printServer("PS1", 0x12)
+        .file("SYS/SYSTEM/00000012/FILESERV", std::string(48, '\0'))
+        .trustee("SYS/SYSTEM/00000012", "JOE", 0x0001, 0xDF)
+        .attach("FS1", "JOE").server("FS2").attach("FS2", "ANN");
+    Seed();
+    const struct {
+        const char* path;
+        uint32_t mode;
+        NWRC rc;
+    } rows[] = {
+        {"\\\\FS1\\SYS\\SYSTEM\\00000012\\FILESERV", NW_ACCESS_WRITE, 0},
+        {"FS1\\SYS\\SYSTEM\\00000012\\fileserv", NW_ACCESS_EXISTS, 0},
+        {"FS1\\SYS\\SYSTEM\\00000012\\ROUTING", NW_ACCESS_EXISTS, 0x899C},
+        {"FS1\\SYS\\SYSTEM\\00000012\\ROUTING", NW_ACCESS_WRITE, 0x899C},
+        {"FS1\\SYS\\SYSTEM", NW_ACCESS_WRITE, 0x898C},  // JOE's rights are below
+        {"FS1\\SYS\\SYSTEM\\..\\..", NW_ACCESS_EXISTS, 0x899C},
+        {"FS2\\SYS\\SYSTEM", NW_ACCESS_EXISTS, 0},
+        {"FS2\\SYS\\SYSTEM", NW_ACCESS_WRITE, 0x898C},  // ANN has none
+        {"FS3\\SYS\\SYSTEM", NW_ACCESS_EXISTS, 0x880F},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.path) + " " + std::to_string(row.mode));
+        EXPECT_EQ(NwAccessNetworkPath(row.path, row.mode), row.rc);
+    }
+}

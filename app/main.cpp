@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include "access/ui/error_box_hook.h"
+#include "access/ui/please_wait_wnd.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         QString::fromStdString(LoadString(IDS_COMPANY_NAME).value_or("")));
     InstallQtBridge();
     InstallErrorBoxHook();
+    InstallPleaseWaitWindow();
 
     int rc = 0;
     {

@@ -14,3 +14,7 @@ if(TARGET corvane_sim)
   corvane_test(access_discovery_netns_test FOLDER access TIER netns
     SOURCES discovery_netns_test.cpp LIBS corvane_access corvane_sim)
 endif()
+if(TARGET corvane_access_ui)
+  corvane_test(access_please_wait_wnd_test FOLDER access TIER gui
+    SOURCES please_wait_wnd_test.cpp LIBS corvane_access_ui GUI)
+endif()

@@ -1,7 +1,11 @@
 # Fuzz target of the discovery reply reader.
 set(discovery_fuzz_corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/discovery_reply)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_executable(fuzz_discovery_reply discovery_reply_fuzz.cpp)
+  # The reader's own sources are built into the target, so the fuzzer sees
+  # their coverage; the rest comes from the library uninstrumented.
+  add_executable(fuzz_discovery_reply discovery_reply_fuzz.cpp
+    ${PROJECT_SOURCE_DIR}/access/ip_print_server.cpp ${PROJECT_SOURCE_DIR}/access/print_server.cpp
+    ${PROJECT_SOURCE_DIR}/access/discovery_datagram.cpp)
   target_compile_options(fuzz_discovery_reply PRIVATE ${CORVANE_WARNINGS} -fsanitize=fuzzer)
   target_link_options(fuzz_discovery_reply PRIVATE -fsanitize=fuzzer)
   target_link_libraries(fuzz_discovery_reply PRIVATE corvane_access)

@@ -18,3 +18,7 @@ if(TARGET corvane_access_ui)
   corvane_test(access_please_wait_wnd_test FOLDER access TIER gui
     SOURCES please_wait_wnd_test.cpp LIBS corvane_access_ui GUI)
 endif()
+if(TARGET corvane_sim)
+  corvane_test(access_search_ui_thread_test FOLDER access TIER gui
+    SOURCES search_ui_thread_test.cpp LIBS corvane_access corvane_sim GUI)
+endif()

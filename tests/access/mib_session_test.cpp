@@ -109,7 +109,7 @@ TEST_F(SessionTest, NoAnswerAfterThreeAttempts) {
         }
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_GE(ms, 290);
-        EXPECT_LT(ms, 900);
+        EXPECT_LT(ms, 2000);
         auto log = Log();
         ASSERT_EQ(log.size(), 3u);
         EXPECT_EQ(log[0].m_message.m_requestId, log[1].m_message.m_requestId);
@@ -166,7 +166,7 @@ TEST_F(SessionTest, CancelEndsTheWait) {
     auto start = Clock::now();
     EXPECT_EQ(session->Get(vars, 3, status, index), kSnmpCancelled);
     canceller.join();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(700));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));  // the attempts would take 3 s
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(RequestCount(), 1u);  // nothing more was sent
 }

@@ -100,7 +100,14 @@ World* CurrentWorld() {
     return g_haveWorld ? &g_world : nullptr;
 }
 
-std::string Arg(const char* s) { return s ? "\"" + std::string(s) + "\"" : "null"; }
+// Built by appending: gcc 12 at -O3 warns falsely (-Wrestrict) on "x" + string.
+std::string Arg(const char* s) {
+    if (!s) return "null";
+    std::string out(1, '"');
+    out.append(s);
+    out.push_back('"');
+    return out;
+}
 template <typename T>
 std::string Arg(T v) {
     return std::to_string(v);
@@ -108,7 +115,11 @@ std::string Arg(T v) {
 template <typename... T>
 std::string Args(T... v) {
     std::string out;
-    ((out += (out.empty() ? "" : ",") + Arg(v)), ...);
+    auto add = [&out](const std::string& arg) {
+        if (!out.empty()) out.push_back(',');
+        out.append(arg);
+    };
+    (add(Arg(v)), ...);
     return out;
 }
 
@@ -403,6 +414,11 @@ NWRC EndScan(uint32_t scan) { return g_scans.erase(scan) ? 0 : kDsBadHandle; }
 #ifndef NWSIM_NO_ORDINAL_1
 NW_EXPORT NwOrd1_t NwOrd1;
 NWRC NwOrd1(void) {
+    {
+        // Without a world there is no client to initialise.
+        std::lock_guard guard(g_lock);
+        if (!CurrentWorld()) return 0;
+    }
     return Run("NwOrd1", "", [&](World& w) -> NWRC { return w.clientEnabled ? 1 : 0; });
 }
 #endif

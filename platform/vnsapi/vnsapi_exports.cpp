@@ -43,7 +43,14 @@ Directory* Current() {
     return g_have ? &g_dir : nullptr;
 }
 
-std::string Quote(const char* s) { return s ? "\"" + std::string(s) + "\"" : "null"; }
+// Built by appending: gcc 12 at -O3 warns falsely (-Wrestrict) on "x" + string.
+std::string Quote(const char* s) {
+    if (!s) return "null";
+    std::string out(1, '"');
+    out.append(s);
+    out.push_back('"');
+    return out;
+}
 
 template <typename F>
 VNSERR Run(const char* call, const std::string& args, F&& body) {

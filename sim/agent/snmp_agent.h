@@ -10,7 +10,9 @@
 //
 // Faults are injected per request: queued faults are taken one by each
 // request that would be answered, and a standing fault applies to every
-// request while no queued one is waiting.
+// request while no queued one is waiting. A fault shapes the answer only:
+// the request itself is carried out (a dropped Set has still written),
+// except under ForcedStatus and TooBig, which answer without doing anything.
 
 #include <condition_variable>
 #include <cstdint>

@@ -4,12 +4,12 @@
 
 TEST_F(NwSimTest, ClientUsableOnlyWithAWorldAndTheClientOn) {
     ::unsetenv("CORVANE_NWSIM");
-    EXPECT_NE(NwLoadClientLibrary(), 1);
+    EXPECT_EQ(NwLoadClientLibrary(), 0);
     uint32_t conn = 0;
     EXPECT_EQ(NwQueryPrimaryConnection(&conn), 0x880F);
 
     ::setenv("CORVANE_NWSIM", Path("missing").c_str(), 1);
-    EXPECT_NE(NwLoadClientLibrary(), 1);
+    EXPECT_EQ(NwLoadClientLibrary(), 0);
 
     ::setenv("CORVANE_NWSIM", m_root.c_str(), 1);
     World().server("FS1").attach("FS1", "SUPERVISOR");

@@ -22,18 +22,6 @@ std::string Text(UINT id) {
     return LoadString(id).value_or("");
 }
 
-// Column ids of the column table.
-enum : int {
-    COL_SYSTEM_NAME = 0,
-    COL_NW_NAME = 1,
-    COL_IP_ADDRESS = 2,
-    COL_HW_ADDRESS = 3,
-    COL_SERIAL_NO = 4,
-    COL_SERIAL_PORT = 5,
-    COL_NETWORK_NO = 11,
-    COL_PORT_STATUS = 16,
-};
-
 bool HasBackslash(const std::string& name) {
     return name.find('\\') != std::string::npos;
 }
@@ -43,7 +31,9 @@ bool HasBackslash(const std::string& name) {
 std::vector<int> ViewTypeColumns(DWORD type) {
     switch (type) {
     case VIEW_TYPE_IP:
-        return {0, 2, 3, 4, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19};
+        return {COL_SYSTEM_NAME, COL_IP_ADDRESS, COL_HW_ADDRESS, COL_SERIAL_NUMBER, COL_SUBNET_MASK,
+                COL_DEFAULT_GATEWAY, COL_PRODUCT_TYPE, COL_PRODUCT_NUMBER, COL_DATECODE, COL_STATUS,
+                COL_PORT_NAME, COL_PORT_STATUS, COL_PRINTER_ID, COL_PRINTER_DISPLAY, COL_PORT_NUMBER};
     case VIEW_TYPE_SERIAL:
         // Serial Port too: the automatic serial view shows it, and once taken
         // off a serial view it could not be put back otherwise.
@@ -149,7 +139,7 @@ ViewCheck CViewNewModel::AutoFinish(const std::string& name, int protocol) {
     if (type == VIEW_TYPE_IP) {
         columns = {COL_SYSTEM_NAME, COL_IP_ADDRESS, COL_HW_ADDRESS, COL_PORT_STATUS};
     } else if (type == VIEW_TYPE_NETWARE) {
-        columns = {COL_NW_NAME, COL_SERIAL_NO, COL_NETWORK_NO, COL_PORT_STATUS};
+        columns = {COL_NW_NAME, COL_SERIAL_NUMBER, COL_NETWORK_NUMBER, COL_PORT_STATUS};
         sort = COL_NW_NAME;
     } else {
         columns = {COL_SYSTEM_NAME, COL_HW_ADDRESS, COL_SERIAL_PORT, COL_PORT_STATUS};
@@ -459,21 +449,21 @@ CCustomizeViewModel::CCustomizeViewModel(IViewsHost& host, int mode, CViewNode* 
 
 CCustomizeViewModel::~CCustomizeViewModel() = default;
 
-std::vector<UINT> CCustomizeViewModel::GetPages() const {
+std::vector<UINT> CCustomizeViewModel::PagesOf(int mode) {
     std::vector<UINT> pages;
-    if (m_nMode == kModeFirstRunWizard) pages.push_back(IDD_VIEW_WELCOME);
-    if (IsWizard()) pages.push_back(IDD_VIEW_NEW);
+    if (mode == kModeFirstRunWizard) pages.push_back(IDD_VIEW_WELCOME);
+    if (mode == kModeFirstRunWizard || mode == kModeNewViewWizard) pages.push_back(IDD_VIEW_NEW);
     pages.insert(pages.end(), {IDD_VIEW_FILTERS, IDD_VIEW_COLUMNS, IDD_VIEW_GENERAL});
     return pages;
 }
 
-int CCustomizeViewModel::GetStartPage() const {
+int CCustomizeViewModel::StartPageOf(int mode) {
     UINT first = IDD_VIEW_COLUMNS;
-    if (m_nMode == kModeFirstRunWizard) first = IDD_VIEW_WELCOME;
-    else if (m_nMode == kModeNewViewWizard) first = IDD_VIEW_NEW;
-    else if (m_nMode == kModeGeneral) first = IDD_VIEW_GENERAL;
-    else if (m_nMode == kModeFilters) first = IDD_VIEW_FILTERS;
-    const auto pages = GetPages();
+    if (mode == kModeFirstRunWizard) first = IDD_VIEW_WELCOME;
+    else if (mode == kModeNewViewWizard) first = IDD_VIEW_NEW;
+    else if (mode == kModeGeneral) first = IDD_VIEW_GENERAL;
+    else if (mode == kModeFilters) first = IDD_VIEW_FILTERS;
+    const auto pages = PagesOf(mode);
     return static_cast<int>(std::find(pages.begin(), pages.end(), first) - pages.begin());
 }
 

@@ -212,8 +212,10 @@ public:
     int GetMode() const { return m_nMode; }
     BOOL IsWizard() const { return m_nMode == kModeFirstRunWizard || m_nMode == kModeNewViewWizard; }
     // Template ids in page order, and the index of the first page shown.
-    std::vector<UINT> GetPages() const;
-    int GetStartPage() const;
+    std::vector<UINT> GetPages() const { return PagesOf(m_nMode); }
+    int GetStartPage() const { return StartPageOf(m_nMode); }
+    static std::vector<UINT> PagesOf(int mode);
+    static int StartPageOf(int mode);
     // Wizard buttons (PSWIZB_) of a page; newViewAuto: the box of New View.
     static DWORD WizardButtons(UINT page, BOOL newViewAuto);
     // Help context of a page, 0 for none.

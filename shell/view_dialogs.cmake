@@ -3,3 +3,7 @@
 corvane_library(corvane_view_dialogs_core
   SOURCES views_host.cpp customize_view_model.cpp view_dialog_models.cpp
   PUBLIC_DEPS corvane_shell_core)
+
+corvane_library(corvane_view_dialogs
+  SOURCES dialog_tree.cpp view_dialogs.cpp customize_view_prop_sheet.cpp
+  PUBLIC_DEPS corvane_view_dialogs_core corvane_platform_ui Qt6::Widgets)

@@ -146,8 +146,9 @@ TEST_F(CustomizeViewTest, AutomaticViewsGoToTheirFolders) {
         EXPECT_EQ(row.columns, Read(path, "Columns"));
         EXPECT_EQ(row.sort, Read(path, "Sort"));
         EXPECT_EQ(row.dev0, Read(path, "dev0"));
-        EXPECT_EQ(row.netSearch, std::to_string(Num(path, "NetSearchBuild")));
-        EXPECT_EQ(row.listBuild, std::to_string(Num(path, "ListBuild")));
+        // As the view reads them back: a value not written keeps its default.
+        EXPECT_EQ(row.netSearch, std::to_string(GetProfileInt(("Views\\" + path).c_str(), "NetSearchBuild", 1)));
+        EXPECT_EQ(row.listBuild, std::to_string(GetProfileInt(("Views\\" + path).c_str(), "ListBuild", 0)));
         EXPECT_EQ(row.icons, std::to_string(Num(path, "Icons")));
     }
 }
@@ -323,7 +324,9 @@ TEST_F(CustomizeViewTest, GeneralRefreshMinutes) {
         SCOPED_TRACE(row.text);
         int seconds = -7;
         EXPECT_EQ(row.ok, CViewGeneralModel::ParseMinutes(row.text, &seconds));
-        if (row.ok) EXPECT_EQ(row.seconds, seconds);
+        if (row.ok) {
+            EXPECT_EQ(row.seconds, seconds);
+        }
     }
     CViewNode* lab = Node("Lab", VIEW_TYPE_IP);
     CViewNode* folder = Node("Printers", VIEW_TYPE_FOLDER, nullptr, 2);

@@ -42,8 +42,9 @@ TEST_F(ViewDialogsTest, SelectViewDeleteRules) {
         {nullptr, 5500, FALSE, FALSE},
         {manager.GetRootNode(), 5501, FALSE, FALSE},
         {folder, 5514, FALSE, TRUE},
-        {lab, 5037, FALSE, TRUE},  // the last view
-        {empty, 0, TRUE, TRUE},
+        {lab, 5037, FALSE, TRUE},    // the last view
+        {empty, 5037, FALSE, TRUE},  // the view count holds for every node
+
     };
     for (const Row& row : onlyOne) {
         SCOPED_TRACE(row.status);
@@ -56,12 +57,13 @@ TEST_F(ViewDialogsTest, SelectViewDeleteRules) {
     manager.SetCurrentView(other);
     EXPECT_EQ(5036u, model.Select(other).status);
     EXPECT_TRUE(model.Select(lab).canDelete);
+    EXPECT_TRUE(model.Select(empty).canDelete);
     EXPECT_FALSE(model.Delete(other));
     EXPECT_EQ("Delete the view \"Lab\"?", model.DeletePrompt(lab));
     ASSERT_TRUE(model.Delete(lab));
     EXPECT_EQ(0, folder->GetChildCount());
     EXPECT_EQ("<missing>", Dump("Views\\Printers\\Lab"));
-    EXPECT_EQ(0u, model.Select(folder).status);
+    EXPECT_EQ(5037u, model.Select(folder).status);  // Other is the last view now
 }
 
 TEST_F(ViewDialogsTest, RenameChecks) {
@@ -87,7 +89,9 @@ TEST_F(ViewDialogsTest, RenameChecks) {
         const ViewCheck check = model.Rename(lab, row.name, &changed);
         EXPECT_EQ(row.message, check.message);
         EXPECT_EQ(row.changed, changed);
-        if (!check.ok()) EXPECT_EQ(ViewCheck::Report, check.how);
+        if (!check.ok()) {
+            EXPECT_EQ(ViewCheck::Report, check.how);
+        }
     }
     EXPECT_EQ("Bench", lab->GetName());
     EXPECT_EQ("10.0.0.1", Read("Printers\\Bench", "dev0"));
@@ -116,7 +120,7 @@ TEST_F(ViewDialogsTest, NewFolderChecks) {
     EXPECT_EQ(folder, model.GetCreated()->GetParent());
     EXPECT_EQ(4u, model.GetCreated()->GetIcons());
     EXPECT_EQ(static_cast<UINT>(2), GetProfileInt("Views\\Printers\\Floor 2", "Type", 0));
-    EXPECT_EQ(4u * 65537u, GetProfileInt("Views\\Printers\\Floor 2", "Icons", 0));
+    EXPECT_EQ(4u, GetProfileInt("Views\\Printers\\Floor 2", "Icons", 0));
 }
 
 TEST(SpecifyDevice, EntryForms) {

@@ -16,6 +16,8 @@
 #include "access/error_report.h"
 #include "access/ui/error_box_hook.h"
 #include "platform/net/winsock.h"
+#include "platform/ui/tree_ctrl.h"
+#include "res/string_table.h"
 #include "platform/ui/scripted_hooks.h"
 #include "shell/view_dialogs.h"
 #include "shell/view_manager.h"
@@ -171,6 +173,61 @@ TEST_F(CustomizeSheetTest, EditsColumnsAndFilterOfTheCurrentView) {
     EXPECT_EQ("IP Address", Read("Lab", "Filter"));
     EXPECT_EQ("10.*", Read("Lab", "FilterValue"));
     EXPECT_EQ("<none>", Read("Other", "Columns"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomizeSheetTest, SelectAViewRenamesAndDeletesThroughItsButtons) {
+    CViewNode* root = manager.GetRootNode();
+    CViewNode* folder = manager.AddNode(std::make_unique<CViewNode>("Printers", VIEW_TYPE_FOLDER, 2, root));
+    CViewNode* lab = manager.AddNode(std::make_unique<CViewNode>("Lab", VIEW_TYPE_IP, 16, folder));
+    CViewNode* other = manager.AddNode(std::make_unique<CViewNode>("Other", VIEW_TYPE_IP, 16, root));
+    for (CViewNode* n : {folder, lab, other}) n->SaveTypeAndIcons();
+    ASSERT_TRUE(manager.SetCurrentView(other));
+
+    auto select = [](CDialog& d, const std::string& name) {
+        auto* tree = dynamic_cast<CTreeCtrl*>(d.GetDlgItem(3803));
+        ASSERT_NE(nullptr, tree);
+        // Depth first from the first item.
+        std::vector<HTREEITEM> stack{tree->GetRootItem()};
+        while (!stack.empty()) {
+            HTREEITEM item = stack.back();
+            stack.pop_back();
+            if (!item) continue;
+            if (tree->GetItemText(item) == name) {
+                tree->SelectItem(item);
+                return;
+            }
+            stack.push_back(tree->GetNextSiblingItem(item));
+            stack.push_back(tree->GetChildItem(item));
+        }
+        FAIL() << name;
+    };
+    ui.ExpectDialog(IDD_SELECT_VIEW, [&](CDialog& d) {
+        EXPECT_EQ("There is no view selected.", d.GetDlgItemText(3804));
+        select(d, "Other");
+        EXPECT_EQ(LoadString(5036).value_or("?"), d.GetDlgItemText(3804));
+        EXPECT_FALSE(d.GetDlgItem(3718)->IsWindowEnabled());
+        select(d, "Lab");
+        d.GetButton(3800)->Click();  // Rename: New Name answers "Bench"
+        select(d, "Bench");
+        d.GetButton(3718)->Click();  // Delete, confirmed
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectDialog(IDD_NEW_NAME, [](CDialog& d) {
+        EXPECT_EQ("Rename the view \"Lab\" to:", d.GetDlgItemText(3806));
+        d.SetDlgItemText(3805, "Bench");
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectBoxText("Delete the view \"Bench\"?", IDYES);
+    CSelectViewDlg dlg(host);
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    ui.Verify();
+    EXPECT_EQ(0, folder->GetChildCount());
+    EXPECT_EQ("<missing>", Dump("Views\\Printers\\Bench"));
+    EXPECT_EQ("<missing>", Dump("Views\\Printers\\Lab"));
 }
 
 }  // namespace

@@ -1,15 +1,5 @@
 #include "shell/device_list_adapter.h"
 
-void CDeviceListAdapter::SetSortIndicator(const std::string& title, BOOL descending) {
-    int column = 0;
-    for (int i = 0, n = m_list.GetColumnCount(); i < n; ++i)
-        if (m_list.GetColumnHeading(i) == title) {
-            column = i;
-            break;
-        }
-    m_list.SetSortArrow(m_list.GetColumnCount() > 0 ? column : -1, descending);
-}
-
 void CDeviceListAdapter::SetListModeColumnWidth(int width) {
     // In the list style column 0's width is the width of the list's columns.
     if ((m_list.GetStyle() & LVS_TYPEMASK) == LVS_LIST) m_list.SetColumnWidth(0, width);

@@ -2,12 +2,17 @@
 // The device-list code's list interface (shell/list_control.h) on the
 // framework's list control.
 
+#include <functional>
+
 #include "platform/ui/list_ctrl.h"
 #include "shell/list_control.h"
 
 class CDeviceListAdapter : public IListControl {
 public:
-    explicit CDeviceListAdapter(CListCtrl& list) : m_list(list) {}
+    // sortIndicator shows the sort on the list's header.
+    using SortIndicator = std::function<void(const std::string& title, BOOL descending)>;
+    CDeviceListAdapter(CListCtrl& list, SortIndicator sortIndicator)
+        : m_list(list), m_sortIndicator(std::move(sortIndicator)) {}
 
     int GetColumnCount() const override { return m_list.GetColumnCount(); }
     int InsertColumn(int column, const std::string& title, int width, int subItem) override {
@@ -18,7 +23,9 @@ public:
     int GetColumnWidth(int column) const override { return m_list.GetColumnWidth(column); }
     BOOL SetColumnWidth(int column, int width) override { return m_list.SetColumnWidth(column, width); }
     std::vector<int> GetColumnOrder() const override { return m_list.GetColumnOrderArray(); }
-    void SetSortIndicator(const std::string& title, BOOL descending) override;
+    void SetSortIndicator(const std::string& title, BOOL descending) override {
+        m_sortIndicator(title, descending);
+    }
     void SetListModeColumnWidth(int width) override;
     int GetStringWidth(const std::string& text) const override { return m_list.GetStringWidth(text); }
 
@@ -43,4 +50,5 @@ public:
 
 private:
     CListCtrl& m_list;
+    SortIndicator m_sortIndicator;
 };

@@ -2,9 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QMenu>
-#include <algorithm>
-
-#include "platform/ui/list_header.h"
 
 #include "platform/core/message_queue.h"
 #include "platform/registry/app_profile.h"
@@ -105,17 +102,24 @@ void CZedra32View::OnSetFocus() {
 }
 
 void CZedra32View::OnColumnClick(int nCol) {
-    // The views manager moves the indicator when it builds the columns.
-    if (CListHeader* header = GetHeaderCtrl()) {
-        m_nSortColumn = std::max(0, header->GetSortColumn());
-        m_bSortDescending = header->IsSortDescending() ? TRUE : FALSE;
-    }
     if (nCol == m_nSortColumn)
         m_bSortDescending = !m_bSortDescending;
     else
         m_nSortColumn = nCol;
     std::string title = GetColumnHeading(nCol).substr(0, 50);
     if (m_pManager) m_pManager->SortByColumn(title, m_bSortDescending);
+    SetSortIndicator(title, m_bSortDescending);
+}
+
+void CZedra32View::SetSortIndicator(const std::string& title, BOOL descending) {
+    m_nSortColumn = 0;
+    for (int i = 0, n = GetColumnCount(); i < n; ++i)
+        if (GetColumnHeading(i) == title) {
+            m_nSortColumn = i;
+            break;
+        }
+    m_bSortDescending = descending ? TRUE : FALSE;
+    SetSortArrow(GetColumnCount() > 0 ? m_nSortColumn : -1, m_bSortDescending);
 }
 
 BOOL CZedra32View::OnHeaderEndDrag(int nItem) {

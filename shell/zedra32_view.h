@@ -6,6 +6,7 @@
 // manager, and provides the check boxes of multi-select mode.
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/image_list.h"
 #include "platform/ui/list_ctrl.h"
@@ -28,6 +29,8 @@ public:
     int SelectItem(int row);
     int GetFocusedItem() const { return GetNextItem(-1, LVNI_SELECTED); }
     void SelectFirstIfNone();
+    // The header item of that title (the first when none) shows the sort.
+    void SetSortIndicator(const std::string& title, BOOL descending);
     UINT GetDoubleClickCommand() const { return m_nDoubleClickCommand; }
     int GetSortColumn() const { return m_nSortColumn; }
     BOOL IsSortDescending() const { return m_bSortDescending; }
@@ -53,5 +56,7 @@ private:
     int m_nSortColumn = 0;
     BOOL m_bSortDescending = FALSE;
     HWND m_hFrame = 0;
-    CDeviceListAdapter m_adapter{*this};
+    CDeviceListAdapter m_adapter{*this, [this](const std::string& title, BOOL descending) {
+                                     SetSortIndicator(title, descending);
+                                 }};
 };

@@ -3,3 +3,14 @@ if(TARGET corvane_shell)
     SOURCES shell_rules_test.cpp
     LIBS corvane_shell)
 endif()
+if(TARGET corvane_shell)
+  corvane_test(app_view_manager_test FOLDER shell TIER unit
+    SOURCES app_view_manager_test.cpp
+    LIBS corvane_shell corvane_ui_testing)
+endif()
+if(TARGET corvane_shell)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+  corvane_test(shell_search_e2e_test FOLDER shell TIER e2e GUI
+    SOURCES shell_search_e2e_test.cpp
+    LIBS corvane_shell corvane_ui_testing corvane_sim Qt6::Test)
+endif()

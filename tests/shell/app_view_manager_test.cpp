@@ -26,6 +26,11 @@
 
 namespace {
 
+// The Type of a node key below Views, 0 when the key is gone.
+UINT TypeOf(const std::string& path) {
+    return GetProfileInt(("Views\\" + path).c_str(), "Type", 0);
+}
+
 class StubFrame : public CMsgTarget {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override {
@@ -112,7 +117,7 @@ TEST_F(AppViewManagerTest, FirstRunWithoutViewAsksAndEnds) {
     ui.ExpectBox(IDS_VIEW_REQUIRED, IDYES);
     EXPECT_EQ(manager.LoadViews(frame.GetSafeHwnd()), kLoadViewsDeclined);
     EXPECT_EQ(manager.GetCurrentView(), nullptr);
-    EXPECT_EQ(Read("", "Type"), "<none>");
+    EXPECT_EQ(Dump(), "");  // the Views key holds nothing
 }
 
 TEST_F(AppViewManagerTest, FirstRunSheetCancelledThenFinished) {
@@ -133,7 +138,7 @@ TEST_F(AppViewManagerTest, FirstRunSheetCancelledThenFinished) {
     EXPECT_EQ(manager.GetCurrentViewName(), "Lab");
     // The cancelled view is gone from the tree and the registry.
     EXPECT_FALSE(manager.NodeNameExists("Draft"));
-    EXPECT_EQ(Read("Draft", "Type"), "<none>");
+    EXPECT_EQ(TypeOf("Draft"), 0u);
     ASSERT_EQ(manager.GetViews().size(), 1u);
 }
 
@@ -239,7 +244,7 @@ TEST_F(AppViewManagerTest, DeleteAndRename) {
 
     manager.DeleteNode(manager.FindNode("Office"));
     EXPECT_FALSE(manager.NodeNameExists("Office"));
-    EXPECT_EQ(Read("Office", "Type"), "<none>");
+    EXPECT_EQ(TypeOf("Office"), 0u);
     EXPECT_EQ(manager.GetRootNode()->GetChildCount(), 1);
 
     // Renaming the folder of the current view: its settings follow the key.

@@ -14,3 +14,8 @@ if(TARGET corvane_shell)
     SOURCES shell_search_e2e_test.cpp
     LIBS corvane_shell corvane_ui_testing corvane_sim Qt6::Test)
 endif()
+if(TARGET corvane_shell)
+  corvane_test(shell_frame_test FOLDER shell TIER gui GUI
+    SOURCES shell_frame_test.cpp
+    LIBS corvane_shell corvane_ui_testing corvane_sim Qt6::Test)
+endif()

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QBitmap>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -46,6 +47,14 @@ bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
     for (; node; node = node->GetParent())
         if (node == ancestor) return true;
     return false;
+}
+
+// One 16-pixel image of the strip, magenta transparent.
+QIcon TreeIcon(int index) {
+    static const QImage strip = TreeImageStrip();
+    QPixmap pixmap = QPixmap::fromImage(strip.copy(index * 16, 0, 16, 16));
+    pixmap.setMask(pixmap.createMaskFromColor(QColor(Qt::magenta)));
+    return QIcon(pixmap);
 }
 
 int ImageOf(const CViewNode* node, bool expanded) {
@@ -150,9 +159,7 @@ QWidget* CLeftView::Create(QWidget* parent, HWND frame) {
         auto* node = static_cast<CViewNode*>(item->data(0, kNodeRole).value<void*>());
         if (!node || !node->IsFolder()) return;
         ++m_nProgramChange;
-        static const QImage strip = TreeImageStrip();
-        const int index = ImageOf(node, expanded);
-        item->setIcon(0, QIcon(QPixmap::fromImage(strip.copy(index * 16, 0, 16, 16))));
+        item->setIcon(0, TreeIcon(ImageOf(node, expanded)));
         --m_nProgramChange;
     };
     QObject::connect(m_pTree, &QTreeWidget::itemExpanded, m_pTree,
@@ -174,13 +181,12 @@ void CLeftView::AddChildren(QTreeWidgetItem* item, CViewNode* node) {
     for (int i = 0; i < node->GetChildCount(); ++i) children.push_back(node->GetChild(i));
     std::stable_sort(children.begin(), children.end(),
                      [](const CViewNode* a, const CViewNode* b) { return CViewNode::CompareNodes(a, b) < 0; });
-    static const QImage strip = TreeImageStrip();
     for (CViewNode* child : children) {
         auto* childItem = new QTreeWidgetItem(item);
         childItem->setText(0, QString::fromStdString(child->GetName()));
         childItem->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(child)));
         childItem->setFlags(childItem->flags() | Qt::ItemIsEditable);
-        childItem->setIcon(0, QIcon(QPixmap::fromImage(strip.copy(ImageOf(child, false) * 16, 0, 16, 16))));
+        childItem->setIcon(0, TreeIcon(ImageOf(child, false)));
         child->SetTreeItem(childItem);
         AddChildren(childItem, child);
     }
@@ -192,11 +198,10 @@ void CLeftView::Fill() {
     m_pTree->clear();
     CViewNode* root = m_pManager ? m_pManager->GetRootNode() : nullptr;
     if (root) {
-        static const QImage strip = TreeImageStrip();
         auto* rootItem = new QTreeWidgetItem(m_pTree);
         rootItem->setText(0, QString::fromStdString(root->GetName()));
         rootItem->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(root)));
-        rootItem->setIcon(0, QIcon(QPixmap::fromImage(strip.copy(ImageOf(root, true) * 16, 0, 16, 16))));
+        rootItem->setIcon(0, TreeIcon(ImageOf(root, true)));
         root->SetTreeItem(rootItem);
         AddChildren(rootItem, root);
         rootItem->setExpanded(true);

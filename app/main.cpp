@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "access/ui/error_box_hook.h"
+#include "access/ui/please_wait_wnd.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         QString::fromStdString(LoadString(IDS_COMPANY_NAME).value_or("")));
     InstallQtBridge();
     InstallErrorBoxHook();
+    InstallPleaseWaitWindow();
 
     int rc = 0;
     {

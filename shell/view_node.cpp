@@ -104,6 +104,40 @@ int CViewNode::MoveTo(CViewNode* newParent) {
     return MoveUnderAppRoot(oldPath, GetPath());
 }
 
+HTREEITEM CViewNode::InsertIntoTree(ITreeControl& tree) {
+    HTREEITEM parentItem = nullptr;
+    if (m_pParent) {
+        parentItem =
+            m_pParent->m_hTreeItem ? m_pParent->m_hTreeItem : m_pParent->InsertIntoTree(tree);
+        if (!parentItem) return nullptr;
+    }
+    const bool hadChildren = tree.ItemHasChildren(parentItem);
+    // A folder's image follows its expanded state, so the pane supplies it.
+    const int image = IsFolder() ? kTreeImageCallback : static_cast<int>(m_dwIcon);
+    HTREEITEM item =
+        tree.InsertItem(parentItem, TreeInsertAt::First, m_strName, image, image, this);
+    if (!item) return nullptr;
+    m_hTreeItem = item;
+    if (hadChildren) tree.SortChildren(parentItem, CompareNodes);
+    return item;
+}
+
+HTREEITEM CViewNode::InsertTree(ITreeControl& tree, HTREEITEM parentItem, const char* select,
+                                BOOL foldersOnly) {
+    if (foldersOnly && !IsFolder()) return nullptr;
+    const int image = static_cast<int>(m_dwIcon);
+    HTREEITEM item =
+        tree.InsertItem(parentItem, TreeInsertAt::Sorted, m_strName, image, image, this);
+    if (!item) return nullptr;
+    for (CViewNode* child : m_children) child->InsertTree(tree, item, select, foldersOnly);
+    if (!m_children.empty()) tree.SortChildren(item, CompareNodes);
+    if (select && m_strName == select) {
+        tree.SelectItem(item);
+        tree.Expand(item);
+    }
+    return item;
+}
+
 int CViewNode::CompareNodes(const CViewNode* a, const CViewNode* b) {
     const bool aFolder = a->IsFolder(), bFolder = b->IsFolder();
     if (aFolder != bFolder) return aFolder ? -1 : 1;

@@ -13,6 +13,7 @@
 
 #include "platform/core/types.h"
 #include "platform/registry/registry.h"
+#include "shell/tree_control.h"
 
 class CSearchList;
 
@@ -43,9 +44,6 @@ std::string ViewIconsValueName();
 // The two view names that mean something of their own (compared exactly).
 extern const char* const kAllPrintServersView;
 extern const char* const kUnconfiguredView;
-
-// Tree items are opaque to the nodes: the tree pane gives them out.
-using HTREEITEM = void*;
 
 class CViewNode {
 public:
@@ -89,6 +87,16 @@ public:
     // 87 without a parent, or when the new parent is the node itself or lies
     // below it (the tree would become a cycle).
     int MoveTo(CViewNode* newParent);
+
+    // Into the main view tree as the first child of the parent's item (the
+    // parent goes in first when it has no item yet), siblings then sorted;
+    // the node keeps its item. Null on failure.
+    HTREEITEM InsertIntoTree(ITreeControl& tree);
+    // Into a dialog's tree, with the whole subtree, in sorted places; with
+    // foldersOnly views are left out (null). The node named select is
+    // selected and expanded. The node's own tree item stays as it was.
+    HTREEITEM InsertTree(ITreeControl& tree, HTREEITEM parentItem, const char* select,
+                         BOOL foldersOnly);
 
     // Tree order: folders before views, then names ignoring case.
     static int CompareNodes(const CViewNode* a, const CViewNode* b);

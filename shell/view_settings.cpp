@@ -1,5 +1,7 @@
 #include "shell/view_settings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "access/search_list.h"
@@ -51,7 +53,28 @@ std::string Join(const std::vector<std::string>& parts) {
     return text;
 }
 
+// A width as atoi reads it (leading blanks, a sign, digits), but saturated
+// instead of overflowing on a long run of digits.
+int ParseWidth(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 }  // namespace
+
+std::vector<std::string> ParseFilterValues(const std::string& text) {
+    std::vector<std::string> values;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        values.push_back(text.substr(start, comma - start));
+    if (start < text.size()) values.push_back(text.substr(start));
+    return values;
+}
+
+void ParseSortText(const std::string& text, int* column, BOOL* descending) {
+    *descending = !text.empty() && text[0] == '<';
+    *column = CSearchList::GetColumnIndex(text.empty() ? text : text.substr(1));
+}
 
 CViewSettings::CViewSettings() {
     m_columns[0] = 0;
@@ -83,18 +106,9 @@ BOOL CViewSettings::Load(CViewNode* node) {
 
     m_nFilterColumn = CSearchList::GetColumnIndex(GetProfileString(section, kFilter, kNoFilter));
 
-    // Every piece before a comma is a value, even an empty one; the piece after
-    // the last comma only when it is not empty.
-    const std::string filterValues = GetProfileString(section, kFilterValue, "");
-    size_t start = 0;
-    for (size_t comma; (comma = filterValues.find(',', start)) != std::string::npos;
-         start = comma + 1)
-        m_filterValues.push_back(filterValues.substr(start, comma - start));
-    if (start < filterValues.size()) m_filterValues.push_back(filterValues.substr(start));
-
-    const std::string sort = GetProfileString(section, kSort, SortText(FALSE, 0).c_str());
-    m_bDescending = !sort.empty() && sort[0] == '<';
-    m_nSortColumn = CSearchList::GetColumnIndex(sort.empty() ? sort : sort.substr(1));
+    m_filterValues = ParseFilterValues(GetProfileString(section, kFilterValue, ""));
+    ParseSortText(GetProfileString(section, kSort, SortText(FALSE, 0).c_str()), &m_nSortColumn,
+                  &m_bDescending);
 
     const std::string columns = GetProfileString(section, kColumns, "");
     const std::string widths = GetProfileString(section, kColWidths, "");
@@ -135,7 +149,7 @@ void CViewSettings::ParseColumns(const std::string& columns, const std::string& 
         if (i + 1 == titles.size() || m_bAutoWidths) continue;
         const size_t comma = widths.find(',', widthPos);
         if (comma == std::string::npos) continue;
-        const int width = std::atoi(widths.substr(widthPos, comma - widthPos).c_str());
+        const int width = ParseWidth(widths.substr(widthPos, comma - widthPos));
         if (width > 1 && id != COLUMN_NONE) CSearchList::SetColumnWidth(id, width);
         widthPos = comma + 1;
     }

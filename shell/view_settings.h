@@ -115,6 +115,14 @@ private:
     bool m_bIconParentDirty = false;
 };
 
+// The stored text forms, read by Load.
+// "FilterValue": every piece before a comma, even an empty one; the piece after
+// the last comma only when it is not empty ("a,,b" three values, "a," one).
+std::vector<std::string> ParseFilterValues(const std::string& text);
+// "Sort": '<' first means descending; the first character is dropped either
+// way and the rest names the column (COLUMN_NONE when no title matches).
+void ParseSortText(const std::string& text, int* column, BOOL* descending);
+
 // The current view's settings (the views manager's), or null.
 extern CViewSettings* g_pCurrentViewSettings;
 

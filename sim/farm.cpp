@@ -68,7 +68,9 @@ SimUnit& SimFarm::AddUnit(const std::string& address, SimProfile profile,
 }
 
 int SimFarm::BindUnit(const std::string& address) {
-    return UdpSocket(address, m_options.port, false, m_error);
+    // Beside a shared socket on the wildcard address, a unit's own socket
+    // needs the reuse flag too; on loopback it keeps clashes visible.
+    return UdpSocket(address, m_options.port, m_options.sharedAddress == "0.0.0.0", m_error);
 }
 
 bool SimFarm::Start() {

@@ -93,6 +93,20 @@ int CHubLink::Request(const std::vector<std::uint8_t>& request, std::uint8_t rep
     return ws::WSAETIMEDOUT;
 }
 
+int CHubLink::Register(const std::vector<std::uint8_t>& request, IpxAddress* registered) {
+    std::vector<std::uint8_t> reply;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (const int e = Request(request, kMsgRegistered, &reply)) return e;
+        if (reply.size() < 2 || reply[1] != kStatusInUse) break;
+        ::usleep(50 * 1000);
+    }
+    if (reply.size() == 2 + kAddressBytes && reply[1] == kStatusOk) {
+        *registered = ReadAddress(reply.data() + 2);
+        return 0;
+    }
+    return reply.size() >= 2 && reply[1] == kStatusInUse ? ws::WSAEADDRINUSE : ws::WSAEADDRNOTAVAIL;
+}
+
 int CHubLink::QueryNetwork(std::uint32_t* network) {
     std::vector<std::uint8_t> reply;
     if (const int e = Request({kMsgPing}, kMsgPong, &reply)) return e;
@@ -139,20 +153,9 @@ int CIpxEndpoint::Register(const IpxAddress& address) {
     request[0] = kMsgRegister;
     request[1] = kKindDatagram;
     WriteAddress(wanted, request.data() + 2);
-    std::vector<std::uint8_t> reply;
-    // An address still held by an endpoint that is gone is freed by the
-    // hub's probe: one more try after a moment.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (const int e = m_link.Request(request, kMsgRegistered, &reply)) return e;
-        if (reply.size() < 2 || reply[1] != kStatusInUse) break;
-        ::usleep(50 * 1000);
-    }
-    if (reply.size() == 2 + kAddressBytes && reply[1] == kStatusOk) {
-        m_address = ReadAddress(reply.data() + 2);
-        m_registered = true;
-        return 0;
-    }
-    return reply.size() >= 2 && reply[1] == kStatusInUse ? ws::WSAEADDRINUSE : ws::WSAEADDRNOTAVAIL;
+    if (const int e = m_link.Register(request, &m_address)) return e;
+    m_registered = true;
+    return 0;
 }
 
 void CIpxEndpoint::Close() {

@@ -36,6 +36,11 @@ public:
     // does not answer.
     int Request(const std::vector<std::uint8_t>& request, std::uint8_t replyType,
                 std::vector<std::uint8_t>* reply, int timeoutMs = 300);
+    // A Register message: 0 with the address the hub filled in, or
+    // WSAEADDRINUSE, WSAEADDRNOTAVAIL, WSAETIMEDOUT. An address still held by
+    // an endpoint that is gone is freed by the hub's probe, so a refusal as
+    // in use is tried once more after a moment.
+    int Register(const std::vector<std::uint8_t>& request, IpxAddress* registered);
     // The hub's network number (a ping); 0 or WSAETIMEDOUT.
     int QueryNetwork(std::uint32_t* network);
 

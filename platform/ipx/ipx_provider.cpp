@@ -231,12 +231,7 @@ public:
         const std::uint16_t port = ntohs(tcp.sin_port);
         request[18] = static_cast<std::uint8_t>(port >> 8);
         request[19] = static_cast<std::uint8_t>(port & 0xFF);
-        std::vector<std::uint8_t> reply;
-        if (const int e = st.m_control.Request(request, kMsgRegistered, &reply)) return -e;
-        if (reply.size() != 2 + kAddressBytes || reply[1] != kStatusOk)
-            return reply.size() >= 2 && reply[1] == kStatusInUse ? -ws::WSAEADDRINUSE
-                                                                 : -ws::WSAEADDRNOTAVAIL;
-        st.m_local = ReadAddress(reply.data() + 2);
+        if (const int e = st.m_control.Register(request, &st.m_local)) return -e;
         return 0;
     }
 

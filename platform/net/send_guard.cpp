@@ -72,11 +72,15 @@ std::string ForeignDevice() {
 
 bool CheckNamespace() {
     const std::string own = ReadLink("/proc/self/ns/net");
-    const std::string init = ReadLink("/proc/1/ns/net");
+    // The harness that made our namespace records its own one here before it
+    // enters the new one; /proc/1 is often unreadable (containers, no rights).
+    const char* recorded = std::getenv("CORVANE_NETNS_HOST");
+    const std::string host =
+        recorded && *recorded ? std::string(recorded) : ReadLink("/proc/1/ns/net");
     std::string reason;
-    if (own.empty() || init.empty()) {
+    if (own.empty() || host.empty()) {
         reason = "the network namespaces cannot be compared";
-    } else if (own == init) {
+    } else if (own == host) {
         reason = "the process shares the host's network namespace";
     } else {
         reason = ForeignDevice();

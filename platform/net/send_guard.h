@@ -9,7 +9,10 @@
 //   "netns"         allowed only after checking that the process sits in its
 //                   own network namespace with nothing but loopback and veth
 //                   devices; if that check fails, as "loopback" without the
-//                   redirect.
+//                   redirect. The namespace it must differ from is
+//                   CORVANE_NETNS_HOST (the link text of /proc/self/ns/net
+//                   that the harness read before it made the new one), or
+//                   else that of process 1.
 //   anything else   fail closed: refused outside 127.0.0.0/8.
 
 #include <netinet/in.h>

@@ -98,41 +98,9 @@ protected:
     int InputFd() override { return m_fd; }
 
     void Decode(const std::uint8_t* data, std::size_t size) override {
-        for (std::size_t i = 0; i < size; ++i) {
-            const std::uint8_t c = data[i];
-            switch (m_state) {
-                case 0:
-                    if (c == 0xFF) {
-                        m_state = 1;
-                    } else {
-                        Received(c);
-                    }
-                    break;
-                case 1:
-                    if (c == 0xFF) {
-                        Received(0xFF);
-                        m_state = 0;
-                    } else if (c == 0) {
-                        m_state = 2;
-                    } else {
-                        // Not a mark after all.
-                        Received(0xFF);
-                        Received(c);
-                        m_state = 0;
-                    }
-                    break;
-                default:
-                    // FF 00 00 is a break; FF 00 x an octet x with a framing or parity error.
-                    if (c == 0) {
-                        LineEvent(EV_BREAK | EV_ERR, CE_BREAK | CE_FRAME);
-                    } else {
-                        LineEvent(EV_ERR, CE_FRAME);
-                        Received(c);
-                    }
-                    m_state = 0;
-                    break;
-            }
-        }
+        m_decoder.Feed(
+            data, size, [this](std::uint8_t c) { Received(c); },
+            [this](DWORD events, DWORD errors) { LineEvent(events, errors); });
     }
 
     long WriteRaw(const std::uint8_t* data, std::size_t size, std::int64_t deadlineMs) override {
@@ -168,10 +136,48 @@ private:
     }
 
     int m_fd;
-    int m_state = 0;
+    CParmrkDecoder m_decoder;
 };
 
 }  // namespace
+
+void CParmrkDecoder::Feed(const std::uint8_t* data, std::size_t size, const OctetSink& octet,
+                          const EventSink& event) {
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t c = data[i];
+        switch (m_state) {
+            case 0:
+                if (c == 0xFF) {
+                    m_state = 1;
+                } else {
+                    octet(c);
+                }
+                break;
+            case 1:
+                if (c == 0xFF) {
+                    octet(0xFF);
+                    m_state = 0;
+                } else if (c == 0) {
+                    m_state = 2;
+                } else {
+                    // Not a mark after all.
+                    octet(0xFF);
+                    octet(c);
+                    m_state = 0;
+                }
+                break;
+            default:
+                if (c == 0) {
+                    event(EV_BREAK | EV_ERR, CE_BREAK | CE_FRAME);
+                } else {
+                    event(EV_ERR, CE_FRAME);
+                    octet(c);
+                }
+                m_state = 0;
+                break;
+        }
+    }
+}
 
 std::unique_ptr<CCommPort> OpenTermiosPort(const std::string& path, CommResult* result) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

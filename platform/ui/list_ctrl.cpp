@@ -610,6 +610,15 @@ void CListCtrl::OnHeaderEndTrack(int nItem, int cxWidth) {
 }
 
 bool CListCtrl::FilterEvent(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::FocusIn:
+            break;
+        default:
+            return false;  // also what arrives while the widgets are torn down
+    }
     QAbstractItemView* view = GetCurrentView();
     if (!view) return false;
     bool onViewport = watched == view->viewport();

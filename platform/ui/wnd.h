@@ -56,6 +56,7 @@ protected:
     // Hook for controls to connect their notifications; see CDialog.
     friend class CDialog;
     friend class CControlBar;
+    friend class CTreeCtrl;
     virtual void ConnectNotifications(CDlgNotifier& notifier);
 
 private:

@@ -47,19 +47,32 @@ TEST_F(SearchTest, QueryOfOneAddress) {
     sim::SimProfile three;
     three.format = 3;
     three.serialText = "S0000042";
-    three.ports = {{1, 1, "A"}, {2, 4, "B"}};
+    three.ports = {{1, 1, "A"}, {2, 4, "B"}, {1, 3, "C"}};
+    three.firmware = "Self Test Detected an Error";
     farm->AddUnit(LoopbackAddress(2));
     farm->AddUnit(LoopbackAddress(3), three);
     farm->AddUnit(LoopbackAddress(4)).SetFaults(With([](sim::SimFaults& f) { f.silent = true; }));
+    farm->AddUnit(LoopbackAddress(5)).SetFaults(With([](sim::SimFaults& f) { f.formatByte = 4; }));
     ASSERT_TRUE(farm->Start()) << farm->Error();
 
     CPleaseWaitDlg wait(0, TRUE);
+    {
+        // A reply in a format this program does not know.
+        CIpPrintServer record(&wait);
+        std::string text;
+        EXPECT_EQ(record.QueryAddress(LoopbackAddress(5).c_str()), 0);  // it did answer
+        EXPECT_FALSE(record.HasReplied());
+        EXPECT_EQ(record.GetStatusText(text, 255), -1);
+        EXPECT_EQ(text, "Unknown Format");
+        record.SelectPort(-1);
+        EXPECT_STREQ(record.GetColumnText(COL_STATUS), "Bad Format");
+    }
     struct Row {
         int host;
         int result;
         const char* serial;
         int ports;
-    } rows[] = {{2, 0, "1", 1}, {3, 0, "S0000042", 2}, {4, -1, "", 1}, {9, -1, "", 1}};
+    } rows[] = {{2, 0, "1", 1}, {3, 0, "S0000042", 3}, {4, -1, "", 1}, {9, -1, "", 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.host);
         CIpPrintServer record(&wait);
@@ -75,8 +88,15 @@ TEST_F(SearchTest, QueryOfOneAddress) {
             EXPECT_EQ(reply[3], row.host == 3 ? 3 : 1);
             std::string text;
             EXPECT_EQ(record.GetStatusText(text, 255), 0);
-            EXPECT_EQ(text.rfind("Printer 1: On-line\n", 0), 0u) << text;
-            EXPECT_NE(text.find("General Status: None"), std::string::npos) << text;
+            if (row.host == 3) {
+                EXPECT_EQ(text, "Printer 1: On-line\nPrinter 2: Off-line: Paper Out\nPrinter 3: On-line: Toner Low\n"
+                                "General Status: Self Test Detected an Error");
+                std::string one;
+                EXPECT_EQ(record.GetStatusText(one, 1), 0);
+                EXPECT_EQ(one, "Printer: Off-line: Paper Out\nGeneral Status: Self Test Detected an Error");
+            } else {
+                EXPECT_EQ(text, "Printer 1: On-line\nGeneral Status: None");
+            }
         } else {
             EXPECT_EQ(record.GetGeneralStatus(), STATUS_NO_RESPONSE);
             std::string text;

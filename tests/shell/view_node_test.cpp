@@ -2,12 +2,73 @@
 
 #include "shell/view_node.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/view_manager.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {
+
+// A tree in memory; each item is its own node of this structure.
+class FakeTree : public ITreeControl {
+public:
+    struct Item {
+        std::string text;
+        int image, selectedImage;
+        CViewNode* node;
+        std::vector<Item*> children;
+    };
+
+    HTREEITEM InsertItem(HTREEITEM parent, TreeInsertAt where, const std::string& text, int image,
+                         int selectedImage, CViewNode* node) override {
+        items.push_back(std::make_unique<Item>(Item{text, image, selectedImage, node, {}}));
+        auto& siblings = Children(parent);
+        auto at = siblings.begin();
+        if (where == TreeInsertAt::Sorted)
+            at = std::find_if(siblings.begin(), siblings.end(), [&](const Item* other) {
+                return strcasecmp(other->text.c_str(), text.c_str()) > 0;
+            });
+        siblings.insert(at, items.back().get());
+        return items.back().get();
+    }
+    BOOL ItemHasChildren(HTREEITEM item) const override {
+        return !const_cast<FakeTree*>(this)->Children(item).empty();
+    }
+    void SortChildren(HTREEITEM parent,
+                      int (*compare)(const CViewNode*, const CViewNode*)) override {
+        auto& siblings = Children(parent);
+        std::stable_sort(siblings.begin(), siblings.end(), [&](const Item* a, const Item* b) {
+            return compare(a->node, b->node) < 0;
+        });
+    }
+    void SelectItem(HTREEITEM item) override { selected = static_cast<Item*>(item); }
+    void Expand(HTREEITEM item) override { expanded.push_back(static_cast<Item*>(item)); }
+
+    // "text(image)" per item, children in brackets.
+    std::string Shape(const std::vector<Item*>* level = nullptr) const {
+        std::string out;
+        for (const Item* item : level ? *level : top) {
+            if (!out.empty()) out += ' ';
+            out += item->text + "(" + std::to_string(item->image) + ")";
+            if (!item->children.empty()) out += "[" + Shape(&item->children) + "]";
+        }
+        return out;
+    }
+
+    std::vector<Item*>& Children(HTREEITEM parent) {
+        return parent ? static_cast<Item*>(parent)->children : top;
+    }
+
+    std::vector<std::unique_ptr<Item>> items;
+    std::vector<Item*> top;
+    Item* selected = nullptr;
+    std::vector<Item*> expanded;
+};
 
 class ViewNodeTest : public ViewsTest {
 protected:
@@ -63,6 +124,52 @@ TEST_F(ViewNodeTest, ReadsNodesDepthFirstWithTheFolderIconRule) {
     EXPECT_EQ(5, root->GetChildCount());
     EXPECT_EQ(Node("Printers"), Node("Lab")->GetParent());
     EXPECT_EQ(2, Node("Printers")->GetChildCount());
+}
+
+TEST_F(ViewNodeTest, NodesGoIntoTheViewTreeAndIntoDialogTrees) {
+    Key("Sites", 2, 0);
+    Key("Sites\\North", 2, 2);
+    Key("Sites\\North\\lab", 6, 17);
+    Key("Sites\\North\\Desk", 8, 18);
+    Key("Sites\\North\\Attic", 2, 0);
+    Key("Alpha", 6, 16);
+    LoadTree();
+
+    // Inserting a deep view first brings its folders in; later siblings are
+    // sorted folders first, then by name ignoring case.
+    FakeTree tree;
+    ASSERT_NE(nullptr, Node("lab")->InsertIntoTree(tree));
+    EXPECT_EQ("Views(-1)[Sites(-1)[North(-1)[lab(17)]]]", tree.Shape());
+    for (const auto& node : manager.GetNodes()) {
+        if (!node->GetTreeItem()) {
+            ASSERT_NE(nullptr, node->InsertIntoTree(tree));
+        }
+    }
+    EXPECT_EQ("Views(-1)[Sites(-1)[North(-1)[Attic(-1) Desk(18) lab(17)]] Alpha(16)]",
+              tree.Shape());
+    EXPECT_EQ(Node("North")->GetTreeItem(), Node("Desk")->GetParentItem());
+    EXPECT_EQ(Node("Desk"), static_cast<FakeTree::Item*>(Node("Desk")->GetTreeItem())->node);
+
+    struct Case {
+        BOOL foldersOnly;
+        const char* select;
+        const char* shape;
+    } cases[] = {
+        {FALSE, "North", "Views(0)[Sites(0)[North(2)[Attic(0) Desk(18) lab(17)]] Alpha(16)]"},
+        {TRUE, "Sites", "Views(0)[Sites(0)[North(2)[Attic(0)]]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.select);
+        FakeTree picker;
+        HTREEITEM top = root->InsertTree(picker, nullptr, c.select, c.foldersOnly);
+        ASSERT_NE(nullptr, top);
+        EXPECT_EQ(c.shape, picker.Shape());
+        ASSERT_NE(nullptr, picker.selected);
+        EXPECT_EQ(c.select, picker.selected->text);
+        EXPECT_EQ(std::vector<FakeTree::Item*>{picker.selected}, picker.expanded);
+    }
+    // The dialog's tree leaves the nodes' own items alone.
+    EXPECT_EQ(tree.top[0], root->GetTreeItem());
 }
 
 TEST_F(ViewNodeTest, CompareNodesPutsFoldersFirstThenNamesIgnoringCase) {

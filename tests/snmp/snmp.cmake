@@ -17,3 +17,5 @@ corvane_test(snmp_serial_test FOLDER snmp TIER e2e
   SOURCES serial_transport_test.cpp serial_device.cpp udp_peer.cpp LIBS ${snmp_test_libs})
 corvane_test(snmp_ipx_test FOLDER snmp TIER e2e
   SOURCES ipx_transport_test.cpp udp_peer.cpp LIBS ${snmp_test_libs})
+corvane_test(snmp_interop_test FOLDER snmp TIER interop
+  SOURCES interop_test.cpp peer_process.cpp udp_peer.cpp LIBS ${snmp_test_libs})

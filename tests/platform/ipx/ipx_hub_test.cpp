@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -194,6 +195,8 @@ TEST_F(IpxHub, PayloadLimitsAndShortBuffers) {
     EXPECT_EQ(-ws::WSAEMSGSIZE, b.Receive(buf, 4, nullptr, 1000));
     EXPECT_EQ(0, std::memcmp(buf, "0123", 4));
     // The rest of the cut datagram is gone; the next one is whole.
+    pollfd ready{b.Fd(), POLLIN, 0};
+    ASSERT_EQ(1, ::poll(&ready, 1, 1000));
     EXPECT_EQ(4u, b.NextSize());
     EXPECT_EQ("next", Take(b));
     EXPECT_EQ(-ws::WSAEWOULDBLOCK, b.Receive(buf, sizeof buf, nullptr, 0));

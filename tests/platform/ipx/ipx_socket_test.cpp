@@ -1,7 +1,10 @@
 // IPX and SPX behind the ws:: calls, each test with a hub of its own.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -304,6 +307,65 @@ TEST_F(IpxSockets, SpxToNobodyIsRefusedAndANameIsHeldOnce) {
     ::usleep(20000);
     const ws::SOCKET third = SpxListener(0x400C);
     ws::closesocket(third);
+}
+
+TEST_F(IpxSockets, AnSpxPacketSplitOnTheStreamIsReceivedWhole) {
+    // A listener made by hand: a TCP socket whose address the hub hands out.
+    const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where = Address(testsupport::LoopbackAddress(1).c_str(), 0);
+    ASSERT_EQ(0, ::bind(tcp, nettest::Sa(&where), sizeof where));
+    ASSERT_EQ(0, ::listen(tcp, 1));
+    socklen_t length = sizeof where;
+    ::getsockname(tcp, nettest::Sa(&where), &length);
+    ipx::CHubLink link;
+    ASSERT_EQ(0, link.Open(m_hub.Location()));
+    std::vector<std::uint8_t> reg(2 + ipx::kAddressBytes + 6);
+    reg[0] = ipx::kMsgRegister;
+    reg[1] = ipx::kKindSpx;
+    IpxAddress unit;
+    unit.m_node = {0x00, 0x40, 0x17, 0x00, 0x00, 0x09};
+    unit.m_socket = 0x400B;
+    ipx::WriteAddress(unit, reg.data() + 2);
+    std::memcpy(reg.data() + 14, &where.sin_addr.s_addr, 4);
+    reg[18] = static_cast<std::uint8_t>(ntohs(where.sin_port) >> 8);
+    reg[19] = static_cast<std::uint8_t>(ntohs(where.sin_port) & 0xFF);
+    IpxAddress registered;
+    ASSERT_EQ(0, link.Register(reg, &registered));
+
+    CSocketEventLog log;
+    const ws::SOCKET client = ws::socket(AF_IPX, SOCK_SEQPACKET, ws::NSPROTO_SPX);
+    const ws::SOCKADDR_IPX to = ipx::ToSockAddr(registered);
+    ASSERT_EQ(0, ws::connect(client, Sa(to), sizeof to));
+    const int peer = ::accept(tcp, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    std::uint8_t preamble[ipx::kAddressBytes];
+    ASSERT_EQ(static_cast<ssize_t>(sizeof preamble),
+              ::recv(peer, preamble, sizeof preamble, MSG_WAITALL));
+    const ws::SOCKADDR_IPX clientName = NameOfIpx(client);
+    EXPECT_EQ(ipx::FromSockAddr(clientName), ipx::ReadAddress(preamble));
+    ASSERT_EQ(0, ws::WSAAsyncSelect(client, log.GetSafeHwnd(), kSocketMsg, ws::FD_READ));
+
+    // One octet of the length, then the rest of the length and half the packet.
+    const std::uint8_t part1[] = {0x00};
+    const std::uint8_t part2[] = {0x05, 'h', 'e'};
+    const std::uint8_t part3[] = {'l', 'l', 'o', 0x00, 0x01, '!'};
+    char buf[16];
+    ASSERT_EQ(1, ::send(peer, part1, sizeof part1, 0));
+    ASSERT_EQ(3, ::send(peer, part2, sizeof part2, 0));
+    ::usleep(50000);
+    EXPECT_EQ(ws::SOCKET_ERROR, ws::recv(client, buf, sizeof buf, 0));
+    EXPECT_EQ(ws::WSAEWOULDBLOCK, ws::WSAGetLastError());
+    ASSERT_EQ(6, ::send(peer, part3, sizeof part3, 0));
+    ASSERT_TRUE(log.WaitFor(client, ws::FD_READ, 2));
+    ASSERT_EQ(5, ws::recv(client, buf, sizeof buf, 0));
+    EXPECT_EQ("hello", std::string(buf, 5));
+    // The next packet came in the same segment: it wakes the socket again.
+    ASSERT_TRUE(log.WaitFor(client, ws::FD_READ, 3));
+    ASSERT_EQ(1, ws::recv(client, buf, sizeof buf, 0));
+    EXPECT_EQ('!', buf[0]);
+    ws::closesocket(client);
+    ::close(peer);
+    ::close(tcp);
 }
 
 }  // namespace

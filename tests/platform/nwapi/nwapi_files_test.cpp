@@ -5,13 +5,18 @@
 namespace fs = std::filesystem;
 
 TEST_F(NwSimTest, FoldersAreRealAndPathsMapIntoTheWorldOnly) {
-    World().server("FS1").printServer("PS1", 0x12).file("SYS/SYSTEM/00000012/ROUTING", "routing")
-        .server("FS2").attach("FS1", "SUPERVISOR");
+    World()
+        .server("FS1")
+        .printServer("PS1", 0x12)
+        .file("SYS/SYSTEM/00000012/ROUTING", "routing")
+        .server("FS2")
+        .attach("FS1", "SUPERVISOR");
     Seed();
     const uint32_t c = 1;
     ASSERT_EQ(NwMakeDirectory(c, 0, "SYS:SYSTEM/0000ABCD", 0xFB), 0);
     EXPECT_TRUE(fs::is_directory(Path("servers/FS1/volumes/SYS/SYSTEM/0000ABCD")));
-    EXPECT_EQ(NwMakeDirectory(c, 0, "SYS:SYSTEM/0000abcd", 0xFB), 0x89FF);  // names match ignoring case
+    EXPECT_EQ(NwMakeDirectory(c, 0, "SYS:SYSTEM/0000abcd", 0xFB),
+              0x89FF);  // names match ignoring case
     EXPECT_EQ(NwMakeDirectory(c, 0, "SYS:NOPE/0000ABCD", 0xFB), 0x899C);
     EXPECT_EQ(NwMakeDirectory(c, 0, "VOL9:SYSTEM/X", 0xFB), 0x8998);
 
@@ -20,8 +25,10 @@ TEST_F(NwSimTest, FoldersAreRealAndPathsMapIntoTheWorldOnly) {
         NWRC rc;
         const char* local;  // relative to the root
     } rows[] = {
-        {"\\\\FS1\\SYS\\SYSTEM\\0000abcd\\FILESERV", 0, "servers/FS1/volumes/SYS/SYSTEM/0000ABCD/FILESERV"},
-        {"fs1\\sys\\system\\00000012\\routing", 0, "servers/FS1/volumes/SYS/SYSTEM/00000012/ROUTING"},
+        {"\\\\FS1\\SYS\\SYSTEM\\0000abcd\\FILESERV", 0,
+         "servers/FS1/volumes/SYS/SYSTEM/0000ABCD/FILESERV"},
+        {"fs1\\sys\\system\\00000012\\routing", 0,
+         "servers/FS1/volumes/SYS/SYSTEM/00000012/ROUTING"},
         {"FS1/SYS/SYSTEM", 0, "servers/FS1/volumes/SYS/SYSTEM"},
         {"\\\\FS1\\SYS\\SYSTEM\\..\\..\\..\\etc", 0x899C, nullptr},
         {"\\\\FS1\\SYS\\\\SYSTEM", 0x899C, nullptr},
@@ -48,7 +55,8 @@ TEST_F(NwSimTest, FoldersAreRealAndPathsMapIntoTheWorldOnly) {
     ASSERT_EQ(NwLookUpObjectId(c, "PS1", NW_TYPE_PRINT_SERVER, &ps), 0);
     EXPECT_EQ(NwGrantDirectoryTrustee(c, 0, "SYS:SYSTEM/0000ABCD", ps, 0xDF), 0);
     EXPECT_EQ(NwGrantDirectoryTrustee(c, 0, "SYS:SYSTEM/NONE", ps, 0xDF), 0x899C);
-    EXPECT_EQ(NwGrantDirectoryTrustee(c, 0, "SYS:SYSTEM/0000ABCD", Swapped(0x7777), 0xDF), NW_ERR_NO_SUCH_OBJECT);
+    EXPECT_EQ(NwGrantDirectoryTrustee(c, 0, "SYS:SYSTEM/0000ABCD", Swapped(0x7777), 0xDF),
+              NW_ERR_NO_SUCH_OBJECT);
     ASSERT_EQ(Stored().FindServer("FS1")->trustees.size(), 1u);
     EXPECT_EQ(Stored().FindServer("FS1")->trustees[0].path, "SYS/SYSTEM/0000ABCD");
     EXPECT_EQ(Stored().FindServer("FS1")->trustees[0].rights, 0xDF);
@@ -61,12 +69,51 @@ TEST_F(NwSimTest, FoldersAreRealAndPathsMapIntoTheWorldOnly) {
 
 // Who may write is decided by the world's trustees, never by file modes.
 TEST_F(NwSimTest, WritesFollowTrusteeRights) {
-    World().server("FS1").user("JOE").user("ANN").trustee("SYS/SYSTEM", "JOE", 0x0001, 0x08)
-        .attach("FS1", "JOE").attach("FS1", "ANN");
+    World()
+        .server("FS1")
+        .user("JOE")
+        .user("ANN")
+        .trustee("SYS/SYSTEM", "JOE", 0x0001, 0x08)
+        .attach("FS1", "JOE")
+        .attach("FS1", "ANN");
     Seed();
     const uint32_t joe = 1, ann = 2;
     EXPECT_EQ(NwMakeDirectory(ann, 0, "SYS:SYSTEM/ANNS", 0xFB), 0x898C);
     EXPECT_FALSE(fs::exists(Path("servers/FS1/volumes/SYS/SYSTEM/ANNS")));
     EXPECT_EQ(NwMakeDirectory(joe, 0, "SYS:SYSTEM/JOES", 0xFB), 0);
     EXPECT_EQ(NwRemoveDirectory(joe, 0, "SYS:SYSTEM/JOES"), 0x898C);  // create, but not erase
+}
+
+// The access test of the print-server file helpers: by trustee rights, as CI runs as root.
+TEST_F(NwSimTest, AccessToNetworkFilesFollowsTrusteeRights) {
+    World()
+        .server("FS1")
+        .user("JOE")
+        .user("ANN")
+        .printServer("PS1", 0x12)
+        .file("SYS/SYSTEM/00000012/FILESERV", std::string(48, '\0'))
+        .trustee("SYS/SYSTEM/00000012", "JOE", 0x0001, 0xDF)
+        .attach("FS1", "JOE")
+        .server("FS2")
+        .attach("FS2", "ANN");
+    Seed();
+    const struct {
+        const char* path;
+        uint32_t mode;
+        NWRC rc;
+    } rows[] = {
+        {"\\\\FS1\\SYS\\SYSTEM\\00000012\\FILESERV", NW_ACCESS_WRITE, 0},
+        {"FS1\\SYS\\SYSTEM\\00000012\\fileserv", NW_ACCESS_EXISTS, 0},
+        {"FS1\\SYS\\SYSTEM\\00000012\\ROUTING", NW_ACCESS_EXISTS, 0x899C},
+        {"FS1\\SYS\\SYSTEM\\00000012\\ROUTING", NW_ACCESS_WRITE, 0x899C},
+        {"FS1\\SYS\\SYSTEM", NW_ACCESS_WRITE, 0x898C},  // JOE's rights are below
+        {"FS1\\SYS\\SYSTEM\\..\\..", NW_ACCESS_EXISTS, 0x899C},
+        {"FS2\\SYS\\SYSTEM", NW_ACCESS_EXISTS, 0},
+        {"FS2\\SYS\\SYSTEM", NW_ACCESS_WRITE, 0x898C},  // ANN has none
+        {"FS3\\SYS\\SYSTEM", NW_ACCESS_EXISTS, 0x880F},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.path) + " " + std::to_string(row.mode));
+        EXPECT_EQ(NwAccessNetworkPath(row.path, row.mode), row.rc);
+    }
 }

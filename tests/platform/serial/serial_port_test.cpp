@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/serial/comm_port.h"
+#include "platform/serial/termios_port.h"
 #include "platform/serial/virtual_line.h"
 #include "tests/support/scratch.h"
 
@@ -196,6 +197,47 @@ TEST_F(VirtualLine, PurgeDropsWhatCameAndTheLineReconnects) {
 
     EXPECT_EQ(nullptr, OpenCommPath(testsupport::ScratchPath("nothing.sock"), &result));
     EXPECT_EQ(CommResult::NoSuchPort, result);
+}
+
+TEST(TermiosPort, MarkedInputGivesOctetsBreaksAndErrors) {
+    struct Case {
+        const char* what;
+        std::vector<Bytes> reads;  // as the line discipline hands them over
+        Bytes octets;
+        DWORD events, errors;
+    } cases[] = {
+        {"plain octets and a doubled FF", {{0x41, 0xFF, 0xFF, 0x42}}, {0x41, 0xFF, 0x42}, 0, 0},
+        {"a break",
+         {{0x41, 0xFF, 0x00, 0x00, 0x42}},
+         {0x41, 0x42},
+         EV_BREAK | EV_ERR,
+         CE_BREAK | CE_FRAME},
+        {"a break split over three reads",
+         {{0xFF}, {0x00}, {0x00}},
+         {},
+         EV_BREAK | EV_ERR,
+         CE_BREAK | CE_FRAME},
+        {"an octet with a framing error", {{0xFF, 0x00, 0x7E}}, {0x7E}, EV_ERR, CE_FRAME},
+        {"FF not followed by a mark", {{0xFF, 0x41}}, {0xFF, 0x41}, 0, 0},
+        {"FF FF split", {{0x01, 0xFF}, {0xFF, 0x02}}, {0x01, 0xFF, 0x02}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CParmrkDecoder decoder;
+        Bytes octets;
+        DWORD events = 0, errors = 0;
+        for (const Bytes& r : c.reads) {
+            decoder.Feed(
+                r.data(), r.size(), [&](std::uint8_t o) { octets.push_back(o); },
+                [&](DWORD e, DWORD x) {
+                    events |= e;
+                    errors |= x;
+                });
+        }
+        EXPECT_EQ(c.octets, octets);
+        EXPECT_EQ(c.events, events);
+        EXPECT_EQ(c.errors, errors);
+    }
 }
 
 TEST(TermiosPort, RawSettingsMarkedInputAndExclusiveOpen) {

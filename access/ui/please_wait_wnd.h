@@ -1,0 +1,39 @@
+#pragma once
+// The visible wait window: dialog 5006 "Please Wait" with the text control
+// 5007 painted as a progress bar (the text inverted where the bar has passed)
+// and Cancel. It only shows the state of its CPleaseWaitDlg and passes Cancel,
+// Esc and the close box on to it; the window stays up until the wait ends.
+
+#include <string>
+
+#include "access/please_wait_dlg.h"
+#include "platform/ui/dialog.h"
+
+class CProgressText;
+
+class CPleaseWaitWnd : public CDialog, public IPleaseWaitView {
+public:
+    explicit CPleaseWaitWnd(CPleaseWaitDlg& logic);
+    ~CPleaseWaitWnd() override;
+
+    void Show(HWND owner, HWND centre) override;
+    void Hide(HWND owner) override;
+    void SetText(const std::string& text) override;
+    void SetProgress(int percent) override;
+
+    CProgressText* GetProgressText() const { return m_pText; }
+
+protected:
+    void BuildTemplate() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    CPleaseWaitDlg& m_logic;
+    CProgressText* m_pText = nullptr;
+    std::string m_strText;
+    int m_nProgress = 0;
+};
+
+// Makes every visible wait window draw itself with CPleaseWaitWnd.
+void InstallPleaseWaitWindow();

@@ -41,7 +41,8 @@ std::string JoinCommandLine(const std::vector<std::string>& args) {
 }
 
 BOOL IsNoSearchCommandLine(const std::string& commandLine) {
-    return commandLine.size() >= 3 && std::tolower(static_cast<unsigned char>(commandLine[1])) == 'n' &&
+    return commandLine.size() >= 3 &&
+                   std::tolower(static_cast<unsigned char>(commandLine[1])) == 'n' &&
                    std::tolower(static_cast<unsigned char>(commandLine[2])) == 's'
                ? TRUE
                : FALSE;

@@ -6,6 +6,7 @@
 #include "res/string_ids_discovery.h"
 #include "res/string_ids_shell.h"
 #include "res/string_table.h"
+#include "shell/shell_text.h"
 
 int g_nResetTimeout = 40;
 int g_nSnmpRetry = 3;
@@ -21,10 +22,6 @@ namespace {
 
 constexpr size_t kOemTagMax = 4;
 constexpr size_t kOemOidMax = 49;
-
-std::string Text(UINT id) {
-    return LoadString(id).value_or(std::string());
-}
 
 }  // namespace
 
@@ -51,7 +48,8 @@ void LoadOemTable() {
             BYTE data[256];
             DWORD dataSize = sizeof data;
             DWORD type = 0;
-            const LONG rc = RegEnumValue(key, index, name, &nameSize, nullptr, &type, data, &dataSize);
+            const LONG rc =
+                RegEnumValue(key, index, name, &nameSize, nullptr, &type, data, &dataSize);
             if (rc == ERROR_MORE_DATA) continue;
             if (rc != ERROR_SUCCESS) break;
             if (type != REG_SZ) continue;
@@ -65,18 +63,18 @@ void LoadOemTable() {
         }
         RegCloseKey(key);
     }
-    const std::string builtIn = Text(IDS_BUILTIN_OEM_TAG);
+    const std::string builtIn = ShellText(IDS_BUILTIN_OEM_TAG);
     if (builtIn != "*" && g_nOemCount < kMaxOemEntries) {
         g_strOemTags[g_nOemCount] = builtIn;
-        g_strOemOids[g_nOemCount] = Text(IDS_OEM_BUILTIN_OID);
+        g_strOemOids[g_nOemCount] = ShellText(IDS_OEM_BUILTIN_OID);
         ++g_nOemCount;
     }
 }
 
 void SelectEnterpriseOidForTag(const std::string& tag) {
     g_strDeviceOemTag = tag;
-    if (tag == Text(IDS_OWN_DEVICE_TAG)) {
-        g_strEnterpriseOid = Text(IDS_MAKER_OID);
+    if (tag == ShellText(IDS_OWN_DEVICE_TAG)) {
+        g_strEnterpriseOid = ShellText(IDS_MAKER_OID);
         return;
     }
     for (int i = 0; i < g_nOemCount; ++i) {

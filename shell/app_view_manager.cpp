@@ -135,7 +135,8 @@ void CAppViewManager::SelectView(CViewNode* view, BOOL show, BOOL forceSearch) {
 CViewNode* CAppViewManager::CreateView(CViewNode* startFolder) {
     SaveSelection();
     if (!m_sheet) return nullptr;
-    const CustomizeSheetResult r = m_sheet(*this, kModeNewView, startFolder ? startFolder : GetRootNode());
+    const CustomizeSheetResult r =
+        m_sheet(*this, kModeNewView, startFolder ? startFolder : GetRootNode());
     if (r.result == ID_WIZFINISH && r.created && MakeCurrent(r.created)) {
         AfxGetAppProfile().WriteProfileString(kSectionGeneral, "CurrentView",
                                               r.created->GetName().c_str());
@@ -187,7 +188,8 @@ void CAppViewManager::OnNodeRenamed(CViewNode* node) {
     CViewNode* current = GetCurrentView();
     if (!current || !IsBelow(current, node)) return;
     SetCurrentView(current);
-    AfxGetAppProfile().WriteProfileString(kSectionGeneral, "CurrentView", current->GetName().c_str());
+    AfxGetAppProfile().WriteProfileString(kSectionGeneral, "CurrentView",
+                                          current->GetName().c_str());
 }
 
 int CAppViewManager::Refresh() {
@@ -229,7 +231,8 @@ void CAppViewManager::StopSearch(BOOL noUpdate) {
     if (m_hFrame) SendMessage(m_hFrame, UM_SEARCHSTOPPED);
     if (!noUpdate) {
         RestoreSelection();
-        if (m_hFrame) SendMessage(m_hFrame, UM_STATUSLEVEL, static_cast<WPARAM>(GetListStatusLevel()));
+        if (m_hFrame)
+            SendMessage(m_hFrame, UM_STATUSLEVEL, static_cast<WPARAM>(GetListStatusLevel()));
     }
 }
 

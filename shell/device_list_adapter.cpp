@@ -8,8 +8,8 @@ void CDeviceListAdapter::SetListModeColumnWidth(int width) {
 int CDeviceListAdapter::InsertItem(int row, const std::string& text, int image, int stateImage,
                                    DWORD data) {
     return m_list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE, row, text,
-                             INDEXTOSTATEIMAGEMASK(static_cast<UINT>(stateImage)), LVIS_STATEIMAGEMASK,
-                             image, static_cast<LPARAM>(data));
+                             INDEXTOSTATEIMAGEMASK(static_cast<UINT>(stateImage)),
+                             LVIS_STATEIMAGEMASK, image, static_cast<LPARAM>(data));
 }
 
 void CDeviceListAdapter::SelectItem(int row) {

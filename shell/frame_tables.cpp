@@ -10,12 +10,14 @@
 namespace {
 
 const std::vector<MenuItem> kMain = {
-    {0, "&File",
+    {0,
+     "&File",
      {{ID_FILE_SAVE_LIST, "Save &List to File..."},
       {ID_FILE_SAVE_IP_ADDRESSES, "Save IP &Addresses..."},
       {0, nullptr},
       {ID_APP_EXIT, "E&xit"}}},
-    {0, "&View",
+    {0,
+     "&View",
      {{ID_VIEW_REFRESH_LIST, "&Refresh List\tF5"},
       {ID_STOP, "S&top"},
       {0, nullptr},
@@ -37,7 +39,8 @@ const std::vector<MenuItem> kMain = {
       {ID_VIEW_LIST, "&List"},
       {ID_VIEW_DETAILS, "&Details"},
       {ID_VIEW_LINEUP, "Line &Up Icons"}}},
-    {0, "&Device",
+    {0,
+     "&Device",
      {{ID_DEVICE_CONFIGURATION, "&Configuration\tAlt+C"},
       {ID_DEVICE_STATUS, "&Status\tAlt+S"},
       {ID_DEVICE_WHATS_WRONG, "&What's Wrong\tAlt+W"},
@@ -51,7 +54,8 @@ const std::vector<MenuItem> kMain = {
       {ID_DEVICE_RESTORE_CONFIG, "R&estore Configuration"},
       {0, nullptr},
       {ID_SEARCH, "Searc&h..."}}},
-    {0, "&Tools",
+    {0,
+     "&Tools",
      {{ID_FILE_MAP_NETWORK_DRIVE, "&Map Network Drive"},
       {ID_NETWORK_INFORMATION, "&Network Information"},
       {0, nullptr},
@@ -60,7 +64,8 @@ const std::vector<MenuItem> kMain = {
       {ID_TOOLS_EMAIL_SUPPORT, "&E-Mail Support"},
       {0, nullptr},
       {ID_OPTIONS, "&Options..."}}},
-    {0, "&Help",
+    {0,
+     "&Help",
      {{ID_HELP_CONTENTS, "&Contents\tF1"},
       {ID_HELP_REGISTRATION, "Online Product &Registration"},
       {0, nullptr},
@@ -100,20 +105,36 @@ const std::vector<MenuItem> kDevice = {
     {ID_DEVICE_RESTORE_CONFIG, "R&estore Configuration"},
 };
 
-const std::vector<UINT> kToolsBar = {ID_APP_EXIT, 0, ID_DEVICE_MULTI_CONFIG, ID_DEVICE_CONFIGURATION,
-                                     ID_DEVICE_CONFIG_WIZARD, ID_DEVICE_STATUS, ID_DEVICE_WHATS_WRONG, 0,
-                                     ID_DEVICE_SAVE_CONFIG, ID_DEVICE_RESTORE_CONFIG, 0, ID_SEARCH, 0,
-                                     ID_HELP_CONTENTS, 0, ID_VIEW_SHOW_TREE, ID_VIEW_BY_PRINTER,
-                                     ID_VIEW_MULTI_SELECT, 0, ID_VIEW_LARGEICON, ID_VIEW_LIST,
+const std::vector<UINT> kToolsBar = {ID_APP_EXIT,
+                                     0,
+                                     ID_DEVICE_MULTI_CONFIG,
+                                     ID_DEVICE_CONFIGURATION,
+                                     ID_DEVICE_CONFIG_WIZARD,
+                                     ID_DEVICE_STATUS,
+                                     ID_DEVICE_WHATS_WRONG,
+                                     0,
+                                     ID_DEVICE_SAVE_CONFIG,
+                                     ID_DEVICE_RESTORE_CONFIG,
+                                     0,
+                                     ID_SEARCH,
+                                     0,
+                                     ID_HELP_CONTENTS,
+                                     0,
+                                     ID_VIEW_SHOW_TREE,
+                                     ID_VIEW_BY_PRINTER,
+                                     ID_VIEW_MULTI_SELECT,
+                                     0,
+                                     ID_VIEW_LARGEICON,
+                                     ID_VIEW_LIST,
                                      ID_VIEW_DETAILS};
 const std::vector<UINT> kViewSelectBar = {ID_STOP, ID_VIEW_REFRESH_LIST, ID_VIEW_COMBO_PLACE,
                                           ID_VIEW_MODIFY_CURRENT};
 
 const std::vector<Accelerator> kAccelerators = {
-    {ID_VIEW_REFRESH_LIST, "F5"},         {ID_DEVICE_CONFIGURATION, "Alt+C"},
-    {ID_DEVICE_STATUS, "Alt+S"},          {ID_DEVICE_WHATS_WRONG, "Alt+W"},
-    {ID_DEVICE_CONFIG_WIZARD, "Alt+Z"},   {ID_HELP_CONTENTS, "F1"},
-    {ID_VIEW_NEXT_PANE, "Tab"},           {ID_DEVICE_ENTER_IP, "Alt+I"},
+    {ID_VIEW_REFRESH_LIST, "F5"},       {ID_DEVICE_CONFIGURATION, "Alt+C"},
+    {ID_DEVICE_STATUS, "Alt+S"},        {ID_DEVICE_WHATS_WRONG, "Alt+W"},
+    {ID_DEVICE_CONFIG_WIZARD, "Alt+Z"}, {ID_HELP_CONTENTS, "F1"},
+    {ID_VIEW_NEXT_PANE, "Tab"},         {ID_DEVICE_ENTER_IP, "Alt+I"},
 };
 
 }  // namespace
@@ -121,16 +142,16 @@ const std::vector<Accelerator> kAccelerators = {
 const std::vector<MenuItem>& MenuTable(UINT menuId) {
     static const std::vector<MenuItem> none;
     switch (menuId) {
-    case kMenuMain:
-        return kMain;
-    case kMenuTree:
-        return kTree;
-    case kMenuMultiSelect:
-        return kMultiSelect;
-    case kMenuDevice:
-        return kDevice;
-    default:
-        return none;
+        case kMenuMain:
+            return kMain;
+        case kMenuTree:
+            return kTree;
+        case kMenuMultiSelect:
+            return kMultiSelect;
+        case kMenuDevice:
+            return kDevice;
+        default:
+            return none;
     }
 }
 

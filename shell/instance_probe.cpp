@@ -1,10 +1,11 @@
 #include "shell/instance_probe.h"
 
+#include <unistd.h>
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "res/message_ids.h"
 
@@ -28,9 +29,9 @@ std::string StorePath() {
 }
 
 bool WriteWord(QLocalSocket& socket, DWORD word) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
-                                    static_cast<unsigned char>(word >> 16),
-                                    static_cast<unsigned char>(word >> 24)};
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
+        static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
     return socket.write(reinterpret_cast<const char*>(bytes), 4) == 4;
 }
 

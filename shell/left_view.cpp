@@ -1,10 +1,10 @@
 #include "shell/left_view.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QBitmap>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -19,29 +19,12 @@
 #include "shell/app_view_manager.h"
 #include "shell/frame_tables.h"
 #include "shell/shell_images.h"
+#include "shell/shell_text.h"
 #include "shell/view_node.h"
 
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
-
-std::string Text(UINT id) {
-    return LoadString(id).value_or(std::string());
-}
-
-std::string Format(const std::string& pattern, const std::vector<std::string>& args) {
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
-            if (next < args.size()) out += args[next++];
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
 
 bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
     for (; node; node = node->GetParent())
@@ -66,7 +49,8 @@ int ImageOf(const CViewNode* node, bool expanded) {
 
 }  // namespace
 
-int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node, const std::string& name) {
+int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node,
+                    const std::string& name) {
     if (name.empty()) return IDS_VIEW_NEEDS_NAME;
     if (name.find('\\') != std::string::npos) return IDS_NAME_NO_BACKSLASH;
     if (node && name == node->GetName()) return -1;
@@ -87,7 +71,8 @@ TreeMenuState GetTreeMenuState(const CViewNode* node, BOOL refreshAlways) {
     if (!node) return state;
     if (node->GetChildCount() > 0) state.disabled.insert(ID_TREE_DELETE);
     if (node->IsFolder()) {
-        state.disabled.insert({ID_TREE_MODIFY, ID_TREE_OPEN, ID_TREE_OPEN_REFRESH, ID_TREE_OPEN_NEW_WINDOW});
+        state.disabled.insert(
+            {ID_TREE_MODIFY, ID_TREE_OPEN, ID_TREE_OPEN_REFRESH, ID_TREE_OPEN_NEW_WINDOW});
         state.defaultCommand = refreshAlways ? ID_TREE_OPEN_REFRESH : ID_TREE_OPEN;
     } else if (!node->GetSearchList()) {
         state.disabled.insert(ID_TREE_OPEN);
@@ -108,28 +93,30 @@ public:
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         switch (type) {
-        case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton) m_view.OnLButtonDown(mouse->position().toPoint());
-            if (mouse->button() == Qt::RightButton) {
-                m_view.OnRButtonDown(mouse->position().toPoint());
-                return true;
-            }
-            return false;
-        case QEvent::MouseMove:
-            m_view.OnMouseMove(mouse->position().toPoint());
-            return m_view.IsDragging();
-        case QEvent::MouseButtonRelease:
-            if (mouse->button() == Qt::LeftButton && m_view.IsDragging()) {
+            case QEvent::MouseButtonPress:
+                if (mouse->button() == Qt::LeftButton)
+                    m_view.OnLButtonDown(mouse->position().toPoint());
+                if (mouse->button() == Qt::RightButton) {
+                    m_view.OnRButtonDown(mouse->position().toPoint());
+                    return true;
+                }
+                return false;
+            case QEvent::MouseMove:
+                m_view.OnMouseMove(mouse->position().toPoint());
+                return m_view.IsDragging();
+            case QEvent::MouseButtonRelease:
+                if (mouse->button() == Qt::LeftButton && m_view.IsDragging()) {
+                    m_view.OnLButtonUp(mouse->position().toPoint());
+                    return true;
+                }
                 m_view.OnLButtonUp(mouse->position().toPoint());
-                return true;
-            }
-            m_view.OnLButtonUp(mouse->position().toPoint());
-            return false;
-        case QEvent::MouseButtonDblClick:
-            if (mouse->button() == Qt::LeftButton) m_view.OnLButtonDblClk(mouse->position().toPoint());
-            return false;
-        default:
-            return false;
+                return false;
+            case QEvent::MouseButtonDblClick:
+                if (mouse->button() == Qt::LeftButton)
+                    m_view.OnLButtonDblClk(mouse->position().toPoint());
+                return false;
+            default:
+                return false;
         }
     }
 
@@ -149,12 +136,14 @@ QWidget* CLeftView::Create(QWidget* parent, HWND frame) {
     m_pTree->setIconSize(QSize(16, 16));
     m_pTree->setExpandsOnDoubleClick(true);
     m_pTree->viewport()->installEventFilter(new CLeftViewFilter(*this));
-    QObject::connect(m_pTree, &QTreeWidget::itemSelectionChanged, m_pTree, [this] { OnSelectionChanged(); });
-    QObject::connect(m_pTree, &QTreeWidget::itemChanged, m_pTree, [this](QTreeWidgetItem* item, int) {
-        if (m_nProgramChange) return;
-        auto* node = static_cast<CViewNode*>(item->data(0, kNodeRole).value<void*>());
-        if (node) OnEndLabelEdit(node, item->text(0).toStdString());
-    });
+    QObject::connect(m_pTree, &QTreeWidget::itemSelectionChanged, m_pTree,
+                     [this] { OnSelectionChanged(); });
+    QObject::connect(
+        m_pTree, &QTreeWidget::itemChanged, m_pTree, [this](QTreeWidgetItem* item, int) {
+            if (m_nProgramChange) return;
+            auto* node = static_cast<CViewNode*>(item->data(0, kNodeRole).value<void*>());
+            if (node) OnEndLabelEdit(node, item->text(0).toStdString());
+        });
     auto image = [this](QTreeWidgetItem* item, bool expanded) {
         auto* node = static_cast<CViewNode*>(item->data(0, kNodeRole).value<void*>());
         if (!node || !node->IsFolder()) return;
@@ -179,8 +168,9 @@ void CLeftView::SetViewManager(CAppViewManager* manager) {
 void CLeftView::AddChildren(QTreeWidgetItem* item, CViewNode* node) {
     std::vector<CViewNode*> children;
     for (int i = 0; i < node->GetChildCount(); ++i) children.push_back(node->GetChild(i));
-    std::stable_sort(children.begin(), children.end(),
-                     [](const CViewNode* a, const CViewNode* b) { return CViewNode::CompareNodes(a, b) < 0; });
+    std::stable_sort(children.begin(), children.end(), [](const CViewNode* a, const CViewNode* b) {
+        return CViewNode::CompareNodes(a, b) < 0;
+    });
     for (CViewNode* child : children) {
         auto* childItem = new QTreeWidgetItem(item);
         childItem->setText(0, QString::fromStdString(child->GetName()));
@@ -237,7 +227,8 @@ void CLeftView::OnViewsChanged(CViewNode* node) {
     Fill();
     CViewNode* select = node ? node : (m_pManager ? m_pManager->GetCurrentView() : nullptr);
     SelectTreeItem(select);
-    if (QTreeWidgetItem* item = ItemOf(select); item && select->GetChildCount() > 0) item->setExpanded(true);
+    if (QTreeWidgetItem* item = ItemOf(select); item && select->GetChildCount() > 0)
+        item->setExpanded(true);
 }
 
 void CLeftView::OnSelectionChanged() {
@@ -274,7 +265,8 @@ void CLeftView::OnMouseMove(QPoint point) {
     if (over && !over->IsFolder()) over = over->GetParent();
     if (QTreeWidgetItem* old = ItemOf(m_pDropTarget)) old->setBackground(0, QBrush());
     m_pDropTarget = over;
-    if (QTreeWidgetItem* item = ItemOf(over)) item->setBackground(0, m_pTree->palette().highlight());
+    if (QTreeWidgetItem* item = ItemOf(over))
+        item->setBackground(0, m_pTree->palette().highlight());
 }
 
 void CLeftView::OnLButtonUp(QPoint point) {
@@ -291,14 +283,17 @@ void CLeftView::OnLButtonUp(QPoint point) {
         return;
     }
     const std::string prompt =
-        Format(Text(IDS_MOVE_NODE_PROMPT),
-               {Text(source->IsFolder() ? IDS_WORD_GROUP : IDS_WORD_VIEW), source->GetName(), folder->GetName()});
+        FormatText(ShellText(IDS_MOVE_NODE_PROMPT),
+                   {ShellText(source->IsFolder() ? IDS_WORD_GROUP : IDS_WORD_VIEW),
+                    source->GetName(), folder->GetName()});
     if (AfxMessageBox(prompt, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         SelectTreeItem(source);
         return;
     }
     const int rc = source->MoveTo(folder);
-    if (rc != 0) ReportError(IDS_REGISTRY_WRITE_ERROR, ERRCAT_VIEW, static_cast<UINT>(rc), ERRCAT_WINDOWS, TRUE);
+    if (rc != 0)
+        ReportError(IDS_REGISTRY_WRITE_ERROR, ERRCAT_VIEW, static_cast<UINT>(rc), ERRCAT_WINDOWS,
+                    TRUE);
     // The current view's settings follow its key when it moved with the node.
     if (m_pManager) m_pManager->OnNodeRenamed(source);
     OnViewsChanged(source);
@@ -358,7 +353,8 @@ void CLeftView::OnEndLabelEdit(CViewNode* node, const std::string& text) {
     if (rc != 0) {
         node->Rename(old);
         SetLabel(node, old);
-        ReportError(IDS_REGISTRY_WRITE_ERROR, ERRCAT_VIEW, static_cast<UINT>(rc), ERRCAT_WINDOWS, TRUE);
+        ReportError(IDS_REGISTRY_WRITE_ERROR, ERRCAT_VIEW, static_cast<UINT>(rc), ERRCAT_WINDOWS,
+                    TRUE);
         return;
     }
     m_pManager->OnNodeRenamed(node);

@@ -30,6 +30,7 @@
 #include "shell/search_animation.h"
 #include "shell/shell_images.h"
 #include "shell/shell_messages.h"
+#include "shell/shell_text.h"
 #include "shell/view_node.h"
 #include "shell/zedra32_view.h"
 
@@ -37,24 +38,6 @@ namespace {
 
 constexpr const char* kBarsSection = "General\\ControlBars\\Bar";
 constexpr int kComboId = 1001;
-
-std::string Text(UINT id) {
-    return LoadString(id).value_or(std::string());
-}
-
-std::string Format(const std::string& pattern, const std::vector<std::string>& args) {
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
-            if (next < args.size()) out += args[next++];
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
 
 class CFrameWindow : public QMainWindow {
 public:
@@ -72,18 +55,30 @@ private:
 
 UINT StyleCommand(DWORD listStyle) {
     switch (listStyle & LVS_TYPEMASK) {
-    case LVS_ICON:
-        return ID_VIEW_LARGEICON;
-    case LVS_SMALLICON:
-        return ID_VIEW_SMALLICON;
-    case LVS_LIST:
-        return ID_VIEW_LIST;
-    default:
-        return ID_VIEW_DETAILS;
+        case LVS_ICON:
+            return ID_VIEW_LARGEICON;
+        case LVS_SMALLICON:
+            return ID_VIEW_SMALLICON;
+        case LVS_LIST:
+            return ID_VIEW_LIST;
+        default:
+            return ID_VIEW_DETAILS;
     }
 }
 
 }  // namespace
+
+QRect ReadStoredFrameRect() {
+    QRect desktop(0, 0, 1024, 768);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->geometry();
+    CAppProfile& p = AfxGetAppProfile();
+    const int cx = desktop.width() / 2, cy = desktop.height() / 2;
+    const int left = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Left", cx - 310));
+    const int top = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Top", cy - 220));
+    const int right = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Right", cx + 310));
+    const int bottom = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Bottom", cy + 220));
+    return QRect(QPoint(left, top), QSize(right - left, bottom - top));
+}
 
 CMainFrame::CMainFrame() = default;
 
@@ -95,17 +90,17 @@ CMainFrame::~CMainFrame() {
 
 BOOL CMainFrame::Create() {
     m_pWindow = new CFrameWindow(*this);
-    m_pWindow->setWindowTitle(QString::fromStdString(Text(IDS_MAINFRAME_TITLE)));
+    m_pWindow->setWindowTitle(QString::fromStdString(ShellText(IDS_MAINFRAME_TITLE)));
     m_pWindow->setWindowIcon(StatusWindowIcon(128));
     AttachWidget(m_pWindow, 0, nullptr);
 
     BuildBands();
 
     m_pStatus = new CLockableStatusBar(m_pWindow);
-    m_pStatus->SetPaneText(1, Text(IDS_PANE_COUNT_INITIAL));
-    m_pStatus->SetPaneText(2, Text(IDS_PANE_PROTOCOL_UNKNOWN));
-    m_pStatus->SetPaneText(3, Text(IDS_PANE_VIEW_INITIAL));
-    m_pStatus->SetPaneText(4, Text(IDS_PANE_FILTER));
+    m_pStatus->SetPaneText(1, ShellText(IDS_PANE_COUNT_INITIAL));
+    m_pStatus->SetPaneText(2, ShellText(IDS_PANE_PROTOCOL_UNKNOWN));
+    m_pStatus->SetPaneText(3, ShellText(IDS_PANE_VIEW_INITIAL));
+    m_pStatus->SetPaneText(4, ShellText(IDS_PANE_FILTER));
     m_pStatus->ShowPane(4, false);
     m_pWindow->setStatusBar(m_pStatus);
 
@@ -125,15 +120,9 @@ BOOL CMainFrame::Create() {
     });
     m_pWindow->setCentralWidget(m_pSplitter);
 
-    // The stored normal rectangle, by default 620 by 440 centred.
-    QRect desktop(0, 0, 1024, 768);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->availableGeometry();
-    CAppProfile& p = AfxGetAppProfile();
-    const int left = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Left", desktop.width() / 2 - 310));
-    const int top = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Top", desktop.height() / 2 - 220));
-    const int right = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Right", desktop.width() / 2 + 310));
-    const int bottom = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Bottom", desktop.height() / 2 + 220));
-    m_pWindow->setGeometry(left, top, std::max(200, right - left), std::max(150, bottom - top));
+    const QRect stored = ReadStoredFrameRect();
+    m_pWindow->setGeometry(stored.left(), stored.top(), std::max(200, stored.width()),
+                           std::max(150, stored.height()));
 
     m_pIdle = new QTimer(m_pWindow);
     m_pIdle->setInterval(250);
@@ -148,7 +137,8 @@ void CMainFrame::BuildBands() {
         QAction* action = bar->addAction(CommandIcon(id), QString());
         action->setData(id);
         if (IsCheckButton(id)) action->setCheckable(true);
-        QObject::connect(action, &QAction::triggered, bar, [self, id] { PostMessage(self, WM_COMMAND, id); });
+        QObject::connect(action, &QAction::triggered, bar,
+                         [self, id] { PostMessage(self, WM_COMMAND, id); });
         m_actions.emplace(id, action);
     };
 
@@ -216,7 +206,8 @@ void CMainFrame::BuildBands() {
         action->setShortcut(QKeySequence(QString::fromUtf8(acc.keys)));
         action->setShortcutContext(Qt::WindowShortcut);
         const UINT id = acc.id;
-        QObject::connect(action, &QAction::triggered, m_pWindow, [self, id] { PostMessage(self, WM_COMMAND, id); });
+        QObject::connect(action, &QAction::triggered, m_pWindow,
+                         [self, id] { PostMessage(self, WM_COMMAND, id); });
         m_pWindow->addAction(action);
     }
 
@@ -273,8 +264,9 @@ void CMainFrame::FillViewCombo() {
     ++m_nFillingCombo;
     m_pCombo->clear();
     for (CViewNode* view : m_pManager->GetViews())
-        m_pCombo->addItem(QString::fromStdString(view->GetName()), QVariant::fromValue(static_cast<void*>(view)));
-    m_pCombo->addItem(QString::fromStdString(Text(IDS_CREATE_NEW_VIEW_ITEM)),
+        m_pCombo->addItem(QString::fromStdString(view->GetName()),
+                          QVariant::fromValue(static_cast<void*>(view)));
+    m_pCombo->addItem(QString::fromStdString(ShellText(IDS_CREATE_NEW_VIEW_ITEM)),
                       QVariant::fromValue(static_cast<void*>(nullptr)));
     m_pCombo->setCurrentText(QString::fromStdString(m_pManager->GetCurrentViewName()));
     --m_nFillingCombo;
@@ -295,28 +287,29 @@ void CMainFrame::UpdatePanes() {
     CViewNode* view = m_pManager ? m_pManager->GetCurrentView() : nullptr;
     char count[64];
     std::snprintf(count, sizeof count, "%i", m_pList->GetItemCount());
-    std::string countText = Text(IDS_PANE_COUNT);
+    std::string countText = ShellText(IDS_PANE_COUNT);
     const size_t at = countText.find("%i");
     if (at != std::string::npos) countText.replace(at, 2, count);
     m_pStatus->SetPaneText(1, countText);
     if (!view) return;
     UINT protocol = 0;
     switch (view->GetType()) {
-    case 6:
-        protocol = IDS_PANE_PROTOCOL_TCPIP;
-        break;
-    case 7:
-        protocol = IDS_PANE_PROTOCOL_NETWARE;
-        break;
-    case 8:
-        protocol = IDS_PANE_PROTOCOL_SERIAL;
-        break;
-    case 9:
-        protocol = IDS_PANE_PROTOCOL_IPX;
-        break;
+        case 6:
+            protocol = IDS_PANE_PROTOCOL_TCPIP;
+            break;
+        case 7:
+            protocol = IDS_PANE_PROTOCOL_NETWARE;
+            break;
+        case 8:
+            protocol = IDS_PANE_PROTOCOL_SERIAL;
+            break;
+        case 9:
+            protocol = IDS_PANE_PROTOCOL_IPX;
+            break;
     }
-    m_pStatus->SetPaneText(2, protocol ? Text(IDS_PANE_PROTOCOL) + Text(protocol) : Text(IDS_PANE_PROTOCOL_UNKNOWN));
-    m_pStatus->SetPaneText(3, Text(IDS_PANE_VIEW) + view->GetName());
+    m_pStatus->SetPaneText(2, protocol ? ShellText(IDS_PANE_PROTOCOL) + ShellText(protocol)
+                                       : ShellText(IDS_PANE_PROTOCOL_UNKNOWN));
+    m_pStatus->SetPaneText(3, ShellText(IDS_PANE_VIEW) + view->GetName());
     m_pStatus->ShowPane(4, m_pManager->GetFilterColumn() != COLUMN_NONE);
 }
 
@@ -352,17 +345,17 @@ void CMainFrame::UpdateCommandUI() {
 void CMainFrame::SetListStyle(UINT command) {
     DWORD style = LVS_REPORT;
     switch (command) {
-    case ID_VIEW_SMALLICON:
-        style = LVS_SMALLICON;
-        break;
-    case ID_VIEW_LARGEICON:
-        style = LVS_ICON;
-        break;
-    case ID_VIEW_LIST:
-        style = LVS_LIST;
-        break;
-    default:
-        break;
+        case ID_VIEW_SMALLICON:
+            style = LVS_SMALLICON;
+            break;
+        case ID_VIEW_LARGEICON:
+            style = LVS_ICON;
+            break;
+        case ID_VIEW_LIST:
+            style = LVS_LIST;
+            break;
+        default:
+            break;
     }
     m_pList->ModifyStyle(LVS_TYPEMASK, style);
 }
@@ -403,13 +396,16 @@ void CMainFrame::OnDeleteNode() {
     CViewNode* node = m_pTree->GetSelectedNode();
     if (!node || !m_pManager || !node->GetParent()) return;
     if (node == m_pManager->GetCurrentView()) {
-        AfxMessageBox(m_pCombo->count() > 2 ? IDS_VIEW_OPEN_NO_DELETE : IDS_LAST_VIEW_NO_DELETE, MB_OK);
+        AfxMessageBox(m_pCombo->count() > 2 ? IDS_VIEW_OPEN_NO_DELETE : IDS_LAST_VIEW_NO_DELETE,
+                      MB_OK);
         return;
     }
-    const std::string prompt = Format(
-        Text(IDS_DELETE_NODE_PROMPT), {Text(node->IsFolder() ? IDS_WORD_GROUP : IDS_WORD_VIEW), node->GetName()});
+    const std::string prompt =
+        FormatText(ShellText(IDS_DELETE_NODE_PROMPT),
+                   {ShellText(node->IsFolder() ? IDS_WORD_GROUP : IDS_WORD_VIEW), node->GetName()});
     if (AfxMessageBox(prompt, MB_YESNO | MB_ICONQUESTION) == IDYES) m_pManager->DeleteNode(node);
-    PostMessage(GetSafeHwnd(), UM_VIEWSCHANGED, reinterpret_cast<WPARAM>(m_pManager->GetCurrentView()));
+    PostMessage(GetSafeHwnd(), UM_VIEWSCHANGED,
+                reinterpret_cast<WPARAM>(m_pManager->GetCurrentView()));
 }
 
 BOOL CMainFrame::OnCommand(UINT id) {
@@ -417,58 +413,59 @@ BOOL CMainFrame::OnCommand(UINT id) {
     const CommandUpdate rule = GetCommandUpdate(id, GetFrameState());
     if (rule.handled && !rule.enabled) return TRUE;
     switch (id) {
-    case ID_VIEW_SHOW_TREE:
-        ShowTree(!m_bTreeShown);
-        return TRUE;
-    case ID_VIEW_BY_PRINTER:
-        OnViewByPrinter();
-        return TRUE;
-    case ID_VIEW_MULTI_SELECT:
-        OnMultiSelect(!m_bMultiSelect);
-        return TRUE;
-    case ID_VIEW_LEAVE_MULTI_SELECT:
-        OnMultiSelect(FALSE);
-        return TRUE;
-    case ID_VIEW_NEXT_PANE: {
-        QWidget* tree = m_pTree->GetWidget();
-        if (tree->hasFocus() || !m_bTreeShown)
-            m_pList->SetFocus();
-        else
-            tree->setFocus();
-        return TRUE;
-    }
-    case ID_VIEW_SELECT_ALL:
-    case ID_VIEW_SELECT_NONE:
-        for (int row = 0; row < m_pList->GetItemCount(); ++row) m_pList->SetCheck(row, id == ID_VIEW_SELECT_ALL);
-        return TRUE;
-    case ID_VIEW_TOOLS_BAR:
-    case ID_VIEW_VIEW_SELECT_BAR: {
-        QToolBar* bar = GetBar(id == ID_VIEW_TOOLS_BAR ? kBarTools : kBarViewSelect);
-        bar->setVisible(bar->isHidden());
-        return TRUE;
-    }
-    case ID_VIEW_SMALLICON:
-    case ID_VIEW_LARGEICON:
-    case ID_VIEW_LIST:
-    case ID_VIEW_DETAILS:
-    case ID_VIEW_LINEUP:
-        if (id == ID_VIEW_LINEUP)
-            m_pList->Arrange(LVA_SNAPTOGRID);
-        else
-            SetListStyle(id);
-        if (m_pManager) m_pManager->SortList();
-        return TRUE;
-    case ID_TREE_DELETE:
-        OnDeleteNode();
-        return TRUE;
-    case ID_TREE_RENAME:
-        m_pTree->OnRename();
-        return TRUE;
-    case ID_APP_EXIT:
-        m_pWindow->close();
-        return TRUE;
-    default:
-        return m_appCommand ? m_appCommand(id) : FALSE;
+        case ID_VIEW_SHOW_TREE:
+            ShowTree(!m_bTreeShown);
+            return TRUE;
+        case ID_VIEW_BY_PRINTER:
+            OnViewByPrinter();
+            return TRUE;
+        case ID_VIEW_MULTI_SELECT:
+            OnMultiSelect(!m_bMultiSelect);
+            return TRUE;
+        case ID_VIEW_LEAVE_MULTI_SELECT:
+            OnMultiSelect(FALSE);
+            return TRUE;
+        case ID_VIEW_NEXT_PANE: {
+            QWidget* tree = m_pTree->GetWidget();
+            if (tree->hasFocus() || !m_bTreeShown)
+                m_pList->SetFocus();
+            else
+                tree->setFocus();
+            return TRUE;
+        }
+        case ID_VIEW_SELECT_ALL:
+        case ID_VIEW_SELECT_NONE:
+            for (int row = 0; row < m_pList->GetItemCount(); ++row)
+                m_pList->SetCheck(row, id == ID_VIEW_SELECT_ALL);
+            return TRUE;
+        case ID_VIEW_TOOLS_BAR:
+        case ID_VIEW_VIEW_SELECT_BAR: {
+            QToolBar* bar = GetBar(id == ID_VIEW_TOOLS_BAR ? kBarTools : kBarViewSelect);
+            bar->setVisible(bar->isHidden());
+            return TRUE;
+        }
+        case ID_VIEW_SMALLICON:
+        case ID_VIEW_LARGEICON:
+        case ID_VIEW_LIST:
+        case ID_VIEW_DETAILS:
+        case ID_VIEW_LINEUP:
+            if (id == ID_VIEW_LINEUP)
+                m_pList->Arrange(LVA_SNAPTOGRID);
+            else
+                SetListStyle(id);
+            if (m_pManager) m_pManager->SortList();
+            return TRUE;
+        case ID_TREE_DELETE:
+            OnDeleteNode();
+            return TRUE;
+        case ID_TREE_RENAME:
+            m_pTree->OnRename();
+            return TRUE;
+        case ID_APP_EXIT:
+            m_pWindow->close();
+            return TRUE;
+        default:
+            return m_appCommand ? m_appCommand(id) : FALSE;
     }
 }
 
@@ -490,102 +487,103 @@ void CMainFrame::OnSearchDone() {
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        OnCommand(static_cast<UINT>(wParam & 0xFFFF));
-        return 1;
-    case WM_TIMER:
-        if (wParam == kRefreshTimerId) {
-            // No refresh while a modal window or wait is open.
-            const bool modal = QApplication::activeModalWidget() != nullptr || !m_pWindow->isEnabled() ||
-                               (m_busy && m_busy());
-            if (!modal && !m_bSearching && m_pManager) m_pManager->OnRefreshTimer();
+        case WM_COMMAND:
+            OnCommand(static_cast<UINT>(wParam & 0xFFFF));
+            return 1;
+        case WM_TIMER:
+            if (wParam == kRefreshTimerId) {
+                // No refresh while a modal window or wait is open.
+                const bool modal = QApplication::activeModalWidget() != nullptr ||
+                                   !m_pWindow->isEnabled() || (m_busy && m_busy());
+                if (!modal && !m_bSearching && m_pManager) m_pManager->OnRefreshTimer();
+                return 1;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        case UM_STATUSLEVEL: {
+            const int level = static_cast<int>(wParam);
+            int icon = 128;
+            if (m_bSetAppIcon)
+                icon = level == 0 ? 128 : (level == 2 || level == 4) ? 144 : level == 3 ? 143 : 145;
+            if (icon != m_nIconId) {
+                m_nIconId = icon;
+                m_pWindow->setWindowIcon(StatusWindowIcon(icon));
+            }
             return 1;
         }
-        return CWnd::WindowProc(message, wParam, lParam);
-    case UM_STATUSLEVEL: {
-        const int level = static_cast<int>(wParam);
-        int icon = 128;
-        if (m_bSetAppIcon) icon = level == 0 ? 128 : (level == 2 || level == 4) ? 144 : level == 3 ? 143 : 145;
-        if (icon != m_nIconId) {
-            m_nIconId = icon;
-            m_pWindow->setWindowIcon(StatusWindowIcon(icon));
-        }
-        return 1;
-    }
-    case UM_VIEWSELECTED:
-        if (m_pManager) {
-            CViewNode* view = m_pManager->GetCurrentView();
-            if (m_pTree->GetSelectedNode() != view) m_pTree->SelectTreeItem(view);
-            const QString name = QString::fromStdString(m_pManager->GetCurrentViewName());
-            if (m_pCombo->currentText() != name) {
-                ++m_nFillingCombo;
-                m_pCombo->setCurrentText(name);
-                --m_nFillingCombo;
+        case UM_VIEWSELECTED:
+            if (m_pManager) {
+                CViewNode* view = m_pManager->GetCurrentView();
+                if (m_pTree->GetSelectedNode() != view) m_pTree->SelectTreeItem(view);
+                const QString name = QString::fromStdString(m_pManager->GetCurrentViewName());
+                if (m_pCombo->currentText() != name) {
+                    ++m_nFillingCombo;
+                    m_pCombo->setCurrentText(name);
+                    --m_nFillingCombo;
+                }
+                m_pList->SetFocus();
+                UpdatePanes();
             }
-            m_pList->SetFocus();
+            return 1;
+        case UM_SYNCVIEWTREE:
+            if (m_pManager && m_pTree->GetSelectedNode() != m_pManager->GetCurrentView())
+                m_pTree->SelectTreeItem(m_pManager->GetCurrentView());
+            return 1;
+        case UM_TREEPANESHOWN:
+            m_bTreeShown = wParam ? TRUE : FALSE;
+            if (QAction* a = GetAction(ID_VIEW_SHOW_TREE)) a->setChecked(wParam != 0);
+            return 1;
+        case UM_VIEWSCHANGED:
+            m_pTree->OnViewsChanged(reinterpret_cast<CViewNode*>(wParam));
+            FillViewCombo();
             UpdatePanes();
+            return 1;
+        case UM_DEVICEFOUND: {
+            auto record = TakeMessagePayload<CPrintServer>();
+            if (record && reinterpret_cast<WPARAM>(record.get()) == wParam && m_bSearching &&
+                !m_nPendingFences && m_pManager) {
+                m_pManager->OnDeviceFound(std::move(record));
+                UpdatePanes();
+            }
+            return 1;
         }
-        return 1;
-    case UM_SYNCVIEWTREE:
-        if (m_pManager && m_pTree->GetSelectedNode() != m_pManager->GetCurrentView())
-            m_pTree->SelectTreeItem(m_pManager->GetCurrentView());
-        return 1;
-    case UM_TREEPANESHOWN:
-        m_bTreeShown = wParam ? TRUE : FALSE;
-        if (QAction* a = GetAction(ID_VIEW_SHOW_TREE)) a->setChecked(wParam != 0);
-        return 1;
-    case UM_VIEWSCHANGED:
-        m_pTree->OnViewsChanged(reinterpret_cast<CViewNode*>(wParam));
-        FillViewCombo();
-        UpdatePanes();
-        return 1;
-    case UM_DEVICEFOUND: {
-        auto record = TakeMessagePayload<CPrintServer>();
-        if (record && reinterpret_cast<WPARAM>(record.get()) == wParam && m_bSearching && !m_nPendingFences &&
-            m_pManager) {
-            m_pManager->OnDeviceFound(std::move(record));
+        case UM_STATUSTEXT:
+            if (m_pStatus) {
+                if (wParam)
+                    m_pStatus->SetText(ShellText(static_cast<UINT>(wParam)));
+                else if (auto text = TakeMessagePayload<std::string>())
+                    m_pStatus->SetText(*text);
+                else if (lParam)
+                    m_pStatus->SetText(reinterpret_cast<const char*>(lParam));
+            }
+            return 1;
+        case UM_SEARCHSTARTED:
+            m_bSearching = TRUE;
+            m_pStatus->Lock(true);
+            m_pAnimation->Play();
+            m_pWindow->setCursor(Qt::BusyCursor);
             UpdatePanes();
-        }
-        return 1;
-    }
-    case UM_STATUSTEXT:
-        if (m_pStatus) {
-            if (wParam)
-                m_pStatus->SetText(Text(static_cast<UINT>(wParam)));
-            else if (auto text = TakeMessagePayload<std::string>())
-                m_pStatus->SetText(*text);
-            else if (lParam)
-                m_pStatus->SetText(reinterpret_cast<const char*>(lParam));
-        }
-        return 1;
-    case UM_SEARCHSTARTED:
-        m_bSearching = TRUE;
-        m_pStatus->Lock(true);
-        m_pAnimation->Play();
-        m_pWindow->setCursor(Qt::BusyCursor);
-        UpdatePanes();
-        return 1;
-    case UM_SEARCHDONE:
-        OnSearchDone();
-        return 1;
-    case UM_SEARCHSTOPPED:
-        if (m_bSearching) {
-            EndSearchDisplay();
-            ++m_nPendingFences;
-            PostMessage(GetSafeHwnd(), UM_SEARCHFENCE);
-            UpdatePanes();
-        }
-        return 1;
-    case UM_SEARCHFENCE:
-        if (m_nPendingFences > 0) --m_nPendingFences;
-        return 1;
-    case UM_IDENTIFY:
-        return static_cast<LRESULT>(kIdentifyHandshake);
-    case UM_SHOWBYPRINTER:
-        if (!m_bByPrinter) OnViewByPrinter();
-        return 1;
-    default:
-        return CWnd::WindowProc(message, wParam, lParam);
+            return 1;
+        case UM_SEARCHDONE:
+            OnSearchDone();
+            return 1;
+        case UM_SEARCHSTOPPED:
+            if (m_bSearching) {
+                EndSearchDisplay();
+                ++m_nPendingFences;
+                PostMessage(GetSafeHwnd(), UM_SEARCHFENCE);
+                UpdatePanes();
+            }
+            return 1;
+        case UM_SEARCHFENCE:
+            if (m_nPendingFences > 0) --m_nPendingFences;
+            return 1;
+        case UM_IDENTIFY:
+            return static_cast<LRESULT>(kIdentifyHandshake);
+        case UM_SHOWBYPRINTER:
+            if (!m_bByPrinter) OnViewByPrinter();
+            return 1;
+        default:
+            return CWnd::WindowProc(message, wParam, lParam);
     }
 }
 
@@ -606,12 +604,14 @@ void CMainFrame::OnClose() {
         p.WriteProfileInt(section.c_str(), "Width", id == kBarAnimation ? 0 : bar->width() + 9);
         p.WriteProfileInt(section.c_str(), "Style", bar->property("bandStyle").toInt());
     }
-    const QRect normal = m_pWindow->normalGeometry().isValid() ? m_pWindow->normalGeometry() : m_pWindow->geometry();
+    const QRect normal =
+        m_pWindow->normalGeometry().isValid() ? m_pWindow->normalGeometry() : m_pWindow->geometry();
     p.WriteProfileInt(kSectionGeneral, "Left", normal.left());
     p.WriteProfileInt(kSectionGeneral, "Top", normal.top());
     p.WriteProfileInt(kSectionGeneral, "Right", normal.left() + normal.width());
     p.WriteProfileInt(kSectionGeneral, "Bottom", normal.top() + normal.height());
-    p.WriteProfileInt(kSectionGeneral, "Splitter", m_bTreeShown ? m_pTree->GetWidget()->width() : m_nTreeWidth);
+    p.WriteProfileInt(kSectionGeneral, "Splitter",
+                      m_bTreeShown ? m_pTree->GetWidget()->width() : m_nTreeWidth);
     p.WriteProfileInt(kSectionGeneral, "Flags",
                       static_cast<int>(EncodeFrameFlags(m_bTreeShown, m_bByPrinter, m_bMultiSelect,
                                                         StyleCommand(m_pList->GetStyle()))));

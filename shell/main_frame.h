@@ -29,6 +29,10 @@ class QSplitter;
 class QToolBar;
 class QTimer;
 
+// The window's stored normal rectangle (General Left, Top, Right, Bottom),
+// by default 620 by 440 centred on the desktop.
+QRect ReadStoredFrameRect();
+
 class CMainFrame : public CWnd {
 public:
     CMainFrame();

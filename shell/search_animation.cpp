@@ -6,7 +6,8 @@ CSearchAnimation::CSearchAnimation(QWidget* parent) : QLabel(parent) {
     setFixedSize(53, 25);
     setObjectName(QStringLiteral("searchAnimation"));
     m_timer.setInterval(120);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { ShowFrame((m_nFrame + 1) % kAnimationFrames); });
+    QObject::connect(&m_timer, &QTimer::timeout, this,
+                     [this] { ShowFrame((m_nFrame + 1) % kAnimationFrames); });
     ShowFrame(0);
 }
 

@@ -8,16 +8,16 @@ namespace {
 
 QColor LevelColor(int level) {
     switch (level) {
-    case 1:
-        return QColor(0x2E, 0xA0, 0x43);
-    case 2:
-        return QColor(0xE8, 0xB0, 0x10);
-    case 3:
-        return QColor(0xD0, 0x30, 0x30);
-    case 4:
-        return QColor(0x30, 0x70, 0xD0);
-    default:
-        return QColor(0x90, 0x90, 0x90);
+        case 1:
+            return QColor(0x2E, 0xA0, 0x43);
+        case 2:
+            return QColor(0xE8, 0xB0, 0x10);
+        case 3:
+            return QColor(0xD0, 0x30, 0x30);
+        case 4:
+            return QColor(0x30, 0x70, 0xD0);
+        default:
+            return QColor(0x90, 0x90, 0x90);
     }
 }
 
@@ -123,75 +123,75 @@ QIcon CommandIcon(unsigned int id) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 1));
     switch (id) {
-    case 32789: {  // refresh: a circular arrow
-        p.setPen(QPen(QColor(0x20, 0x80, 0x30), 2));
-        p.drawArc(QRectF(3, 3, 11, 11), 60 * 16, 280 * 16);
-        p.setBrush(QColor(0x20, 0x80, 0x30));
-        QPolygonF head;
-        head << QPointF(11, 1) << QPointF(15, 4) << QPointF(10, 6);
-        p.drawPolygon(head);
-        break;
-    }
-    case 32869:  // stop: a red octagon
-        p.setBrush(QColor(0xD0, 0x30, 0x30));
-        p.drawEllipse(QRectF(2, 2, 13, 13));
-        p.setPen(QPen(Qt::white, 2));
-        p.drawLine(6, 8, 11, 8);
-        break;
-    case 32785:  // modify view: a pencil over a view
-        DrawView(p, 0);
-        p.setPen(QPen(QColor(0xA0, 0x60, 0x10), 2));
-        p.drawLine(8, 15, 15, 8);
-        break;
-    case 57665:  // exit: a door
-        p.setBrush(QColor(0xA0, 0x70, 0x40));
-        p.drawRect(4, 2, 9, 13);
-        p.setBrush(Qt::yellow);
-        p.drawEllipse(QRectF(10, 8, 2, 2));
-        break;
-    case 32816:  // tree
-        DrawFolder(p, 0, false, QColor(0xF0, 0xC8, 0x50));
-        break;
-    case 32812:  // by printer
-        DrawPort(p, 0, 17, 1);
-        break;
-    case 32806:  // multi-select: check boxes
-        p.setBrush(Qt::white);
-        p.drawRect(1, 1, 7, 7);
-        p.drawRect(9, 9, 7, 7);
-        p.drawLine(2, 5, 4, 7);
-        p.drawLine(4, 7, 7, 2);
-        break;
-    case 32809:  // search: a lens
-        p.setPen(QPen(Qt::black, 2));
-        p.drawEllipse(QRectF(2, 2, 9, 9));
-        p.drawLine(10, 10, 15, 15);
-        break;
-    case 32811:  // help: a question mark
-        p.setBrush(QColor(0x30, 0x60, 0xC0));
-        p.drawEllipse(QRectF(1, 1, 15, 15));
-        p.setPen(Qt::white);
-        p.drawText(QRectF(1, 1, 15, 15), Qt::AlignCenter, QStringLiteral("?"));
-        break;
-    case 59409:
-    case 59410:
-    case 59411:
-        for (int row = 0; row < 3; ++row) {
-            p.setBrush(QColor(0x40, 0x70, 0xB0));
-            if (id == 59409) {
-                p.drawRect(1 + row * 5, 5, 4, 6);
-            } else {
-                p.drawRect(1, 2 + row * 5, 3, 3);
-                p.drawLine(6, 3 + row * 5, id == 59411 ? 16 : 11, 3 + row * 5);
-            }
-        }
-        break;
-    default:
-        if (id >= 32772 && id <= 32842) {  // device commands: the print server
-            DrawServer(p, 0, 17, id == 32777 ? 3 : 1);
+        case 32789: {  // refresh: a circular arrow
+            p.setPen(QPen(QColor(0x20, 0x80, 0x30), 2));
+            p.drawArc(QRectF(3, 3, 11, 11), 60 * 16, 280 * 16);
+            p.setBrush(QColor(0x20, 0x80, 0x30));
+            QPolygonF head;
+            head << QPointF(11, 1) << QPointF(15, 4) << QPointF(10, 6);
+            p.drawPolygon(head);
             break;
         }
-        return QIcon();
+        case 32869:  // stop: a red octagon
+            p.setBrush(QColor(0xD0, 0x30, 0x30));
+            p.drawEllipse(QRectF(2, 2, 13, 13));
+            p.setPen(QPen(Qt::white, 2));
+            p.drawLine(6, 8, 11, 8);
+            break;
+        case 32785:  // modify view: a pencil over a view
+            DrawView(p, 0);
+            p.setPen(QPen(QColor(0xA0, 0x60, 0x10), 2));
+            p.drawLine(8, 15, 15, 8);
+            break;
+        case 57665:  // exit: a door
+            p.setBrush(QColor(0xA0, 0x70, 0x40));
+            p.drawRect(4, 2, 9, 13);
+            p.setBrush(Qt::yellow);
+            p.drawEllipse(QRectF(10, 8, 2, 2));
+            break;
+        case 32816:  // tree
+            DrawFolder(p, 0, false, QColor(0xF0, 0xC8, 0x50));
+            break;
+        case 32812:  // by printer
+            DrawPort(p, 0, 17, 1);
+            break;
+        case 32806:  // multi-select: check boxes
+            p.setBrush(Qt::white);
+            p.drawRect(1, 1, 7, 7);
+            p.drawRect(9, 9, 7, 7);
+            p.drawLine(2, 5, 4, 7);
+            p.drawLine(4, 7, 7, 2);
+            break;
+        case 32809:  // search: a lens
+            p.setPen(QPen(Qt::black, 2));
+            p.drawEllipse(QRectF(2, 2, 9, 9));
+            p.drawLine(10, 10, 15, 15);
+            break;
+        case 32811:  // help: a question mark
+            p.setBrush(QColor(0x30, 0x60, 0xC0));
+            p.drawEllipse(QRectF(1, 1, 15, 15));
+            p.setPen(Qt::white);
+            p.drawText(QRectF(1, 1, 15, 15), Qt::AlignCenter, QStringLiteral("?"));
+            break;
+        case 59409:
+        case 59410:
+        case 59411:
+            for (int row = 0; row < 3; ++row) {
+                p.setBrush(QColor(0x40, 0x70, 0xB0));
+                if (id == 59409) {
+                    p.drawRect(1 + row * 5, 5, 4, 6);
+                } else {
+                    p.drawRect(1, 2 + row * 5, 3, 3);
+                    p.drawLine(6, 3 + row * 5, id == 59411 ? 16 : 11, 3 + row * 5);
+                }
+            }
+            break;
+        default:
+            if (id >= 32772 && id <= 32842) {  // device commands: the print server
+                DrawServer(p, 0, 17, id == 32777 ? 3 : 1);
+                break;
+            }
+            return QIcon();
     }
     p.end();
     return QIcon(pm);
@@ -224,7 +224,8 @@ QPixmap AnimationFrame(int n) {
     p.drawEllipse(QRectF(3, 1, 23, 23));
     const double angle = n * 2 * M_PI / kAnimationFrames;
     p.setPen(QPen(QColor(0x60, 0xFF, 0x60), 2));
-    p.drawLine(QPointF(14.5, 12.5), QPointF(14.5 + 10 * std::cos(angle), 12.5 - 10 * std::sin(angle)));
+    p.drawLine(QPointF(14.5, 12.5),
+               QPointF(14.5 + 10 * std::cos(angle), 12.5 - 10 * std::sin(angle)));
     DrawServer(p, 32, 18, n == 0 ? 0 : 1);
     return pm;
 }

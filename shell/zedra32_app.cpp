@@ -23,25 +23,22 @@
 #include "shell/instance_probe.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/shell_text.h"
 #include "shell/view_node.h"
 #include "shell/zedra32_view.h"
 
 namespace {
 
-std::string Text(UINT id) {
-    return LoadString(id).value_or(std::string());
-}
-
 const char* AccessSection(DWORD type) {
     switch (type) {
-    case VIEW_TYPE_IP:
-        return kAccessSectionIp;
-    case VIEW_TYPE_NETWARE:
-        return kAccessSectionNetWare;
-    case VIEW_TYPE_SERIAL:
-        return kAccessSectionSerial;
-    default:
-        return nullptr;
+        case VIEW_TYPE_IP:
+            return kAccessSectionIp;
+        case VIEW_TYPE_NETWARE:
+            return kAccessSectionNetWare;
+        case VIEW_TYPE_SERIAL:
+            return kAccessSectionSerial;
+        default:
+            return nullptr;
     }
 }
 
@@ -66,8 +63,8 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
 
     // 2. The registry root.
     CAppProfile& p = AfxGetAppProfile();
-    p.SetRegistryKey(Text(IDS_COMPANY_NAME).c_str());
-    p.SetAppName(Text(IDS_APP_NAME).c_str());
+    p.SetRegistryKey(ShellText(IDS_COMPANY_NAME).c_str());
+    p.SetAppName(ShellText(IDS_APP_NAME).c_str());
 
     // 3. The run counter.
     const UINT runIndex = p.GetProfileInt(kSectionGeneral, "RunIndex", 0);
@@ -77,7 +74,8 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
         if (folder.empty() || folder.back() != '/') folder += '/';
         p.WriteProfileString(kSectionGeneral, "Location", folder.c_str());
     }
-    if (runIndex <= 10) p.WriteProfileInt(kSectionGeneral, "RunIndex", static_cast<int>(runIndex + 1));
+    if (runIndex <= 10)
+        p.WriteProfileInt(kSectionGeneral, "RunIndex", static_cast<int>(runIndex + 1));
 
     // 4 and 5. Settings and the device-line table.
     const BOOL setAppIcon = ReadAppSettings();
@@ -90,21 +88,16 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
     const BOOL newWindow = cmdInfo.GetOption("new", value);
 
     // 7. Is a copy running already?
-    const std::string serverName = InstanceServerName(Text(IDS_MAINFRAME_TITLE));
+    const std::string serverName = InstanceServerName(ShellText(IDS_MAINFRAME_TITLE));
     m_bFoundInstance = ProbeRunningInstance(serverName, !newWindow);
 
     // 8.
     if (newWindow) {
-        QRect desktop(0, 0, 1024, 768);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->geometry();
-        const int left = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Left", desktop.width() / 2 - 310));
-        const int top = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Top", desktop.height() / 2 - 220));
-        const int right = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Right", desktop.width() / 2 + 310));
-        const int bottom = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Bottom", desktop.height() / 2 + 220));
+        const QRect stored = ReadStoredFrameRect();
         p.WriteProfileInt(kSectionGeneral, "Left", 0);
         p.WriteProfileInt(kSectionGeneral, "Top", 0);
-        p.WriteProfileInt(kSectionGeneral, "Right", right - left);
-        p.WriteProfileInt(kSectionGeneral, "Bottom", bottom - top);
+        p.WriteProfileInt(kSectionGeneral, "Right", stored.width());
+        p.WriteProfileInt(kSectionGeneral, "Bottom", stored.height());
     } else if (m_bFoundInstance) {
         return FALSE;
     }
@@ -139,7 +132,8 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
     if (m_viewManager.LoadViews(m_pMainFrame->GetSafeHwnd()) != 0) return FALSE;
     m_pMainFrame->InitViews(&m_viewManager);
     m_pMainFrame->SetAppIcon(setAppIcon);
-    g_nDiscoveryPort = static_cast<int>(p.GetProfileInt(kAccessSectionIp, "DiscoveryPort", kDefaultDiscoveryPort));
+    g_nDiscoveryPort =
+        static_cast<int>(p.GetProfileInt(kAccessSectionIp, "DiscoveryPort", kDefaultDiscoveryPort));
     m_pMainFrame->GetWindow()->show();
     PostMessage(m_pMainFrame->GetSafeHwnd(), WM_COMMAND, ID_VIEW_REFRESH_LIST);
     return TRUE;
@@ -161,10 +155,7 @@ void CZedra32App::WinHelp(DWORD_PTR data, UINT command) {
     const std::string file = GetHelpFilePath();
     std::error_code ec;
     if (command != HELP_QUIT && !std::filesystem::is_regular_file(file, ec)) {
-        std::string text = Text(IDS_HELP_FILE_MISSING);
-        const size_t at = text.find("%s");
-        if (at != std::string::npos) text.replace(at, 2, file);
-        AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+        AfxMessageBox(FormatText(ShellText(IDS_HELP_FILE_MISSING), {file}), MB_OK | MB_ICONWARNING);
         return;
     }
     HelpHook().WinHelp(file, command, data);
@@ -179,26 +170,25 @@ BOOL CZedra32App::CheckProtocol(const CViewNode* view) {
     DWORD flag = 0;
     UINT name = 0;
     switch (view->GetType()) {
-    case VIEW_TYPE_IP:
-        flag = NETINFO_UDP;
-        name = IDS_PROTOCOL_NAME_TCPIP;
-        break;
-    case VIEW_TYPE_NETWARE:
-        flag = NETINFO_NETWARE;
-        name = IDS_PROTOCOL_NAME_NETWARE;
-        break;
-    case VIEW_TYPE_SERIAL:
-        flag = NETINFO_SERIAL;
-        name = IDS_PROTOCOL_NAME_SERIAL;
-        break;
-    default:
-        break;
+        case VIEW_TYPE_IP:
+            flag = NETINFO_UDP;
+            name = IDS_PROTOCOL_NAME_TCPIP;
+            break;
+        case VIEW_TYPE_NETWARE:
+            flag = NETINFO_NETWARE;
+            name = IDS_PROTOCOL_NAME_NETWARE;
+            break;
+        case VIEW_TYPE_SERIAL:
+            flag = NETINFO_SERIAL;
+            name = IDS_PROTOCOL_NAME_SERIAL;
+            break;
+        default:
+            break;
     }
     if (flag && (g_NetworkInfo.GetFlags() & flag)) return TRUE;
-    std::string text = Text(IDS_PROTOCOL_NOT_INITIALIZED);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, name ? Text(name) : std::string());
-    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+    AfxMessageBox(FormatText(ShellText(IDS_PROTOCOL_NOT_INITIALIZED),
+                             {name ? ShellText(name) : std::string()}),
+                  MB_OK | MB_ICONWARNING);
     return FALSE;
 }
 
@@ -226,7 +216,7 @@ void CZedra32App::OnRefreshList() {
         m_accessList.Load(section, FALSE);
         if (view->GetType() == VIEW_TYPE_IP) g_nDiscoveryPort = m_accessList.GetDiscoveryPort();
     } else {
-        AfxMessageBox(Text(IDS_PROTOCOL_NOT_SUPPORTED), MB_OK);
+        AfxMessageBox(ShellText(IDS_PROTOCOL_NOT_SUPPORTED), MB_OK);
     }
     m_viewManager.Refresh();
 }
@@ -254,11 +244,12 @@ void CZedra32App::OnOpenInNewWindow() {
 
 void CZedra32App::OnSaveList(BOOL ipAddresses) {
     StopStep();
-    const std::string name = ipAddresses ? Text(IDS_IP_ADDRESS_FILE)
-                                         : m_viewManager.GetCurrentViewName() + Text(IDS_TXT_EXTENSION);
+    const std::string name =
+        ipAddresses ? ShellText(IDS_IP_ADDRESS_FILE)
+                    : m_viewManager.GetCurrentViewName() + ShellText(IDS_TXT_EXTENSION);
     CFileDialog dlg(FALSE, {}, name, OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                     "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||", m_pMainFrame.get());
-    dlg.SetTitle(Text(IDS_SAVE_LIST_TITLE));
+    dlg.SetTitle(ShellText(IDS_SAVE_LIST_TITLE));
     if (dlg.DoModal() != IDOK) return;
     if (ipAddresses)
         m_viewManager.SaveIpAddresses(dlg.GetPathName());
@@ -267,7 +258,8 @@ void CZedra32App::OnSaveList(BOOL ipAddresses) {
 }
 
 void CZedra32App::OnCreateNewView() {
-    if (CViewNode* view = m_viewManager.CreateView(nullptr)) m_viewManager.SelectView(view, FALSE, FALSE);
+    if (CViewNode* view = m_viewManager.CreateView(nullptr))
+        m_viewManager.SelectView(view, FALSE, FALSE);
 }
 
 void CZedra32App::OnTreeNewView() {
@@ -281,67 +273,69 @@ void CZedra32App::OnTreeNewView() {
 
 BOOL CZedra32App::OnCommand(UINT id) {
     switch (id) {
-    case ID_VIEW_REFRESH_LIST:
-        OnRefreshList();
-        return TRUE;
-    case ID_STOP:
-        StopStep();
-        return TRUE;
-    case ID_VIEW_CREATE_NEW:
-        OnCreateNewView();
-        return TRUE;
-    case ID_VIEW_MODIFY_CURRENT:
-        StopStep();
-        m_viewManager.CustomizeView(3);
-        return TRUE;
-    case ID_VIEW_SELECT_DELETE:
-        // The Select a View dialog arrives with the view dialogs.
-        StopStep();
-        return TRUE;
-    case ID_TREE_OPEN:
-    case ID_TREE_OPEN_REFRESH:
-        OnOpen(id == ID_TREE_OPEN_REFRESH);
-        return TRUE;
-    case ID_TREE_OPEN_NEW_WINDOW:
-        OnOpenInNewWindow();
-        return TRUE;
-    case ID_TREE_MODIFY:
-        StopStep();
-        if (CViewNode* node = m_pMainFrame->GetLeftView()->GetSelectedNode(); node && !node->IsFolder()) {
-            m_viewManager.SelectView(node, FALSE, FALSE);
+        case ID_VIEW_REFRESH_LIST:
+            OnRefreshList();
+            return TRUE;
+        case ID_STOP:
+            StopStep();
+            return TRUE;
+        case ID_VIEW_CREATE_NEW:
+            OnCreateNewView();
+            return TRUE;
+        case ID_VIEW_MODIFY_CURRENT:
+            StopStep();
             m_viewManager.CustomizeView(3);
+            return TRUE;
+        case ID_VIEW_SELECT_DELETE:
+            // The Select a View dialog arrives with the view dialogs.
+            StopStep();
+            return TRUE;
+        case ID_TREE_OPEN:
+        case ID_TREE_OPEN_REFRESH:
+            OnOpen(id == ID_TREE_OPEN_REFRESH);
+            return TRUE;
+        case ID_TREE_OPEN_NEW_WINDOW:
+            OnOpenInNewWindow();
+            return TRUE;
+        case ID_TREE_MODIFY:
+            StopStep();
+            if (CViewNode* node = m_pMainFrame->GetLeftView()->GetSelectedNode();
+                node && !node->IsFolder()) {
+                m_viewManager.SelectView(node, FALSE, FALSE);
+                m_viewManager.CustomizeView(3);
+            }
+            return TRUE;
+        case ID_TREE_NEW_VIEW:
+            OnTreeNewView();
+            return TRUE;
+        case ID_TREE_NEW_FOLDER:
+            // The New Folder dialog arrives with the view dialogs.
+            StopStep();
+            return TRUE;
+        case ID_FILE_SAVE_LIST:
+        case ID_FILE_SAVE_IP_ADDRESSES:
+            OnSaveList(id == ID_FILE_SAVE_IP_ADDRESSES);
+            return TRUE;
+        case ID_FILE_MAP_NETWORK_DRIVE:
+            StopStep();
+            AfxMessageBox(IDS_NO_MAP_NETWORK_DRIVE, MB_OK | MB_ICONINFORMATION);
+            return TRUE;
+        case ID_NETWORK_INFORMATION: {
+            CNetworkInfoDlg dlg(nullptr);
+            dlg.DoModal();
+            return TRUE;
         }
-        return TRUE;
-    case ID_TREE_NEW_VIEW:
-        OnTreeNewView();
-        return TRUE;
-    case ID_TREE_NEW_FOLDER:
-        // The New Folder dialog arrives with the view dialogs.
-        StopStep();
-        return TRUE;
-    case ID_FILE_SAVE_LIST:
-    case ID_FILE_SAVE_IP_ADDRESSES:
-        OnSaveList(id == ID_FILE_SAVE_IP_ADDRESSES);
-        return TRUE;
-    case ID_FILE_MAP_NETWORK_DRIVE:
-        StopStep();
-        AfxMessageBox(IDS_NO_MAP_NETWORK_DRIVE, MB_OK | MB_ICONINFORMATION);
-        return TRUE;
-    case ID_NETWORK_INFORMATION: {
-        CNetworkInfoDlg dlg(nullptr);
-        dlg.DoModal();
-        return TRUE;
-    }
-    case ID_HELP_REGISTRATION:
-        if (!ShellOpen(Text(IDS_REGISTRATION_URL))) AfxMessageBox(IDS_CANNOT_LAUNCH_BROWSER, MB_OK);
-        return TRUE;
-    case ID_HELP_CONTENTS:
-        WinHelp(0, HELP_CONTENTS);
-        return TRUE;
-    case ID_HELP:
-        WinHelp(0, HELP_CONTEXT);
-        return TRUE;
-    default:
-        return FALSE;
+        case ID_HELP_REGISTRATION:
+            if (!ShellOpen(ShellText(IDS_REGISTRATION_URL)))
+                AfxMessageBox(IDS_CANNOT_LAUNCH_BROWSER, MB_OK);
+            return TRUE;
+        case ID_HELP_CONTENTS:
+            WinHelp(0, HELP_CONTENTS);
+            return TRUE;
+        case ID_HELP:
+            WinHelp(0, HELP_CONTEXT);
+            return TRUE;
+        default:
+            return FALSE;
     }
 }

@@ -17,8 +17,8 @@ CZedra32View::~CZedra32View() = default;
 
 QWidget* CZedra32View::Create(QWidget* parent, HWND frame) {
     m_hFrame = frame;
-    QWidget* widget = CListCtrl::Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE,
-                                        parent);
+    QWidget* widget =
+        CListCtrl::Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE, parent);
     SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     SetNotifyWindow(frame);
     m_normalImages.Create(DeviceImageStrip(32), 32, qRgb(255, 255, 255));
@@ -31,9 +31,11 @@ QWidget* CZedra32View::Create(QWidget* parent, HWND frame) {
 
 void CZedra32View::SetViewManager(CAppViewManager* manager) {
     m_pManager = manager;
-    const UINT command = AfxGetAppProfile().GetProfileInt(kSectionGeneral, "DoubleClick", ID_DEVICE_STATUS);
-    m_nDoubleClickCommand =
-        command == ID_DEVICE_CONFIGURATION || command == ID_DEVICE_CONFIG_WIZARD ? command : ID_DEVICE_STATUS;
+    const UINT command =
+        AfxGetAppProfile().GetProfileInt(kSectionGeneral, "DoubleClick", ID_DEVICE_STATUS);
+    m_nDoubleClickCommand = command == ID_DEVICE_CONFIGURATION || command == ID_DEVICE_CONFIG_WIZARD
+                                ? command
+                                : ID_DEVICE_STATUS;
 }
 
 void CZedra32View::SetCheckBoxMode(BOOL on) {

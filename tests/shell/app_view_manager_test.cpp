@@ -3,6 +3,8 @@
 // the refresh timer and deleting nodes. A plain message target stands in for
 // the main frame and records what it is told.
 
+#include "shell/app_view_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,7 +19,6 @@
 #include "platform/ui/scripted_hooks.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
-#include "shell/app_view_manager.h"
 #include "shell/shell_messages.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"
@@ -68,7 +69,8 @@ protected:
         ViewsTest::TearDown();
     }
     // A TCP/IP view whose search asks only the given addresses.
-    static void IpView(const std::string& path, const std::vector<std::string>& entries, int refresh = 0) {
+    static void IpView(const std::string& path, const std::vector<std::string>& entries,
+                       int refresh = 0) {
         Key(path, VIEW_TYPE_IP, 16);
         Value(path, "Columns", "System Name,IP Address,H/W Address");
         WriteProfileInt(("Views\\" + path).c_str(), "NetSearchBuild", 0);
@@ -79,7 +81,8 @@ protected:
     }
     bool WaitDone() {
         const int before = frame.done;
-        return PumpWait([&] { return frame.done > before; }, nullptr, 20000) == WaitOutcome::Arrived;
+        return PumpWait([&] { return frame.done > before; }, nullptr, 20000) ==
+               WaitOutcome::Arrived;
     }
 
     CScriptedUiHooks ui;

@@ -42,7 +42,9 @@ protected:
         IpView("Sites\\Remote", {testsupport::LoopbackAddress(2)});
         WriteProfileString("General", "CurrentView", "Lab");
     }
-    LRESULT Send(UINT message, WPARAM wParam = 0) { return SendMessage(Frame().GetSafeHwnd(), message, wParam); }
+    LRESULT Send(UINT message, WPARAM wParam = 0) {
+        return SendMessage(Frame().GetSafeHwnd(), message, wParam);
+    }
     void Command(UINT id) { Send(WM_COMMAND, id); }
 };
 
@@ -140,7 +142,8 @@ TEST_F(FrameTest, StoppedSearchCannotEndOrFillTheNext) {
     auto stale = Device("Stale", "127.0.0.9", "00:09");
     stale->Status(0);
     const WPARAM pointer = reinterpret_cast<WPARAM>(stale.get());
-    PostMessage(Frame().GetSafeHwnd(), UM_DEVICEFOUND, pointer, 0, CMsgPayload::Of<CPrintServer>(std::move(stale)));
+    PostMessage(Frame().GetSafeHwnd(), UM_DEVICEFOUND, pointer, 0,
+                CMsgPayload::Of<CPrintServer>(std::move(stale)));
     PostMessage(Frame().GetSafeHwnd(), UM_SEARCHDONE);
     app->StopStep();
     EXPECT_FALSE(Frame().IsSearching());
@@ -156,7 +159,8 @@ TEST_F(FrameTest, StoppedSearchCannotEndOrFillTheNext) {
     Pump(100);
     EXPECT_TRUE(Frame().IsSearching());
     EXPECT_TRUE(Frame().GetAnimation()->IsPlaying());
-    for (int row = 0; row < list.GetItemCount(); ++row) EXPECT_NE(list.GetItemText(row, 0), "Stale");
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        EXPECT_NE(list.GetItemText(row, 0), "Stale");
     ASSERT_TRUE(WaitSearchDone());
     EXPECT_EQ(list.GetItemCount(), 2);
 }
@@ -288,7 +292,8 @@ TEST_F(FrameTest, ViewToolAndHelpCommands) {
     // A NetWare view without the NetWare client: the protocol message, and
     // the list and the current view stay.
     Key("Novell", 7, 16);
-    CViewNode* novell = manager.AddNode(std::make_unique<CViewNode>("Novell", 7, 16, manager.GetRootNode()));
+    CViewNode* novell =
+        manager.AddNode(std::make_unique<CViewNode>("Novell", 7, 16, manager.GetRootNode()));
     Send(UM_VIEWSCHANGED);
     tree.SelectTreeItem(novell);
     ui->ExpectBoxText("The NetWare protocol could not be initialized.", IDOK);

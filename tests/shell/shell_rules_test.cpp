@@ -52,8 +52,8 @@ TEST(CommandLine, NoSearchForm) {
     struct Row {
         const char* line;
         BOOL noSearch;
-    } rows[] = {{"/ns", TRUE}, {"-NS x", TRUE}, {"/nS", TRUE}, {"/n", FALSE},
-                {"/new", FALSE}, {"", FALSE}, {"ns", FALSE}};
+    } rows[] = {{"/ns", TRUE},   {"-NS x", TRUE}, {"/nS", TRUE}, {"/n", FALSE},
+                {"/new", FALSE}, {"", FALSE},     {"ns", FALSE}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         EXPECT_EQ(IsNoSearchCommandLine(row.line), row.noSearch);
@@ -69,7 +69,8 @@ protected:
     static void Oem(const char* tag, const char* oid) { WriteProfileString("OEM", tag, oid); }
     static std::vector<std::string> Table() {
         std::vector<std::string> out;
-        for (int i = 0; i < g_nOemCount; ++i) out.push_back(g_strOemTags[i] + "=" + g_strOemOids[i]);
+        for (int i = 0; i < g_nOemCount; ++i)
+            out.push_back(g_strOemTags[i] + "=" + g_strOemOids[i]);
         return out;
     }
 };
@@ -107,14 +108,16 @@ TEST_F(StartupSettingsTest, OemTableRules) {
     // come twice.
     Oem("XYZ", "1.3.6.1.4.1.9");
     Oem("OMR", "1.3.6.1.4.1.7");
-    Oem("TOOLONG", "1.2");                                                  // name over 4: skipped
+    Oem("TOOLONG", "1.2");                                                   // name over 4: skipped
     Oem("LNG", "1.3.6.1.4.1.11111111111111111111111111111111111111111111");  // over 49 bytes
     LoadOemTable();
-    EXPECT_EQ(Table(), (std::vector<std::string>{"XYZ=1.3.6.1.4.1.9", "OMR=1.3.6.1.4.1.7", builtIn}));
+    EXPECT_EQ(Table(),
+              (std::vector<std::string>{"XYZ=1.3.6.1.4.1.9", "OMR=1.3.6.1.4.1.7", builtIn}));
 
     // Eight or more: the first eight, no built-in entry.
     WriteProfileString("OEM", nullptr, nullptr);
-    for (int i = 0; i < 9; ++i) Oem(("A" + std::to_string(i)).c_str(), ("1.3." + std::to_string(i)).c_str());
+    for (int i = 0; i < 9; ++i)
+        Oem(("A" + std::to_string(i)).c_str(), ("1.3." + std::to_string(i)).c_str());
     LoadOemTable();
     ASSERT_EQ(g_nOemCount, 8);
     EXPECT_EQ(g_strOemTags[0], "A0");
@@ -253,7 +256,8 @@ TEST(FrameRules, BandsFromRegistry) {
     EXPECT_EQ(defaults[3].style, 33u);
 
     // The same bar twice and an unknown bar: placed once, the rest appended.
-    const std::vector<BandEntry> stored = {{129, 300, 33}, {129, 200, 33}, {999, 10, 33}, {128, 400, 0}};
+    const std::vector<BandEntry> stored = {
+        {129, 300, 33}, {129, 200, 33}, {999, 10, 33}, {128, 400, 0}};
     const auto bands = ResolveBands(stored);
     EXPECT_EQ(ids(bands), (std::vector<UINT>{129, 128, 155, 154}));
     EXPECT_EQ(bands[0].width, 300);
@@ -280,9 +284,12 @@ TEST_F(TreeRulesTest, RenameDropAndMenu) {
         const CViewNode* node;
         const char* name;
         int result;
-    } renames[] = {{bench, "", IDS_VIEW_NEEDS_NAME},      {bench, "a\\b", IDS_NAME_NO_BACKSLASH},
-                   {bench, "Bench", -1},                   {bench, "Lab", IDS_NAME_EXISTS},
-                   {bench, "bench", 0},                    {lab, "Printers", IDS_NAME_EXISTS},
+    } renames[] = {{bench, "", IDS_VIEW_NEEDS_NAME},
+                   {bench, "a\\b", IDS_NAME_NO_BACKSLASH},
+                   {bench, "Bench", -1},
+                   {bench, "Lab", IDS_NAME_EXISTS},
+                   {bench, "bench", 0},
+                   {lab, "Printers", IDS_NAME_EXISTS},
                    {lab, "Workshop", 0}};
     for (const Rename& r : renames) {
         SCOPED_TRACE(r.name);
@@ -313,14 +320,16 @@ TEST_F(TreeRulesTest, RenameDropAndMenu) {
     // The current view (Bench, the first loadable) has a search list.
     ASSERT_EQ(manager.GetCurrentView(), bench);
     const TreeMenuState folderMenu = GetTreeMenuState(lab, FALSE);
-    EXPECT_EQ(folderMenu.disabled, (std::set<unsigned>{ID_TREE_DELETE, ID_TREE_MODIFY, ID_TREE_OPEN,
-                                                       ID_TREE_OPEN_REFRESH, ID_TREE_OPEN_NEW_WINDOW}));
+    EXPECT_EQ(folderMenu.disabled,
+              (std::set<unsigned>{ID_TREE_DELETE, ID_TREE_MODIFY, ID_TREE_OPEN,
+                                  ID_TREE_OPEN_REFRESH, ID_TREE_OPEN_NEW_WINDOW}));
     EXPECT_TRUE(GetTreeMenuState(sub, FALSE).disabled.count(ID_TREE_DELETE) == 0);
     const TreeMenuState unopened = GetTreeMenuState(printers, FALSE);
     EXPECT_EQ(unopened.disabled, std::set<unsigned>{ID_TREE_OPEN});
     EXPECT_EQ(unopened.defaultCommand, static_cast<unsigned>(ID_TREE_OPEN_REFRESH));
     EXPECT_EQ(GetTreeMenuState(bench, FALSE).defaultCommand, static_cast<unsigned>(ID_TREE_OPEN));
-    EXPECT_EQ(GetTreeMenuState(bench, TRUE).defaultCommand, static_cast<unsigned>(ID_TREE_OPEN_REFRESH));
+    EXPECT_EQ(GetTreeMenuState(bench, TRUE).defaultCommand,
+              static_cast<unsigned>(ID_TREE_OPEN_REFRESH));
 }
 
 }  // namespace

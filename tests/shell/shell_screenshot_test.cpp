@@ -19,8 +19,9 @@ class ScreenshotTest : public AppTest {};
 TEST_F(ScreenshotTest, MainWindowAfterSearch) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
     StartFarm({"Front Desk", "Lab Printer", "Warehouse"});
-    IpView("Lab", {testsupport::LoopbackAddress(2), testsupport::LoopbackAddress(3),
-                   testsupport::LoopbackAddress(4)},
+    IpView("Lab",
+           {testsupport::LoopbackAddress(2), testsupport::LoopbackAddress(3),
+            testsupport::LoopbackAddress(4)},
            "System Name,IP Address,H/W Address,Product Type,Status");
     WriteProfileInt("General", "Left", 10);
     WriteProfileInt("General", "Top", 10);

@@ -19,7 +19,8 @@ class SearchE2eTest : public AppTest {};
 
 std::vector<std::string> Column(CZedra32View& list, int column) {
     std::vector<std::string> texts;
-    for (int row = 0; row < list.GetItemCount(); ++row) texts.push_back(list.GetItemText(row, column));
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        texts.push_back(list.GetItemText(row, column));
     return texts;
 }
 

@@ -1,8 +1,10 @@
 // Task and handle tables, start-up and clean-up, sessions, modes.
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <new>
 
@@ -38,14 +40,31 @@ std::recursive_mutex& EngineLock() {
     return lock;
 }
 
+// Every handle lookup asks for the calling process: getpid() is a system
+// call, so it is kept (and taken anew in a forked child).
+pid_t SelfPid() {
+    static std::atomic<pid_t> self{0};
+    static const bool registered = [] {
+        pthread_atfork(nullptr, nullptr, [] { self.store(0); });
+        return true;
+    }();
+    (void)registered;
+    pid_t pid = self.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        pid = ::getpid();
+        self.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
 bool IsProcessAlive(pid_t pid) {
     if (pid == 0) return false;
-    if (pid == ::getpid()) return true;
+    if (pid == SelfPid()) return true;
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 Task* FindTask() {
-    const pid_t self = ::getpid();
+    const pid_t self = SelfPid();
     for (Task& t : g_tasks)
         if (t.owner == self) return &t;
     return nullptr;
@@ -58,7 +77,7 @@ Task* GetOrCreateTask() {
         t = Task{};
         t.buffer.reset(new (std::nothrow) smiBYTE[kSnmpMessageSize]);
         if (!t.buffer) return nullptr;
-        t.owner = ::getpid();
+        t.owner = SelfPid();
         return &t;
     }
     return nullptr;
@@ -84,7 +103,7 @@ smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
         HandleSlot& slot = g_slots[i];
         if (slot.owner != 0 && IsProcessAlive(slot.owner)) continue;
         slot.record = std::move(record);
-        slot.owner = ::getpid();
+        slot.owner = SelfPid();
         if (slot.record->kind == kKindSession) slot.record->session = i;
         return i;
     }
@@ -173,7 +192,7 @@ SNMPAPI_STATUS SnmpCleanup() {
     EngineGuard lock(EngineLock());
     Task* task = FindTask();
     if (!task) return SNMPAPI_FAILURE;
-    const pid_t self = ::getpid();
+    const pid_t self = SelfPid();
     for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i)
         if (g_slots[i].owner == self && g_slots[i].record &&
             g_slots[i].record->kind == kKindSession)
@@ -196,7 +215,7 @@ HSNMP_SESSION SnmpOpen(HWND hWnd, UINT wMsg) {
     if (rec) {
         rec->hwnd = hWnd;
         rec->msg = wMsg;
-        rec->owner = ::getpid();
+        rec->owner = SelfPid();
     }
     const smiUINT32 h = AllocHandle(std::move(rec));
     if (h == 0) return 0;

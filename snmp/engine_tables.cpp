@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <new>
 
@@ -33,6 +32,20 @@ void ClearSlot(HandleSlot& slot) {
     slot.owner = 0;
 }
 
+// The process id, asked of the system once (and again in a forked child):
+// every handle lookup compares owners with it.
+pid_t g_self = 0;
+
+pid_t Self() {
+    static const bool hooked = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { g_self = ::getpid(); });
+        return true;
+    }();
+    (void)hooked;
+    if (g_self == 0) g_self = ::getpid();
+    return g_self;
+}
+
 }  // namespace
 
 std::recursive_mutex& EngineLock() {
@@ -40,31 +53,14 @@ std::recursive_mutex& EngineLock() {
     return lock;
 }
 
-// Every handle lookup asks for the calling process: getpid() is a system
-// call, so it is kept (and taken anew in a forked child).
-pid_t SelfPid() {
-    static std::atomic<pid_t> self{0};
-    static const bool registered = [] {
-        pthread_atfork(nullptr, nullptr, [] { self.store(0); });
-        return true;
-    }();
-    (void)registered;
-    pid_t pid = self.load(std::memory_order_relaxed);
-    if (pid == 0) {
-        pid = ::getpid();
-        self.store(pid, std::memory_order_relaxed);
-    }
-    return pid;
-}
-
 bool IsProcessAlive(pid_t pid) {
     if (pid == 0) return false;
-    if (pid == SelfPid()) return true;
+    if (pid == Self()) return true;
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 Task* FindTask() {
-    const pid_t self = SelfPid();
+    const pid_t self = Self();
     for (Task& t : g_tasks)
         if (t.owner == self) return &t;
     return nullptr;
@@ -77,7 +73,7 @@ Task* GetOrCreateTask() {
         t = Task{};
         t.buffer.reset(new (std::nothrow) smiBYTE[kSnmpMessageSize]);
         if (!t.buffer) return nullptr;
-        t.owner = SelfPid();
+        t.owner = Self();
         return &t;
     }
     return nullptr;
@@ -103,7 +99,7 @@ smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
         HandleSlot& slot = g_slots[i];
         if (slot.owner != 0 && IsProcessAlive(slot.owner)) continue;
         slot.record = std::move(record);
-        slot.owner = SelfPid();
+        slot.owner = Self();
         if (slot.record->kind == kKindSession) slot.record->session = i;
         return i;
     }
@@ -192,7 +188,7 @@ SNMPAPI_STATUS SnmpCleanup() {
     EngineGuard lock(EngineLock());
     Task* task = FindTask();
     if (!task) return SNMPAPI_FAILURE;
-    const pid_t self = SelfPid();
+    const pid_t self = Self();
     for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i)
         if (g_slots[i].owner == self && g_slots[i].record &&
             g_slots[i].record->kind == kKindSession)
@@ -215,7 +211,7 @@ HSNMP_SESSION SnmpOpen(HWND hWnd, UINT wMsg) {
     if (rec) {
         rec->hwnd = hWnd;
         rec->msg = wMsg;
-        rec->owner = SelfPid();
+        rec->owner = Self();
     }
     const smiUINT32 h = AllocHandle(std::move(rec));
     if (h == 0) return 0;

@@ -182,6 +182,8 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
     const std::string file = testsupport::ScratchPath("addresses.txt");
     testsupport::WriteBytes(file, LoopbackAddress(2) + " front desk\r\n\r\n" + LoopbackAddress(4) +
                                       "\r\n" + LoopbackAddress(5) + "\r\n");
+    const std::string wordy = testsupport::ScratchPath("wordy.txt");
+    testsupport::WriteBytes(wordy, "printer " + LoopbackAddress(2) + "\n" + LoopbackAddress(5) + "\n");
     struct Row {
         std::vector<std::string> entries;
         std::vector<std::string> listed;  // IP Address column of each record, in order
@@ -191,6 +193,8 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
         {{LoopbackAddress(4), LoopbackAddress(3)}, {LoopbackAddress(4), LoopbackAddress(3)}, 1},
         {{"Multicast<4>"}, {}, 0},
         {{"File<" + testsupport::ScratchPath("missing.txt") + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
+        // A line that begins with a word asks an empty address: listed, and the file ends.
+        {{"File<" + wordy + ">", LoopbackAddress(3)}, {"", LoopbackAddress(3)}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entries.front());

@@ -117,3 +117,90 @@ TEST_F(NwSimTest, AccessToNetworkFilesFollowsTrusteeRights) {
         EXPECT_EQ(NwAccessNetworkPath(row.path, row.mode), row.rc);
     }
 }
+
+// Hostile paths, names and handles get their codes; nothing is written outside the world.
+TEST_F(NwSimTest, BadPathsNamesAndHandlesGetCodesAndWriteNothing) {
+    World()
+        .server("FS1")
+        .queue("Q1")
+        .attach("FS1", "SUPERVISOR")
+        .tree("ACME")
+        .object("ACME", "Organization")
+        .dirLogin("ACME", "ADMIN.ACME");
+    Seed();
+    const uint32_t c = 1;
+    const struct {
+        const char* path;
+        NWRC rc;
+    } paths[] = {
+        {"SYS:../../../../escape", 0x899C},
+        {"SYS:SYSTEM/../../../escape", 0x899C},
+        {"SYS:SYSTEM//escape", 0x899C},
+        {"SYS:SYSTEM\\.\\escape", 0x899C},
+        {":escape", 0x899C},
+        {"escape", 0x899C},
+        {"SYS:", 0x89FF},
+        {"../SYS:escape", 0x8998},
+    };
+    for (const auto& row : paths) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(NwMakeDirectory(c, 0, row.path, 0xFB), row.rc);
+        EXPECT_EQ(NwRemoveDirectory(c, 0, row.path),
+                  row.path == std::string("SYS:") ? 0x899C : row.rc);
+    }
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(m_root).parent_path()))
+        EXPECT_NE(e.path().filename(), "escape") << e.path();
+
+    EXPECT_EQ(NwAddProperty(c, "Q1", NW_TYPE_QUEUE, "BAD*PROP", 0, 0x31), NW_ERR_BAD_NAME);
+    EXPECT_EQ(NwAddProperty(c, "Q1", NW_TYPE_QUEUE, "SIXTEEN_LETTERS_", 0, 0x31), NW_ERR_BAD_NAME);
+    EXPECT_EQ(NwAddProperty(c, "Q1", NW_TYPE_QUEUE, "FIFTEEN_LETTERS", 0, 0x31), 0);
+
+    uint32_t ctx = 0;
+    ASSERT_EQ(NwOpenDirContext(&ctx), 0);
+    const struct {
+        std::string name;
+        NWRC rc;
+    } names[] = {
+        {std::string(252, 'P') + ".ACME", -353},
+        {"A\tB.ACME", -610},
+        {"A\nB.ACME", -610},
+        {"A..ACME", -610},
+        {".ACME", -610},
+        {"OK.ACME", 0},
+    };
+    uint32_t flags = 0;
+    ASSERT_EQ(NwSetDirContextValue(ctx, NW_CTX_FLAGS, &flags), 0);  // full names
+    for (const auto& row : names) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(NwCreatePrintServerObject(NW_PS_DIRECTORY, ctx, row.name.c_str()), row.rc);
+    }
+    EXPECT_EQ(Stored().trees[0].objects.size(), 2u);  // ACME and OK.ACME
+
+    // Unknown handles of every kind.
+    uint32_t count = 0, scan = 0;
+    int32_t iteration = -1;
+    NwPsValue v{};
+    char text[NW_MAX_DN];
+    const NWRC unknown[] = {
+        NwQueryServerName(999, text),
+        NwScanBinderyObjects(999, "*", NW_TYPE_QUEUE, &scan, text),
+        NwSetDirContextValue(999, NW_CTX_FLAGS, &flags),
+        NwListSubordinates(999, "", "Queue", "*", &iteration, 1),
+        NwListSubordinates(ctx, "", "Queue", "*", &iteration, 999),
+        NwCountResultObjects(ctx, 999, &count),
+        NwNextResultObject(ctx, 999, text, &count, text),
+        NwFreeResultBuffer(999),
+        NwNextPrintServerValue(999, "PS", &v),
+        NwEndPrintServerScan(999),
+        NwNextPrinterValue(999, "P", &v),
+        NwEndPrinterScan(999),
+        NwCloseDirContext(999),
+    };
+    EXPECT_EQ(unknown[0], 0x8801);
+    EXPECT_EQ(unknown[1], 0x8801);
+    for (size_t i = 2; i < sizeof unknown / sizeof unknown[0]; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(unknown[i], -303);
+    }
+    NwCloseDirContext(ctx);
+}

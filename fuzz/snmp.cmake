@@ -22,7 +22,12 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(snmp_fuzz_program $<TARGET_FILE:fuzz_snmp_decode>)
 else()
   find_program(CORVANE_CLANGXX NAMES clang++ clang++-14)
+  # libFuzzer's runtime comes in a package of its own (libclang-rt-*-dev).
   if(CORVANE_CLANGXX)
+    execute_process(COMMAND ${CORVANE_CLANGXX} -print-file-name=libclang_rt.fuzzer-x86_64.a
+                    OUTPUT_VARIABLE snmp_fuzz_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  if(CORVANE_CLANGXX AND EXISTS "${snmp_fuzz_runtime}")
     include(ExternalProject)
     set(snmp_fuzz_build ${CMAKE_BINARY_DIR}/fuzz-clang/snmp)
     ExternalProject_Add(fuzz_snmp_decode_clang
@@ -34,6 +39,8 @@ else()
       BUILD_ALWAYS ON
       INSTALL_COMMAND "")
     set(snmp_fuzz_program ${snmp_fuzz_build}/fuzz_snmp_decode)
+  elseif(CORVANE_CLANGXX)
+    message(STATUS "clang has no libFuzzer runtime: fuzz_snmp_decode_run is not built")
   endif()
 endif()
 

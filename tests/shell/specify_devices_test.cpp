@@ -25,8 +25,9 @@ std::vector<uint8_t> Address(uint8_t net) {
 }
 
 TEST_F(SpecifyDevicesTest, ListsTaggedUnitsOfBothLinesAndEachNetworkOnce) {
-    g_nOemCount = 1;
-    g_strOemTags[0] = "ZED";
+    g_nOemCount = 2;
+    g_strOemTags[0] = "OMR";
+    g_strOemTags[1] = "ZED";
     World()
         .server("FS1")
         .device("OMR100001", 0x0363, Address(0xCD))

@@ -231,3 +231,64 @@ TEST_F(CustomizeSheetTest, SelectAViewRenamesAndDeletesThroughItsButtons) {
 }
 
 }  // namespace
+
+#include "shell/app_view_manager.h"
+#include "shell/app_views_host.h"
+
+namespace {
+
+class FirstRunTest : public CustomizeSheetTest {
+protected:
+    void SetUp() override {
+        CustomizeSheetTest::SetUp();
+        ASSERT_GE(g_NetworkInfo.Startup(), 0);
+        ASSERT_TRUE(g_NetworkInfo.GetFlags() & NETINFO_UDP);
+    }
+    void TearDown() override {
+        g_NetworkInfo.Shutdown();
+        CustomizeSheetTest::TearDown();
+    }
+    void Cancel(CDialog& d) { d.GetButton(IDCANCEL)->Click(); }
+};
+
+TEST_F(FirstRunTest, DecliningAViewEndsStartUpAndYesShowsTheWizardAgain) {
+    CAppViewManager app;
+    app.SetCustomizeSheet(MakeCustomizeSheetRunner([this] { return frame.GetSafeHwnd(); }));
+    ui.ExpectDialog(3700, [&](CDialog& d) { Cancel(d); });
+    ui.ExpectBox(5511, IDYES);
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        CPropertySheet& s = Sheet(d);
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+        Page(d).SetDlgItemText(3791, "Lab");
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // the node is made
+        Cancel(d);                               // and goes again
+    });
+    ui.ExpectBox(5511, IDNO);
+    EXPECT_EQ(kLoadViewsDeclined, app.LoadViews(frame.GetSafeHwnd()));
+    ui.Verify();
+    EXPECT_EQ(nullptr, app.GetCurrentView());
+    EXPECT_EQ("<missing>", Dump("Views\\Lab"));
+}
+
+TEST_F(FirstRunTest, AnAutomaticViewBecomesCurrent) {
+    CAppViewManager app;
+    app.SetCustomizeSheet(MakeCustomizeSheetRunner([this] { return frame.GetSafeHwnd(); }));
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        CPropertySheet& s = Sheet(d);
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+        CDialog& page = Page(d);
+        page.SetDlgItemText(3791, "Lab");
+        page.GetButton(3789)->Click();
+        EXPECT_EQ(PSWIZB_FINISH, s.GetWizardButtons());
+        ASSERT_TRUE(s.PressButton(PSBTN_FINISH));
+    });
+    ASSERT_EQ(0, app.LoadViews(frame.GetSafeHwnd()));
+    ui.Verify();
+    ASSERT_NE(nullptr, app.GetCurrentView());
+    EXPECT_EQ("Lab", app.GetCurrentView()->GetName());
+    EXPECT_EQ("TCP/IP", app.GetCurrentView()->GetParent()->GetName());
+    EXPECT_EQ("System Name,IP Address,H/W Address,Port Status", Read("TCP/IP\\Lab", "Columns"));
+    app.StopSearch(TRUE);
+}
+
+}  // namespace

@@ -3,10 +3,10 @@ if(TARGET corvane_view_dialogs_core)
     SOURCES customize_view_model_test.cpp view_dialog_models_test.cpp
     LIBS corvane_view_dialogs_core)
 endif()
-if(TARGET corvane_view_dialogs AND TARGET corvane_sim)
+if(TARGET corvane_shell AND TARGET corvane_sim)
   corvane_test(view_dialogs_sheet_test FOLDER shell TIER e2e
     SOURCES customize_view_sheet_test.cpp
-    LIBS corvane_view_dialogs corvane_access_ui corvane_ui_testing corvane_sim GUI)
+    LIBS corvane_shell corvane_view_dialogs corvane_access_ui corvane_ui_testing corvane_sim GUI)
 endif()
 if(TARGET corvane_view_dialogs_core AND TARGET corvane_nwapi)
   corvane_test(view_dialogs_netware_test FOLDER shell TIER unit

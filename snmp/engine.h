@@ -77,7 +77,7 @@ struct EntityRecord : Record {
 struct ContextRecord : Record {
     ContextRecord() : Record(kKindContext) {}
     smiUINT32 len = 0;
-    std::array<smiBYTE, kSnmpMaxCommunity> octets = {};
+    std::array<smiBYTE, kSnmpMaxCommunity> octets;  // the first len are set
 };
 
 // One binding: name and value, both owned.

@@ -90,6 +90,7 @@ smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst) {
     case SNMP_SYNTAX_OPAQUE:
     case SNMP_SYNTAX_NSAPADDR: {
         const smiUINT32 n = ValueOctets(src);
+        dst.value.string = {};
         if (n > 0) {
             if (!src.value.string.ptr) return SNMPAPI_OTHER_ERROR;
             auto* p = static_cast<smiBYTE*>(std::malloc(n));
@@ -101,6 +102,7 @@ smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst) {
         break;
     }
     case SNMP_SYNTAX_OID:
+        dst.value.oid = {};
         if (const smiUINT32 code = CopyOid(src.value.oid, dst.value.oid); code != SNMPAPI_SUCCESS)
             return code;
         break;

@@ -253,6 +253,8 @@ bool SeedNamedWorld(const std::string& name, const std::string& root) {
             .printServer("PS1", 0x12)
             .device("OMR0A1B2C", 0x0363,
                     {0, 0, 0, 0x10, 0x00, 0x40, 0x0A, 0x1B, 0x2C, 0x3D, 0x40, 0x0C})
+            .device("QKP334455", 0x0927,
+                    {0, 0, 0, 0x10, 0x00, 0x40, 0x0A, 0x33, 0x44, 0x55, 0x40, 0x0C})
             .server("FS2")
             .queue("SALESQ")
             .printServer("PS2", 0x21)
@@ -262,7 +264,9 @@ bool SeedNamedWorld(const std::string& name, const std::string& root) {
         if (name == "nds") b.server("FS1").attach("FS1", "SUPERVISOR");
         b.tree("ACME")
             .treeServer("FS1")
+            .object("US", "Country")
             .object("ACME", "Organization")
+            .object("HQ.ACME", "Locality")
             .object("SALES.ACME", "Organizational Unit")
             .object("FS1.ACME", "NCP Server")
             .volume("FS1_SYS.ACME", "FS1", "SYS")

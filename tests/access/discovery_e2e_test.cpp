@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "access/discovery_datagram.h"
 #include "access/discovery_socket.h"
@@ -294,4 +295,33 @@ TEST_F(SearchTest, SearchInTheCallingThreadDropsLaterDuplicates) {
     EXPECT_STREQ(list.GetDevice(0)->GetColumnText(COL_IP_ADDRESS), LoopbackAddress(2).c_str());
     EXPECT_FALSE(list.GetDevice(1)->HasReplied());
     EXPECT_EQ(frame.done, 0);
+}
+
+TEST_F(SearchTest, QueryTargetFindsAUnitAgainAfterItsReset) {
+    auto farm = MakeFarm(10, "");
+    sim::SimUnit& unit = farm->AddUnit(LoopbackAddress(2));
+    farm->AddUnit(LoopbackAddress(3)).SetFaults(With([](sim::SimFaults& f) { f.silent = true; }));
+    unit.SetFaults(With([](sim::SimFaults& f) { f.silent = true; }));  // rebooting
+    ASSERT_TRUE(farm->Start()) << farm->Error();
+    std::thread reboot([&unit] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        unit.SetFaults({});
+    });
+    CPleaseWaitDlg wait(0, TRUE);
+    CIpPrintServer record(&wait);
+    CSnmpTarget target;
+    CopyTargetText(target.szAddress, sizeof target.szAddress, LoopbackAddress(2).c_str());
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(record.QueryTarget(5, &target), 0);
+    EXPECT_GE(TicksSince(start), 1100u);
+    reboot.join();
+    EXPECT_EQ(target.pWaitDlg, &wait);
+    EXPECT_STREQ(record.GetColumnText(COL_IP_ADDRESS), LoopbackAddress(2).c_str());
+    EXPECT_TRUE(record.HasReplied());
+
+    CSnmpTarget silent;
+    CopyTargetText(silent.szAddress, sizeof silent.szAddress, LoopbackAddress(3).c_str());
+    EXPECT_EQ(record.QueryTarget(1, &silent), -1);
+    EXPECT_FALSE(record.HasReplied());
+    EXPECT_EQ(record.QueryTarget(1, nullptr), -1);
 }

@@ -398,7 +398,7 @@ bool BerCoder::DecodeExpect(smiUINT32 tag, smiVALUE& value) {
 }
 
 bool BerCoder::DecodeBindings(PduRecord& pdu) {
-    const HSNMP_VBL h = SnmpCreateVbl(pdu.session, nullptr, nullptr);
+    const HSNMP_VBL h = NewVbl(pdu.session);
     if (h == 0) return Fail(SNMPAPI_ALLOC_ERROR);
     pdu.vbl = h;
     auto* vbl = RecordAs<VblRecord>(h, kKindVbl);

@@ -40,7 +40,7 @@ smiUINT32 Append(VblRecord& vbl, const smiOID& name, const smiVALUE& value) {
 
 smiUINT32 ConvertTrap(PduRecord& pdu) {
     const HSNMP_VBL decoded = pdu.vbl;
-    const HSNMP_VBL fresh = SnmpCreateVbl(pdu.session, nullptr, nullptr);
+    const HSNMP_VBL fresh = NewVbl(pdu.session);
     if (fresh == 0) {
         pdu.FreeTrapFields();
         return SNMPAPI_ALLOC_ERROR;

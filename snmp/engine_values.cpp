@@ -153,6 +153,12 @@ HSNMP_ENTITY NewEntity(HSNMP_SESSION session) {
     return AllocEntity(session);
 }
 
+HSNMP_VBL NewVbl(HSNMP_SESSION session) {
+    auto rec = std::unique_ptr<VblRecord>(new (std::nothrow) VblRecord);
+    if (rec) rec->session = SlotOf(session);
+    return AllocHandle(std::move(rec));
+}
+
 }  // namespace snmpengine
 
 using namespace snmpengine;
@@ -373,9 +379,7 @@ HSNMP_VBL SnmpCreateVbl(HSNMP_SESSION session, smiLPCOID name, smiLPCVALUE value
         SetTaskError(SNMPAPI_SESSION_INVALID);
         return 0;
     }
-    auto rec = std::unique_ptr<VblRecord>(new (std::nothrow) VblRecord);
-    if (rec) rec->session = SlotOf(session);
-    const HSNMP_VBL h = AllocHandle(std::move(rec));
+    const HSNMP_VBL h = NewVbl(session);
     if (h == 0) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
     if (name && value && SnmpSetVb(h, 0, name, value) != SNMPAPI_SUCCESS) {
         const smiUINT32 code = FindTask()->lastError;

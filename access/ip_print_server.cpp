@@ -220,6 +220,18 @@ int CIpPrintServer::QueryAddress(const char* address) {
     return Query(nullptr);
 }
 
+int CIpPrintServer::QueryTargetAddress(const CSnmpTarget* pTarget) {
+    SetIpAddress(pTarget ? pTarget->szAddress : "");
+    return Query(nullptr);
+}
+
+int CIpPrintServer::QueryTarget(int nSeconds, CSnmpTarget* pTarget) {
+    if (!pTarget) return -1;
+    if (!pTarget->pWaitDlg) pTarget->pWaitDlg = m_pWait;
+    QueryTargetAddress(pTarget);  // its result is not used: the retries decide
+    return QueryWithRetry(nSeconds, nullptr);
+}
+
 int CIpPrintServer::QueryWithRetry(int nSeconds, const char* address) {
     const std::time_t start = std::time(nullptr);
     int result = -1;

@@ -5,16 +5,18 @@
 #include <string>
 
 #include "access/print_server.h"
+#include "access/snmp_target.h"
 
 class CIpPrintServer : public CPrintServer {
 public:
-    static constexpr WORD kTargetUdp = 2;
-
     explicit CIpPrintServer(CPleaseWaitDlg* pWait);
 
     // Sends the 6-byte request to the query address and waits for its reply.
     int Query(BYTE* pReply) override;
     void ClearInfo() override;
+    // The target's address becomes the record's IP address and is asked once;
+    // then QueryWithRetry for the rest of the time.
+    int QueryTarget(int nSeconds, CSnmpTarget* pTarget) override;
     int GetStatusText(std::string& text, int nPort) override;
     // With an address: QueryAddress once; then Query again while the result
     // is neither 0 nor 2 and fewer than nSeconds whole seconds have passed.
@@ -22,6 +24,7 @@ public:
 
     // The address becomes the record's IP address, then Query.
     int QueryAddress(const char* address);
+    int QueryTargetAddress(const CSnmpTarget* pTarget);
 
     // Reads a reply into the record: 0, or -1 for a short reply or an unknown
     // format (reported as 5306, the record left empty with "Bad Format").

@@ -22,13 +22,15 @@ void* LookUp(const char* symbol) {
 
 // Each forwarder resolves its export at every call, so a library without an
 // ordinal still serves the others.
-#define NW_FORWARD(n, ...)                                                        \
-    do {                                                                          \
-        auto* fn = reinterpret_cast<NwOrd##n##_t*>(LookUp("NwOrd" #n));           \
-        return fn ? fn(__VA_ARGS__) : static_cast<NWRC>(NW_ERR_NO_FUNCTION);      \
+#define NW_FORWARD(n, ...)                                                   \
+    do {                                                                     \
+        auto* fn = reinterpret_cast<NwOrd##n##_t*>(LookUp("NwOrd" #n));      \
+        return fn ? fn(__VA_ARGS__) : static_cast<NWRC>(NW_ERR_NO_FUNCTION); \
     } while (0)
 
-std::string NwClientLibraryPath() { return FindClientLibrary("CORVANE_NWAPI", kLibraryName); }
+std::string NwClientLibraryPath() {
+    return FindClientLibrary("CORVANE_NWAPI", kLibraryName);
+}
 
 NWRC NwLoadClientLibrary() {
     static std::mutex lock;
@@ -45,7 +47,9 @@ NWRC NwLoadClientLibrary() {
     NW_FORWARD(1);
 }
 
-void* NwClientModule() { return g_module.load(std::memory_order_acquire); }
+void* NwClientModule() {
+    return g_module.load(std::memory_order_acquire);
+}
 
 NWRC NwMapNetworkPath(const std::string& networkPath, std::string* localPath) {
     auto* fn = reinterpret_cast<NwMapPath_t*>(LookUp(NW_MAP_PATH_EXPORT));
@@ -64,25 +68,41 @@ NWRC NwAccessNetworkPath(const std::string& networkPath, uint32_t mode) {
 NWRC NwListConnections(uint16_t mode, uint32_t* handles, uint16_t capacity, uint16_t* count) {
     NW_FORWARD(6, mode, handles, capacity, count);
 }
-NWRC NwQueryConnectionKind(uint32_t conn, char* kind, char* info) { NW_FORWARD(7, conn, kind, info); }
-NWRC NwQueryDefaultConnection(uint32_t* conn) { NW_FORWARD(8, conn); }
-NWRC NwQueryServerName(uint32_t conn, char* name) { NW_FORWARD(9, conn, name); }
+NWRC NwQueryConnectionKind(uint32_t conn, char* kind, char* info) {
+    NW_FORWARD(7, conn, kind, info);
+}
+NWRC NwQueryDefaultConnection(uint32_t* conn) {
+    NW_FORWARD(8, conn);
+}
+NWRC NwQueryServerName(uint32_t conn, char* name) {
+    NW_FORWARD(9, conn, name);
+}
 NWRC NwScanBinderyObjects(uint32_t conn, const char* pattern, uint16_t type, uint32_t* objectId,
                           char* name, uint16_t* objectType, uint8_t* hasProperties, uint8_t* flags,
                           uint8_t* security) {
     NW_FORWARD(10, conn, pattern, type, objectId, name, objectType, hasProperties, flags, security);
 }
-NWRC NwQueryPrimaryConnection(uint32_t* conn) { NW_FORWARD(11, conn); }
+NWRC NwQueryPrimaryConnection(uint32_t* conn) {
+    NW_FORWARD(11, conn);
+}
 NWRC NwFindServerConnection(const char* server, uint16_t zero, uint32_t* conn, uint32_t reserved) {
     NW_FORWARD(12, server, zero, conn, reserved);
 }
 NWRC NwLookUpObjectId(uint32_t conn, const char* name, uint16_t type, uint32_t* objectId) {
     NW_FORWARD(13, conn, name, type, objectId);
 }
-NWRC NwRemoveBinderyQueue(uint32_t conn, uint32_t queueId) { NW_FORWARD(14, conn, queueId); }
-NWRC NwLoadCodePageTables(uint32_t country, uint32_t codePage) { NW_FORWARD(15, country, codePage); }
-NWRC NwOpenDirContext(uint32_t* context) { NW_FORWARD(16, context); }
-NWRC NwUnloadCodePageTables() { NW_FORWARD(17); }
+NWRC NwRemoveBinderyQueue(uint32_t conn, uint32_t queueId) {
+    NW_FORWARD(14, conn, queueId);
+}
+NWRC NwLoadCodePageTables(uint32_t country, uint32_t codePage) {
+    NW_FORWARD(15, country, codePage);
+}
+NWRC NwOpenDirContext(uint32_t* context) {
+    NW_FORWARD(16, context);
+}
+NWRC NwUnloadCodePageTables() {
+    NW_FORWARD(17);
+}
 NWRC NwRemoveSetMember(uint32_t conn, const char* object, uint16_t type, const char* setProperty,
                        const char* member, uint16_t memberType) {
     NW_FORWARD(18, conn, object, type, setProperty, member, memberType);
@@ -103,7 +123,9 @@ NWRC NwAddBinderyQueue(uint32_t conn, const char* name, uint16_t type, uint8_t z
                        const char* path, uint32_t* queueId) {
     NW_FORWARD(22, conn, name, type, zero, path, queueId);
 }
-NWRC NwQueryConnectionNumber(uint32_t conn, uint16_t* number) { NW_FORWARD(23, conn, number); }
+NWRC NwQueryConnectionNumber(uint32_t conn, uint16_t* number) {
+    NW_FORWARD(23, conn, number);
+}
 NWRC NwQueryConnectionUser(uint32_t conn, uint16_t number, char* name, uint16_t* objectType,
                            uint32_t* objectId, uint8_t* loginTime) {
     NW_FORWARD(24, conn, number, name, objectType, objectId, loginTime);
@@ -114,8 +136,8 @@ NWRC NwRemoveDirectory(uint32_t conn, uint8_t dirHandle, const char* path) {
 NWRC NwRemoveBinderyObject(uint32_t conn, const char* name, uint16_t type) {
     NW_FORWARD(26, conn, name, type);
 }
-NWRC NwGrantDirectoryTrustee(uint32_t conn, uint8_t dirHandle, const char* path,
-                             uint32_t trusteeId, uint8_t rights) {
+NWRC NwGrantDirectoryTrustee(uint32_t conn, uint8_t dirHandle, const char* path, uint32_t trusteeId,
+                             uint8_t rights) {
     NW_FORWARD(27, conn, dirHandle, path, trusteeId, rights);
 }
 NWRC NwMakeDirectory(uint32_t conn, uint8_t dirHandle, const char* path, uint8_t accessMask) {
@@ -145,14 +167,18 @@ NWRC NwScanNetworkNames(uint32_t* handle, uint16_t kind, const char* name, uint3
                         uint32_t level, char* out, uint32_t reserved) {
     NW_FORWARD(34, handle, kind, name, flag, level, out, reserved);
 }
-NWRC NwQueryCurrentTree(char* tree, uint8_t* loggedIn) { NW_FORWARD(35, tree, loggedIn); }
+NWRC NwQueryCurrentTree(char* tree, uint8_t* loggedIn) {
+    NW_FORWARD(35, tree, loggedIn);
+}
 NWRC NwGetDirContextValue(uint32_t context, uint32_t key, void* value) {
     NW_FORWARD(37, context, key, value);
 }
 NWRC NwSetDirContextValue(uint32_t context, uint32_t key, const void* value) {
     NW_FORWARD(38, context, key, value);
 }
-NWRC NwQueryDirUserName(uint32_t context, char* userName) { NW_FORWARD(39, context, userName); }
+NWRC NwQueryDirUserName(uint32_t context, char* userName) {
+    NW_FORWARD(39, context, userName);
+}
 NWRC NwReadDirObject(uint32_t context, const char* name, uint32_t zero1, uint8_t zero2, void* zero3,
                      int32_t* iteration, void* reserved) {
     NW_FORWARD(40, context, name, zero1, zero2, zero3, iteration, reserved);
@@ -161,9 +187,15 @@ NWRC NwQueryDirRights(uint32_t context, const char* subject, const char* object,
                       const char* attribute, uint32_t* rights) {
     NW_FORWARD(41, context, subject, object, attribute, rights);
 }
-NWRC NwCloseDirContext(uint32_t context) { NW_FORWARD(42, context); }
-NWRC NwAllocResultBuffer(uint32_t size, uint32_t* buffer) { NW_FORWARD(44, size, buffer); }
-NWRC NwFreeResultBuffer(uint32_t buffer) { NW_FORWARD(45, buffer); }
+NWRC NwCloseDirContext(uint32_t context) {
+    NW_FORWARD(42, context);
+}
+NWRC NwAllocResultBuffer(uint32_t size, uint32_t* buffer) {
+    NW_FORWARD(44, size, buffer);
+}
+NWRC NwFreeResultBuffer(uint32_t buffer) {
+    NW_FORWARD(45, buffer);
+}
 NWRC NwListSubordinates(uint32_t context, const char* container, const char* className,
                         const char* filter, int32_t* iteration, uint32_t buffer) {
     NW_FORWARD(46, context, container, className, filter, iteration, buffer);
@@ -178,8 +210,8 @@ NWRC NwNextResultObject(uint32_t context, uint32_t buffer, char* name, uint32_t*
 NWRC NwCreatePrintServerObject(uint32_t mode, uint32_t contextOrConn, const char* name) {
     NW_FORWARD(49, mode, contextOrConn, name);
 }
-NWRC NwCreatePrinterObject(uint32_t mode, uint32_t context, const char* container,
-                           const char* name, uint16_t* value) {
+NWRC NwCreatePrinterObject(uint32_t mode, uint32_t context, const char* container, const char* name,
+                           uint16_t* value) {
     NW_FORWARD(50, mode, context, container, name, value);
 }
 NWRC NwCreatePrintQueueObject(uint32_t mode, uint32_t context, const char* queue,
@@ -193,7 +225,9 @@ NWRC NwFirstPrintServerValue(uint32_t mode, uint32_t context, const char* server
 NWRC NwNextPrintServerValue(uint32_t scan, const char* server, NwPsValue* value) {
     NW_FORWARD(53, scan, server, value);
 }
-NWRC NwEndPrintServerScan(uint32_t scan) { NW_FORWARD(54, scan); }
+NWRC NwEndPrintServerScan(uint32_t scan) {
+    NW_FORWARD(54, scan);
+}
 NWRC NwFirstPrinterValue(uint32_t mode, uint32_t context, const char* server, const char* printer,
                          uint32_t attribute, uint32_t* scan, NwPsValue* value) {
     NW_FORWARD(55, mode, context, server, printer, attribute, scan, value);
@@ -201,7 +235,9 @@ NWRC NwFirstPrinterValue(uint32_t mode, uint32_t context, const char* server, co
 NWRC NwNextPrinterValue(uint32_t scan, const char* printer, NwPsValue* value) {
     NW_FORWARD(56, scan, printer, value);
 }
-NWRC NwEndPrinterScan(uint32_t scan) { NW_FORWARD(57, scan); }
+NWRC NwEndPrinterScan(uint32_t scan) {
+    NW_FORWARD(57, scan);
+}
 NWRC NwFindPrintServerObject(uint32_t mode, uint32_t context, const char* name) {
     NW_FORWARD(58, mode, context, name);
 }
@@ -212,8 +248,8 @@ NWRC NwAddPrinterValue(uint32_t mode, uint32_t context, const char* server, cons
                        uint32_t attribute, const NwPsValue* value) {
     NW_FORWARD(60, mode, context, server, printer, attribute, value);
 }
-NWRC NwRemovePrinterValue(uint32_t mode, uint32_t context, const char* server,
-                          const char* printer, uint32_t attribute, const NwPsValue* value) {
+NWRC NwRemovePrinterValue(uint32_t mode, uint32_t context, const char* server, const char* printer,
+                          uint32_t attribute, const NwPsValue* value) {
     NW_FORWARD(61, mode, context, server, printer, attribute, value);
 }
 NWRC NwAddPrintQueueValue(uint32_t mode, uint32_t contextOrConn, const char* queue,

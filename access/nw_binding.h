@@ -61,8 +61,8 @@ NWRC NwQueryConnectionUser(uint32_t conn, uint16_t number, char* name, uint16_t*
                            uint32_t* objectId, uint8_t* loginTime);
 NWRC NwRemoveDirectory(uint32_t conn, uint8_t dirHandle, const char* path);
 NWRC NwRemoveBinderyObject(uint32_t conn, const char* name, uint16_t type);
-NWRC NwGrantDirectoryTrustee(uint32_t conn, uint8_t dirHandle, const char* path,
-                             uint32_t trusteeId, uint8_t rights);
+NWRC NwGrantDirectoryTrustee(uint32_t conn, uint8_t dirHandle, const char* path, uint32_t trusteeId,
+                             uint8_t rights);
 NWRC NwMakeDirectory(uint32_t conn, uint8_t dirHandle, const char* path, uint8_t accessMask);
 NWRC NwSetObjectPassword(uint32_t conn, const char* name, uint16_t type, const char* oldPassword,
                          const char* newPassword);
@@ -93,8 +93,8 @@ NWRC NwCountResultObjects(uint32_t context, uint32_t buffer, uint32_t* count);
 NWRC NwNextResultObject(uint32_t context, uint32_t buffer, char* name, uint32_t* attributeCount,
                         char* className);
 NWRC NwCreatePrintServerObject(uint32_t mode, uint32_t contextOrConn, const char* name);
-NWRC NwCreatePrinterObject(uint32_t mode, uint32_t context, const char* container,
-                           const char* name, uint16_t* value);
+NWRC NwCreatePrinterObject(uint32_t mode, uint32_t context, const char* container, const char* name,
+                           uint16_t* value);
 NWRC NwCreatePrintQueueObject(uint32_t mode, uint32_t context, const char* queue,
                               const char* volume);
 NWRC NwFirstPrintServerValue(uint32_t mode, uint32_t context, const char* server,
@@ -109,8 +109,8 @@ NWRC NwFindPrintServerObject(uint32_t mode, uint32_t context, const char* name);
 NWRC NwDeletePrintServerObject(uint32_t mode, uint32_t context, const char* name);
 NWRC NwAddPrinterValue(uint32_t mode, uint32_t context, const char* server, const char* printer,
                        uint32_t attribute, const NwPsValue* value);
-NWRC NwRemovePrinterValue(uint32_t mode, uint32_t context, const char* server,
-                          const char* printer, uint32_t attribute, const NwPsValue* value);
+NWRC NwRemovePrinterValue(uint32_t mode, uint32_t context, const char* server, const char* printer,
+                          uint32_t attribute, const NwPsValue* value);
 NWRC NwAddPrintQueueValue(uint32_t mode, uint32_t contextOrConn, const char* queue,
                           uint32_t attribute, const NwPsValue* value);
 NWRC NwReadPrintQueueValue(uint32_t mode, uint32_t context, const char* queue, uint32_t attribute,

@@ -12,6 +12,7 @@
 #include "platform/core/types.h"
 
 class CPleaseWaitDlg;
+struct CSnmpTarget;
 
 constexpr int kColumnCount = 20;
 constexpr int kMaxPorts = 6;
@@ -75,6 +76,10 @@ public:
     virtual int Query(BYTE* pReply) = 0;
     // Forgets what the unit told; the port count and communities stay.
     virtual void ClearInfo();
+    // Queries the unit a target names until it answers or nSeconds pass
+    // (finding a unit again after a reset). A target without a wait window
+    // gets the record's.
+    virtual int QueryTarget(int nSeconds, CSnmpTarget* pTarget) = 0;
     // A fresh status report ("Printer %i: ..." lines, then "General Status: ").
     virtual int GetStatusText(std::string& text, int nPort) = 0;
 

@@ -36,7 +36,9 @@ CVinesClient::~CVinesClient() {
     ::dlclose(m_hModule);
 }
 
-std::string CVinesClient::LibraryPath() { return FindClientLibrary("CORVANE_VNSAPI", "libvnsapi.so"); }
+std::string CVinesClient::LibraryPath() {
+    return FindClientLibrary("CORVANE_VNSAPI", "libvnsapi.so");
+}
 
 int CVinesClient::LoadApi() {
     if (!m_hModule) {
@@ -124,6 +126,10 @@ int CVinesClient::Browse(BYTE mode, std::string& name) {
     return 1;
 }
 
-int CVinesClient::BrowseUserName(std::string& name) { return Browse(VNS_STDA_USERS, name); }
+int CVinesClient::BrowseUserName(std::string& name) {
+    return Browse(VNS_STDA_USERS, name);
+}
 
-int CVinesClient::BrowsePrintService(std::string& name) { return Browse(VNS_STDA_PRINT_SERVICES, name); }
+int CVinesClient::BrowsePrintService(std::string& name) {
+    return Browse(VNS_STDA_PRINT_SERVICES, name);
+}

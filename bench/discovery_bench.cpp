@@ -54,8 +54,15 @@ Result Run(sim::SimFarm& farm, const CSearchSettings& settings, double fixedMs) 
     list.StopSearch();
     size_t requests = 0;
     for (size_t u = 0; u < farm.Size(); ++u) requests = std::max(requests, farm.Unit(u).Requests().size());
-    const double fixed = fixedMs > 0 ? fixedMs : g_nBroadcastTimeout * static_cast<double>(requests);
-    return {std::chrono::duration<double, std::milli>(end - start).count(), frame.hw.size(), fixed};
+    const double wall = std::chrono::duration<double, std::milli>(end - start).count();
+    double fixed = g_nBroadcastTimeout * static_cast<double>(requests);
+    if (fixedMs > 0) {
+        // Every host answers, so the batch waits end on replies: what runs out
+        // is the last wait (when every reply was in before it) or else the
+        // wait for stragglers after it.
+        fixed = wall >= fixedMs ? fixedMs : g_nBroadcastTimeout;
+    }
+    return {wall, frame.hw.size(), fixed};
 }
 
 void Print(const char* name, size_t units, const Result& r) {

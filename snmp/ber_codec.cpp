@@ -16,23 +16,15 @@ bool IsRequestType(smiUINT32 type) {
 
 }  // namespace
 
-std::unique_ptr<BerCoder> BerCoder::CreateEncoder(smiBYTE* buffer, size_t length) {
-    std::unique_ptr<BerCoder> c(new (std::nothrow) BerCoder);
-    if (!c) return nullptr;
-    c->m_wbuf = buffer;
-    c->m_size = length;
-    c->m_cursor = c->m_end = length;
-    return c;
+BerCoder::BerCoder(smiBYTE* wbuf, const smiBYTE* rbuf, size_t length)
+    : m_wbuf(wbuf), m_rbuf(rbuf), m_size(length), m_cursor(wbuf ? length : 0), m_end(length) {}
+
+BerCoder BerCoder::Encoder(smiBYTE* buffer, size_t length) {
+    return BerCoder(buffer, nullptr, length);
 }
 
-std::unique_ptr<BerCoder> BerCoder::CreateDecoder(const smiBYTE* octets, size_t length) {
-    std::unique_ptr<BerCoder> c(new (std::nothrow) BerCoder);
-    if (!c) return nullptr;
-    c->m_rbuf = octets;
-    c->m_size = length;
-    c->m_cursor = 0;
-    c->m_end = length;
-    return c;
+BerCoder BerCoder::Decoder(const smiBYTE* octets, size_t length) {
+    return BerCoder(nullptr, octets, length);
 }
 
 bool BerCoder::Fail(smiUINT32 code) {
@@ -289,40 +281,30 @@ bool BerCoder::PeekTag(smiUINT32 expected) {
 }
 
 bool BerCoder::ReadOidContent(size_t end, smiOID& oid) {
-    smiUINT32 room = 64;
-    auto* ids = static_cast<smiUINT32*>(std::malloc(sizeof(smiUINT32) * room));
+    // Every octet with its top bit clear ends one number; the first number
+    // holds two sub-identifiers. Counting first sizes the array exactly.
+    size_t numbers = 0;
+    for (size_t i = m_cursor; i < end; ++i) numbers += !(m_rbuf[i] & 0x80);
+    if (numbers == 0 || (m_rbuf[end - 1] & 0x80)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    const size_t count = numbers + 1;
+    auto* ids = static_cast<smiUINT32*>(std::malloc(sizeof(smiUINT32) * count));
     if (!ids) return Fail(SNMPAPI_ALLOC_ERROR);
-    smiUINT32 count = 0;
-    bool first = true;
-    do {
+    size_t n = 0;
+    while (m_cursor < end) {
         smiUINT32 v = 0;
-        for (;;) {
-            if (m_cursor >= end) {
-                std::free(ids);
-                return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-            }
-            const smiBYTE b = m_rbuf[m_cursor++];
+        smiBYTE b;
+        do {
+            b = m_rbuf[m_cursor++];
             v = (v << 7) | (b & 0x7F);
-            if (!(b & 0x80)) break;
-        }
-        if (count + 2 > room) {
-            room *= 2;
-            auto* grown = static_cast<smiUINT32*>(std::realloc(ids, sizeof(smiUINT32) * room));
-            if (!grown) {
-                std::free(ids);
-                return Fail(SNMPAPI_ALLOC_ERROR);
-            }
-            ids = grown;
-        }
-        if (first) {
-            ids[count++] = v < 40 ? 0 : v < 80 ? 1 : 2;
-            ids[count++] = v < 40 ? v : v < 80 ? v - 40 : v - 80;
-            first = false;
+        } while (b & 0x80);
+        if (n == 0) {
+            ids[n++] = v < 40 ? 0 : v < 80 ? 1 : 2;
+            ids[n++] = v < 40 ? v : v < 80 ? v - 40 : v - 80;
         } else {
-            ids[count++] = v;
+            ids[n++] = v;
         }
-    } while (m_cursor < end);
-    oid.len = count;
+    }
+    oid.len = static_cast<smiUINT32>(count);
     oid.ptr = ids;
     return true;
 }
@@ -416,7 +398,7 @@ bool BerCoder::DecodeExpect(smiUINT32 tag, smiVALUE& value) {
 }
 
 bool BerCoder::DecodeBindings(PduRecord& pdu) {
-    const HSNMP_VBL h = SnmpCreateVbl(pdu.session, nullptr, nullptr);
+    const HSNMP_VBL h = NewVbl(pdu.session);
     if (h == 0) return Fail(SNMPAPI_ALLOC_ERROR);
     pdu.vbl = h;
     auto* vbl = RecordAs<VblRecord>(h, kKindVbl);

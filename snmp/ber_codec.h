@@ -8,7 +8,6 @@
 // leaves an engine code (2, 9, 11, 19, 99) in the coder.
 
 #include <cstddef>
-#include <memory>
 
 #include "snmp/engine.h"
 
@@ -16,8 +15,9 @@ namespace snmpengine {
 
 class BerCoder {
 public:
-    static std::unique_ptr<BerCoder> CreateEncoder(smiBYTE* buffer, size_t length);
-    static std::unique_ptr<BerCoder> CreateDecoder(const smiBYTE* octets, size_t length);
+    // A coder lives for one run, on the caller's stack.
+    static BerCoder Encoder(smiBYTE* buffer, size_t length);
+    static BerCoder Decoder(const smiBYTE* octets, size_t length);
 
     smiUINT32 Error() const { return m_error; }
     // Encoder: the written octets.
@@ -45,7 +45,10 @@ private:
     };
     static constexpr int kMaxDepth = 32;
 
-    BerCoder() = default;
+    // An encoder writes into wbuf, a decoder reads rbuf.
+    BerCoder(smiBYTE* wbuf, const smiBYTE* rbuf, size_t length);
+    BerCoder(const BerCoder&) = delete;
+    BerCoder& operator=(const BerCoder&) = delete;
     bool Fail(smiUINT32 code);
     bool Push();
     bool Pop();
@@ -79,7 +82,7 @@ private:
     size_t m_cursor = 0;
     size_t m_end = 0;
     Form m_form = kDefinite;
-    Frame m_stack[kMaxDepth] = {};
+    Frame m_stack[kMaxDepth];  // entries below m_depth are live
     int m_depth = 0;
     smiUINT32 m_error = 0;
 };

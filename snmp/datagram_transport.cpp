@@ -13,7 +13,10 @@ ws::SOCKET MakeSocket(const DatagramFamily& f, const SessionRecord& s, WORD port
     if (sock == ws::INVALID_SOCKET) return sock;
     sockaddr_storage local = {};
     const int len = f.bindAddress(port, &local);
-    if (ws::bind(sock, reinterpret_cast<const sockaddr*>(&local), len) != 0 ||
+    // Reads never wait, also for a session without a target to notify.
+    DWORD nonBlocking = 1;
+    if (ws::ioctlsocket(sock, FIONBIO, &nonBlocking) != 0 ||
+        ws::bind(sock, reinterpret_cast<const sockaddr*>(&local), len) != 0 ||
         ws::WSAAsyncSelect(sock, s.hwnd, s.msg, ws::FD_READ) != 0) {
         ws::closesocket(sock);
         return ws::INVALID_SOCKET;

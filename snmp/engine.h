@@ -77,7 +77,7 @@ struct EntityRecord : Record {
 struct ContextRecord : Record {
     ContextRecord() : Record(kKindContext) {}
     smiUINT32 len = 0;
-    std::array<smiBYTE, kSnmpMaxCommunity> octets = {};
+    std::array<smiBYTE, kSnmpMaxCommunity> octets;  // the first len are set
 };
 
 // One binding: name and value, both owned.
@@ -175,6 +175,8 @@ bool IsStringSyntax(smiUINT32 syntax);
 
 // A zeroed entity owned by session; 0 when no slot is free.
 HSNMP_ENTITY NewEntity(HSNMP_SESSION session);
+// An empty binding list owned by session; 0 when no slot is free.
+HSNMP_VBL NewVbl(HSNMP_SESSION session);
 
 // Frees every handle the session owns (binding lists with their bindings).
 void FreeSessionHandles(HSNMP_SESSION session);

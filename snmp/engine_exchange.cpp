@@ -40,7 +40,7 @@ smiUINT32 Append(VblRecord& vbl, const smiOID& name, const smiVALUE& value) {
 
 smiUINT32 ConvertTrap(PduRecord& pdu) {
     const HSNMP_VBL decoded = pdu.vbl;
-    const HSNMP_VBL fresh = SnmpCreateVbl(pdu.session, nullptr, nullptr);
+    const HSNMP_VBL fresh = NewVbl(pdu.session);
     if (fresh == 0) {
         pdu.FreeTrapFields();
         return SNMPAPI_ALLOC_ERROR;
@@ -128,13 +128,12 @@ smiUINT32 CheckMessageParts(HSNMP_SESSION session, HSNMP_ENTITY dstEntity,
 // Encodes into a new allocation of exactly the message; 1 or the code.
 smiUINT32 Encode(const PduRecord& pdu, const ContextRecord& ctx, smiOCTETS* out) {
     smiBYTE work[kSnmpMessageSize];
-    auto coder = BerCoder::CreateEncoder(work, sizeof work);
-    if (!coder) return SNMPAPI_ALLOC_ERROR;
-    if (!coder->EncodeMessage(pdu, ctx)) return coder->Error();
-    const size_t n = coder->ResultLength();
+    BerCoder coder = BerCoder::Encoder(work, sizeof work);
+    if (!coder.EncodeMessage(pdu, ctx)) return coder.Error();
+    const size_t n = coder.ResultLength();
     auto* copy = static_cast<smiBYTE*>(std::malloc(n));
     if (!copy) return SNMPAPI_ALLOC_ERROR;
-    std::memcpy(copy, coder->Result(), n);
+    std::memcpy(copy, coder.Result(), n);
     out->len = static_cast<smiUINT32>(n);
     out->ptr = copy;
     return SNMPAPI_SUCCESS;
@@ -164,11 +163,9 @@ smiUINT32 Decode(HSNMP_SESSION session, const smiBYTE* octets, size_t length,
     auto* ctx = RecordAs<ContextRecord>(c, kKindContext);
     auto* rec = RecordAs<PduRecord>(p, kKindPdu);
     smiUINT32 code = SNMPAPI_SUCCESS;
-    auto coder = BerCoder::CreateDecoder(octets, length);
-    if (!coder)
-        code = SNMPAPI_ALLOC_ERROR;
-    else if (!coder->DecodeMessage(*rec, *ctx))
-        code = coder->Error();
+    BerCoder coder = BerCoder::Decoder(octets, length);
+    if (!coder.DecodeMessage(*rec, *ctx))
+        code = coder.Error();
     else if (rec->type == SNMP_PDU_V1TRAP)
         code = ConvertTrap(*rec);
     if (code != SNMPAPI_SUCCESS) {
@@ -176,7 +173,7 @@ smiUINT32 Decode(HSNMP_SESSION session, const smiBYTE* octets, size_t length,
         FreeHandle(c);
         return code;
     }
-    *consumed = coder->Consumed();
+    *consumed = coder.Consumed();
     *context = c;
     *pdu = p;
     return SNMPAPI_SUCCESS;

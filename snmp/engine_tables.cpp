@@ -1,5 +1,6 @@
 // Task and handle tables, start-up and clean-up, sessions, modes.
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -31,6 +32,20 @@ void ClearSlot(HandleSlot& slot) {
     slot.owner = 0;
 }
 
+// The process id, asked of the system once (and again in a forked child):
+// every handle lookup compares owners with it.
+pid_t g_self = 0;
+
+pid_t Self() {
+    static const bool hooked = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { g_self = ::getpid(); });
+        return true;
+    }();
+    (void)hooked;
+    if (g_self == 0) g_self = ::getpid();
+    return g_self;
+}
+
 }  // namespace
 
 std::recursive_mutex& EngineLock() {
@@ -40,12 +55,12 @@ std::recursive_mutex& EngineLock() {
 
 bool IsProcessAlive(pid_t pid) {
     if (pid == 0) return false;
-    if (pid == ::getpid()) return true;
+    if (pid == Self()) return true;
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 Task* FindTask() {
-    const pid_t self = ::getpid();
+    const pid_t self = Self();
     for (Task& t : g_tasks)
         if (t.owner == self) return &t;
     return nullptr;
@@ -58,7 +73,7 @@ Task* GetOrCreateTask() {
         t = Task{};
         t.buffer.reset(new (std::nothrow) smiBYTE[kSnmpMessageSize]);
         if (!t.buffer) return nullptr;
-        t.owner = ::getpid();
+        t.owner = Self();
         return &t;
     }
     return nullptr;
@@ -84,7 +99,7 @@ smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
         HandleSlot& slot = g_slots[i];
         if (slot.owner != 0 && IsProcessAlive(slot.owner)) continue;
         slot.record = std::move(record);
-        slot.owner = ::getpid();
+        slot.owner = Self();
         if (slot.record->kind == kKindSession) slot.record->session = i;
         return i;
     }
@@ -173,7 +188,7 @@ SNMPAPI_STATUS SnmpCleanup() {
     EngineGuard lock(EngineLock());
     Task* task = FindTask();
     if (!task) return SNMPAPI_FAILURE;
-    const pid_t self = ::getpid();
+    const pid_t self = Self();
     for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i)
         if (g_slots[i].owner == self && g_slots[i].record &&
             g_slots[i].record->kind == kKindSession)
@@ -196,7 +211,7 @@ HSNMP_SESSION SnmpOpen(HWND hWnd, UINT wMsg) {
     if (rec) {
         rec->hwnd = hWnd;
         rec->msg = wMsg;
-        rec->owner = ::getpid();
+        rec->owner = Self();
     }
     const smiUINT32 h = AllocHandle(std::move(rec));
     if (h == 0) return 0;

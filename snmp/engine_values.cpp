@@ -90,6 +90,7 @@ smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst) {
     case SNMP_SYNTAX_OPAQUE:
     case SNMP_SYNTAX_NSAPADDR: {
         const smiUINT32 n = ValueOctets(src);
+        dst.value.string = {};
         if (n > 0) {
             if (!src.value.string.ptr) return SNMPAPI_OTHER_ERROR;
             auto* p = static_cast<smiBYTE*>(std::malloc(n));
@@ -101,6 +102,7 @@ smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst) {
         break;
     }
     case SNMP_SYNTAX_OID:
+        dst.value.oid = {};
         if (const smiUINT32 code = CopyOid(src.value.oid, dst.value.oid); code != SNMPAPI_SUCCESS)
             return code;
         break;
@@ -149,6 +151,12 @@ HSNMP_ENTITY AllocEntity(HSNMP_SESSION session) {
 
 HSNMP_ENTITY NewEntity(HSNMP_SESSION session) {
     return AllocEntity(session);
+}
+
+HSNMP_VBL NewVbl(HSNMP_SESSION session) {
+    auto rec = std::unique_ptr<VblRecord>(new (std::nothrow) VblRecord);
+    if (rec) rec->session = SlotOf(session);
+    return AllocHandle(std::move(rec));
 }
 
 }  // namespace snmpengine
@@ -371,9 +379,7 @@ HSNMP_VBL SnmpCreateVbl(HSNMP_SESSION session, smiLPCOID name, smiLPCVALUE value
         SetTaskError(SNMPAPI_SESSION_INVALID);
         return 0;
     }
-    auto rec = std::unique_ptr<VblRecord>(new (std::nothrow) VblRecord);
-    if (rec) rec->session = SlotOf(session);
-    const HSNMP_VBL h = AllocHandle(std::move(rec));
+    const HSNMP_VBL h = NewVbl(session);
     if (h == 0) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
     if (name && value && SnmpSetVb(h, 0, name, value) != SNMPAPI_SUCCESS) {
         const smiUINT32 code = FindTask()->lastError;

@@ -37,7 +37,9 @@ void AddItem(BinderyObject& o, const std::string& name, const std::vector<uint8_
 }
 }  // namespace
 
-NetSimBuilder::NetSimBuilder(const std::string& root) { m_world.root = root; }
+NetSimBuilder::NetSimBuilder(const std::string& root) {
+    m_world.root = root;
+}
 
 Server& NetSimBuilder::Current() {
     if (m_server == SIZE_MAX) server("FS1");
@@ -65,7 +67,8 @@ NetSimBuilder& NetSimBuilder::server(const std::string& name, bool binderyEmulat
     return *this;
 }
 
-NetSimBuilder& NetSimBuilder::user(const std::string& name, const std::string& password, uint32_t id) {
+NetSimBuilder& NetSimBuilder::user(const std::string& name, const std::string& password,
+                                   uint32_t id) {
     auto& o = Current().Add(name, kUser, id);
     o.password = MakePasswordDigest(password);
     const uint32_t userId = o.id;
@@ -90,8 +93,10 @@ NetSimBuilder& NetSimBuilder::printServer(const std::string& name, uint32_t id) 
     AddSet(o, "PS_OPERATORS");
     AddItem(o, "IDENTIFICATION", {});
     AddItem(o, "ACCOUNT_BALANCE", {0, 0, 0, 0, 0x80, 0, 0, 0});
-    if (auto* supervisor = Current().Find("SUPERVISOR", kUser)) o.FindProperty("PS_OPERATORS")->members.push_back(supervisor->id);
-    if (auto* everyone = Current().Find("EVERYONE", kGroup)) o.FindProperty("PS_USERS")->members.push_back(everyone->id);
+    if (auto* supervisor = Current().Find("SUPERVISOR", kUser))
+        o.FindProperty("PS_OPERATORS")->members.push_back(supervisor->id);
+    if (auto* everyone = Current().Find("EVERYONE", kGroup))
+        o.FindProperty("PS_USERS")->members.push_back(everyone->id);
     m_files.emplace_back(Current().name + "\t" + "SYS/SYSTEM/" + Hex8(o.id) + "/", "");
     return *this;
 }
@@ -102,14 +107,15 @@ NetSimBuilder& NetSimBuilder::device(const std::string& name, uint16_t type,
     return *this;
 }
 
-NetSimBuilder& NetSimBuilder::item(const std::string& object, uint16_t type, const std::string& property,
-                                   const std::vector<uint8_t>& data) {
+NetSimBuilder& NetSimBuilder::item(const std::string& object, uint16_t type,
+                                   const std::string& property, const std::vector<uint8_t>& data) {
     if (auto* o = Current().Find(object, type)) AddItem(*o, property, data);
     return *this;
 }
 
-NetSimBuilder& NetSimBuilder::member(const std::string& object, uint16_t type, const std::string& set,
-                                     const std::string& memberName, uint16_t memberType) {
+NetSimBuilder& NetSimBuilder::member(const std::string& object, uint16_t type,
+                                     const std::string& set, const std::string& memberName,
+                                     uint16_t memberType) {
     auto* o = Current().Find(object, type);
     auto* m = Current().Find(memberName, memberType);
     if (!o || !m) return *this;
@@ -123,13 +129,14 @@ NetSimBuilder& NetSimBuilder::file(const std::string& path, const std::string& b
     return *this;
 }
 
-NetSimBuilder& NetSimBuilder::trustee(const std::string& path, const std::string& name, uint16_t type,
-                                      uint8_t rights) {
+NetSimBuilder& NetSimBuilder::trustee(const std::string& path, const std::string& name,
+                                      uint16_t type, uint8_t rights) {
     if (auto* o = Current().Find(name, type)) Current().trustees.push_back({o->id, rights, path});
     return *this;
 }
 
-NetSimBuilder& NetSimBuilder::attach(const std::string& server, const std::string& user, char kind) {
+NetSimBuilder& NetSimBuilder::attach(const std::string& server, const std::string& user,
+                                     char kind) {
     Connection c;
     c.handle = static_cast<uint32_t>(m_world.connections.size() + 1);
     c.kind = kind;
@@ -179,28 +186,30 @@ NetSimBuilder& NetSimBuilder::object(const std::string& dn, const std::string& c
     return *this;
 }
 
-NetSimBuilder& NetSimBuilder::volume(const std::string& dn, const std::string& host, const std::string& vol) {
+NetSimBuilder& NetSimBuilder::volume(const std::string& dn, const std::string& host,
+                                     const std::string& vol) {
     object(dn, "Volume");
     CurrentTree().objects.back().host = host;
     CurrentTree().objects.back().volume = vol;
     return *this;
 }
 
-NetSimBuilder& NetSimBuilder::dirPrintServer(const std::string& dn, const std::string& password, bool custom) {
+NetSimBuilder& NetSimBuilder::dirPrintServer(const std::string& dn, const std::string& password,
+                                             bool custom) {
     object(dn, "Print Server");
     CurrentTree().objects.back().password = MakePasswordDigest(password);
     CurrentTree().objects.back().custom = custom;
     return *this;
 }
 
-NetSimBuilder& NetSimBuilder::value(const std::string& objectDn, uint32_t attribute, const std::string& name,
-                                    uint32_t number, uint32_t extra) {
+NetSimBuilder& NetSimBuilder::value(const std::string& objectDn, uint32_t attribute,
+                                    const std::string& name, uint32_t number, uint32_t extra) {
     CurrentTree().values.push_back({objectDn, attribute, name, number, extra});
     return *this;
 }
 
-NetSimBuilder& NetSimBuilder::right(const std::string& subject, const std::string& objectDn, uint32_t entry,
-                                    uint32_t attributes) {
+NetSimBuilder& NetSimBuilder::right(const std::string& subject, const std::string& objectDn,
+                                    uint32_t entry, uint32_t attributes) {
     CurrentTree().rights.push_back({subject, objectDn, entry, attributes});
     return *this;
 }
@@ -222,8 +231,8 @@ bool NetSimBuilder::Write() {
         fs::create_directories(m_world.root + "/servers/" + s.name + "/volumes/SYS/SYSTEM", ec);
     for (const auto& [where, bytes] : m_files) {
         const auto tab = where.find('\t');
-        const fs::path path = fs::path(m_world.root) / "servers" / where.substr(0, tab) / "volumes" /
-                              where.substr(tab + 1);
+        const fs::path path = fs::path(m_world.root) / "servers" / where.substr(0, tab) /
+                              "volumes" / where.substr(tab + 1);
         if (where.back() == '/') {
             fs::create_directories(path, ec);
             continue;
@@ -237,21 +246,39 @@ bool NetSimBuilder::Write() {
 bool SeedNamedWorld(const std::string& name, const std::string& root) {
     NetSimBuilder b(root);
     if (name == "bindery" || name == "netware") {
-        b.server("FS1").user("ADMIN", "admin").queue("Q1").queue("Q2").printServer("PS1", 0x12)
-            .device("OMR0A1B2C", 0x0363, {0, 0, 0, 0x10, 0x00, 0x40, 0x0A, 0x1B, 0x2C, 0x3D, 0x40, 0x0C})
-            .server("FS2").queue("SALESQ").printServer("PS2", 0x21)
+        b.server("FS1")
+            .user("ADMIN", "admin")
+            .queue("Q1")
+            .queue("Q2")
+            .printServer("PS1", 0x12)
+            .device("OMR0A1B2C", 0x0363,
+                    {0, 0, 0, 0x10, 0x00, 0x40, 0x0A, 0x1B, 0x2C, 0x3D, 0x40, 0x0C})
+            .device("QKP334455", 0x0927,
+                    {0, 0, 0, 0x10, 0x00, 0x40, 0x0A, 0x33, 0x44, 0x55, 0x40, 0x0C})
+            .server("FS2")
+            .queue("SALESQ")
+            .printServer("PS2", 0x21)
             .attach("FS1", "SUPERVISOR");
     }
     if (name == "nds" || name == "netware") {
         if (name == "nds") b.server("FS1").attach("FS1", "SUPERVISOR");
-        b.tree("ACME").treeServer("FS1")
-            .object("ACME", "Organization").object("SALES.ACME", "Organizational Unit")
-            .object("FS1.ACME", "NCP Server").volume("FS1_SYS.ACME", "FS1", "SYS")
-            .object("ADMIN.ACME", "User").object("Q1.SALES.ACME", "Queue")
+        b.tree("ACME")
+            .treeServer("FS1")
+            .object("US", "Country")
+            .object("ACME", "Organization")
+            .object("HQ.ACME", "Locality")
+            .object("SALES.ACME", "Organizational Unit")
+            .object("FS1.ACME", "NCP Server")
+            .volume("FS1_SYS.ACME", "FS1", "SYS")
+            .object("ADMIN.ACME", "User")
+            .object("Q1.SALES.ACME", "Queue")
             .value("Q1.SALES.ACME", 8, "FS1\\Q1")
-            .dirPrintServer("PS1.SALES.ACME", "secret").object("P1.SALES.ACME", "Printer")
-            .value("P1.SALES.ACME", 22, "PS1.SALES.ACME", 0).value("P1.SALES.ACME", 4, "Q1.SALES.ACME")
-            .right("ADMIN.ACME", "ACME", 0x10, 0x20).dirLogin("ACME", "ADMIN.ACME");
+            .dirPrintServer("PS1.SALES.ACME", "secret")
+            .object("P1.SALES.ACME", "Printer")
+            .value("P1.SALES.ACME", 22, "PS1.SALES.ACME", 0)
+            .value("P1.SALES.ACME", 4, "Q1.SALES.ACME")
+            .right("ADMIN.ACME", "ACME", 0x10, 0x20)
+            .dirLogin("ACME", "ADMIN.ACME");
     }
     if (name != "bindery" && name != "netware" && name != "nds") return false;
     return b.Write();

@@ -29,14 +29,16 @@ public:
     NetSimBuilder& printServer(const std::string& name, uint32_t id = 0);
     // Types here are NetWare numbers (0x0001 user, 0x0363 device line), not the call words.
     // A device-line print server (type 0x0363 or 0x0927) with its NET_ADDRESS.
-    NetSimBuilder& device(const std::string& name, uint16_t type, const std::vector<uint8_t>& address);
+    NetSimBuilder& device(const std::string& name, uint16_t type,
+                          const std::vector<uint8_t>& address);
     NetSimBuilder& item(const std::string& object, uint16_t type, const std::string& property,
                         const std::vector<uint8_t>& data);
     NetSimBuilder& member(const std::string& object, uint16_t type, const std::string& set,
                           const std::string& memberName, uint16_t memberType);
     // A file below the current server's volumes ("SYS/SYSTEM/00000012/ROUTING").
     NetSimBuilder& file(const std::string& path, const std::string& bytes);
-    NetSimBuilder& trustee(const std::string& path, const std::string& name, uint16_t type, uint8_t rights);
+    NetSimBuilder& trustee(const std::string& path, const std::string& name, uint16_t type,
+                           uint8_t rights);
 
     // Workstation. The first attached connection is primary and default.
     NetSimBuilder& attach(const std::string& server, const std::string& user, char kind = '3');
@@ -47,7 +49,8 @@ public:
     NetSimBuilder& tree(const std::string& name);
     NetSimBuilder& treeServer(const std::string& name);
     NetSimBuilder& object(const std::string& dn, const std::string& className);
-    NetSimBuilder& volume(const std::string& dn, const std::string& host, const std::string& volume);
+    NetSimBuilder& volume(const std::string& dn, const std::string& host,
+                          const std::string& volume);
     NetSimBuilder& dirPrintServer(const std::string& dn, const std::string& password = "",
                                   bool custom = false);
     NetSimBuilder& value(const std::string& objectDn, uint32_t attribute, const std::string& name,

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -24,7 +23,8 @@ std::vector<std::string> Split(const std::string& line, char separator) {
     size_t start = 0;
     for (;;) {
         const size_t end = line.find(separator, start);
-        fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        fields.push_back(
+            line.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -55,9 +55,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
     const std::string temp = path + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
+    // The rename makes the change atomic; a simulated world needs no fsync.
     const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    const bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    if (std::fclose(f) != 0 || !written || !flushed) {
+    if (std::fclose(f) != 0 || !written) {
         std::remove(temp.c_str());
         return false;
     }
@@ -80,8 +80,8 @@ std::string MakePasswordDigest(const std::string& password) {
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1 ||
         !Derive(password, salt, kIterations, digest))
         return "!";  // matches nothing
-    return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + Hex(salt.data(), salt.size()) + "$" +
-           Hex(digest, sizeof digest);
+    return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + Hex(salt.data(), salt.size()) +
+           "$" + Hex(digest, sizeof digest);
 }
 
 bool CheckPassword(const std::string& digest, const std::string& password) {
@@ -100,7 +100,8 @@ bool CheckPassword(const std::string& digest, const std::string& password) {
 bool EqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }

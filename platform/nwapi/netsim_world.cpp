@@ -23,7 +23,9 @@ std::string Hex4(uint16_t v) {
     std::snprintf(text, sizeof text, "%04X", v);
     return text;
 }
-uint32_t FromHex(const std::string& text) { return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16)); }
+uint32_t FromHex(const std::string& text) {
+    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+}
 
 std::vector<std::string> SubFolders(const std::string& path) {
     std::vector<std::string> names;
@@ -77,15 +79,18 @@ void LoadServer(Server& s, const std::string& file) {
 }
 
 std::string SaveServer(const Server& s) {
-    std::string out = JoinTabs({"server", Hex8(s.nextId), s.binderyEmulation ? "1" : "0", s.attachUser});
+    std::string out =
+        JoinTabs({"server", Hex8(s.nextId), s.binderyEmulation ? "1" : "0", s.attachUser});
     for (const auto& o : s.objects) {
         out += JoinTabs({"obj", Hex8(o.id), Hex4(o.type), std::to_string(o.flags),
                          std::to_string(o.security), o.password, o.name});
         for (const auto& p : o.properties) {
-            out += JoinTabs({"prop", Hex8(o.id), std::to_string(p.flags), std::to_string(p.security), p.name});
+            out += JoinTabs(
+                {"prop", Hex8(o.id), std::to_string(p.flags), std::to_string(p.security), p.name});
             for (size_t at = 0; at < p.data.size(); at += 128)
                 out += JoinTabs({"seg", Hex8(o.id),
-                                 Hex(p.data.data() + at, std::min<size_t>(128, p.data.size() - at)), p.name});
+                                 Hex(p.data.data() + at, std::min<size_t>(128, p.data.size() - at)),
+                                 p.name});
             for (uint32_t m : p.members) out += JoinTabs({"set", Hex8(o.id), Hex8(m), p.name});
         }
     }
@@ -102,7 +107,8 @@ void LoadTree(Tree& t, const std::string& file) {
         } else if (tag == "obj" && f.size() >= 7) {
             t.objects.push_back({f[6], f[1], f[2] == "1", f[3], f[4], f[5]});
         } else if (tag == "val" && f.size() >= 6) {
-            t.values.push_back({f[4], ParseNumber(f[1]), f[5], ParseNumber(f[2]), ParseNumber(f[3])});
+            t.values.push_back(
+                {f[4], ParseNumber(f[1]), f[5], ParseNumber(f[2]), ParseNumber(f[3])});
         } else if (tag == "right" && f.size() >= 5) {
             t.rights.push_back({f[3], f[4], ParseNumber(f[1]), ParseNumber(f[2])});
         }
@@ -113,12 +119,14 @@ std::string SaveTree(const Tree& t) {
     std::string out;
     for (const auto& s : t.servers) out += JoinTabs({"server", s});
     for (const auto& o : t.objects)
-        out += JoinTabs({"obj", o.className, o.custom ? "1" : "0", o.password, o.host, o.volume, o.dn});
+        out += JoinTabs(
+            {"obj", o.className, o.custom ? "1" : "0", o.password, o.host, o.volume, o.dn});
     for (const auto& v : t.values)
         out += JoinTabs({"val", std::to_string(v.attribute), std::to_string(v.number),
                          std::to_string(v.extra), v.object, v.name});
     for (const auto& r : t.rights)
-        out += JoinTabs({"right", std::to_string(r.entry), std::to_string(r.attributes), r.subject, r.object});
+        out += JoinTabs(
+            {"right", std::to_string(r.entry), std::to_string(r.attributes), r.subject, r.object});
     return out;
 }
 
@@ -157,13 +165,15 @@ BinderyObject& Server::Add(const std::string& objectName, uint16_t type, uint32_
 }
 
 void Server::Remove(uint32_t id) {
-    objects.erase(std::remove_if(objects.begin(), objects.end(), [&](auto& o) { return o.id == id; }),
-                  objects.end());
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(), [&](auto& o) { return o.id == id; }),
+        objects.end());
     for (auto& o : objects)
         for (auto& p : o.properties)
             p.members.erase(std::remove(p.members.begin(), p.members.end(), id), p.members.end());
-    trustees.erase(std::remove_if(trustees.begin(), trustees.end(), [&](auto& t) { return t.id == id; }),
-                   trustees.end());
+    trustees.erase(
+        std::remove_if(trustees.begin(), trustees.end(), [&](auto& t) { return t.id == id; }),
+        trustees.end());
 }
 
 DirObject* Tree::Find(const std::string& dn) {
@@ -180,7 +190,7 @@ std::string UnpadTreeName(const std::string& name) {
 
 bool World::Load(const std::string& folder) {
     *this = World();
-    struct stat st{};
+    struct stat st {};
     if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     root = folder;
     for (const auto& f : ReadStoreFile(root + "/workstation.txt")) {
@@ -202,7 +212,8 @@ bool World::Load(const std::string& folder) {
         } else if (tag == "dirlogin" && f.size() >= 3) {
             dirLogins.emplace_back(f[1], f[2]);
         } else if (tag == "fault" && f.size() >= 4) {
-            faults.push_back({f[1], static_cast<int>(ParseNumber(f[2])), static_cast<int32_t>(ParseNumber(f[3]))});
+            faults.push_back({f[1], static_cast<int>(ParseNumber(f[2])),
+                              static_cast<int32_t>(ParseNumber(f[3]))});
         }
     }
     for (const auto& name : SubFolders(root + "/servers")) {
@@ -225,8 +236,8 @@ bool World::Save() const {
     std::error_code ec;
     std::string ws = JoinTabs({"client", clientEnabled ? "1" : "0"});
     for (const auto& c : connections)
-        ws += JoinTabs({"conn", std::to_string(c.handle), std::string(1, c.kind), std::to_string(c.number),
-                        c.user, c.server});
+        ws += JoinTabs({"conn", std::to_string(c.handle), std::string(1, c.kind),
+                        std::to_string(c.number), c.user, c.server});
     if (primary) ws += JoinTabs({"primary", std::to_string(primary)});
     if (defaultConnection) ws += JoinTabs({"default", std::to_string(defaultConnection)});
     for (const auto& [tree, user] : dirLogins) ws += JoinTabs({"dirlogin", tree, user});

@@ -100,7 +100,14 @@ World* CurrentWorld() {
     return g_haveWorld ? &g_world : nullptr;
 }
 
-std::string Arg(const char* s) { return s ? "\"" + std::string(s) + "\"" : "null"; }
+// Built by appending: gcc 12 at -O3 warns falsely (-Wrestrict) on "x" + string.
+std::string Arg(const char* s) {
+    if (!s) return "null";
+    std::string out(1, '"');
+    out.append(s);
+    out.push_back('"');
+    return out;
+}
 template <typename T>
 std::string Arg(T v) {
     return std::to_string(v);
@@ -108,7 +115,11 @@ std::string Arg(T v) {
 template <typename... T>
 std::string Args(T... v) {
     std::string out;
-    ((out += (out.empty() ? "" : ",") + Arg(v)), ...);
+    auto add = [&out](const std::string& arg) {
+        if (!out.empty()) out.push_back(',');
+        out.append(arg);
+    };
+    (add(Arg(v)), ...);
     return out;
 }
 
@@ -126,10 +137,16 @@ NWRC Run(const char* call, const std::string& args, F&& body) {
     return rc;
 }
 
-uint16_t Swap16(uint16_t v) { return static_cast<uint16_t>(v << 8 | v >> 8); }
+uint16_t Swap16(uint16_t v) {
+    return static_cast<uint16_t>(v << 8 | v >> 8);
+}
 // Ids travel with their memory bytes in network order.
-uint32_t IdOut(uint32_t id) { return htonl(id); }
-uint32_t IdIn(uint32_t v) { return ntohl(v); }
+uint32_t IdOut(uint32_t id) {
+    return htonl(id);
+}
+uint32_t IdIn(uint32_t v) {
+    return ntohl(v);
+}
 
 void Copy(char* out, size_t size, const std::string& text) {
     if (!out || size == 0) return;
@@ -147,7 +164,9 @@ bool ValidBinderyName(const char* name) {
     return !blank;
 }
 
-bool IsSupervisor(const Connection& c) { return EqualNoCase(c.user, "SUPERVISOR"); }
+bool IsSupervisor(const Connection& c) {
+    return EqualNoCase(c.user, "SUPERVISOR");
+}
 
 // The bindery server of a connection.
 NWRC ServerOf(World& w, uint32_t conn, Server** server, Connection** connection = nullptr) {
@@ -197,7 +216,8 @@ std::string LocalPath(const std::string& volumeFolder, const std::vector<std::st
 }
 
 // "SYS:SYSTEM/0000ABCD" on a server: the local path and the trustee path ("SYS/SYSTEM/0000ABCD").
-NWRC VolumePath(World& w, const Server& s, const char* path, std::string* local, std::string* trusteePath) {
+NWRC VolumePath(World& w, const Server& s, const char* path, std::string* local,
+                std::string* trusteePath) {
     if (!path) return kBadPath;
     const std::string text = path;
     const auto colon = text.find(':');
@@ -285,13 +305,16 @@ NWRC CheckDn(const std::string& dn) {
     return 0;
 }
 
-bool IsRoot(const std::string& name) { return name.empty() || EqualNoCase(name, "[Root]"); }
+bool IsRoot(const std::string& name) {
+    return name.empty() || EqualNoCase(name, "[Root]");
+}
 
 // A caller's name as a full name: relative to the name context when the
 // context's flag 0x10 is set, else already full.
 std::string FullName(const Context& c, const std::string& name) {
     if (name.empty()) return IsRoot(c.nameContext) ? "" : c.nameContext;
-    if ((c.flags & NW_CTX_FLAG_CANONICALIZE) && !IsRoot(c.nameContext)) return name + "." + c.nameContext;
+    if ((c.flags & NW_CTX_FLAG_CANONICALIZE) && !IsRoot(c.nameContext))
+        return name + "." + c.nameContext;
     return name;
 }
 
@@ -308,7 +331,9 @@ std::string Parent(const std::string& dn) {
     const auto dot = dn.find('.');
     return dot == std::string::npos ? "" : dn.substr(dot + 1);
 }
-std::string Leaf(const std::string& dn) { return dn.substr(0, dn.find('.')); }
+std::string Leaf(const std::string& dn) {
+    return dn.substr(0, dn.find('.'));
+}
 
 // The context and its tree; a context without a tree serves no tree call.
 NWRC TreeOf(World& w, uint32_t ctx, Context** context, Tree** tree) {
@@ -320,7 +345,8 @@ NWRC TreeOf(World& w, uint32_t ctx, Context** context, Tree** tree) {
 }
 
 // Resolves a caller's name to an object of the given class ("" any).
-NWRC FindDir(Tree& t, const Context& c, const char* name, const char* className, DirObject** object) {
+NWRC FindDir(Tree& t, const Context& c, const char* name, const char* className,
+             DirObject** object) {
     if (!name) return kDsBadName;
     const std::string full = FullName(c, name);
     if (NWRC rc = CheckDn(full)) return rc;
@@ -354,7 +380,8 @@ NwPsValue MakeValue(const std::string& name, uint32_t number = 0, uint32_t extra
 
 // The values of an attribute. Attribute 23 of a print server is not stored:
 // it is the printers whose attribute 22 names that print server.
-std::vector<NwPsValue> ValuesOf(const Tree& t, const Context& c, const DirObject& o, uint32_t attribute) {
+std::vector<NwPsValue> ValuesOf(const Tree& t, const Context& c, const DirObject& o,
+                                uint32_t attribute) {
     std::vector<NwPsValue> values;
     if (attribute == NW_PS_ATTR_PRINTERS && EqualNoCase(o.className, "Print Server")) {
         for (const auto& v : t.values)
@@ -365,7 +392,8 @@ std::vector<NwPsValue> ValuesOf(const Tree& t, const Context& c, const DirObject
     for (const auto& v : t.values)
         if (v.attribute == attribute && EqualNoCase(v.object, o.dn)) {
             // Texts stay as stored; names are shown as the context shows names.
-            const bool isName = attribute != NW_PS_ATTR_TEXT && attribute != NW_PS_ATTR_BINDERY_QUEUE;
+            const bool isName =
+                attribute != NW_PS_ATTR_TEXT && attribute != NW_PS_ATTR_BINDERY_QUEUE;
             NwPsValue value = MakeValue(isName ? ShownName(c, v.name) : v.name, v.number, v.extra);
             values.push_back(value);
         }
@@ -393,7 +421,9 @@ NWRC NextValue(uint32_t scan, NwPsValue* value) {
     return 0;
 }
 
-NWRC EndScan(uint32_t scan) { return g_scans.erase(scan) ? 0 : kDsBadHandle; }
+NWRC EndScan(uint32_t scan) {
+    return g_scans.erase(scan) ? 0 : kDsBadHandle;
+}
 
 }  // namespace
 
@@ -403,6 +433,11 @@ NWRC EndScan(uint32_t scan) { return g_scans.erase(scan) ? 0 : kDsBadHandle; }
 #ifndef NWSIM_NO_ORDINAL_1
 NW_EXPORT NwOrd1_t NwOrd1;
 NWRC NwOrd1(void) {
+    {
+        // Without a world there is no client to initialise.
+        std::lock_guard guard(g_lock);
+        if (!CurrentWorld()) return 0;
+    }
     return Run("NwOrd1", "", [&](World& w) -> NWRC { return w.clientEnabled ? 1 : 0; });
 }
 #endif
@@ -500,26 +535,27 @@ NWRC NwOrd24(uint32_t conn, uint16_t number, char* name, uint16_t* objectType, u
 }
 
 NW_EXPORT NwOrd34_t NwOrd34;
-NWRC NwOrd34(uint32_t* handle, uint16_t kind, const char* name, uint32_t flag, uint32_t level, char* out,
-             uint32_t reserved) {
-    return Run("NwOrd34", Args(handle ? *handle : 0u, kind, name, flag, level, reserved), [&](World& w) -> NWRC {
-        if (!handle) return kDsBadHandle;
-        const uint32_t at = *handle;
-        if (kind == NW_TYPE_TREE) {
-            if (at >= w.trees.size()) return NW_ERR_NO_SUCH_OBJECT;
-            std::string padded = w.trees[at].name;
-            padded.resize(std::max<size_t>(padded.size(), NW_MAX_TREE_NAME - 1), '_');
-            Copy(out, NW_MAX_TREE_NAME, padded);
-        } else if (kind == NW_TYPE_FILE_SERVER) {
-            Tree* t = name ? w.FindTree(name) : nullptr;
-            if (!t || at >= t->servers.size()) return NW_ERR_NO_SUCH_OBJECT;
-            Copy(out, NW_MAX_BINDERY_NAME, t->servers[at]);
-        } else {
-            return NW_ERR_NO_SUCH_OBJECT;
-        }
-        *handle = at + 1;
-        return 0;
-    });
+NWRC NwOrd34(uint32_t* handle, uint16_t kind, const char* name, uint32_t flag, uint32_t level,
+             char* out, uint32_t reserved) {
+    return Run("NwOrd34", Args(handle ? *handle : 0u, kind, name, flag, level, reserved),
+               [&](World& w) -> NWRC {
+                   if (!handle) return kDsBadHandle;
+                   const uint32_t at = *handle;
+                   if (kind == NW_TYPE_TREE) {
+                       if (at >= w.trees.size()) return NW_ERR_NO_SUCH_OBJECT;
+                       std::string padded = w.trees[at].name;
+                       padded.resize(std::max<size_t>(padded.size(), NW_MAX_TREE_NAME - 1), '_');
+                       Copy(out, NW_MAX_TREE_NAME, padded);
+                   } else if (kind == NW_TYPE_FILE_SERVER) {
+                       Tree* t = name ? w.FindTree(name) : nullptr;
+                       if (!t || at >= t->servers.size()) return NW_ERR_NO_SUCH_OBJECT;
+                       Copy(out, NW_MAX_BINDERY_NAME, t->servers[at]);
+                   } else {
+                       return NW_ERR_NO_SUCH_OBJECT;
+                   }
+                   *handle = at + 1;
+                   return 0;
+               });
 }
 
 NW_EXPORT NwOrd35_t NwOrd35;
@@ -547,7 +583,8 @@ NWRC NwOrd64(uint32_t conn, const char* server, uint16_t zero, uint32_t* newConn
         c.server = s->name;
         c.user = s->attachUser;
         for (const auto& other : w.connections)
-            if (EqualNoCase(other.server, s->name)) c.number = static_cast<uint16_t>(other.number + 1);
+            if (EqualNoCase(other.server, s->name))
+                c.number = static_cast<uint16_t>(other.number + 1);
         w.connections.push_back(c);
         if (newConn) *newConn = c.handle;
         return Saved(w);
@@ -576,28 +613,29 @@ NWRC NwOrd17(void) {
 NW_EXPORT NwOrd10_t NwOrd10;
 NWRC NwOrd10(uint32_t conn, const char* pattern, uint16_t type, uint32_t* objectId, char* name,
              uint16_t* objectType, uint8_t* hasProperties, uint8_t* flags, uint8_t* security) {
-    return Run("NwOrd10", Args(conn, pattern, type, objectId ? *objectId : 0u), [&](World& w) -> NWRC {
-        Server* s = nullptr;
-        if (NWRC rc = ServerOf(w, conn, &s)) return rc;
-        if (!objectId) return NW_ERR_NO_SUCH_OBJECT;
-        const std::string match = pattern && *pattern ? pattern : "*";
-        const uint16_t wanted = Swap16(type);
-        const bool fromStart = *objectId == 0xFFFFFFFFu;
-        const uint32_t after = IdIn(*objectId);
-        for (const auto& o : s->objects) {
-            if (!fromStart && o.id <= after) continue;
-            if (type != 0xFFFF && o.type != wanted) continue;
-            if (!MatchPattern(match, o.name)) continue;
-            *objectId = IdOut(o.id);
-            Copy(name, NW_MAX_BINDERY_NAME, o.name);
-            if (objectType) *objectType = Swap16(o.type);
-            if (hasProperties) *hasProperties = o.properties.empty() ? 0 : 0xFF;
-            if (flags) *flags = o.flags;
-            if (security) *security = o.security;
-            return 0;
-        }
-        return NW_ERR_NO_SUCH_OBJECT;
-    });
+    return Run("NwOrd10", Args(conn, pattern, type, objectId ? *objectId : 0u),
+               [&](World& w) -> NWRC {
+                   Server* s = nullptr;
+                   if (NWRC rc = ServerOf(w, conn, &s)) return rc;
+                   if (!objectId) return NW_ERR_NO_SUCH_OBJECT;
+                   const std::string match = pattern && *pattern ? pattern : "*";
+                   const uint16_t wanted = Swap16(type);
+                   const bool fromStart = *objectId == 0xFFFFFFFFu;
+                   const uint32_t after = IdIn(*objectId);
+                   for (const auto& o : s->objects) {
+                       if (!fromStart && o.id <= after) continue;
+                       if (type != 0xFFFF && o.type != wanted) continue;
+                       if (!MatchPattern(match, o.name)) continue;
+                       *objectId = IdOut(o.id);
+                       Copy(name, NW_MAX_BINDERY_NAME, o.name);
+                       if (objectType) *objectType = Swap16(o.type);
+                       if (hasProperties) *hasProperties = o.properties.empty() ? 0 : 0xFF;
+                       if (flags) *flags = o.flags;
+                       if (security) *security = o.security;
+                       return 0;
+                   }
+                   return NW_ERR_NO_SUCH_OBJECT;
+               });
 }
 
 NW_EXPORT NwOrd13_t NwOrd13;
@@ -641,7 +679,8 @@ NWRC NwOrd26(uint32_t conn, const char* name, uint16_t type) {
 }
 
 NW_EXPORT NwOrd29_t NwOrd29;
-NWRC NwOrd29(uint32_t conn, const char* name, uint16_t type, const char* oldPassword, const char* newPassword) {
+NWRC NwOrd29(uint32_t conn, const char* name, uint16_t type, const char* oldPassword,
+             const char* newPassword) {
     // Passwords are never logged.
     return Run("NwOrd29", Args(conn, name, type), [&](World& w) -> NWRC {
         Server* s = nullptr;
@@ -678,7 +717,8 @@ NWRC NwOrd31(uint32_t conn, const char* name, uint16_t type, const char* propert
 }
 
 NW_EXPORT NwOrd21_t NwOrd21;
-NWRC NwOrd21(uint32_t conn, const char* object, uint16_t type, const char* property, uint8_t security) {
+NWRC NwOrd21(uint32_t conn, const char* object, uint16_t type, const char* property,
+             uint8_t security) {
     return Run("NwOrd21", Args(conn, object, type, property, security), [&](World& w) -> NWRC {
         Server* s = nullptr;
         if (NWRC rc = ServerOf(w, conn, &s)) return rc;
@@ -692,8 +732,8 @@ NWRC NwOrd21(uint32_t conn, const char* object, uint16_t type, const char* prope
 }
 
 NW_EXPORT NwOrd19_t NwOrd19;
-NWRC NwOrd19(uint32_t conn, const char* object, uint16_t type, const char* property, uint8_t segment,
-             uint8_t* data, uint8_t* more, uint8_t* propertyFlags) {
+NWRC NwOrd19(uint32_t conn, const char* object, uint16_t type, const char* property,
+             uint8_t segment, uint8_t* data, uint8_t* more, uint8_t* propertyFlags) {
     return Run("NwOrd19", Args(conn, object, type, property, segment), [&](World& w) -> NWRC {
         Server* s = nullptr;
         if (NWRC rc = ServerOf(w, conn, &s)) return rc;
@@ -717,7 +757,8 @@ NWRC NwOrd19(uint32_t conn, const char* object, uint16_t type, const char* prope
             segments = std::max<size_t>(1, (p->data.size() + 127) / 128);
             if (segment < 1 || segment > segments) return kNoSegment;
             const size_t at = (segment - 1) * 128;
-            if (at < p->data.size()) std::memcpy(out, p->data.data() + at, std::min<size_t>(128, p->data.size() - at));
+            if (at < p->data.size())
+                std::memcpy(out, p->data.data() + at, std::min<size_t>(128, p->data.size() - at));
         }
         if (data) std::memcpy(data, out, sizeof out);
         if (more) *more = segment < segments ? 0xFF : 0;
@@ -749,8 +790,8 @@ NWRC NwOrd30(uint32_t conn, const char* name, uint16_t type, const char* propert
 
 namespace {
 // The set and member of a set call.
-NWRC SetCall(World& w, uint32_t conn, const char* object, uint16_t type, const char* set, const char* member,
-             uint16_t memberType, Property** property, uint32_t* memberId) {
+NWRC SetCall(World& w, uint32_t conn, const char* object, uint16_t type, const char* set,
+             const char* member, uint16_t memberType, Property** property, uint32_t* memberId) {
     Server* s = nullptr;
     if (NWRC rc = ServerOf(w, conn, &s)) return rc;
     BinderyObject* o = object ? s->Find(object, Swap16(type)) : nullptr;
@@ -773,7 +814,8 @@ NWRC NwOrd20(uint32_t conn, const char* object, uint16_t type, const char* set, 
         Property* p = nullptr;
         uint32_t id = 0;
         if (NWRC rc = SetCall(w, conn, object, type, set, member, memberType, &p, &id)) return rc;
-        if (std::find(p->members.begin(), p->members.end(), id) != p->members.end()) return NW_ERR_ALREADY_MEMBER;
+        if (std::find(p->members.begin(), p->members.end(), id) != p->members.end())
+            return NW_ERR_ALREADY_MEMBER;
         p->members.push_back(id);
         return Saved(w);
     });
@@ -800,20 +842,24 @@ NWRC NwOrd33(uint32_t conn, const char* object, uint16_t type, const char* set, 
         Property* p = nullptr;
         uint32_t id = 0;
         if (NWRC rc = SetCall(w, conn, object, type, set, member, memberType, &p, &id)) return rc;
-        return std::find(p->members.begin(), p->members.end(), id) != p->members.end() ? 0 : NW_ERR_NOT_MEMBER;
+        return std::find(p->members.begin(), p->members.end(), id) != p->members.end()
+                   ? 0
+                   : NW_ERR_NOT_MEMBER;
     });
 }
 
 // --- Bindery queues and print servers --------------------------------------------
 
 NW_EXPORT NwOrd22_t NwOrd22;
-NWRC NwOrd22(uint32_t conn, const char* name, uint16_t type, uint8_t zero, const char* path, uint32_t* queueId) {
+NWRC NwOrd22(uint32_t conn, const char* name, uint16_t type, uint8_t zero, const char* path,
+             uint32_t* queueId) {
     return Run("NwOrd22", Args(conn, name, type, zero, path), [&](World& w) -> NWRC {
         Server* s = nullptr;
         if (NWRC rc = ServerOf(w, conn, &s)) return rc;
         if (Swap16(type) != kQueue) return kWrongKind;
         uint32_t id = 0;
-        if (NWRC rc = CreateBinderyQueue(*s, name ? name : "", path ? path : "SYS:SYSTEM", &id)) return rc;
+        if (NWRC rc = CreateBinderyQueue(*s, name ? name : "", path ? path : "SYS:SYSTEM", &id))
+            return rc;
         if (queueId) *queueId = IdOut(id);
         return Saved(w);
     });
@@ -866,14 +912,16 @@ NWRC NwOrd25(uint32_t conn, uint8_t dirHandle, const char* path) {
         fs::remove(local, ec);
         if (ec) return kBadPath;
         auto& t = s->trustees;
-        t.erase(std::remove_if(t.begin(), t.end(), [&](const Trustee& x) { return EqualNoCase(x.path, trusteePath); }),
+        t.erase(std::remove_if(t.begin(), t.end(),
+                               [&](const Trustee& x) { return EqualNoCase(x.path, trusteePath); }),
                 t.end());
         return Saved(w);
     });
 }
 
 NW_EXPORT NwOrd27_t NwOrd27;
-NWRC NwOrd27(uint32_t conn, uint8_t dirHandle, const char* path, uint32_t trusteeId, uint8_t rights) {
+NWRC NwOrd27(uint32_t conn, uint8_t dirHandle, const char* path, uint32_t trusteeId,
+             uint8_t rights) {
     return Run("NwOrd27", Args(conn, dirHandle, path, trusteeId, rights), [&](World& w) -> NWRC {
         Server* s = nullptr;
         Connection* c = nullptr;
@@ -970,7 +1018,8 @@ NWRC NwOrd16(uint32_t* context) {
 
 NW_EXPORT NwOrd42_t NwOrd42;
 NWRC NwOrd42(uint32_t context) {
-    return Run("NwOrd42", Args(context), [&](World&) -> NWRC { return g_contexts.erase(context) ? 0 : kDsBadHandle; });
+    return Run("NwOrd42", Args(context),
+               [&](World&) -> NWRC { return g_contexts.erase(context) ? 0 : kDsBadHandle; });
 }
 
 NW_EXPORT NwOrd37_t NwOrd37;
@@ -979,10 +1028,17 @@ NWRC NwOrd37(uint32_t context, uint32_t key, void* value) {
         auto it = g_contexts.find(context);
         if (it == g_contexts.end() || !value) return kDsBadHandle;
         switch (key) {
-        case NW_CTX_FLAGS: std::memcpy(value, &it->second.flags, sizeof(uint32_t)); return 0;
-        case NW_CTX_NAME_CONTEXT: Copy(static_cast<char*>(value), NW_MAX_DN, it->second.nameContext); return 0;
-        case NW_CTX_TREE_NAME: Copy(static_cast<char*>(value), NW_MAX_TREE_NAME, it->second.tree); return 0;
-        default: return kDsBadHandle;
+            case NW_CTX_FLAGS:
+                std::memcpy(value, &it->second.flags, sizeof(uint32_t));
+                return 0;
+            case NW_CTX_NAME_CONTEXT:
+                Copy(static_cast<char*>(value), NW_MAX_DN, it->second.nameContext);
+                return 0;
+            case NW_CTX_TREE_NAME:
+                Copy(static_cast<char*>(value), NW_MAX_TREE_NAME, it->second.tree);
+                return 0;
+            default:
+                return kDsBadHandle;
         }
     });
 }
@@ -994,23 +1050,29 @@ NWRC NwOrd38(uint32_t context, uint32_t key, const void* value) {
         auto it = g_contexts.find(context);
         if (it == g_contexts.end() || !value) return kDsBadHandle;
         switch (key) {
-        case NW_CTX_FLAGS: std::memcpy(&it->second.flags, value, sizeof(uint32_t)); return 0;
-        case NW_CTX_NAME_CONTEXT: {
-            // Syntax only: the context need not name an existing container.
-            std::string text(static_cast<const char*>(value), strnlen(static_cast<const char*>(value), NW_MAX_DN));
-            if (text.size() > kMaxDn) return kDsTooLong;
-            if (IsRoot(text)) text = "[Root]";
-            else if (NWRC rc = CheckDn(text)) return rc;
-            it->second.nameContext = text;
-            return 0;
-        }
-        case NW_CTX_TREE_NAME: {
-            const Tree* t = w.FindTree(static_cast<const char*>(value));
-            if (!t) return kDsNoObject;
-            it->second.tree = t->name;
-            return 0;
-        }
-        default: return kDsBadHandle;
+            case NW_CTX_FLAGS:
+                std::memcpy(&it->second.flags, value, sizeof(uint32_t));
+                return 0;
+            case NW_CTX_NAME_CONTEXT: {
+                // Syntax only: the context need not name an existing container.
+                std::string text(static_cast<const char*>(value),
+                                 strnlen(static_cast<const char*>(value), NW_MAX_DN));
+                if (text.size() > kMaxDn) return kDsTooLong;
+                if (IsRoot(text))
+                    text = "[Root]";
+                else if (NWRC rc = CheckDn(text))
+                    return rc;
+                it->second.nameContext = text;
+                return 0;
+            }
+            case NW_CTX_TREE_NAME: {
+                const Tree* t = w.FindTree(static_cast<const char*>(value));
+                if (!t) return kDsNoObject;
+                it->second.tree = t->name;
+                return 0;
+            }
+            default:
+                return kDsBadHandle;
         }
     });
 }
@@ -1030,8 +1092,8 @@ NWRC NwOrd39(uint32_t context, char* userName) {
 }
 
 NW_EXPORT NwOrd40_t NwOrd40;
-NWRC NwOrd40(uint32_t context, const char* name, uint32_t zero1, uint8_t zero2, void* zero3, int32_t* iteration,
-             void* reserved) {
+NWRC NwOrd40(uint32_t context, const char* name, uint32_t zero1, uint8_t zero2, void* zero3,
+             int32_t* iteration, void* reserved) {
     (void)zero3;
     (void)reserved;
     return Run("NwOrd40", Args(context, name, zero1, zero2), [&](World& w) -> NWRC {
@@ -1046,7 +1108,8 @@ NWRC NwOrd40(uint32_t context, const char* name, uint32_t zero1, uint8_t zero2, 
 }
 
 NW_EXPORT NwOrd41_t NwOrd41;
-NWRC NwOrd41(uint32_t context, const char* subject, const char* object, const char* attribute, uint32_t* rights) {
+NWRC NwOrd41(uint32_t context, const char* subject, const char* object, const char* attribute,
+             uint32_t* rights) {
     return Run("NwOrd41", Args(context, subject, object, attribute), [&](World& w) -> NWRC {
         Context* c = nullptr;
         Tree* t = nullptr;
@@ -1060,7 +1123,8 @@ NWRC NwOrd41(uint32_t context, const char* subject, const char* object, const ch
         uint32_t mask = 0;
         for (std::string at = o->dn; !at.empty(); at = Parent(at))
             for (const auto& r : t->rights)
-                if (EqualNoCase(r.object, at) && EqualNoCase(r.subject, who)) mask |= entry ? r.entry : r.attributes;
+                if (EqualNoCase(r.object, at) && EqualNoCase(r.subject, who))
+                    mask |= entry ? r.entry : r.attributes;
         if (rights) *rights = mask;
         return 0;
     });
@@ -1079,47 +1143,50 @@ NWRC NwOrd44(uint32_t size, uint32_t* buffer) {
 
 NW_EXPORT NwOrd45_t NwOrd45;
 NWRC NwOrd45(uint32_t buffer) {
-    return Run("NwOrd45", Args(buffer), [&](World&) -> NWRC { return g_buffers.erase(buffer) ? 0 : kDsBadHandle; });
+    return Run("NwOrd45", Args(buffer),
+               [&](World&) -> NWRC { return g_buffers.erase(buffer) ? 0 : kDsBadHandle; });
 }
 
 NW_EXPORT NwOrd46_t NwOrd46;
 NWRC NwOrd46(uint32_t context, const char* container, const char* className, const char* filter,
              int32_t* iteration, uint32_t buffer) {
-    return Run("NwOrd46", Args(context, container, className, filter, iteration ? *iteration : 0), [&](World& w) -> NWRC {
-        Context* c = nullptr;
-        Tree* t = nullptr;
-        if (NWRC rc = TreeOf(w, context, &c, &t)) return rc;
-        auto b = g_buffers.find(buffer);
-        if (b == g_buffers.end() || !iteration) return kDsBadHandle;
-        std::string parent;
-        if (container && !IsRoot(container)) {
-            parent = FullName(*c, container);
-            if (NWRC rc = CheckDn(parent)) return rc;
-            const DirObject* o = t->Find(parent);
-            if (!o) return kDsNoObject;
-            parent = o->dn;
-        } else if (!container || !*container) {
-            parent = FullName(*c, "");
-            if (!parent.empty() && !t->Find(parent)) return kDsNoObject;
-        }
-        std::vector<const DirObject*> children;
-        for (const auto& o : t->objects) {
-            if (!EqualNoCase(Parent(o.dn), parent)) continue;
-            if (className && *className && !EqualNoCase(o.className, className)) continue;
-            if (filter && *filter && !MatchPattern(filter, Leaf(o.dn))) continue;
-            children.push_back(&o);
-        }
-        // One buffer holds size/64 names.
-        const size_t capacity = b->second.size / 64;
-        size_t start = *iteration < 0 ? 0 : static_cast<size_t>(*iteration);
-        b->second.items.clear();
-        b->second.next = 0;
-        size_t i = start;
-        for (; i < children.size() && b->second.items.size() < capacity; ++i)
-            b->second.items.emplace_back(Leaf(children[i]->dn), children[i]->className);
-        *iteration = i < children.size() ? static_cast<int32_t>(i) : -1;
-        return 0;
-    });
+    return Run("NwOrd46", Args(context, container, className, filter, iteration ? *iteration : 0),
+               [&](World& w) -> NWRC {
+                   Context* c = nullptr;
+                   Tree* t = nullptr;
+                   if (NWRC rc = TreeOf(w, context, &c, &t)) return rc;
+                   auto b = g_buffers.find(buffer);
+                   if (b == g_buffers.end() || !iteration) return kDsBadHandle;
+                   std::string parent;
+                   if (container && !IsRoot(container)) {
+                       parent = FullName(*c, container);
+                       if (NWRC rc = CheckDn(parent)) return rc;
+                       const DirObject* o = t->Find(parent);
+                       if (!o) return kDsNoObject;
+                       parent = o->dn;
+                   } else if (!container || !*container) {
+                       parent = FullName(*c, "");
+                       if (!parent.empty() && !t->Find(parent)) return kDsNoObject;
+                   }
+                   std::vector<const DirObject*> children;
+                   for (const auto& o : t->objects) {
+                       if (!EqualNoCase(Parent(o.dn), parent)) continue;
+                       if (className && *className && !EqualNoCase(o.className, className))
+                           continue;
+                       if (filter && *filter && !MatchPattern(filter, Leaf(o.dn))) continue;
+                       children.push_back(&o);
+                   }
+                   // One buffer holds size/64 names.
+                   const size_t capacity = b->second.size / 64;
+                   size_t start = *iteration < 0 ? 0 : static_cast<size_t>(*iteration);
+                   b->second.items.clear();
+                   b->second.next = 0;
+                   size_t i = start;
+                   for (; i < children.size() && b->second.items.size() < capacity; ++i)
+                       b->second.items.emplace_back(Leaf(children[i]->dn), children[i]->className);
+                   *iteration = i < children.size() ? static_cast<int32_t>(i) : -1;
+                   return 0;
+               });
 }
 
 NW_EXPORT NwOrd47_t NwOrd47;
@@ -1133,7 +1200,8 @@ NWRC NwOrd47(uint32_t context, uint32_t buffer, uint32_t* count) {
 }
 
 NW_EXPORT NwOrd48_t NwOrd48;
-NWRC NwOrd48(uint32_t context, uint32_t buffer, char* name, uint32_t* attributeCount, char* className) {
+NWRC NwOrd48(uint32_t context, uint32_t buffer, char* name, uint32_t* attributeCount,
+             char* className) {
     return Run("NwOrd48", Args(context, buffer), [&](World&) -> NWRC {
         auto b = g_buffers.find(buffer);
         if (b == g_buffers.end() || !g_contexts.count(context)) return kDsBadHandle;
@@ -1171,7 +1239,8 @@ NWRC NwOrd49(uint32_t mode, uint32_t contextOrConn, const char* name) {
 }
 
 NW_EXPORT NwOrd50_t NwOrd50;
-NWRC NwOrd50(uint32_t mode, uint32_t context, const char* container, const char* name, uint16_t* value) {
+NWRC NwOrd50(uint32_t mode, uint32_t context, const char* container, const char* name,
+             uint16_t* value) {
     (void)value;  // left as the caller set it
     return Run("NwOrd50", Args(mode, context, container, name), [&](World& w) -> NWRC {
         Context* c = nullptr;
@@ -1204,7 +1273,8 @@ NWRC NwOrd51(uint32_t mode, uint32_t context, const char* queue, const char* vol
         Server* s = w.FindServer(host);
         const std::string leaf = Leaf(full);
         if (s && s->binderyEmulation && ValidBinderyName(leaf.c_str())) {
-            if (!s->Find(leaf, kQueue)) CreateBinderyQueue(*s, leaf, volumeName + ":SYSTEM", nullptr);
+            if (!s->Find(leaf, kQueue))
+                CreateBinderyQueue(*s, leaf, volumeName + ":SYSTEM", nullptr);
             t->values.push_back({full, NW_PS_ATTR_BINDERY_QUEUE, s->name + "\\" + leaf, 0, 0});
         }
         return Saved(w);
@@ -1247,7 +1317,9 @@ NWRC NwOrd59(uint32_t mode, uint32_t context, const char* name) {
         const std::string dn = o->dn;
         auto& v = t->values;
         v.erase(std::remove_if(v.begin(), v.end(),
-                               [&](const DirValue& x) { return EqualNoCase(x.object, dn) || EqualNoCase(x.name, dn); }),
+                               [&](const DirValue& x) {
+                                   return EqualNoCase(x.object, dn) || EqualNoCase(x.name, dn);
+                               }),
                 v.end());
         t->objects.erase(std::remove_if(t->objects.begin(), t->objects.end(),
                                         [&](const DirObject& x) { return EqualNoCase(x.dn, dn); }),
@@ -1257,8 +1329,8 @@ NWRC NwOrd59(uint32_t mode, uint32_t context, const char* name) {
 }
 
 NW_EXPORT NwOrd52_t NwOrd52;
-NWRC NwOrd52(uint32_t mode, uint32_t context, const char* server, uint32_t attribute, uint32_t* scan,
-             NwPsValue* value) {
+NWRC NwOrd52(uint32_t mode, uint32_t context, const char* server, uint32_t attribute,
+             uint32_t* scan, NwPsValue* value) {
     return Run("NwOrd52", Args(mode, context, server, attribute), [&](World& w) -> NWRC {
         Context* c = nullptr;
         Tree* t = nullptr;
@@ -1271,7 +1343,8 @@ NWRC NwOrd52(uint32_t mode, uint32_t context, const char* server, uint32_t attri
 
 NW_EXPORT NwOrd53_t NwOrd53;
 NWRC NwOrd53(uint32_t scan, const char* server, NwPsValue* value) {
-    return Run("NwOrd53", Args(scan, server), [&](World&) -> NWRC { return NextValue(scan, value); });
+    return Run("NwOrd53", Args(scan, server),
+               [&](World&) -> NWRC { return NextValue(scan, value); });
 }
 
 NW_EXPORT NwOrd54_t NwOrd54;
@@ -1280,8 +1353,8 @@ NWRC NwOrd54(uint32_t scan) {
 }
 
 NW_EXPORT NwOrd55_t NwOrd55;
-NWRC NwOrd55(uint32_t mode, uint32_t context, const char* server, const char* printer, uint32_t attribute,
-             uint32_t* scan, NwPsValue* value) {
+NWRC NwOrd55(uint32_t mode, uint32_t context, const char* server, const char* printer,
+             uint32_t attribute, uint32_t* scan, NwPsValue* value) {
     return Run("NwOrd55", Args(mode, context, server, printer, attribute), [&](World& w) -> NWRC {
         Context* c = nullptr;
         Tree* t = nullptr;
@@ -1291,7 +1364,8 @@ NWRC NwOrd55(uint32_t mode, uint32_t context, const char* server, const char* pr
         auto values = ValuesOf(*t, *c, *o, attribute);
         if (attribute == NW_PS_ATTR_PRINT_SERVER && server && *server) {
             const std::string ps = FullName(*c, server);
-            std::erase_if(values, [&](const NwPsValue& v) { return !EqualNoCase(FullName(*c, v.name), ps); });
+            std::erase_if(
+                values, [&](const NwPsValue& v) { return !EqualNoCase(FullName(*c, v.name), ps); });
         }
         return FirstValue(std::move(values), scan, value);
     });
@@ -1299,7 +1373,8 @@ NWRC NwOrd55(uint32_t mode, uint32_t context, const char* server, const char* pr
 
 NW_EXPORT NwOrd56_t NwOrd56;
 NWRC NwOrd56(uint32_t scan, const char* printer, NwPsValue* value) {
-    return Run("NwOrd56", Args(scan, printer), [&](World&) -> NWRC { return NextValue(scan, value); });
+    return Run("NwOrd56", Args(scan, printer),
+               [&](World&) -> NWRC { return NextValue(scan, value); });
 }
 
 NW_EXPORT NwOrd57_t NwOrd57;
@@ -1308,8 +1383,8 @@ NWRC NwOrd57(uint32_t scan) {
 }
 
 namespace {
-NWRC ChangePrinterValue(World& w, bool add, uint32_t context, const char* printer, uint32_t attribute,
-                        const NwPsValue* value) {
+NWRC ChangePrinterValue(World& w, bool add, uint32_t context, const char* printer,
+                        uint32_t attribute, const NwPsValue* value) {
     Context* c = nullptr;
     Tree* t = nullptr;
     if (NWRC rc = TreeOf(w, context, &c, &t)) return rc;
@@ -1326,7 +1401,8 @@ NWRC ChangePrinterValue(World& w, bool add, uint32_t context, const char* printe
     const std::string full = target ? target->dn : FullName(*c, name);
     auto& v = t->values;
     auto same = [&](const DirValue& x) {
-        return x.attribute == attribute && EqualNoCase(x.object, o->dn) && EqualNoCase(x.name, full);
+        return x.attribute == attribute && EqualNoCase(x.object, o->dn) &&
+               EqualNoCase(x.name, full);
     };
     const bool present = std::any_of(v.begin(), v.end(), same);
     if (add) {
@@ -1346,59 +1422,69 @@ NWRC ChangePrinterValue(World& w, bool add, uint32_t context, const char* printe
 }  // namespace
 
 NW_EXPORT NwOrd60_t NwOrd60;
-NWRC NwOrd60(uint32_t mode, uint32_t context, const char* server, const char* printer, uint32_t attribute,
-             const NwPsValue* value) {
-    return Run("NwOrd60", Args(mode, context, server, printer, attribute, value ? value->name : nullptr),
-               [&](World& w) -> NWRC { return ChangePrinterValue(w, true, context, printer, attribute, value); });
+NWRC NwOrd60(uint32_t mode, uint32_t context, const char* server, const char* printer,
+             uint32_t attribute, const NwPsValue* value) {
+    return Run("NwOrd60",
+               Args(mode, context, server, printer, attribute, value ? value->name : nullptr),
+               [&](World& w) -> NWRC {
+                   return ChangePrinterValue(w, true, context, printer, attribute, value);
+               });
 }
 
 NW_EXPORT NwOrd61_t NwOrd61;
-NWRC NwOrd61(uint32_t mode, uint32_t context, const char* server, const char* printer, uint32_t attribute,
-             const NwPsValue* value) {
-    return Run("NwOrd61", Args(mode, context, server, printer, attribute, value ? value->name : nullptr),
-               [&](World& w) -> NWRC { return ChangePrinterValue(w, false, context, printer, attribute, value); });
+NWRC NwOrd61(uint32_t mode, uint32_t context, const char* server, const char* printer,
+             uint32_t attribute, const NwPsValue* value) {
+    return Run("NwOrd61",
+               Args(mode, context, server, printer, attribute, value ? value->name : nullptr),
+               [&](World& w) -> NWRC {
+                   return ChangePrinterValue(w, false, context, printer, attribute, value);
+               });
 }
 
 NW_EXPORT NwOrd62_t NwOrd62;
-NWRC NwOrd62(uint32_t mode, uint32_t contextOrConn, const char* queue, uint32_t attribute, const NwPsValue* value) {
-    return Run("NwOrd62", Args(mode, contextOrConn, queue, attribute, value ? value->name : nullptr),
-               [&](World& w) -> NWRC {
-        if (!value) return kDsWrongValue;
-        const std::string name(value->name, strnlen(value->name, sizeof value->name));
-        if (mode == NW_PS_BINDERY) {
-            Server* s = nullptr;
-            if (NWRC rc = ServerOf(w, contextOrConn, &s)) return rc;
-            BinderyObject* q = queue ? s->Find(queue, kQueue) : nullptr;
-            if (!q) return NW_ERR_NO_SUCH_OBJECT;
-            if (attribute != NW_PS_ATTR_QUEUE_SERVERS) return kWrongKind;
-            const BinderyObject* ps = s->Find(name, kPrintServer);
-            if (!ps) return NW_ERR_NO_SUCH_OBJECT;
-            Property* p = q->FindProperty("Q_SERVERS");
-            if (!p) return kNoProperty;
-            if (std::find(p->members.begin(), p->members.end(), ps->id) != p->members.end())
-                return NW_ERR_ALREADY_MEMBER;
-            p->members.push_back(ps->id);
+NWRC NwOrd62(uint32_t mode, uint32_t contextOrConn, const char* queue, uint32_t attribute,
+             const NwPsValue* value) {
+    return Run(
+        "NwOrd62", Args(mode, contextOrConn, queue, attribute, value ? value->name : nullptr),
+        [&](World& w) -> NWRC {
+            if (!value) return kDsWrongValue;
+            const std::string name(value->name, strnlen(value->name, sizeof value->name));
+            if (mode == NW_PS_BINDERY) {
+                Server* s = nullptr;
+                if (NWRC rc = ServerOf(w, contextOrConn, &s)) return rc;
+                BinderyObject* q = queue ? s->Find(queue, kQueue) : nullptr;
+                if (!q) return NW_ERR_NO_SUCH_OBJECT;
+                if (attribute != NW_PS_ATTR_QUEUE_SERVERS) return kWrongKind;
+                const BinderyObject* ps = s->Find(name, kPrintServer);
+                if (!ps) return NW_ERR_NO_SUCH_OBJECT;
+                Property* p = q->FindProperty("Q_SERVERS");
+                if (!p) return kNoProperty;
+                if (std::find(p->members.begin(), p->members.end(), ps->id) != p->members.end())
+                    return NW_ERR_ALREADY_MEMBER;
+                p->members.push_back(ps->id);
+                return Saved(w);
+            }
+            Context* c = nullptr;
+            Tree* t = nullptr;
+            if (NWRC rc = TreeOf(w, contextOrConn, &c, &t)) return rc;
+            DirObject* q = nullptr;
+            if (NWRC rc = FindDir(*t, *c, queue, "Queue", &q)) return rc;
+            DirObject* subject = nullptr;
+            if (attribute == NW_PS_ATTR_QUEUE_SERVERS) {
+                if (FindDir(*t, *c, name.c_str(), "Print Server", &subject) != 0)
+                    return kDsWrongValue;
+            } else if (attribute == NW_PS_ATTR_QUEUE_ACCESS) {
+                if (FindDir(*t, *c, name.c_str(), "", &subject) != 0) return kDsWrongValue;
+            } else {
+                return kDsWrongValue;
+            }
+            for (const auto& v : t->values)
+                if (v.attribute == attribute && EqualNoCase(v.object, q->dn) &&
+                    EqualNoCase(v.name, subject->dn))
+                    return 0;
+            t->values.push_back({q->dn, attribute, subject->dn, value->number, value->extra});
             return Saved(w);
-        }
-        Context* c = nullptr;
-        Tree* t = nullptr;
-        if (NWRC rc = TreeOf(w, contextOrConn, &c, &t)) return rc;
-        DirObject* q = nullptr;
-        if (NWRC rc = FindDir(*t, *c, queue, "Queue", &q)) return rc;
-        DirObject* subject = nullptr;
-        if (attribute == NW_PS_ATTR_QUEUE_SERVERS) {
-            if (FindDir(*t, *c, name.c_str(), "Print Server", &subject) != 0) return kDsWrongValue;
-        } else if (attribute == NW_PS_ATTR_QUEUE_ACCESS) {
-            if (FindDir(*t, *c, name.c_str(), "", &subject) != 0) return kDsWrongValue;
-        } else {
-            return kDsWrongValue;
-        }
-        for (const auto& v : t->values)
-            if (v.attribute == attribute && EqualNoCase(v.object, q->dn) && EqualNoCase(v.name, subject->dn))
-                return 0;
-        t->values.push_back({q->dn, attribute, subject->dn, value->number, value->extra});
-        return Saved(w);
-    });
+        });
 }
 
 NW_EXPORT NwOrd63_t NwOrd63;
@@ -1416,7 +1502,8 @@ NWRC NwOrd63(uint32_t mode, uint32_t context, const char* queue, uint32_t attrib
 }
 
 NW_EXPORT NwOrd66_t NwOrd66;
-NWRC NwOrd66(uint32_t context, uint32_t zero, const char* server, const char* oldPassword, const char* newPassword) {
+NWRC NwOrd66(uint32_t context, uint32_t zero, const char* server, const char* oldPassword,
+             const char* newPassword) {
     return Run("NwOrd66", Args(context, zero, server), [&](World& w) -> NWRC {
         Context* c = nullptr;
         Tree* t = nullptr;

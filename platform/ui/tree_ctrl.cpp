@@ -19,6 +19,10 @@ HTREEITEM Sentinel(std::intptr_t v) {
     return reinterpret_cast<HTREEITEM>(v);
 }
 
+QTreeWidgetItem* Q(HTREEITEM h) {
+    return static_cast<QTreeWidgetItem*>(h);
+}
+
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelectedImageRole = Qt::UserRole + 2;
@@ -105,7 +109,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (m_tree->m_hDrop && m_tree->IndexOf(m_tree->m_hDrop) == index)
+        if (m_tree->m_hDrop && m_tree->IndexOf(Q(m_tree->m_hDrop)) == index)
             option->state |= QStyle::State_Selected;
     }
 
@@ -196,7 +200,7 @@ LRESULT CTreeCtrl::SendNotify(NMHDR& hdr, UINT code) const {
 
 bool CTreeCtrl::Valid(HTREEITEM hItem) const {
     return m_pTree && hItem && hItem != TVI_ROOT && hItem != TVI_FIRST && hItem != TVI_LAST &&
-           hItem != TVI_SORT && hItem->treeWidget() == m_pTree;
+           hItem != TVI_SORT && Q(hItem)->treeWidget() == m_pTree;
 }
 
 QWidget* CTreeCtrl::GetViewport() const {
@@ -214,7 +218,7 @@ HTREEITEM CTreeCtrl::InsertItem(const std::string& text, int nImage, int nSelect
                                 HTREEITEM hParent, HTREEITEM hInsertAfter) {
     if (!m_pTree) return nullptr;
     QTreeWidgetItem* parent =
-        hParent == TVI_ROOT || !hParent ? m_pTree->invisibleRootItem() : hParent;
+        hParent == TVI_ROOT || !hParent ? m_pTree->invisibleRootItem() : Q(hParent);
     if (parent != m_pTree->invisibleRootItem() && !Valid(parent)) return nullptr;
     auto* item = new CTreeItem;
     item->setText(0, QString::fromStdString(text));
@@ -231,11 +235,11 @@ HTREEITEM CTreeCtrl::InsertItem(const std::string& text, int nImage, int nSelect
         while (at < parent->childCount() &&
                QString::compare(parent->child(at)->text(0), t, Qt::CaseInsensitive) <= 0)
             ++at;
-    } else if (hInsertAfter != TVI_LAST && hInsertAfter && hInsertAfter->parent() == parent) {
-        at = parent->indexOfChild(hInsertAfter) + 1;
+    } else if (hInsertAfter != TVI_LAST && hInsertAfter && Q(hInsertAfter)->parent() == parent) {
+        at = parent->indexOfChild(Q(hInsertAfter)) + 1;
     } else if (hInsertAfter != TVI_LAST && hInsertAfter && parent == m_pTree->invisibleRootItem() &&
-               !hInsertAfter->parent()) {
-        at = m_pTree->indexOfTopLevelItem(hInsertAfter) + 1;
+               !Q(hInsertAfter)->parent()) {
+        at = m_pTree->indexOfTopLevelItem(Q(hInsertAfter)) + 1;
     }
     parent->insertChild(at, item);
     UpdateImage(item);
@@ -246,7 +250,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem) {
     if (hItem == TVI_ROOT) return DeleteAllItems();
     if (!Valid(hItem)) return FALSE;
     if (m_hDrop && (m_hDrop == hItem || [&] {
-            for (QTreeWidgetItem* p = m_hDrop->parent(); p; p = p->parent())
+            for (QTreeWidgetItem* p = Q(m_hDrop)->parent(); p; p = p->parent())
                 if (p == hItem) return true;
             return false;
         }()))
@@ -254,7 +258,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem) {
     m_hPressed = nullptr;  // a drag cannot start from an item that went
     m_bDragArmed = false;
     if (m_hEditing) EndEditLabelNow(TRUE);
-    delete hItem;
+    delete Q(hItem);
     return TRUE;
 }
 
@@ -281,25 +285,27 @@ HTREEITEM CTreeCtrl::GetRootItem() const {
 
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const {
     if (hItem == TVI_ROOT) return GetRootItem();
-    return Valid(hItem) && hItem->childCount() ? hItem->child(0) : nullptr;
+    return Valid(hItem) && Q(hItem)->childCount() ? Q(hItem)->child(0) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const {
     if (!Valid(hItem)) return nullptr;
-    QTreeWidgetItem* parent = hItem->parent() ? hItem->parent() : m_pTree->invisibleRootItem();
-    int i = parent->indexOfChild(hItem);
+    QTreeWidgetItem* parent =
+        Q(hItem)->parent() ? Q(hItem)->parent() : m_pTree->invisibleRootItem();
+    int i = parent->indexOfChild(Q(hItem));
     return i + 1 < parent->childCount() ? parent->child(i + 1) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const {
     if (!Valid(hItem)) return nullptr;
-    QTreeWidgetItem* parent = hItem->parent() ? hItem->parent() : m_pTree->invisibleRootItem();
-    int i = parent->indexOfChild(hItem);
+    QTreeWidgetItem* parent =
+        Q(hItem)->parent() ? Q(hItem)->parent() : m_pTree->invisibleRootItem();
+    int i = parent->indexOfChild(Q(hItem));
     return i > 0 ? parent->child(i - 1) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const {
-    return Valid(hItem) ? hItem->parent() : nullptr;
+    return Valid(hItem) ? Q(hItem)->parent() : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
@@ -328,14 +334,14 @@ HTREEITEM CTreeCtrl::GetSelectedItem() const {
 }
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
-    return Valid(hItem) && hItem->childCount() > 0;
+    return Valid(hItem) && Q(hItem)->childCount() > 0;
 }
 
 BOOL CTreeCtrl::SelectItem(HTREEITEM hItem) {
     if (!m_pTree || (hItem && !Valid(hItem))) return FALSE;
     m_nAction = TVC_UNKNOWN;
     if (hItem) {
-        m_pTree->setCurrentItem(hItem);
+        m_pTree->setCurrentItem(Q(hItem));
     } else {
         m_pTree->setCurrentItem(nullptr);
         m_pTree->clearSelection();
@@ -353,8 +359,8 @@ BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem) {
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
     if (!Valid(hItem)) return FALSE;
-    for (QTreeWidgetItem* p = hItem->parent(); p; p = p->parent()) p->setExpanded(true);
-    m_pTree->scrollToItem(hItem);
+    for (QTreeWidgetItem* p = Q(hItem)->parent(); p; p = p->parent()) p->setExpanded(true);
+    m_pTree->scrollToItem(Q(hItem));
     return TRUE;
 }
 
@@ -362,13 +368,13 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
     if (!Valid(hItem)) return FALSE;
     switch (nCode) {
         case TVE_EXPAND:
-            hItem->setExpanded(true);
+            Q(hItem)->setExpanded(true);
             return TRUE;
         case TVE_COLLAPSE:
-            hItem->setExpanded(false);
+            Q(hItem)->setExpanded(false);
             return TRUE;
         case TVE_TOGGLE:
-            hItem->setExpanded(!hItem->isExpanded());
+            Q(hItem)->setExpanded(!Q(hItem)->isExpanded());
             return TRUE;
         default:
             return FALSE;
@@ -378,43 +384,43 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
 UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const {
     if (!Valid(hItem)) return 0;
     UINT s = 0;
-    if (hItem->isExpanded()) s |= TVIS_EXPANDED;
+    if (Q(hItem)->isExpanded()) s |= TVIS_EXPANDED;
     if (hItem == m_pTree->currentItem()) s |= TVIS_SELECTED;
     if (hItem == m_hDrop) s |= TVIS_DROPHILITED;
     return s & nStateMask;
 }
 
 std::string CTreeCtrl::GetItemText(HTREEITEM hItem) const {
-    return Valid(hItem) ? hItem->text(0).toStdString() : std::string();
+    return Valid(hItem) ? Q(hItem)->text(0).toStdString() : std::string();
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, const std::string& text) {
     if (!Valid(hItem)) return FALSE;
-    hItem->setText(0, QString::fromStdString(text));
+    Q(hItem)->setText(0, QString::fromStdString(text));
     return TRUE;
 }
 
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const {
-    return Valid(hItem) ? ItemData(hItem) : 0;
+    return Valid(hItem) ? ItemData(Q(hItem)) : 0;
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData) {
     if (!Valid(hItem)) return FALSE;
-    hItem->setData(0, kDataRole, QVariant::fromValue<qulonglong>(dwData));
+    Q(hItem)->setData(0, kDataRole, QVariant::fromValue<qulonglong>(dwData));
     return TRUE;
 }
 
 BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const {
     if (!Valid(hItem)) return FALSE;
-    nImage = hItem->data(0, kImageRole).toInt();
-    nSelectedImage = hItem->data(0, kSelectedImageRole).toInt();
+    nImage = Q(hItem)->data(0, kImageRole).toInt();
+    nSelectedImage = Q(hItem)->data(0, kSelectedImageRole).toInt();
     return TRUE;
 }
 
 BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage) {
     if (!Valid(hItem)) return FALSE;
-    hItem->setData(0, kImageRole, nImage);
-    hItem->setData(0, kSelectedImageRole, nSelectedImage);
+    Q(hItem)->setData(0, kImageRole, nImage);
+    Q(hItem)->setData(0, kSelectedImageRole, nSelectedImage);
     UpdateImage(hItem);
     return TRUE;
 }
@@ -422,12 +428,12 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage) {
 int CTreeCtrl::GetShownImage(HTREEITEM hItem) const {
     if (!Valid(hItem)) return -1;
     bool selected = hItem == m_pTree->currentItem();
-    int image = hItem->data(0, selected ? kSelectedImageRole : kImageRole).toInt();
+    int image = Q(hItem)->data(0, selected ? kSelectedImageRole : kImageRole).toInt();
     if (image == I_IMAGECALLBACK) {
         NMTVDISPINFO di;
         di.hItem = hItem;
-        di.lParam = static_cast<LPARAM>(ItemData(hItem));
-        di.state = (hItem->isExpanded() ? TVIS_EXPANDED : 0) | (selected ? TVIS_SELECTED : 0);
+        di.lParam = static_cast<LPARAM>(ItemData(Q(hItem)));
+        di.state = (Q(hItem)->isExpanded() ? TVIS_EXPANDED : 0) | (selected ? TVIS_SELECTED : 0);
         const_cast<CTreeCtrl*>(this)->OnGetDispInfo(&di);
         image = selected ? di.iSelectedImage : di.iImage;
     }
@@ -437,12 +443,12 @@ int CTreeCtrl::GetShownImage(HTREEITEM hItem) const {
 void CTreeCtrl::UpdateImage(HTREEITEM hItem) {
     if (!Valid(hItem)) return;
     QPixmap pm = m_pImages ? m_pImages->GetImage(GetShownImage(hItem)) : QPixmap();
-    hItem->setIcon(0, pm.isNull() ? QIcon() : QIcon(pm));
+    Q(hItem)->setIcon(0, pm.isNull() ? QIcon() : QIcon(pm));
 }
 
 void CTreeCtrl::UpdateImages(HTREEITEM hItem) {
     UpdateImage(hItem);
-    for (int i = 0; i < hItem->childCount(); ++i) UpdateImages(hItem->child(i));
+    for (int i = 0; i < Q(hItem)->childCount(); ++i) UpdateImages(Q(hItem)->child(i));
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
@@ -472,7 +478,7 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM hParent,
                              const std::function<int(DWORD_PTR, DWORD_PTR)>& compare) {
     if (!m_pTree || !compare) return FALSE;
     QTreeWidgetItem* parent =
-        hParent == TVI_ROOT || !hParent ? m_pTree->invisibleRootItem() : hParent;
+        hParent == TVI_ROOT || !hParent ? m_pTree->invisibleRootItem() : Q(hParent);
     if (parent != m_pTree->invisibleRootItem() && !Valid(parent)) return FALSE;
     const auto* saved = g_sortCompare;
     g_sortCompare = &compare;
@@ -505,8 +511,8 @@ HTREEITEM CTreeCtrl::HitTest(QPoint pt, UINT* pFlags) const {
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, QRect* lpRect, BOOL bTextOnly) const {
     if (!Valid(hItem) || !lpRect) return FALSE;
     QRect icon, label;
-    m_pTree->Parts(hItem, icon, label);
-    *lpRect = bTextOnly ? label : m_pTree->visualItemRect(hItem);
+    m_pTree->Parts(Q(hItem), icon, label);
+    *lpRect = bTextOnly ? label : m_pTree->visualItemRect(Q(hItem));
     return TRUE;
 }
 
@@ -517,15 +523,15 @@ QLineEdit* CTreeCtrl::EditLabel(HTREEITEM hItem) {
     if (m_hEditing) EndEditLabelNow(TRUE);
     NMTVDISPINFO di;
     di.hItem = hItem;
-    di.lParam = static_cast<LPARAM>(ItemData(hItem));
+    di.lParam = static_cast<LPARAM>(ItemData(Q(hItem)));
     std::string text = GetItemText(hItem);
     di.pszText = text.c_str();
     if (OnBeginLabelEdit(&di)) return nullptr;
     m_hEditing = hItem;
-    hItem->setFlags(hItem->flags() | Qt::ItemIsEditable);
-    m_pTree->scrollToItem(hItem);
-    m_pTree->editItem(hItem, 0);
-    hItem->setFlags(hItem->flags() & ~Qt::ItemIsEditable);
+    Q(hItem)->setFlags(Q(hItem)->flags() | Qt::ItemIsEditable);
+    m_pTree->scrollToItem(Q(hItem));
+    m_pTree->editItem(Q(hItem), 0);
+    Q(hItem)->setFlags(Q(hItem)->flags() & ~Qt::ItemIsEditable);
     if (!m_pDelegate->m_editor) {
         m_hEditing = nullptr;
         return nullptr;
@@ -552,10 +558,10 @@ void CTreeCtrl::LabelEdited(const QString* text) {
     if (!Valid(item)) return;
     NMTVDISPINFO di;
     di.hItem = item;
-    di.lParam = static_cast<LPARAM>(ItemData(item));
+    di.lParam = static_cast<LPARAM>(ItemData(Q(item)));
     std::string utf8 = text ? text->toStdString() : std::string();
     di.pszText = text ? utf8.c_str() : nullptr;
-    if (OnEndLabelEdit(&di) && text && Valid(item)) item->setText(0, *text);
+    if (OnEndLabelEdit(&di) && text && Valid(item)) Q(item)->setText(0, *text);
 }
 
 // --- Dragging ----------------------------------------------------------------
@@ -564,7 +570,7 @@ CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem) {
     if (!Valid(hItem)) return nullptr;
     QPixmap icon = m_pImages ? m_pImages->GetImage(GetShownImage(hItem)) : QPixmap();
     QFontMetrics fm(m_pTree->font());
-    QString text = hItem->text(0);
+    QString text = Q(hItem)->text(0);
     int w = icon.width() + 4 + fm.horizontalAdvance(text);
     int h = std::max(icon.height(), fm.height());
     QPixmap img(w, h);
@@ -690,7 +696,7 @@ bool CTreeCtrl::FilterEvent(QObject* watched, QEvent* event) {
                 NMTREEVIEW nm;
                 nm.action = TVC_BYMOUSE;
                 nm.itemNew = m_hPressed;
-                nm.lParamNew = static_cast<LPARAM>(ItemData(m_hPressed));
+                nm.lParamNew = static_cast<LPARAM>(ItemData(Q(m_hPressed)));
                 nm.ptDrag = m_ptPressed;
                 OnBeginDrag(&nm);
             }

@@ -34,7 +34,8 @@ class CTreeWidget;
 class QLineEdit;
 class QTreeWidgetItem;
 
-using HTREEITEM = QTreeWidgetItem*;
+// An item handle: the item's QTreeWidgetItem, opaque to callers.
+using HTREEITEM = void*;
 // Insert positions and the root, as the framework spells them.
 extern HTREEITEM const TVI_ROOT;
 extern HTREEITEM const TVI_FIRST;

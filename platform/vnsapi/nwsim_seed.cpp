@@ -17,7 +17,8 @@ struct Named {
     const char* what;
 };
 const Named kWorlds[] = {
-    {"bindery", "bindery", false, "two file servers, FS2 not attached; queues, print servers, a device"},
+    {"bindery", "bindery", false,
+     "two file servers, FS2 not attached; queues, print servers, a device"},
     {"nds", "nds", false, "one file server and the tree ACME with print services"},
     {"netware", "netware", false, "both of the above"},
     {"vines", "bindery", true, "the bindery world and a StreetTalk directory, logged in"},

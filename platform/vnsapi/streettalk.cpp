@@ -10,7 +10,8 @@ bool WellFormed(const std::string& name) {
     const auto first = name.find('@');
     if (first == std::string::npos || first == 0) return false;
     const auto second = name.find('@', first + 1);
-    if (second == std::string::npos || second == first + 1 || second + 1 >= name.size()) return false;
+    if (second == std::string::npos || second == first + 1 || second + 1 >= name.size())
+        return false;
     return name.find('@', second + 1) == std::string::npos;
 }
 
@@ -46,7 +47,8 @@ bool Directory::Save() const {
     std::string out;
     if (!login.empty()) out += netsim::JoinTabs({"login", login});
     for (const auto& e : entries) {
-        out += netsim::JoinTabs({"name", std::to_string(e.nameClass), e.password, e.description, e.name});
+        out += netsim::JoinTabs(
+            {"name", std::to_string(e.nameClass), e.password, e.description, e.name});
         for (const auto& m : e.members) out += netsim::JoinTabs({"member", e.name, m});
     }
     for (const auto& f : faults)
@@ -67,21 +69,25 @@ StreetTalkBuilder& StreetTalkBuilder::login(const std::string& name) {
 
 StreetTalkBuilder& StreetTalkBuilder::user(const std::string& name, const std::string& password,
                                            const std::string& description) {
-    m_dir.entries.push_back({kUserName, name, description, netsim::MakePasswordDigest(password), {}});
+    m_dir.entries.push_back(
+        {kUserName, name, description, netsim::MakePasswordDigest(password), {}});
     return *this;
 }
 
-StreetTalkBuilder& StreetTalkBuilder::list(const std::string& name, const std::vector<std::string>& members) {
+StreetTalkBuilder& StreetTalkBuilder::list(const std::string& name,
+                                           const std::vector<std::string>& members) {
     m_dir.entries.push_back({kListName, name, "", "", members});
     return *this;
 }
 
-StreetTalkBuilder& StreetTalkBuilder::service(const std::string& name, const std::string& description) {
+StreetTalkBuilder& StreetTalkBuilder::service(const std::string& name,
+                                              const std::string& description) {
     m_dir.entries.push_back({kPrintService, name, description, "", {}});
     return *this;
 }
 
-StreetTalkBuilder& StreetTalkBuilder::other(const std::string& name, const std::string& description) {
+StreetTalkBuilder& StreetTalkBuilder::other(const std::string& name,
+                                            const std::string& description) {
     m_dir.entries.push_back({kOtherName, name, description, "", {}});
     return *this;
 }
@@ -91,7 +97,9 @@ StreetTalkBuilder& StreetTalkBuilder::fault(const std::string& call, int k, int3
     return *this;
 }
 
-bool StreetTalkBuilder::Write() { return m_dir.Save(); }
+bool StreetTalkBuilder::Write() {
+    return m_dir.Save();
+}
 
 bool SeedNamedStreetTalk(const std::string& root) {
     return StreetTalkBuilder(root)

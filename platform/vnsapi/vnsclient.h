@@ -13,12 +13,12 @@ extern "C" {
 
 typedef uint16_t VNSERR;
 
-#define VNS_MAX_NAME 64        // StreetTalk names, terminating zero included
-#define VNS_FORMAT_BUFFER 65   // what callers hand VnsFormatSStName
-#define VNS_STDA_RECORD 726    // one directory-assistance record
-#define VNS_STDA_MAX_RECORDS 7 // records per VnsGetStdaNames call
-#define VNS_STDA_CONT_SIZE 5   // continuation block: next index (4), more flag (1)
-#define VNS_STDA_NAME_OFFSET 2 // a record: class (2 bytes), then the name
+#define VNS_MAX_NAME 64         // StreetTalk names, terminating zero included
+#define VNS_FORMAT_BUFFER 65    // what callers hand VnsFormatSStName
+#define VNS_STDA_RECORD 726     // one directory-assistance record
+#define VNS_STDA_MAX_RECORDS 7  // records per VnsGetStdaNames call
+#define VNS_STDA_CONT_SIZE 5    // continuation block: next index (4), more flag (1)
+#define VNS_STDA_NAME_OFFSET 2  // a record: class (2 bytes), then the name
 #define VNS_STDA_DESC_OFFSET 67
 
 // Error the name formatter may give once, to be retried.

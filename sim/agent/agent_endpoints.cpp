@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 
 #include "platform/serial/virtual_line.h"
 
@@ -175,11 +176,14 @@ void AgentIpxEndpoint::Run() {
 
 std::vector<std::uint8_t> SerialFrameBytes(std::uint8_t type,
                                            const std::vector<std::uint8_t>& payload) {
-    std::vector<std::uint8_t> frame(kFrameMarker, kFrameMarker + 3);
-    frame.push_back(type);
-    frame.push_back(static_cast<std::uint8_t>(payload.size() & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>((payload.size() >> 8) & 0xFF));
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    // Sized once and filled: growing it, or copying an empty payload, trips
+    // false -Wstringop-overread / -Warray-bounds warnings of g++ 12 at -O3.
+    std::vector<std::uint8_t> frame(6 + payload.size());
+    std::copy(kFrameMarker, kFrameMarker + 3, frame.begin());
+    frame[3] = type;
+    frame[4] = static_cast<std::uint8_t>(payload.size() & 0xFF);
+    frame[5] = static_cast<std::uint8_t>((payload.size() >> 8) & 0xFF);
+    if (!payload.empty()) std::memcpy(frame.data() + 6, payload.data(), payload.size());
     return frame;
 }
 

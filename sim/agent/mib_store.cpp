@@ -102,7 +102,7 @@ bool SimMibStore::Add(const std::string& oid, const std::string& syntax, const s
                       const std::string& value) {
     const auto o = ParseOid(oid);
     const auto s = ParseSyntax(syntax);
-    if (!o || !s || (access != "ro" && access != "rw")) return false;
+    if (!o || !s || (access != "ro" && access != "rw" && access != "wo")) return false;
     std::optional<SnmpValue> v;
     if (syntax == "HEX") {
         const auto octets = FromHex(value);
@@ -114,7 +114,9 @@ bool SimMibStore::Add(const std::string& oid, const std::string& syntax, const s
     MibEntry e;
     e.m_oid = *o;
     e.m_value = *v;
-    e.m_access = access == "rw" ? MibAccess::ReadWrite : MibAccess::ReadOnly;
+    e.m_access = access == "rw"   ? MibAccess::ReadWrite
+                 : access == "wo" ? MibAccess::WriteOnly
+                                  : MibAccess::ReadOnly;
     Add(e);
     return true;
 }
@@ -188,7 +190,7 @@ int SimMibStore::SetAll(const std::vector<SnmpBinding>& bindings, int* errorInde
             const auto it = m_entries.find(b.m_oid);
             if (it == m_entries.end()) return kNoSuchName;
             const MibEntry& e = it->second;
-            if (e.m_access != MibAccess::ReadWrite) return kReadOnly;
+            if (e.m_access == MibAccess::ReadOnly) return kReadOnly;
             if (e.m_value.m_syntax != b.m_value.m_syntax) return kBadValue;
             if (e.m_maxSize && b.m_value.m_octets.size() > e.m_maxSize) return kBadValue;
         }

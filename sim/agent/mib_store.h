@@ -6,7 +6,7 @@
 //   <oid> <syntax> <access> <value>
 // syntax: INTEGER STRING HEX (octet string as hexadecimal) OID IPADDRESS
 //         COUNTER GAUGE TIMETICKS OPAQUE (hexadecimal) NULL
-// access: ro rw
+// access: ro rw wo (write-only: a Set writes it, a Get does not see it)
 // value:  the rest of the line (a STRING may be empty); lines that are empty
 //         or start with # are skipped.
 
@@ -21,7 +21,7 @@
 
 namespace sim {
 
-enum class MibAccess { ReadOnly, ReadWrite };
+enum class MibAccess { ReadOnly, ReadWrite, WriteOnly };
 
 struct MibEntry {
     Oid m_oid;

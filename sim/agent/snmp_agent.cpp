@@ -32,6 +32,11 @@ void SimAgent::SetMaxAnswerSize(std::size_t size) {
     m_maxAnswer = size;
 }
 
+void SimAgent::SetMaxBindings(std::size_t count) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_maxBindings = count;
+}
+
 void SimAgent::SetSilent(bool silent) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_silent = silent;
@@ -70,9 +75,12 @@ SnmpMessage SimAgent::Answer(const SnmpMessage& request, const AgentFault& fault
     }
     for (std::size_t i = 0; i < a.m_bindings.size(); ++i) {
         SnmpBinding& b = a.m_bindings[i];
-        const auto entry =
-            request.m_pdu == kGetNextRequest ? m_mib->Next(b.m_oid) : m_mib->Get(b.m_oid);
-        if (!entry) return ErrorAnswer(request, kNoSuchName, static_cast<int>(i + 1));
+        auto entry = request.m_pdu == kGetNextRequest ? m_mib->Next(b.m_oid) : m_mib->Get(b.m_oid);
+        // Write-only variables are not there for reading.
+        while (entry && entry->m_access == MibAccess::WriteOnly && request.m_pdu == kGetNextRequest)
+            entry = m_mib->Next(entry->m_oid);
+        if (!entry || entry->m_access == MibAccess::WriteOnly)
+            return ErrorAnswer(request, kNoSuchName, static_cast<int>(i + 1));
         b.m_oid = entry->m_oid;
         b.m_value = entry->m_value;
     }
@@ -107,9 +115,13 @@ std::vector<AgentAnswer> SimAgent::HandleRequest(const std::uint8_t* data, std::
         m_queued.pop_front();
     }
     const std::size_t maxAnswer = m_maxAnswer;
+    const std::size_t maxBindings = m_maxBindings;
     // The store has a lock of its own and may call out on a Set: not under ours.
     lock.unlock();
-    SnmpMessage answer = Answer(*request, fault);
+    SnmpMessage answer =
+        maxBindings != 0 && request->m_bindings.size() > maxBindings
+            ? ErrorAnswer(*request, kTooBig, static_cast<int>(maxBindings + 1))
+            : Answer(*request, fault);
     std::vector<std::uint8_t> bytes = EncodeMessage(answer);
     if (bytes.size() > maxAnswer && fault.m_kind != FaultKind::Oversized)
         bytes = EncodeMessage(ErrorAnswer(*request, kTooBig, 0));

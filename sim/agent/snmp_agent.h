@@ -86,6 +86,9 @@ public:
     void SetCommunities(const std::string& get, const std::string& set);
     // Answers longer than this become tooBig (index 0).
     void SetMaxAnswerSize(std::size_t size);
+    // Requests of more bindings than this become tooBig with the index of the
+    // first binding that did not fit, as the device answers (0: no limit).
+    void SetMaxBindings(std::size_t count);
     // Silent: nothing is answered (a unit rebooting); requests are still logged.
     void SetSilent(bool silent);
 
@@ -112,6 +115,7 @@ private:
     std::string m_getCommunity = "public";
     std::string m_setCommunity = "private";
     std::size_t m_maxAnswer = 1400;
+    std::size_t m_maxBindings = 0;
     bool m_silent = false;
     std::deque<AgentFault> m_queued;
     AgentFault m_standing;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "access/discovery_datagram.h"
 #include "access/discovery_socket.h"
@@ -47,19 +48,32 @@ TEST_F(SearchTest, QueryOfOneAddress) {
     sim::SimProfile three;
     three.format = 3;
     three.serialText = "S0000042";
-    three.ports = {{1, 1, "A"}, {2, 4, "B"}};
+    three.ports = {{1, 1, "A"}, {2, 4, "B"}, {1, 3, "C"}};
+    three.firmware = "Self Test Detected an Error";
     farm->AddUnit(LoopbackAddress(2));
     farm->AddUnit(LoopbackAddress(3), three);
     farm->AddUnit(LoopbackAddress(4)).SetFaults(With([](sim::SimFaults& f) { f.silent = true; }));
+    farm->AddUnit(LoopbackAddress(5)).SetFaults(With([](sim::SimFaults& f) { f.formatByte = 4; }));
     ASSERT_TRUE(farm->Start()) << farm->Error();
 
     CPleaseWaitDlg wait(0, TRUE);
+    {
+        // A reply in a format this program does not know.
+        CIpPrintServer record(&wait);
+        std::string text;
+        EXPECT_EQ(record.QueryAddress(LoopbackAddress(5).c_str()), 0);  // it did answer
+        EXPECT_FALSE(record.HasReplied());
+        EXPECT_EQ(record.GetStatusText(text, 255), -1);
+        EXPECT_EQ(text, "Unknown Format");
+        record.SelectPort(-1);
+        EXPECT_STREQ(record.GetColumnText(COL_STATUS), "Bad Format");
+    }
     struct Row {
         int host;
         int result;
         const char* serial;
         int ports;
-    } rows[] = {{2, 0, "1", 1}, {3, 0, "S0000042", 2}, {4, -1, "", 1}, {9, -1, "", 1}};
+    } rows[] = {{2, 0, "1", 1}, {3, 0, "S0000042", 3}, {4, -1, "", 1}, {9, -1, "", 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.host);
         CIpPrintServer record(&wait);
@@ -75,8 +89,15 @@ TEST_F(SearchTest, QueryOfOneAddress) {
             EXPECT_EQ(reply[3], row.host == 3 ? 3 : 1);
             std::string text;
             EXPECT_EQ(record.GetStatusText(text, 255), 0);
-            EXPECT_EQ(text.rfind("Printer 1: On-line\n", 0), 0u) << text;
-            EXPECT_NE(text.find("General Status: None"), std::string::npos) << text;
+            if (row.host == 3) {
+                EXPECT_EQ(text, "Printer 1: On-line\nPrinter 2: Off-line: Paper Out\nPrinter 3: On-line: Toner Low\n"
+                                "General Status: Self Test Detected an Error");
+                std::string one;
+                EXPECT_EQ(record.GetStatusText(one, 1), 0);
+                EXPECT_EQ(one, "Printer: Off-line: Paper Out\nGeneral Status: Self Test Detected an Error");
+            } else {
+                EXPECT_EQ(text, "Printer 1: On-line\nGeneral Status: None");
+            }
         } else {
             EXPECT_EQ(record.GetGeneralStatus(), STATUS_NO_RESPONSE);
             std::string text;
@@ -162,6 +183,8 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
     const std::string file = testsupport::ScratchPath("addresses.txt");
     testsupport::WriteBytes(file, LoopbackAddress(2) + " front desk\r\n\r\n" + LoopbackAddress(4) +
                                       "\r\n" + LoopbackAddress(5) + "\r\n");
+    const std::string wordy = testsupport::ScratchPath("wordy.txt");
+    testsupport::WriteBytes(wordy, "printer " + LoopbackAddress(2) + "\n" + LoopbackAddress(5) + "\n");
     struct Row {
         std::vector<std::string> entries;
         std::vector<std::string> listed;  // IP Address column of each record, in order
@@ -171,6 +194,8 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
         {{LoopbackAddress(4), LoopbackAddress(3)}, {LoopbackAddress(4), LoopbackAddress(3)}, 1},
         {{"Multicast<4>"}, {}, 0},
         {{"File<" + testsupport::ScratchPath("missing.txt") + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
+        // A line that begins with a word asks an empty address: listed, and the file ends.
+        {{"File<" + wordy + ">", LoopbackAddress(3)}, {"", LoopbackAddress(3)}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entries.front());
@@ -270,4 +295,33 @@ TEST_F(SearchTest, SearchInTheCallingThreadDropsLaterDuplicates) {
     EXPECT_STREQ(list.GetDevice(0)->GetColumnText(COL_IP_ADDRESS), LoopbackAddress(2).c_str());
     EXPECT_FALSE(list.GetDevice(1)->HasReplied());
     EXPECT_EQ(frame.done, 0);
+}
+
+TEST_F(SearchTest, QueryTargetFindsAUnitAgainAfterItsReset) {
+    auto farm = MakeFarm(10, "");
+    sim::SimUnit& unit = farm->AddUnit(LoopbackAddress(2));
+    farm->AddUnit(LoopbackAddress(3)).SetFaults(With([](sim::SimFaults& f) { f.silent = true; }));
+    unit.SetFaults(With([](sim::SimFaults& f) { f.silent = true; }));  // rebooting
+    ASSERT_TRUE(farm->Start()) << farm->Error();
+    std::thread reboot([&unit] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        unit.SetFaults({});
+    });
+    CPleaseWaitDlg wait(0, TRUE);
+    CIpPrintServer record(&wait);
+    CSnmpTarget target;
+    CopyTargetText(target.szAddress, sizeof target.szAddress, LoopbackAddress(2).c_str());
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(record.QueryTarget(5, &target), 0);
+    EXPECT_GE(TicksSince(start), 1100u);
+    reboot.join();
+    EXPECT_EQ(target.pWaitDlg, &wait);
+    EXPECT_STREQ(record.GetColumnText(COL_IP_ADDRESS), LoopbackAddress(2).c_str());
+    EXPECT_TRUE(record.HasReplied());
+
+    CSnmpTarget silent;
+    CopyTargetText(silent.szAddress, sizeof silent.szAddress, LoopbackAddress(3).c_str());
+    EXPECT_EQ(record.QueryTarget(1, &silent), -1);
+    EXPECT_FALSE(record.HasReplied());
+    EXPECT_EQ(record.QueryTarget(1, nullptr), -1);
 }

@@ -67,8 +67,12 @@ bool Inside() {
 
 TEST(DiscoveryNetns, RealBroadcastsInOwnNamespace) {
     if (Inside()) GTEST_SKIP() << "outer harness";
-    if (::geteuid() != 0 || RunProgram({"unshare", "-n", "true"}, environ, true) != 0)
-        GTEST_SKIP() << "network namespaces cannot be made here (needs root and unshare -n)";
+    // The probe makes a namespace with a veth pair, as the inner test will.
+    if (::geteuid() != 0 ||
+        RunProgram({"unshare", "-n", "ip", "link", "add", "cvp0", "type", "veth", "peer", "name", "cvp1"},
+                   environ, true) != 0)
+        GTEST_SKIP() << "network namespaces with a veth pair cannot be made here (needs root, "
+                        "unshare -n and ip)";
     const std::string self = ReadLink("/proc/self/exe");
     const std::string ns = ReadLink("/proc/self/ns/net");
     ASSERT_FALSE(self.empty());

@@ -2,14 +2,14 @@
 // with a library that lacks ordinal 1, and with one that has it. The module
 // is process-wide and never unloaded, so each case is its own test program
 // (NW_BINDING_CASE), pointed at its library by CORVANE_NWAPI.
+#include "access/nw_binding.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "access/nw_binding.h"
 
 #define CASE_ABSENT 0
 #define CASE_NO_ORD1 1
@@ -94,7 +94,9 @@ std::vector<Forwarder> AllForwarders() {
 }
 
 // The ordinals the test library exports besides ordinal 1.
-bool Exported(int ordinal) { return ordinal == 9 || ordinal == 13 || ordinal == 19 || ordinal == 67; }
+bool Exported(int ordinal) {
+    return ordinal == 9 || ordinal == 13 || ordinal == 19 || ordinal == 67;
+}
 
 }  // namespace
 
@@ -142,7 +144,8 @@ TEST(NwBinding, ArgumentsAndResultsPassThrough) {
 
     uint8_t data[NW_SEGMENT_SIZE];
     uint8_t more = 0, flags = 0;
-    EXPECT_EQ(NwReadPropertySegment(2, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", 4, data, &more, &flags), 0);
+    EXPECT_EQ(NwReadPropertySegment(2, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", 4, data, &more, &flags),
+              0);
     EXPECT_STREQ(reinterpret_cast<const char*>(data), "2|Q1|0300|Q_SERVERS|4");
     EXPECT_EQ(more, 0xFF);
     EXPECT_EQ(flags, 2);

@@ -1,13 +1,13 @@
 // CVinesClient over a small test library whose controls set the logged-in
 // user and count the calls. CORVANE_VNSAPI names the complete library; the
 // variant without one name sits in VNSTEST_PARTIAL.
-#include <gtest/gtest.h>
+#include "access/vines_client.h"
 
 #include <dlfcn.h>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
-
-#include "access/vines_client.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ TEST_F(VinesClientTest, BrowsingGoesThroughTheInstalledBrowser) {
     EXPECT_EQ(mode, VNS_STDA_PRINT_SERVICES);
     EXPECT_EQ(name, "kept");
     EXPECT_EQ(seenModule, client.GetModule());
-    SetStreetTalkNameBrowserFactory([&](void*, HWND) { return std::make_unique<FakeBrowser>(&mode, true); });
+    SetStreetTalkNameBrowserFactory(
+        [&](void*, HWND) { return std::make_unique<FakeBrowser>(&mode, true); });
     // The browser made first is kept and reused.
     EXPECT_EQ(client.BrowseUserName(name), 0);
     EXPECT_EQ(mode, VNS_STDA_USERS);
@@ -165,7 +166,8 @@ TEST_F(VinesClientTest, BrowsingGoesThroughTheInstalledBrowser) {
 
     CVinesClient second;
     ASSERT_EQ(second.LoadApi(), 1);
-    SetStreetTalkNameBrowserFactory([&](void*, HWND) { return std::make_unique<FakeBrowser>(&mode, true); });
+    SetStreetTalkNameBrowserFactory(
+        [&](void*, HWND) { return std::make_unique<FakeBrowser>(&mode, true); });
     EXPECT_EQ(second.BrowseUserName(name), 1);
     EXPECT_EQ(name, "PRN1@Sales@Acme");
     SetStreetTalkNameBrowserFactory(nullptr);

@@ -14,20 +14,20 @@ namespace {
 
 ByteVec EncodeOne(const smiVALUE& v, smiUINT32* error) {
     smiBYTE buf[1408];
-    auto coder = BerCoder::CreateEncoder(buf, sizeof buf);
-    if (!coder->EncodeValue(v)) {
-        *error = coder->Error();
+    BerCoder coder = BerCoder::Encoder(buf, sizeof buf);
+    if (!coder.EncodeValue(v)) {
+        *error = coder.Error();
         return {};
     }
     *error = 0;
-    return ByteVec(coder->Result(), coder->Result() + coder->ResultLength());
+    return ByteVec(coder.Result(), coder.Result() + coder.ResultLength());
 }
 
 // "syntax:value", or "E<code>".
 std::string DecodeOne(const ByteVec& bytes) {
-    auto coder = BerCoder::CreateDecoder(bytes.data(), bytes.size());
+    BerCoder coder = BerCoder::Decoder(bytes.data(), bytes.size());
     smiVALUE v;
-    if (!coder->DecodeValue(v)) return "E" + std::to_string(coder->Error());
+    if (!coder.DecodeValue(v)) return "E" + std::to_string(coder.Error());
     std::string text = ValueText(v);
     if (v.syntax == SNMP_SYNTAX_OID) text += "#" + std::to_string(v.value.oid.len);
     SnmpFreeDescriptor(v.syntax, &v.value);
@@ -108,9 +108,9 @@ TEST(BerValueTest, EncodesTheShortestForms) {
             smiUINT32 again = 0;
             const std::string text = DecodeOne(out);
             ASSERT_EQ(text.rfind('E', 0), std::string::npos) << text;
-            auto coder = BerCoder::CreateDecoder(out.data(), out.size());
+            BerCoder coder = BerCoder::Decoder(out.data(), out.size());
             smiVALUE v;
-            ASSERT_TRUE(coder->DecodeValue(v));
+            ASSERT_TRUE(coder.DecodeValue(v));
             EXPECT_EQ(EncodeOne(v, &again), out);
             SnmpFreeDescriptor(v.syntax, &v.value);
         }

@@ -242,6 +242,16 @@ TEST_F(SnmpValuesTest, BindingListsCopyAndIndex) {
 
     smiOID n;
     smiVALUE v;
+    // An empty string comes back as no octets at all, never a stray pointer.
+    const std::string none;
+    const smiVALUE empty = OctetsValue(none);
+    ASSERT_EQ(SnmpSetVb(vbl, 1, &name.oid, &empty), 1u);
+    v.value.string.ptr = reinterpret_cast<smiLPBYTE>(&v);
+    ASSERT_EQ(SnmpGetVb(vbl, 1, &n, &v), 1u);
+    EXPECT_EQ(v.value.string.len, 0u);
+    EXPECT_EQ(v.value.string.ptr, nullptr);
+    SnmpFreeDescriptor(SNMP_SYNTAX_OID, &n);
+    SnmpFreeDescriptor(v.syntax, &v.value);
     for (smiUINT32 index : {0u, 4u}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(SnmpGetVb(vbl, index, &n, &v), 0u);

@@ -216,6 +216,26 @@ TEST_F(SnmpUdpTest, ReceiveNeedsEveryOutPointer) {
     EXPECT_EQ(SnmpGetLastError(0), SNMPAPI_SESSION_INVALID);
 }
 
+TEST_F(SnmpUdpTest, SessionWithoutTargetNeverWaits) {
+    const HSNMP_SESSION quiet = SnmpOpen(0, 0);
+    const HSNMP_ENTITY agent = SnmpStrToEntity(quiet, m_agentAddress.c_str());
+    const HSNMP_CONTEXT ctx = Community(quiet, "public");
+    const HSNMP_PDU pdu = SnmpCreatePdu(quiet, SNMP_PDU_GET, 0, 0, 0, m_vbl);
+    ASSERT_NE(SnmpSendMsg(quiet, 0, agent, ctx, pdu), 0u);
+    ByteVec got;
+    ASSERT_TRUE(m_agent->Receive(&got, &m_client));
+    HSNMP_ENTITY src = 0, dst = 0;
+    HSNMP_CONTEXT rctx = 0;
+    HSNMP_PDU rpdu = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SnmpRecvMsg(quiet, &src, &dst, &rctx, &rpdu), 0u);
+    EXPECT_EQ(SnmpGetLastError(quiet), SNMPAPI_TRANSPORT_IO);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    ASSERT_TRUE(m_agent->SendTo(Message(0, Response(2, {})), m_client));
+    EXPECT_EQ(SnmpRecvMsg(quiet, &src, &dst, &rctx, &rpdu), 2u);
+    EXPECT_NE(rpdu, 0u);
+}
+
 TEST_F(SnmpUdpTest, SendChecksItsArguments) {
     const HSNMP_SESSION other = SnmpOpen(0, 0);
     const HSNMP_CONTEXT foreign = Community(other, "public");

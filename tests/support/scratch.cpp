@@ -9,6 +9,15 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Runs before any other static initialiser of a test program, so no socket a
+// global makes, and no test run by hand outside CTest, can reach past loopback.
+struct GuardFirst {
+    GuardFirst() { ::setenv("CORVANE_NET_SANDBOX", "loopback", 0); }
+};
+__attribute__((init_priority(101))) GuardFirst g_guardFirst;
+}  // namespace
+
 namespace testsupport {
 
 static std::string ScratchRoot() {

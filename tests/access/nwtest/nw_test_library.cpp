@@ -10,7 +10,9 @@
 
 #ifndef NWTEST_NO_ORD1
 EXPORT NwOrd1_t NwOrd1;
-NWRC NwOrd1(void) { return 1; }
+NWRC NwOrd1(void) {
+    return 1;
+}
 #endif
 
 EXPORT NwOrd9_t NwOrd9;

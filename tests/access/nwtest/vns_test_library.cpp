@@ -22,7 +22,9 @@ EXPORT void vnstest_reset(const char* user, int formatFailures) {
     g_formatFailures = formatFailures;
     std::memset(g_calls, 0, sizeof g_calls);
 }
-EXPORT int vnstest_calls(int which) { return g_calls[which]; }
+EXPORT int vnstest_calls(int which) {
+    return g_calls[which];
+}
 
 EXPORT VnsGetUserName_t VnsGetUserName;
 VNSERR VnsGetUserName(char* name) {
@@ -64,7 +66,8 @@ VNSERR VnsFormatSStName(uint32_t session, const char* name, char* out, uint32_t 
     }
     if (std::strncmp(name, "nobody", 6) == 0) return 1001;
     uint32_t i = 0;
-    for (; name[i] && i + 1 < size; ++i) out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    for (; name[i] && i + 1 < size; ++i)
+        out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
     out[i] = '\0';
     return 0;
 }
@@ -73,7 +76,8 @@ EXPORT VnsVerifySPassword_t VnsVerifySPassword;
 VNSERR VnsVerifySPassword(uint32_t session, const char* name, const char* password, uint32_t one) {
     ++g_calls[kVerify];
     if (session != 0x51 || one != 1) return 1005;
-    return std::strcmp(name, "PS@SALES@ACME") == 0 && std::strcmp(password, "secret") == 0 ? 0 : 1003;
+    return std::strcmp(name, "PS@SALES@ACME") == 0 && std::strcmp(password, "secret") == 0 ? 0
+                                                                                           : 1003;
 }
 
 // Only the logged-in user "admin@..." is on ADMINLIST@SALES@ACME.
@@ -82,6 +86,7 @@ VNSERR VnsTestSStMembership(uint32_t session, const char* user, const char* list
                             uint32_t* member) {
     ++g_calls[kMember];
     if (session != 0x51 || one != 1) return 1005;
-    *member = std::strncmp(user, "admin@", 6) == 0 && std::strcmp(list, "ADMINLIST@SALES@ACME") == 0;
+    *member =
+        std::strncmp(user, "admin@", 6) == 0 && std::strcmp(list, "ADMINLIST@SALES@ACME") == 0;
     return 0;
 }

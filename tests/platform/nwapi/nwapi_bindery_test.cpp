@@ -11,7 +11,12 @@ uint32_t Primary() {
 }  // namespace
 
 TEST_F(NwSimTest, ScansFollowIdsAndTypesAndEndWith89FC) {
-    World().server("FS1").queue("Q1", 0x30).printServer("PS1", 0x12).queue("QB", 0x40).printServer("XP", 0x13)
+    World()
+        .server("FS1")
+        .queue("Q1", 0x30)
+        .printServer("PS1", 0x12)
+        .queue("QB", 0x40)
+        .printServer("XP", 0x13)
         .attach("FS1", "SUPERVISOR");
     Seed();
     const uint32_t c = Primary();
@@ -20,12 +25,9 @@ TEST_F(NwSimTest, ScansFollowIdsAndTypesAndEndWith89FC) {
         uint16_t type;
         std::vector<std::string> names;
     } rows[] = {
-        {"*", NW_TYPE_QUEUE, {"Q1", "QB"}},
-        {"*", NW_TYPE_PRINT_SERVER, {"PS1", "XP"}},
-        {"P?1", NW_TYPE_PRINT_SERVER, {"PS1"}},
-        {"*", NW_TYPE_FILE_SERVER, {"FS1"}},
-        {"Q*", 0xFFFF, {"Q1", "QB"}},
-        {"NONE*", NW_TYPE_QUEUE, {}},
+        {"*", NW_TYPE_QUEUE, {"Q1", "QB"}},     {"*", NW_TYPE_PRINT_SERVER, {"PS1", "XP"}},
+        {"P?1", NW_TYPE_PRINT_SERVER, {"PS1"}}, {"*", NW_TYPE_FILE_SERVER, {"FS1"}},
+        {"Q*", 0xFFFF, {"Q1", "QB"}},           {"NONE*", NW_TYPE_QUEUE, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.pattern);
@@ -33,7 +35,8 @@ TEST_F(NwSimTest, ScansFollowIdsAndTypesAndEndWith89FC) {
         uint32_t id = 0xFFFFFFFF;
         char name[NW_MAX_BINDERY_NAME];
         NWRC rc;
-        while ((rc = NwScanBinderyObjects(c, row.pattern, row.type, &id, name)) == 0) names.push_back(name);
+        while ((rc = NwScanBinderyObjects(c, row.pattern, row.type, &id, name)) == 0)
+            names.push_back(name);
         EXPECT_EQ(rc, NW_ERR_NO_SUCH_OBJECT);
         EXPECT_EQ(names, row.names);
     }
@@ -57,16 +60,11 @@ TEST_F(NwSimTest, ObjectNamesAreCheckedAndObjectsCreatedAndRemoved) {
         std::string name;
         NWRC rc;
     } rows[] = {
-        {std::string(47, 'A'), 0},
-        {std::string(48, 'B'), NW_ERR_BAD_NAME},
-        {"", NW_ERR_BAD_NAME},
-        {"   ", NW_ERR_BAD_NAME},
-        {"A/B", NW_ERR_BAD_NAME},
-        {"A\\B", NW_ERR_BAD_NAME},
-        {"A*", NW_ERR_BAD_NAME},
-        {"A:B", NW_ERR_BAD_NAME},
-        {"A\tB", NW_ERR_BAD_NAME},
-        {"A\"B", NW_ERR_BAD_NAME},
+        {std::string(47, 'A'), 0}, {std::string(48, 'B'), NW_ERR_BAD_NAME},
+        {"", NW_ERR_BAD_NAME},     {"   ", NW_ERR_BAD_NAME},
+        {"A/B", NW_ERR_BAD_NAME},  {"A\\B", NW_ERR_BAD_NAME},
+        {"A*", NW_ERR_BAD_NAME},   {"A:B", NW_ERR_BAD_NAME},
+        {"A\tB", NW_ERR_BAD_NAME}, {"A\"B", NW_ERR_BAD_NAME},
         {"OMR-PS 1", 0},
     };
     for (const auto& row : rows) {
@@ -83,13 +81,18 @@ TEST_F(NwSimTest, ObjectNamesAreCheckedAndObjectsCreatedAndRemoved) {
 }
 
 TEST_F(NwSimTest, ItemPropertiesInSegments) {
-    World().server("FS1").attach("FS1", "SUPERVISOR")
-        .device("OMR123456", 0x0363, {0x01, 0x02, 0x03, 0x04, 0x00, 0x40, 0x0A, 0x12, 0x34, 0x56, 0x40, 0x0C});
+    World()
+        .server("FS1")
+        .attach("FS1", "SUPERVISOR")
+        .device("OMR123456", 0x0363,
+                {0x01, 0x02, 0x03, 0x04, 0x00, 0x40, 0x0A, 0x12, 0x34, 0x56, 0x40, 0x0C});
     Seed();
     const uint32_t c = Primary();
     uint8_t data[NW_SEGMENT_SIZE], more = 0, flags = 0;
-    ASSERT_EQ(NwReadPropertySegment(c, "OMR123456", 0x6303, "NET_ADDRESS", 1, data, &more, &flags), 0);
-    const uint8_t address[12] = {0x01, 0x02, 0x03, 0x04, 0x00, 0x40, 0x0A, 0x12, 0x34, 0x56, 0x40, 0x0C};
+    ASSERT_EQ(NwReadPropertySegment(c, "OMR123456", 0x6303, "NET_ADDRESS", 1, data, &more, &flags),
+              0);
+    const uint8_t address[12] = {0x01, 0x02, 0x03, 0x04, 0x00, 0x40,
+                                 0x0A, 0x12, 0x34, 0x56, 0x40, 0x0C};
     EXPECT_EQ(std::memcmp(data, address, 12), 0);
     EXPECT_EQ(data[12], 0);
     EXPECT_EQ(more, 0);
@@ -112,7 +115,8 @@ TEST_F(NwSimTest, ItemPropertiesInSegments) {
     for (const auto& row : rows) {
         SCOPED_TRACE(int(row.segment));
         more = 0x55;
-        EXPECT_EQ(NwReadPropertySegment(c, "OMR123456", 0x6303, "IDENTIFICATION", row.segment, data, &more, &flags),
+        EXPECT_EQ(NwReadPropertySegment(c, "OMR123456", 0x6303, "IDENTIFICATION", row.segment, data,
+                                        &more, &flags),
                   row.rc);
         if (row.rc) continue;
         EXPECT_EQ(more, row.more);
@@ -121,29 +125,43 @@ TEST_F(NwSimTest, ItemPropertiesInSegments) {
     }
     // Writing the first segment as the last cuts the rest off.
     EXPECT_EQ(NwWritePropertySegment(c, "OMR123456", 0x6303, "IDENTIFICATION", 1, two, 0), 0);
-    EXPECT_EQ(NwReadPropertySegment(c, "OMR123456", 0x6303, "IDENTIFICATION", 1, data, &more, &flags), 0);
+    EXPECT_EQ(
+        NwReadPropertySegment(c, "OMR123456", 0x6303, "IDENTIFICATION", 1, data, &more, &flags), 0);
     EXPECT_EQ(more, 0);
-    EXPECT_EQ(NwReadPropertySegment(c, "OMR123456", 0x6303, "NONE", 1, data, &more, &flags), 0x89FB);
+    EXPECT_EQ(NwReadPropertySegment(c, "OMR123456", 0x6303, "NONE", 1, data, &more, &flags),
+              0x89FB);
     EXPECT_EQ(NwSetPropertySecurity(c, "OMR123456", 0x6303, "IDENTIFICATION", 0x33), 0);
-    EXPECT_EQ(Stored().FindServer("FS1")->Find("OMR123456", 0x0363)->FindProperty("IDENTIFICATION")->security, 0x33);
+    EXPECT_EQ(Stored()
+                  .FindServer("FS1")
+                  ->Find("OMR123456", 0x0363)
+                  ->FindProperty("IDENTIFICATION")
+                  ->security,
+              0x33);
 }
 
 TEST_F(NwSimTest, SetMembershipCodesAndSetSegments) {
-    auto& b = World().server("FS1").queue("Q1").printServer("PS1", 0x12).attach("FS1", "SUPERVISOR");
+    auto& b =
+        World().server("FS1").queue("Q1").printServer("PS1", 0x12).attach("FS1", "SUPERVISOR");
     for (int i = 0; i < 33; ++i) b.user("U" + std::to_string(i));
     Seed();
     const uint32_t c = Primary();
-    EXPECT_EQ(NwTestSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER), NW_ERR_NOT_MEMBER);
+    EXPECT_EQ(NwTestSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER),
+              NW_ERR_NOT_MEMBER);
     EXPECT_EQ(NwAddSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER), 0);
-    EXPECT_EQ(NwAddSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER), NW_ERR_ALREADY_MEMBER);
+    EXPECT_EQ(NwAddSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER),
+              NW_ERR_ALREADY_MEMBER);
     EXPECT_EQ(NwTestSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER), 0);
-    EXPECT_EQ(NwAddSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "NOBODY", NW_TYPE_USER), NW_ERR_NO_SUCH_OBJECT);
-    EXPECT_EQ(NwAddSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_DIRECTORY", "PS1", NW_TYPE_PRINT_SERVER), 0x89E8);
-    EXPECT_EQ(NwAddSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_NONE", "PS1", NW_TYPE_PRINT_SERVER), 0x89FB);
+    EXPECT_EQ(NwAddSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "NOBODY", NW_TYPE_USER),
+              NW_ERR_NO_SUCH_OBJECT);
+    EXPECT_EQ(NwAddSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_DIRECTORY", "PS1", NW_TYPE_PRINT_SERVER),
+              0x89E8);
+    EXPECT_EQ(NwAddSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_NONE", "PS1", NW_TYPE_PRINT_SERVER),
+              0x89FB);
     uint8_t data[NW_SEGMENT_SIZE], more = 0, flags = 0;
     EXPECT_EQ(NwWritePropertySegment(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", 1, data, 0), 0x89E8);
 
-    ASSERT_EQ(NwReadPropertySegment(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", 1, data, &more, &flags), 0);
+    ASSERT_EQ(NwReadPropertySegment(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", 1, data, &more, &flags),
+              0);
     EXPECT_EQ(flags & 0x2, 0x2);
     EXPECT_EQ(more, 0);
     const uint8_t ps1[4] = {0, 0, 0, 0x12}, zero[4] = {};
@@ -151,24 +169,36 @@ TEST_F(NwSimTest, SetMembershipCodesAndSetSegments) {
     EXPECT_EQ(std::memcmp(data + 4, zero, 4), 0);
 
     // 33 members (EVERYONE's) take two segments of 32 ids.
-    ASSERT_EQ(NwReadPropertySegment(c, "EVERYONE", NW_TYPE_GROUP, "GROUP_MEMBERS", 1, data, &more, &flags), 0);
+    ASSERT_EQ(NwReadPropertySegment(c, "EVERYONE", NW_TYPE_GROUP, "GROUP_MEMBERS", 1, data, &more,
+                                    &flags),
+              0);
     EXPECT_EQ(more, 0xFF);
     EXPECT_NE(std::memcmp(data + 124, zero, 4), 0);
-    ASSERT_EQ(NwReadPropertySegment(c, "EVERYONE", NW_TYPE_GROUP, "GROUP_MEMBERS", 2, data, &more, &flags), 0);
+    ASSERT_EQ(NwReadPropertySegment(c, "EVERYONE", NW_TYPE_GROUP, "GROUP_MEMBERS", 2, data, &more,
+                                    &flags),
+              0);
     EXPECT_EQ(more, 0);
     EXPECT_NE(std::memcmp(data, zero, 4), 0);
     EXPECT_EQ(std::memcmp(data + 4, zero, 4), 0);
 
-    EXPECT_EQ(NwRemoveSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER), 0);
-    EXPECT_EQ(NwRemoveSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER), NW_ERR_NOT_MEMBER);
+    EXPECT_EQ(NwRemoveSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER),
+              0);
+    EXPECT_EQ(NwRemoveSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER),
+              NW_ERR_NOT_MEMBER);
 }
 
 TEST_F(NwSimTest, PasswordsNeedTheOldOneUnlessSupervisorAndAreStoredAsDigests) {
-    World().server("FS1").user("JOE", "first").user("ANN").attach("FS1", "JOE").attach("FS1", "SUPERVISOR");
+    World()
+        .server("FS1")
+        .user("JOE", "first")
+        .user("ANN")
+        .attach("FS1", "JOE")
+        .attach("FS1", "SUPERVISOR");
     Seed();
     const uint32_t joe = 1, supervisor = 2;
     EXPECT_EQ(NwSetObjectPassword(joe, "JOE", NW_TYPE_USER, "wrong", "second"), 0x89FF);
-    EXPECT_EQ(NwSetObjectPassword(joe, "JOE", NW_TYPE_USER, "first", "first"), NW_ERR_NEW_EQUALS_OLD);
+    EXPECT_EQ(NwSetObjectPassword(joe, "JOE", NW_TYPE_USER, "first", "first"),
+              NW_ERR_NEW_EQUALS_OLD);
     EXPECT_EQ(NwSetObjectPassword(joe, "JOE", NW_TYPE_USER, "first", "second"), 0);
     EXPECT_EQ(NwSetObjectPassword(joe, "ANN", NW_TYPE_USER, "x", "annpw"), 0x89FF);
     EXPECT_EQ(NwSetObjectPassword(joe, "ANN", NW_TYPE_USER, "", "annpw"), 0);  // none set yet
@@ -196,10 +226,12 @@ TEST_F(NwSimTest, QueuesAndPrintServersInTheBindery) {
     uint32_t looked = 0;
     EXPECT_EQ(NwLookUpObjectId(c, "NEWQ", NW_TYPE_QUEUE, &looked), 0);
     EXPECT_EQ(looked, id);
-    EXPECT_EQ(NwAddBinderyQueue(c, "NEWQ", NW_TYPE_QUEUE, 0, "SYS:SYSTEM", &id), NW_ERR_OBJECT_EXISTS);
+    EXPECT_EQ(NwAddBinderyQueue(c, "NEWQ", NW_TYPE_QUEUE, 0, "SYS:SYSTEM", &id),
+              NW_ERR_OBJECT_EXISTS);
     EXPECT_EQ(NwAddBinderyQueue(c, "BAD*Q", NW_TYPE_QUEUE, 0, "SYS:SYSTEM", &id), NW_ERR_BAD_NAME);
     uint8_t data[NW_SEGMENT_SIZE], more, flags;
-    ASSERT_EQ(NwReadPropertySegment(c, "NEWQ", NW_TYPE_QUEUE, "Q_DIRECTORY", 1, data, &more, &flags), 0);
+    ASSERT_EQ(
+        NwReadPropertySegment(c, "NEWQ", NW_TYPE_QUEUE, "Q_DIRECTORY", 1, data, &more, &flags), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data)).rfind("SYS:SYSTEM\\", 0), 0u);
     for (const char* set : {"Q_SERVERS", "Q_OPERATORS", "Q_USERS"}) {
         SCOPED_TRACE(set);
@@ -214,12 +246,15 @@ TEST_F(NwSimTest, QueuesAndPrintServersInTheBindery) {
     NwPsValue ps{};
     std::strcpy(ps.name, "PS1");
     EXPECT_EQ(NwAddPrintQueueValue(NW_PS_BINDERY, c, "NEWQ", NW_PS_ATTR_QUEUE_SERVERS, &ps), 0);
-    EXPECT_EQ(NwAddPrintQueueValue(NW_PS_BINDERY, c, "NEWQ", NW_PS_ATTR_QUEUE_SERVERS, &ps), NW_ERR_ALREADY_MEMBER);
-    EXPECT_EQ(NwTestSetMember(c, "NEWQ", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER), 0);
+    EXPECT_EQ(NwAddPrintQueueValue(NW_PS_BINDERY, c, "NEWQ", NW_PS_ATTR_QUEUE_SERVERS, &ps),
+              NW_ERR_ALREADY_MEMBER);
+    EXPECT_EQ(NwTestSetMember(c, "NEWQ", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER),
+              0);
 
     // Removing the print server drops its memberships.
     EXPECT_EQ(NwRemoveBinderyObject(c, "PS1", NW_TYPE_PRINT_SERVER), 0);
-    ASSERT_EQ(NwReadPropertySegment(c, "NEWQ", NW_TYPE_QUEUE, "Q_SERVERS", 1, data, &more, &flags), 0);
+    ASSERT_EQ(NwReadPropertySegment(c, "NEWQ", NW_TYPE_QUEUE, "Q_SERVERS", 1, data, &more, &flags),
+              0);
     const uint8_t zero[4] = {};
     EXPECT_EQ(std::memcmp(data, zero, 4), 0);
 

@@ -4,12 +4,12 @@
 
 TEST_F(NwSimTest, ClientUsableOnlyWithAWorldAndTheClientOn) {
     ::unsetenv("CORVANE_NWSIM");
-    EXPECT_NE(NwLoadClientLibrary(), 1);
+    EXPECT_EQ(NwLoadClientLibrary(), 0);
     uint32_t conn = 0;
     EXPECT_EQ(NwQueryPrimaryConnection(&conn), 0x880F);
 
     ::setenv("CORVANE_NWSIM", Path("missing").c_str(), 1);
-    EXPECT_NE(NwLoadClientLibrary(), 1);
+    EXPECT_EQ(NwLoadClientLibrary(), 0);
 
     ::setenv("CORVANE_NWSIM", m_root.c_str(), 1);
     World().server("FS1").attach("FS1", "SUPERVISOR");
@@ -22,8 +22,14 @@ TEST_F(NwSimTest, ClientUsableOnlyWithAWorldAndTheClientOn) {
 }
 
 TEST_F(NwSimTest, ConnectionsKindsAndAttaching) {
-    World().server("FS1").user("JOE").server("FS2").server("FS3")
-        .attach("FS1", "SUPERVISOR").attach("FS1", "JOE").attach("FS2", "ADMIN", '2');
+    World()
+        .server("FS1")
+        .user("JOE")
+        .server("FS2")
+        .server("FS3")
+        .attach("FS1", "SUPERVISOR")
+        .attach("FS1", "JOE")
+        .attach("FS2", "ADMIN", '2');
     Seed();
 
     uint32_t handles[NW_MAX_CONNECTIONS] = {};
@@ -87,7 +93,12 @@ TEST_F(NwSimTest, ConnectionsKindsAndAttaching) {
 }
 
 TEST_F(NwSimTest, TreesAndTheirServersAreScannedOneAtATime) {
-    World().server("FS1").attach("FS1", "SUPERVISOR").tree("ACME").treeServer("FS1").treeServer("FS9")
+    World()
+        .server("FS1")
+        .attach("FS1", "SUPERVISOR")
+        .tree("ACME")
+        .treeServer("FS1")
+        .treeServer("FS9")
         .tree("BETA");
     Seed();
     uint32_t handle = 0;
@@ -99,7 +110,8 @@ TEST_F(NwSimTest, TreesAndTheirServersAreScannedOneAtATime) {
     std::vector<std::string> servers;
     handle = 0;
     NWRC rc;
-    while ((rc = NwScanNetworkNames(&handle, NW_TYPE_FILE_SERVER, trees[0].c_str(), 0, 4, name, 0)) == 0)
+    while ((rc = NwScanNetworkNames(&handle, NW_TYPE_FILE_SERVER, trees[0].c_str(), 0, 4, name,
+                                    0)) == 0)
         servers.push_back(name);
     EXPECT_EQ(rc, NW_ERR_NO_SUCH_OBJECT);
     EXPECT_EQ(servers, (std::vector<std::string>{"FS1", "FS9"}));

@@ -28,18 +28,28 @@ uint32_t FullNameContext() {
 class NdsTest : public NwSimTest {
 protected:
     void SeedTree() {
-        World().server("FS1").attach("FS1", "SUPERVISOR")
+        World()
+            .server("FS1")
+            .attach("FS1", "SUPERVISOR")
             .server("FS2", false)
-            .tree("ACME").treeServer("FS1")
-            .object("ACME", "Organization").object("SALES.ACME", "Organizational Unit")
+            .tree("ACME")
+            .treeServer("FS1")
+            .object("ACME", "Organization")
+            .object("SALES.ACME", "Organizational Unit")
             .object("EAST.SALES.ACME", "Organizational Unit")
-            .object("ADMIN.ACME", "User").object("CLERK.SALES.ACME", "User")
-            .volume("FS1_SYS.ACME", "FS1", "SYS").volume("FS2_SYS.ACME", "FS2", "SYS")
-            .dirPrintServer("PS1.SALES.ACME", "secret").dirPrintServer("ODD.SALES.ACME", "", true)
-            .object("P1.SALES.ACME", "Printer").object("P2.SALES.ACME", "Printer")
+            .object("ADMIN.ACME", "User")
+            .object("CLERK.SALES.ACME", "User")
+            .volume("FS1_SYS.ACME", "FS1", "SYS")
+            .volume("FS2_SYS.ACME", "FS2", "SYS")
+            .dirPrintServer("PS1.SALES.ACME", "secret")
+            .dirPrintServer("ODD.SALES.ACME", "", true)
+            .object("P1.SALES.ACME", "Printer")
+            .object("P2.SALES.ACME", "Printer")
             .object("Q1.SALES.ACME", "Queue")
-            .value("P1.SALES.ACME", 22, "PS1.SALES.ACME", 3).value("P2.SALES.ACME", 22, "PS1.SALES.ACME", 7)
-            .right("ADMIN.ACME", "ACME", 0x10, 0x20).right("CLERK.SALES.ACME", "SALES.ACME", 0x01, 0)
+            .value("P1.SALES.ACME", 22, "PS1.SALES.ACME", 3)
+            .value("P2.SALES.ACME", 22, "PS1.SALES.ACME", 7)
+            .right("ADMIN.ACME", "ACME", 0x10, 0x20)
+            .right("CLERK.SALES.ACME", "SALES.ACME", 0x01, 0)
             .dirLogin("ACME", "ADMIN.ACME");
         Seed();
     }
@@ -119,11 +129,9 @@ TEST_F(NdsTest, ListingSubordinatesFillsBuffersOfSizeOver64) {
         const char* filter;
         std::vector<std::string> names;
     } rows[] = {
-        {"", "Printer", "*", {"P1", "P2"}},
-        {"", "Print Server", "", {"PS1", "ODD"}},
+        {"", "Printer", "*", {"P1", "P2"}},         {"", "Print Server", "", {"PS1", "ODD"}},
         {"", "", "P*", {"PS1", "P1", "P2"}},  // the filter is on leaf names, of any class
-        {"", "Organizational Unit", "*", {"EAST"}},
-        {"[Root]", "Organization", "*", {"ACME"}},
+        {"", "Organizational Unit", "*", {"EAST"}}, {"[Root]", "Organization", "*", {"ACME"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.className) + "/" + row.filter);
@@ -131,7 +139,9 @@ TEST_F(NdsTest, ListingSubordinatesFillsBuffersOfSizeOver64) {
         int32_t iteration = -1;
         int buffers = 0;
         do {
-            ASSERT_EQ(NwListSubordinates(ctx, row.container, row.className, row.filter, &iteration, buffer), 0);
+            ASSERT_EQ(NwListSubordinates(ctx, row.container, row.className, row.filter, &iteration,
+                                         buffer),
+                      0);
             uint32_t count = 0;
             ASSERT_EQ(NwCountResultObjects(ctx, buffer, &count), 0);
             EXPECT_LE(count, 2u);
@@ -194,28 +204,38 @@ TEST_F(NdsTest, CreatingPrintServicesObjects) {
 
     const uint32_t ctx = FullNameContext();
     EXPECT_EQ(NwFindPrintServerObject(NW_PS_DIRECTORY, ctx, "PS9.EAST.SALES.ACME"), 0);
-    EXPECT_EQ(NwFindPrintServerObject(NW_PS_DIRECTORY, ctx, "ODD.SALES.ACME"), NW_PS_ERR_NOT_STANDARD);
-    EXPECT_EQ(NwFindPrintServerObject(NW_PS_DIRECTORY, ctx, "P1.SALES.ACME"), NW_PS_ERR_NO_PRINT_SERVER);
+    EXPECT_EQ(NwFindPrintServerObject(NW_PS_DIRECTORY, ctx, "ODD.SALES.ACME"),
+              NW_PS_ERR_NOT_STANDARD);
+    EXPECT_EQ(NwFindPrintServerObject(NW_PS_DIRECTORY, ctx, "P1.SALES.ACME"),
+              NW_PS_ERR_NO_PRINT_SERVER);
     EXPECT_EQ(NwCreatePrintServerObject(NW_PS_DIRECTORY, ctx, "PS.NOWHERE.ACME"), -601);
 
     // A queue needs a volume; a host with bindery emulation gets the bindery queue too.
     EXPECT_EQ(NwCreatePrintQueueObject(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", "SALES.ACME"), -601);
     ASSERT_EQ(NwCreatePrintQueueObject(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", "FS1_SYS.ACME"), 0);
-    EXPECT_EQ(NwCreatePrintQueueObject(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", "FS1_SYS.ACME"), -606);
+    EXPECT_EQ(NwCreatePrintQueueObject(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", "FS1_SYS.ACME"),
+              -606);
     NwPsValue v{};
     EXPECT_EQ(NwReadPrintQueueValue(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", 8, nullptr, &v), 0);
     EXPECT_STREQ(v.name, "FS1\\NQ");
     uint32_t id = 0;
     EXPECT_EQ(NwLookUpObjectId(1, "NQ", NW_TYPE_QUEUE, &id), 0);
     ASSERT_EQ(NwCreatePrintQueueObject(NW_PS_DIRECTORY, ctx, "NQ2.SALES.ACME", "FS2_SYS.ACME"), 0);
-    EXPECT_EQ(NwReadPrintQueueValue(NW_PS_DIRECTORY, ctx, "NQ2.SALES.ACME", 8, nullptr, &v), NW_PS_ERR_NO_MORE_VALUES);
+    EXPECT_EQ(NwReadPrintQueueValue(NW_PS_DIRECTORY, ctx, "NQ2.SALES.ACME", 8, nullptr, &v),
+              NW_PS_ERR_NO_MORE_VALUES);
 
     NwPsValue ps = Value("PS1.SALES.ACME");
-    EXPECT_EQ(NwAddPrintQueueValue(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", NW_PS_ATTR_QUEUE_SERVERS, &ps), 0);
+    EXPECT_EQ(
+        NwAddPrintQueueValue(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", NW_PS_ATTR_QUEUE_SERVERS, &ps),
+        0);
     NwPsValue notPs = Value("P1.SALES.ACME");
-    EXPECT_EQ(NwAddPrintQueueValue(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", NW_PS_ATTR_QUEUE_SERVERS, &notPs), -608);
+    EXPECT_EQ(NwAddPrintQueueValue(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", NW_PS_ATTR_QUEUE_SERVERS,
+                                   &notPs),
+              -608);
     NwPsValue access = Value("CLERK.SALES.ACME", 2);
-    EXPECT_EQ(NwAddPrintQueueValue(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", NW_PS_ATTR_QUEUE_ACCESS, &access), 0);
+    EXPECT_EQ(NwAddPrintQueueValue(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", NW_PS_ATTR_QUEUE_ACCESS,
+                                   &access),
+              0);
     bool stored = false;
     const auto world = Stored();
     for (const auto& value : world.trees[0].values)
@@ -231,41 +251,60 @@ TEST_F(NdsTest, PrinterValuesAndTheDerivedPrinterList) {
     std::vector<std::pair<std::string, uint32_t>> printers;
     uint32_t scan = 0;
     NwPsValue v{};
-    NWRC rc = NwFirstPrintServerValue(NW_PS_DIRECTORY, ctx, "PS1.SALES.ACME", NW_PS_ATTR_PRINTERS, &scan, &v);
+    NWRC rc = NwFirstPrintServerValue(NW_PS_DIRECTORY, ctx, "PS1.SALES.ACME", NW_PS_ATTR_PRINTERS,
+                                      &scan, &v);
     while (rc == 0) {
         printers.emplace_back(v.name, v.number);
         rc = NwNextPrintServerValue(scan, "PS1.SALES.ACME", &v);
     }
     EXPECT_EQ(rc, NW_PS_ERR_NO_MORE_VALUES);
     EXPECT_EQ(NwEndPrintServerScan(scan), 0);
-    EXPECT_EQ(printers, (std::vector<std::pair<std::string, uint32_t>>{{"P1.SALES.ACME", 3}, {"P2.SALES.ACME", 7}}));
-    EXPECT_EQ(NwFirstPrintServerValue(NW_PS_DIRECTORY, ctx, "ODD.SALES.ACME", NW_PS_ATTR_PRINTERS, nullptr, &v),
+    EXPECT_EQ(printers, (std::vector<std::pair<std::string, uint32_t>>{{"P1.SALES.ACME", 3},
+                                                                       {"P2.SALES.ACME", 7}}));
+    EXPECT_EQ(NwFirstPrintServerValue(NW_PS_DIRECTORY, ctx, "ODD.SALES.ACME", NW_PS_ATTR_PRINTERS,
+                                      nullptr, &v),
               NW_PS_ERR_NO_MORE_VALUES);
 
     // Queue values of a printer; attribute 4 holds one queue at most.
     NwPsValue q = Value("Q1.SALES.ACME");
-    EXPECT_EQ(NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_DEFAULT_QUEUE, &q), 0);
-    EXPECT_EQ(NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_DEFAULT_QUEUE, &q), 0);
+    EXPECT_EQ(
+        NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_DEFAULT_QUEUE, &q),
+        0);
+    EXPECT_EQ(
+        NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_DEFAULT_QUEUE, &q),
+        0);
     NwPsValue other = Value("NQ.SALES.ACME");
     ASSERT_EQ(NwCreatePrintQueueObject(NW_PS_DIRECTORY, ctx, "NQ.SALES.ACME", "FS1_SYS.ACME"), 0);
-    EXPECT_EQ(NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_DEFAULT_QUEUE, &other), -606);
-    EXPECT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_DEFAULT_QUEUE, nullptr, &v), 0);
+    EXPECT_EQ(NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_DEFAULT_QUEUE,
+                                &other),
+              -606);
+    EXPECT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME",
+                                  NW_PS_ATTR_DEFAULT_QUEUE, nullptr, &v),
+              0);
     EXPECT_STREQ(v.name, "Q1.SALES.ACME");
 
     // Attribute 22 must name a print server; a missing value cannot be removed.
     NwPsValue notPs = Value("Q1.SALES.ACME");
-    EXPECT_EQ(NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, &notPs), -608);
+    EXPECT_EQ(NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER,
+                                &notPs),
+              -608);
     NwPsValue odd = Value("ODD.SALES.ACME", 1);
-    EXPECT_EQ(NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, &odd), 0);
-    EXPECT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "ODD.SALES.ACME", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER,
-                                  nullptr, &v),
+    EXPECT_EQ(
+        NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, &odd),
+        0);
+    EXPECT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "ODD.SALES.ACME", "P1.SALES.ACME",
+                                  NW_PS_ATTR_PRINT_SERVER, nullptr, &v),
               0);
     EXPECT_STREQ(v.name, "ODD.SALES.ACME");
     EXPECT_EQ(v.number, 1u);
-    EXPECT_EQ(NwRemovePrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, &odd), 0);
-    EXPECT_EQ(NwRemovePrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, &odd),
+    EXPECT_EQ(NwRemovePrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME",
+                                   NW_PS_ATTR_PRINT_SERVER, &odd),
+              0);
+    EXPECT_EQ(NwRemovePrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME",
+                                   NW_PS_ATTR_PRINT_SERVER, &odd),
               NW_PS_ERR_NO_MORE_VALUES);
-    EXPECT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "", "NOPE.SALES.ACME", 4, nullptr, &v), -601);
+    EXPECT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "", "NOPE.SALES.ACME", 4, nullptr, &v),
+              -601);
     NwCloseDirContext(ctx);
 }
 
@@ -275,16 +314,24 @@ TEST_F(NdsTest, ScansAreSnapshotsTakenAtFirst) {
     const uint32_t ctx = FullNameContext();
     uint32_t scan = 0;
     NwPsValue v{};
-    ASSERT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, &scan, &v), 0);
+    ASSERT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME",
+                                  NW_PS_ATTR_PRINT_SERVER, &scan, &v),
+              0);
     EXPECT_STREQ(v.name, "PS1.SALES.ACME");
     NwPsValue ps = Value("PS1.SALES.ACME");
-    ASSERT_EQ(NwRemovePrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, &ps), 0);
+    ASSERT_EQ(NwRemovePrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME",
+                                   NW_PS_ATTR_PRINT_SERVER, &ps),
+              0);
     NwPsValue odd = Value("ODD.SALES.ACME", 2);
-    ASSERT_EQ(NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, &odd), 0);
+    ASSERT_EQ(
+        NwAddPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, &odd),
+        0);
     EXPECT_EQ(NwNextPrinterValue(scan, "P1.SALES.ACME", &v), NW_PS_ERR_NO_MORE_VALUES);
     EXPECT_EQ(NwEndPrinterScan(scan), 0);
     EXPECT_EQ(NwNextPrinterValue(scan, "P1.SALES.ACME", &v), -303);
-    ASSERT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME", NW_PS_ATTR_PRINT_SERVER, nullptr, &v), 0);
+    ASSERT_EQ(NwFirstPrinterValue(NW_PS_DIRECTORY, ctx, "", "P1.SALES.ACME",
+                                  NW_PS_ATTR_PRINT_SERVER, nullptr, &v),
+              0);
     EXPECT_STREQ(v.name, "ODD.SALES.ACME");
     NwCloseDirContext(ctx);
 }
@@ -294,7 +341,8 @@ TEST_F(NdsTest, PrintServerPasswords) {
     const uint32_t ctx = FullNameContext();
     EXPECT_EQ(NwCheckPrintServerPassword(ctx, "PS1.SALES.ACME", "secret", 0), 0);
     EXPECT_EQ(NwCheckPrintServerPassword(ctx, "PS1.SALES.ACME", "Secret", 0), NW_DS_ERR_NO_ACCESS);
-    EXPECT_EQ(NwSetPrintServerPassword(ctx, 0, "PS1.SALES.ACME", "wrong", "new"), NW_DS_ERR_NO_ACCESS);
+    EXPECT_EQ(NwSetPrintServerPassword(ctx, 0, "PS1.SALES.ACME", "wrong", "new"),
+              NW_DS_ERR_NO_ACCESS);
     EXPECT_EQ(NwSetPrintServerPassword(ctx, 0, "PS1.SALES.ACME", "secret", "new"), 0);
     EXPECT_EQ(NwCheckPrintServerPassword(ctx, "PS1.SALES.ACME", "new", 0), 0);
     EXPECT_EQ(NwCheckPrintServerPassword(ctx, "NONE.SALES.ACME", "new", 0), -601);

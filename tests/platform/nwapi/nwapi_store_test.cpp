@@ -3,17 +3,24 @@
 #include "tests/platform/nwapi/nwsim_fixture.h"
 
 TEST_F(NwSimTest, StoreFilesAreLinesWithTheNameLast) {
-    World().server("FS1").user("JOE", "", 0x30).printServer("PS1", 0x21).attach("FS1", "SUPERVISOR");
+    World()
+        .server("FS1")
+        .user("JOE", "", 0x30)
+        .printServer("PS1", 0x21)
+        .attach("FS1", "SUPERVISOR");
     Seed();
-    ASSERT_EQ(NwAddSetMember(1, "PS1", NW_TYPE_PRINT_SERVER, "PS_OPERATORS", "JOE", NW_TYPE_USER), 0);
+    ASSERT_EQ(NwAddSetMember(1, "PS1", NW_TYPE_PRINT_SERVER, "PS_OPERATORS", "JOE", NW_TYPE_USER),
+              0);
     const std::string bindery = testsupport::ReadBytes(Path("servers/FS1/bindery.txt"));
     EXPECT_NE(bindery.find("obj\t00000021\t0007\t0\t0\t\tPS1\n"), std::string::npos) << bindery;
     EXPECT_NE(bindery.find("prop\t00000021\t2\t49\tPS_USERS\n"), std::string::npos) << bindery;
     EXPECT_NE(bindery.find("set\t00000021\t00000002\tPS_USERS\n"), std::string::npos) << bindery;
-    EXPECT_NE(bindery.find("set\t00000021\t00000001\tPS_OPERATORS\nset\t00000021\t00000030\tPS_OPERATORS\n"),
+    EXPECT_NE(bindery.find(
+                  "set\t00000021\t00000001\tPS_OPERATORS\nset\t00000021\t00000030\tPS_OPERATORS\n"),
               std::string::npos)
         << bindery;
-    EXPECT_NE(bindery.find("seg\t00000021\t0000000080000000" + std::string(240, '0') + "\tACCOUNT_BALANCE\n"),
+    EXPECT_NE(bindery.find("seg\t00000021\t0000000080000000" + std::string(240, '0') +
+                           "\tACCOUNT_BALANCE\n"),
               std::string::npos)
         << bindery;
     EXPECT_EQ(testsupport::ReadBytes(Path("workstation.txt")),
@@ -23,13 +30,19 @@ TEST_F(NwSimTest, StoreFilesAreLinesWithTheNameLast) {
 }
 
 TEST_F(NwSimTest, ChangesSurviveAReload) {
-    World().server("FS1").attach("FS1", "SUPERVISOR").tree("ACME").object("ACME", "Organization")
-        .volume("V.ACME", "FS1", "SYS").dirLogin("ACME", "ADMIN.ACME");
+    World()
+        .server("FS1")
+        .attach("FS1", "SUPERVISOR")
+        .tree("ACME")
+        .object("ACME", "Organization")
+        .volume("V.ACME", "FS1", "SYS")
+        .dirLogin("ACME", "ADMIN.ACME");
     Seed();
     ASSERT_EQ(NwAddBinderyObject(1, "KEEP", NW_TYPE_PRINT_SERVER, 0, 0x31), 0);
     uint32_t ctx = 0;
     ASSERT_EQ(NwOpenDirContext(&ctx), 0);
-    ASSERT_EQ(NwCreatePrintQueueObject(NW_PS_DIRECTORY, ctx, "Q", "V"), -601);  // relative to [Root]: V alone
+    ASSERT_EQ(NwCreatePrintQueueObject(NW_PS_DIRECTORY, ctx, "Q", "V"),
+              -601);  // relative to [Root]: V alone
     ASSERT_EQ(NwSetDirContextValue(ctx, NW_CTX_NAME_CONTEXT, "ACME"), 0);
     ASSERT_EQ(NwCreatePrintQueueObject(NW_PS_DIRECTORY, ctx, "Q", "V"), 0);
     Reload();
@@ -51,7 +64,11 @@ TEST_F(NwSimTest, ChangesSurviveAReload) {
 }
 
 TEST_F(NwSimTest, FaultKnobFailsTheKthCallAndTheLogRecordsEveryCall) {
-    World().server("FS1").queue("Q1").attach("FS1", "SUPERVISOR").fault("NwOrd13", 2, 0x8801)
+    World()
+        .server("FS1")
+        .queue("Q1")
+        .attach("FS1", "SUPERVISOR")
+        .fault("NwOrd13", 2, 0x8801)
         .fault("NwOrd6", 1, 0x8836);
     Seed();
     uint32_t id = 0;

@@ -3,8 +3,8 @@
 // test's scratch space, CORVANE_NWSIM points at it, and the stand-in library
 // (loaded once through the binding) is told to read it again.
 
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +19,8 @@ class NwSimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = testsupport::ScratchPath(std::string("nwsim.") + info->test_suite_name() + "." + info->name());
+        m_root = testsupport::ScratchPath(std::string("nwsim.") + info->test_suite_name() + "." +
+                                          info->name());
         std::filesystem::remove_all(m_root);
         ::setenv("CORVANE_NWSIM", m_root.c_str(), 1);
         m_builder = std::make_unique<netsim::NetSimBuilder>(m_root);
@@ -58,4 +59,6 @@ protected:
     std::unique_ptr<netsim::NetSimBuilder> m_builder;
 };
 
-inline uint32_t Swapped(uint32_t id) { return __builtin_bswap32(id); }
+inline uint32_t Swapped(uint32_t id) {
+    return __builtin_bswap32(id);
+}

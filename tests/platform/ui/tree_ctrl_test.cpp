@@ -182,7 +182,7 @@ TEST_F(TreeTest, ItemsDataNavigationAndCallbackSort) {
 
 TEST_F(TreeTest, FolderImagesFollowTheExpansion) {
     auto shownColour = [&](HTREEITEM h) {
-        QPixmap pm = h->icon(0).pixmap(16, 16);
+        QPixmap pm = static_cast<QTreeWidgetItem*>(h)->icon(0).pixmap(16, 16);
         return pm.isNull() ? QRgb(0) : pm.toImage().pixel(8, 8);
     };
     EXPECT_EQ(m_tree.GetShownImage(m_tcp), 1);

@@ -1,6 +1,6 @@
 // The stand-in VINES library over a fresh StreetTalk directory per test.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -103,7 +103,10 @@ TEST_F(VnsSimTest, NotLoggedInStartsNoSession) {
 }
 
 TEST_F(VnsSimTest, FaultKnobAndCallLog) {
-    Directory().fault("VnsFormatSStName", 1, 151).fault("VnsFormatSStName", 3, 151).fault("VnsFormatSStName", 4, 151);
+    Directory()
+        .fault("VnsFormatSStName", 1, 151)
+        .fault("VnsFormatSStName", 3, 151)
+        .fault("VnsFormatSStName", 4, 151);
     Seed();
     CVinesClient client;
     ASSERT_EQ(client.LoadApi(), 1);
@@ -140,9 +143,12 @@ TEST_F(VnsSimTest, DirectoryAssistanceListsInPagesAndEndsWithNoRecords) {
     Seed();
     CVinesClient client;
     ASSERT_EQ(client.LoadApi(), 1);
-    auto* start = reinterpret_cast<VnsStartStdaSession_t*>(::dlsym(client.GetModule(), "VnsStartStdaSession"));
-    auto* end = reinterpret_cast<VnsEndStdaSession_t*>(::dlsym(client.GetModule(), "VnsEndStdaSession"));
-    auto* names = reinterpret_cast<VnsGetStdaNames_t*>(::dlsym(client.GetModule(), "VnsGetStdaNames"));
+    auto* start = reinterpret_cast<VnsStartStdaSession_t*>(
+        ::dlsym(client.GetModule(), "VnsStartStdaSession"));
+    auto* end =
+        reinterpret_cast<VnsEndStdaSession_t*>(::dlsym(client.GetModule(), "VnsEndStdaSession"));
+    auto* names =
+        reinterpret_cast<VnsGetStdaNames_t*>(::dlsym(client.GetModule(), "VnsGetStdaNames"));
     ASSERT_TRUE(start && end && names);
     uint32_t session = 0;
     ASSERT_EQ(start(0, &session), 0);
@@ -158,20 +164,25 @@ TEST_F(VnsSimTest, DirectoryAssistanceListsInPagesAndEndsWithNoRecords) {
         {2, 1, "*", "*", {"Laser1@Sales@Acme", "Plotter@Sales@Acme"}},
         {2, 7, "*", "*door*", {"Plotter@Sales@Acme"}},
         {0, 2, "p*", "*", {"PrintSrv@Sales@Acme"}},
-        {9, 2, "*", "*", {"Admin@Sales@Acme", "PrintSrv@Sales@Acme", "Clerk@Sales@Acme", "AdminList@Sales@Acme",
-                          "Laser1@Sales@Acme", "Plotter@Sales@Acme", "Fax@Sales@Acme"}},
+        {9,
+         2,
+         "*",
+         "*",
+         {"Admin@Sales@Acme", "PrintSrv@Sales@Acme", "Clerk@Sales@Acme", "AdminList@Sales@Acme",
+          "Laser1@Sales@Acme", "Plotter@Sales@Acme", "Fax@Sales@Acme"}},
         {0, 7, "zz*", "*", {}},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::to_string(row.mode) + " " + row.namePattern + " " + row.descriptionPattern);
+        SCOPED_TRACE(std::to_string(row.mode) + " " + row.namePattern + " " +
+                     row.descriptionPattern);
         std::vector<std::string> listed;
         uint8_t continuation[VNS_STDA_CONT_SIZE] = {};
         std::vector<uint8_t> records(VNS_STDA_MAX_RECORDS * VNS_STDA_RECORD, 0xEE);
         uint16_t call = 1;
         for (int calls = 0; calls < 20; ++calls) {
             uint8_t count = row.perCall;
-            ASSERT_EQ(names(session, call, row.mode, &count, 1, row.namePattern, row.descriptionPattern, "a",
-                            continuation, records.data()),
+            ASSERT_EQ(names(session, call, row.mode, &count, 1, row.namePattern,
+                            row.descriptionPattern, "a", continuation, records.data()),
                       0);
             ASSERT_LE(count, row.perCall);
             if (count == 0) break;
@@ -191,8 +202,10 @@ TEST_F(VnsSimTest, DirectoryAssistanceListsInPagesAndEndsWithNoRecords) {
     ASSERT_EQ(names(session, 1, 2, &count, 1, "laser*", "*", "a", continuation, records.data()), 0);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(records[0] | records[1] << 8, 2);
-    EXPECT_STREQ(reinterpret_cast<const char*>(&records[VNS_STDA_NAME_OFFSET]), "Laser1@Sales@Acme");
-    EXPECT_STREQ(reinterpret_cast<const char*>(&records[VNS_STDA_DESC_OFFSET]), "Second floor laser");
+    EXPECT_STREQ(reinterpret_cast<const char*>(&records[VNS_STDA_NAME_OFFSET]),
+                 "Laser1@Sales@Acme");
+    EXPECT_STREQ(reinterpret_cast<const char*>(&records[VNS_STDA_DESC_OFFSET]),
+                 "Second floor laser");
     EXPECT_EQ(records[VNS_STDA_RECORD - 1], 0);
     EXPECT_EQ(records[VNS_STDA_RECORD], 0xEE);  // the second record was not touched
 
@@ -206,10 +219,27 @@ TEST_F(VnsSimTest, StoreKeepsDigestsAndSurvivesAReload) {
     ASSERT_TRUE(d.Load(m_root));
     ASSERT_NE(d.Find("ADMIN@SALES@ACME"), nullptr);
     EXPECT_TRUE(netsim::CheckPassword(d.Find("admin@sales@acme")->password, "admin"));
-    EXPECT_EQ(d.Find("adminlist@sales@acme")->members, (std::vector<std::string>{"admin@sales@acme"}));
+    EXPECT_EQ(d.Find("adminlist@sales@acme")->members,
+              (std::vector<std::string>{"admin@sales@acme"}));
     const std::string store = testsupport::ReadBytes(m_root + "/streettalk.txt");
     EXPECT_EQ(store.find("\tadmin\t"), std::string::npos);
     EXPECT_NE(store.find("login\tAdmin@Sales@Acme\n"), std::string::npos);
     ASSERT_TRUE(d.Save());
     EXPECT_EQ(testsupport::ReadBytes(m_root + "/streettalk.txt"), store);
+}
+
+TEST_F(VnsSimTest, AChangedDirectoryShowsAfterAReload) {
+    Seed();
+    CVinesClient client;
+    ASSERT_EQ(client.LoadApi(), 1);
+    ASSERT_EQ(client.StartSession(), 1);
+    std::string name = "new@sales@acme";
+    EXPECT_EQ(client.FormatName(name), 0);
+    Directory().user("New@Sales@Acme");
+    Seed();
+    auto* reload = reinterpret_cast<void (*)()>(::dlsym(client.GetModule(), "vnssim_reload"));
+    ASSERT_NE(reload, nullptr);
+    reload();
+    EXPECT_EQ(client.FormatName(name), 1);
+    EXPECT_EQ(name, "New@Sales@Acme");
 }

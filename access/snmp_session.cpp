@@ -1,0 +1,296 @@
+#include "access/snmp_session.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "access/please_wait_dlg.h"
+
+namespace {
+
+constexpr UINT kReadingText = 6107;   // "Reading server information..."
+constexpr UINT kUpdatingText = 6108;  // "Updating server information..."
+
+// Scoped owners of the engine handles one request makes.
+class CSnmpEntity {
+public:
+    CSnmpEntity(HSNMP_SESSION session, const char* address)
+        : m_h(SnmpStrToEntity(session, address)) {
+        m_bValid = m_h != 0;
+        m_status = m_bValid ? SNMPAPI_SUCCESS : SnmpGetLastError(session);
+    }
+    ~CSnmpEntity() {
+        if (m_h != 0) SnmpFreeEntity(m_h);
+    }
+    CSnmpEntity(const CSnmpEntity&) = delete;
+    CSnmpEntity& operator=(const CSnmpEntity&) = delete;
+    bool IsValid() const { return m_bValid; }
+    HSNMP_ENTITY Get() const { return m_h; }
+
+private:
+    HSNMP_ENTITY m_h;
+    bool m_bValid;
+    SNMPAPI_STATUS m_status;
+};
+
+class CSnmpVbl {
+public:
+    CSnmpVbl(HSNMP_SESSION session, CSnmpVar** vars, int count) {
+        m_h = SnmpCreateVbl(session, vars[0]->GetNameDescriptor(), vars[0]->GetValueDescriptor());
+        m_bValid = m_h != 0;
+        for (int i = 1; m_bValid && i < count; ++i)
+            m_bValid = SnmpSetVb(m_h, 0, vars[i]->GetNameDescriptor(),
+                                 vars[i]->GetValueDescriptor()) != SNMPAPI_FAILURE;
+    }
+    ~CSnmpVbl() {
+        if (m_h != 0) SnmpFreeVbl(m_h);
+    }
+    CSnmpVbl(const CSnmpVbl&) = delete;
+    CSnmpVbl& operator=(const CSnmpVbl&) = delete;
+    bool IsValid() const { return m_bValid; }
+    HSNMP_VBL Get() const { return m_h; }
+
+private:
+    HSNMP_VBL m_h = 0;
+    bool m_bValid = false;
+};
+
+class CSnmpPdu {
+public:
+    CSnmpPdu(HSNMP_SESSION session, smiINT type, HSNMP_VBL vbl)
+        : m_h(SnmpCreatePdu(session, type, 0, 0, 0, vbl)) {}
+    ~CSnmpPdu() {
+        if (m_h != 0) SnmpFreePdu(m_h);
+    }
+    CSnmpPdu(const CSnmpPdu&) = delete;
+    CSnmpPdu& operator=(const CSnmpPdu&) = delete;
+    bool IsValid() const { return m_h != 0; }
+    HSNMP_PDU Get() const { return m_h; }
+
+private:
+    HSNMP_PDU m_h;
+};
+
+std::string EntityText(HSNMP_ENTITY entity) {
+    char text[64] = {};
+    if (entity == 0 || SnmpEntityToStr(entity, sizeof text, text) == SNMPAPI_FAILURE) return {};
+    return text;
+}
+
+// A notification can outlive its datagram (an earlier read took it): the
+// transport then has nothing to hand over, which is not a failed receive.
+bool IsNothingToRead(SNMPAPI_STATUS error) {
+    return error == 0 || error == SNMPAPI_TRANSPORT_IO;
+}
+
+int MapErrorStatus(smiINT status) {
+    if (status >= 1 && status <= 5) return kSnmpTooBig + status - 1;
+    return status;
+}
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+CSnmpSession::CSnmpSession(CSnmpTarget* target, int& error) : m_pTarget(target) {
+    error = kSnmpSessionNotOpened;
+    if (target == nullptr || target->pWaitDlg == nullptr) return;
+    m_hSession = SnmpOpen(target->pWaitDlg->GetSafeHwnd(), kSnmpNotifyMessage);
+    if (m_hSession == 0) {
+        m_status = SnmpGetLastError(0);
+        return;
+    }
+    if (SnmpSetTranslateMode(SNMPAPI_TRANSLATED) == SNMPAPI_FAILURE) {
+        m_status = SnmpGetLastError(m_hSession);
+        return;
+    }
+    if (SetCommunity(target->szGetCommunity) != 0) return;
+    error = 0;
+}
+
+CSnmpSession::~CSnmpSession() {
+    if (m_hContext != 0) SnmpFreeContext(m_hContext);
+    if (m_hSession != 0) SnmpClose(m_hSession);
+}
+
+CSnmpSession& CSnmpSession::SetTimeout(int hundredths) {
+    m_nTimeout = hundredths;
+    return *this;
+}
+
+int CSnmpSession::SetCommunity(const char* community) {
+    if (m_hContext != 0) SnmpFreeContext(m_hContext);
+    m_hContext = 0;
+    if (m_hSession == 0) return kSnmpBadContext;
+    smiOCTETS octets;
+    octets.len = static_cast<smiUINT32>(community != nullptr ? std::strlen(community) : 0);
+    octets.ptr = reinterpret_cast<smiLPBYTE>(const_cast<char*>(community));
+    m_hContext = SnmpStrToContext(m_hSession, &octets);
+    if (m_hContext == 0) {
+        m_status = SnmpGetLastError(m_hSession);
+        return kSnmpBadContext;
+    }
+    return 0;
+}
+
+void CSnmpSession::SetCommunityNames(const char* get, const char* set) {
+    if (m_pTarget == nullptr) return;
+    CopyTargetText(m_pTarget->szGetCommunity, sizeof m_pTarget->szGetCommunity, get);
+    CopyTargetText(m_pTarget->szSetCommunity, sizeof m_pTarget->szSetCommunity, set);
+}
+
+smiUINT32 CSnmpSession::GetRetransmitMode() const {
+    smiUINT32 mode = 0;
+    SnmpGetRetransmitMode(&mode);
+    return mode;
+}
+
+int CSnmpSession::Get(CSnmpVar** vars, int count, int& errorStatus, int& errorIndex) {
+    return Request(vars, count, errorStatus, errorIndex, m_pTarget ? m_pTarget->szAddress : "",
+                   SNMP_PDU_GET);
+}
+
+int CSnmpSession::GetNext(CSnmpVar** vars, int count, int& errorStatus, int& errorIndex) {
+    if (m_pTarget == nullptr || SetCommunity(m_pTarget->szGetCommunity) != 0)
+        return kSnmpBadContext;
+    return Request(vars, count, errorStatus, errorIndex, m_pTarget->szAddress, SNMP_PDU_GETNEXT);
+}
+
+int CSnmpSession::Set(CSnmpVar** vars, int count, int& errorStatus, int& errorIndex) {
+    if (m_pTarget == nullptr || SetCommunity(m_pTarget->szSetCommunity) != 0)
+        return kSnmpBadContext;
+    return Request(vars, count, errorStatus, errorIndex, m_pTarget->szAddress, SNMP_PDU_SET);
+}
+
+int CSnmpSession::RequestArray(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex,
+                               int (CSnmpSession::*call)(CSnmpVar**, int, int&, int&)) {
+    if (vars == nullptr || count <= 0) return kSnmpNothingToAsk;
+    std::unique_ptr<CSnmpVar*[]> pointers(new CSnmpVar*[count]);
+    for (int i = 0; i < count; ++i) pointers[i] = &vars[i];
+    return (this->*call)(pointers.get(), count, errorStatus, errorIndex);
+}
+
+int CSnmpSession::Get(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex) {
+    return RequestArray(vars, count, errorStatus, errorIndex,
+                        static_cast<int (CSnmpSession::*)(CSnmpVar**, int, int&, int&)>(
+                            &CSnmpSession::Get));
+}
+
+int CSnmpSession::GetNext(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex) {
+    return RequestArray(vars, count, errorStatus, errorIndex,
+                        static_cast<int (CSnmpSession::*)(CSnmpVar**, int, int&, int&)>(
+                            &CSnmpSession::GetNext));
+}
+
+int CSnmpSession::Set(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex) {
+    return RequestArray(vars, count, errorStatus, errorIndex,
+                        static_cast<int (CSnmpSession::*)(CSnmpVar**, int, int&, int&)>(
+                            &CSnmpSession::Set));
+}
+
+int CSnmpSession::Request(CSnmpVar** vars, int count, int& errorStatus, int& errorIndex,
+                          const char* address, smiINT pduType) {
+    if (vars == nullptr || count <= 0 || address == nullptr || *address == '\0')
+        return kSnmpNothingToAsk;
+    if (m_hSession == 0 || GetWaitWindow() == nullptr) return kSnmpSessionNotOpened;
+
+    CSnmpEntity entity(m_hSession, address);
+    if (!entity.IsValid()) return kSnmpBadEntity;
+    if (SnmpSetTimeout(entity.Get(), static_cast<smiTIMETICKS>(m_nTimeout)) == SNMPAPI_FAILURE)
+        return kSnmpBadEntity;
+    if (count > static_cast<int>(kSnmpMaxBindings)) return kSnmpBadBindingList;
+    CSnmpVbl vbl(m_hSession, vars, count);
+    if (!vbl.IsValid()) return kSnmpBadBindingList;
+    CSnmpPdu pdu(m_hSession, pduType, vbl.Get());
+    if (!pdu.IsValid()) return kSnmpBadPdu;
+
+    CPleaseWaitDlg* wait = GetWaitWindow();
+    const auto attemptTime = std::chrono::milliseconds(static_cast<long long>(m_nTimeout) * 10);
+    for (int attempt = 0; attempt <= m_nRetries; ++attempt) {
+        SNMPAPI_STATUS id = SnmpSendMsg(m_hSession, 0, entity.Get(), m_hContext, pdu.Get());
+        if (id == SNMPAPI_FAILURE) {
+            m_status = SnmpGetLastError(m_hSession);
+            return kSnmpSendFailed;
+        }
+        wait->SetTextId(pduType == SNMP_PDU_SET ? kUpdatingText : kReadingText, TRUE);
+        const auto deadline = Clock::now() + attemptTime;
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                               Clock::now());
+            if (left.count() < 0) left = std::chrono::milliseconds(0);
+            int result = wait->WaitForMessage(kSnmpNotifyMessage, static_cast<DWORD>(left.count()));
+            if (result == CPleaseWaitDlg::kCancelled) return kSnmpCancelled;
+            if (result == CPleaseWaitDlg::kTimedOut) break;
+            if (result != static_cast<int>(kSnmpNotifyMessage)) return result;
+            bool matched = false;
+            int rc = Receive(entity.Get(), static_cast<smiINT32>(id), vars, count, errorStatus,
+                             errorIndex, matched);
+            if (matched) return rc;
+            if (Clock::now() >= deadline) break;
+        }
+    }
+    return kSnmpNoAnswer;
+}
+
+int CSnmpSession::Receive(HSNMP_ENTITY entity, smiINT32 requestId, CSnmpVar** vars, int count,
+                          int& errorStatus, int& errorIndex, bool& matched) {
+    HSNMP_ENTITY src = 0, dst = 0;
+    HSNMP_CONTEXT context = 0;
+    HSNMP_PDU pdu = 0;
+    SNMPAPI_STATUS rid = SnmpRecvMsg(m_hSession, &src, &dst, &context, &pdu);
+    if (pdu == 0) {
+        m_status = SnmpGetLastError(m_hSession);
+        if (src != 0) SnmpFreeEntity(src);
+        if (dst != 0) SnmpFreeEntity(dst);
+        if (context != 0) SnmpFreeContext(context);
+        matched = !IsNothingToRead(m_status);
+        return kSnmpReceiveFailed;
+    }
+    bool fromTarget = true;
+    if (m_pTarget->nKind == kTargetUdp || m_pTarget->nKind == kTargetIpx)
+        fromTarget = src != 0 && EntityText(src) == EntityText(entity);
+    if (src != 0) SnmpFreeEntity(src);
+    if (dst != 0) SnmpFreeEntity(dst);
+    if (context != 0) SnmpFreeContext(context);
+
+    smiINT type = 0, status = 0, index = 0;
+    smiINT32 id = 0;
+    HSNMP_VBL vbl = 0;
+    BOOL read = SnmpGetPduData(pdu, &type, &id, &status, &index, &vbl);
+    SnmpFreePdu(pdu);
+    if (static_cast<smiINT32>(rid) != requestId || !fromTarget) {
+        // A late answer to an earlier request, or someone else's: drop it whole.
+        if (read != SNMPAPI_FAILURE && vbl != 0) SnmpFreeVbl(vbl);
+        matched = false;
+        return 0;
+    }
+    matched = true;
+    if (read == SNMPAPI_FAILURE) return kSnmpBadResponsePdu;
+    errorStatus = status;
+    errorIndex = index;
+    struct ListOwner {
+        HSNMP_VBL h;
+        ~ListOwner() {
+            if (h != 0) SnmpFreeVbl(h);
+        }
+    } list{vbl};
+    if (type != SNMP_PDU_RESPONSE) return kSnmpNotResponse;
+    if (status != SNMP_ERROR_NOERROR) return MapErrorStatus(status);
+    if (static_cast<int>(SnmpCountVbl(vbl)) != count) return kSnmpBindingCount;
+
+    // Stage the answer first: the caller's variables change only when all of it reads.
+    std::unique_ptr<CSnmpVar[]> staged(new CSnmpVar[count]);
+    for (int i = 0; i < count; ++i) {
+        smiOID name;
+        smiVALUE value;
+        if (SnmpGetVb(vbl, static_cast<smiUINT32>(i + 1), &name, &value) == SNMPAPI_FAILURE)
+            return kSnmpBadResponseBinding;
+        CSnmpOid received;
+        received.Adopt(name);
+        staged[i].SetOid(received);
+        staged[i].TakeReceivedValue(value);
+    }
+    for (int i = 0; i < count; ++i) *vars[i] = staged[i];
+    return 0;
+}

@@ -1,0 +1,264 @@
+// The full read of every MIB group of a fully featured simulated unit, beside
+// the agent's own round-trip time; a Get round trip through CSnmpSession
+// against net-snmp's agent beside net-snmp's own synchronous get; and the
+// wait's wake-up after a cross-thread post beside a bare condition variable.
+// Everything runs on this process's own loopback block.
+
+#include <arpa/inet.h>
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "access/community_group.h"
+#include "access/device_command_group.h"
+#include "access/ether_talk_group.h"
+#include "access/ipx_trap_dest_group.h"
+#include "access/lan_manager_group.h"
+#include "access/mib_settings.h"
+#include "access/please_wait_dlg.h"
+#include "access/ports_group.h"
+#include "access/protocol_enable_group.h"
+#include "access/smtp_trap_dest_group.h"
+#include "access/system_group.h"
+#include "access/system_info_group.h"
+#include "access/tcp_ip_group.h"
+#include "access/tech_support_group.h"
+#include "access/trap_dest_group.h"
+#include "platform/core/message_queue.h"
+#include "platform/core/msg_target.h"
+#include "platform/core/wait.h"
+#include "sim/agent/agent_ber.h"
+#include "sim/mib/device_unit.h"
+#include "tests/snmp/peer_process.h"
+#include "tests/support/loopback.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// One Get of sysName straight to the agent over a raw socket: the round trip
+// without any of the client layer.
+std::vector<double> RawRoundTrips(const std::string& address, int rounds) {
+    std::vector<double> out;
+    int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(161);
+    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    sim::SnmpMessage m;
+    m.m_community = "public";
+    m.m_bindings.push_back({*sim::ParseOid("1.3.6.1.2.1.1.5.0"), {}});
+    std::vector<std::uint8_t> answer(2048);
+    for (int i = 0; i < rounds; ++i) {
+        m.m_requestId = i + 1;
+        auto bytes = sim::EncodeMessage(m);
+        auto start = Clock::now();
+        ::sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 1000) == 1 && ::recv(s, answer.data(), answer.size(), 0) > 0)
+            out.push_back(Micros(start, Clock::now()));
+    }
+    ::close(s);
+    return out;
+}
+
+std::vector<std::unique_ptr<CMibGroup>> ReadEveryGroup(CSnmpSession& session, int& failures) {
+    std::vector<std::unique_ptr<CMibGroup>> groups;
+    groups.push_back(std::make_unique<CSystemGroup>());
+    groups.push_back(std::make_unique<CSystemInfoGroup>());
+    groups.push_back(std::make_unique<CTechSupportGroup>());
+    groups.push_back(std::make_unique<CCommunityGroup>());
+    groups.push_back(std::make_unique<CDeviceCommandGroup>());
+    groups.push_back(std::make_unique<CTcpIpGroup>());
+    groups.push_back(std::make_unique<CTrapDestGroup>());
+    groups.push_back(std::make_unique<CIpxTrapDestGroup>());
+    groups.push_back(std::make_unique<CSmtpTrapDestGroup>());
+    groups.push_back(std::make_unique<CPortsGroup>());
+    auto list = std::make_unique<CProtocolListGroup>();
+    CProtocolListGroup* listPtr = list.get();
+    groups.push_back(std::move(list));
+    groups.push_back(std::make_unique<CLanManagerGroup>());
+    groups.push_back(std::make_unique<CEtherTalkGroup>());
+    for (auto& g : groups)
+        if (g->Refresh(session) != 0) ++failures;
+    auto enable = std::make_unique<CProtocolEnableGroup>(*listPtr);
+    if (enable->Refresh(session) != 0) ++failures;
+    groups.push_back(std::move(enable));
+    return groups;
+}
+
+class CFlag : public CMsgTarget {
+public:
+    LRESULT WindowProc(UINT, WPARAM, LPARAM) override {
+        arrivedAt = Clock::now();
+        arrived = true;
+        return 0;
+    }
+    bool arrived = false;
+    Clock::time_point arrivedAt;
+};
+
+void WakeFigures() {
+    constexpr int kRounds = 300;
+    std::vector<double> waitWake, cvWake;
+    CFlag target;
+    for (int i = 0; i < kRounds; ++i) {
+        target.arrived = false;
+        Clock::time_point postedAt;
+        std::thread poster([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(2000 + (i % 7) * 300));
+            postedAt = Clock::now();
+            PostMessage(target.GetSafeHwnd(), WM_USER);
+        });
+        PumpWait([&] { return target.arrived; }, nullptr, 1000);
+        poster.join();
+        waitWake.push_back(Micros(postedAt, target.arrivedAt));
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    for (int i = 0; i < kRounds; ++i) {
+        bool flag = false;
+        Clock::time_point postedAt, wokeAt;
+        std::thread poster([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(2000 + (i % 7) * 300));
+            std::lock_guard<std::mutex> lock(m);
+            postedAt = Clock::now();
+            flag = true;
+            cv.notify_one();
+        });
+        {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return flag; });
+            wokeAt = Clock::now();
+        }
+        poster.join();
+        cvWake.push_back(Micros(postedAt, wokeAt));
+    }
+    std::printf("wait_wake_median_us %.1f\n", Median(waitWake));
+    std::printf("condition_variable_wake_median_us %.1f\n", Median(cvWake));
+}
+
+}  // namespace
+
+int main() {
+    setenv("CORVANE_NET_SANDBOX", "loopback", 1);
+    if (SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr) != 1) {
+        std::printf("engine did not start\n");
+        return 1;
+    }
+    CPleaseWaitDlg wait(0, TRUE);
+    const std::string unitAddress = testsupport::LoopbackAddress(2);
+    auto profile = sim::FindProfile("full");
+    sim::CSimDeviceUnit unit(*profile, unitAddress);
+    std::string error;
+    if (!unit.Start(&error)) {
+        std::printf("unit did not start: %s\n", error.c_str());
+        return 1;
+    }
+    g_strEnterpriseOid = profile->enterprise;
+    CSnmpTarget target;
+    CopyTargetText(target.szAddress, sizeof target.szAddress, unitAddress.c_str());
+    CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, "public");
+    CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, "private");
+    target.pWaitDlg = &wait;
+    int rc = -1;
+    CSnmpSession session(&target, rc);
+    if (rc != 0) return 1;
+
+    // Full read of every group, fresh groups each round.
+    constexpr int kReads = 30;
+    std::vector<double> readMs;
+    size_t requests = 0;
+    int failures = 0;
+    for (int i = 0; i < kReads; ++i) {
+        unit.Agent().ClearRequests();
+        auto start = Clock::now();
+        auto groups = ReadEveryGroup(session, failures);
+        readMs.push_back(Micros(start, Clock::now()) / 1000.0);
+        requests = unit.Agent().Requests().size();
+    }
+    const double rttUs = Median(RawRoundTrips(unitAddress, 300));
+    std::vector<double> sessionRtt;
+    CSnmpVar name("1.3.6.1.2.1.1.5.0");
+    int status = 0, index = 0;
+    for (int i = 0; i < 300; ++i) {
+        auto start = Clock::now();
+        if (session.Get(&name, 1, status, index) == 0) sessionRtt.push_back(Micros(start, Clock::now()));
+    }
+    const double wallMs = Median(readMs);
+    std::printf("full_read_groups 14 failures %d\n", failures);
+    std::printf("full_read_requests %zu\n", requests);
+    std::printf("full_read_wall_ms %.2f\n", wallMs);
+    std::printf("agent_round_trip_us %.1f\n", rttUs);
+    std::printf("session_round_trip_sim_us %.1f\n", Median(sessionRtt));
+    std::printf("full_read_ratio %.2f (wall / (requests x round trip); goal <= 1.2)\n",
+                wallMs * 1000.0 / (static_cast<double>(requests) * rttUs));
+    unit.Stop();
+
+    // Against net-snmp's agent: our session beside net-snmp's synchronous get.
+    const std::string snmpdAddress = testsupport::LoopbackAddress(3);
+    const std::string folder = "/tmp/corvane-mib-bench-" + std::to_string(getpid());
+    snmptest::CSnmpd snmpd;
+    std::string why;
+    if (!snmpd.Start(snmpdAddress, folder, &why)) {
+        std::printf("snmpd: %s\n", why.c_str());
+    } else {
+        CopyTargetText(target.szAddress, sizeof target.szAddress, snmpdAddress.c_str());
+        CSnmpSession toSnmpd(&target, rc);
+        std::vector<double> ours, theirs;
+        for (int i = 0; i < 300; ++i) {
+            auto start = Clock::now();
+            if (toSnmpd.Get(&name, 1, status, index) == 0) ours.push_back(Micros(start, Clock::now()));
+        }
+        setenv("MIBS", "", 1);
+        setenv("SNMPCONFPATH", folder.c_str(), 1);
+        init_snmp("corvane-mib-bench");
+        netsnmp_session s;
+        snmp_sess_init(&s);
+        s.peername = const_cast<char*>(snmpdAddress.c_str());
+        s.version = SNMP_VERSION_1;
+        s.community = reinterpret_cast<u_char*>(const_cast<char*>("public"));
+        s.community_len = 6;
+        void* handle = snmp_sess_open(&s);
+        const oid sysName[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
+        for (int i = 0; handle && i < 300; ++i) {
+            netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GET);
+            snmp_add_null_var(pdu, sysName, sizeof sysName / sizeof sysName[0]);
+            netsnmp_pdu* response = nullptr;
+            auto start = Clock::now();
+            if (snmp_sess_synch_response(handle, pdu, &response) == STAT_SUCCESS)
+                theirs.push_back(Micros(start, Clock::now()));
+            if (response) snmp_free_pdu(response);
+        }
+        if (handle) snmp_sess_close(handle);
+        std::printf("snmpd_session_get_us %.1f\n", Median(ours));
+        std::printf("snmpd_netsnmp_get_us %.1f\n", Median(theirs));
+        std::printf("snmpd_ratio %.2f (goal <= 1.1)\n", Median(ours) / Median(theirs));
+        snmpd.Stop();
+    }
+    WakeFigures();
+    SnmpCleanup();
+    return 0;
+}

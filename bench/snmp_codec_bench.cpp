@@ -1,0 +1,212 @@
+// Encoding and decoding of SNMPv1 messages by the engine, beside net-snmp's
+// library on the same messages in the same run. Prints nanoseconds per
+// message for both and the ratio net-snmp / engine (above 1: the engine is
+// faster).
+
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "snmp/winsnmp.h"
+
+namespace {
+
+constexpr int kRepeats = 5;
+const char* const kCommunity = "public";
+const char* const kText = "Printer on the second floor";
+
+// Best time per call of fn over kRepeats rounds of n calls, in ns.
+double Time(int n, const std::function<void()>& fn) {
+    double best = 1e30;
+    for (int r = 0; r < kRepeats; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i) fn();
+        const auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count() / n);
+    }
+    return best;
+}
+
+std::string Name(int i) {
+    return "1.3.6.1.4.1.2699.1.2.1.2.1.1." + std::to_string(3 + i % 5) + "." + std::to_string(i + 1);
+}
+
+// The engine side: a session, an entity, a context and one prepared PDU.
+struct EngineCase {
+    HSNMP_SESSION session = 0;
+    HSNMP_ENTITY entity = 0;
+    HSNMP_CONTEXT context = 0;
+    HSNMP_PDU pdu = 0;
+    smiOCTETS encoded;
+
+    EngineCase(bool response, int bindings) {
+        session = SnmpOpen(0, 0);
+        entity = SnmpStrToEntity(session, "127.0.0.1");
+        smiOCTETS c;
+        c.len = static_cast<smiUINT32>(std::strlen(kCommunity));
+        c.ptr = reinterpret_cast<smiLPBYTE>(const_cast<char*>(kCommunity));
+        context = SnmpStrToContext(session, &c);
+        const HSNMP_VBL vbl = SnmpCreateVbl(session, nullptr, nullptr);
+        smiUINT32 ids[] = {1, 3, 6, 1, 4, 1, 2699, 1, 2};
+        for (int i = 0; i < bindings; ++i) {
+            smiOID name;
+            SnmpStrToOid(Name(i).c_str(), &name);
+            smiVALUE v;
+            if (!response) {
+                v.syntax = SNMP_SYNTAX_NULL;
+            } else if (i % 4 == 0) {
+                v.syntax = SNMP_SYNTAX_OCTETS;
+                v.value.string.len = static_cast<smiUINT32>(std::strlen(kText));
+                v.value.string.ptr = reinterpret_cast<smiLPBYTE>(const_cast<char*>(kText));
+            } else if (i % 4 == 1) {
+                v.syntax = SNMP_SYNTAX_INT;
+                v.value.sNumber = 100000 + i;
+            } else if (i % 4 == 2) {
+                v.syntax = SNMP_SYNTAX_CNTR32;
+                v.value.uNumber = 3000000000u;
+            } else {
+                v.syntax = SNMP_SYNTAX_OID;
+                v.value.oid = {9, ids};
+            }
+            SnmpSetVb(vbl, 0, &name, &v);
+            SnmpFreeDescriptor(SNMP_SYNTAX_OID, &name);
+        }
+        pdu = SnmpCreatePdu(session, response ? SNMP_PDU_RESPONSE : SNMP_PDU_GET, 2, 0, 0, vbl);
+        SnmpEncodeMsg(session, 0, entity, context, pdu, &encoded);
+    }
+    ~EngineCase() {
+        SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &encoded);
+        SnmpClose(session);
+    }
+
+    void Encode() {
+        smiOCTETS out;
+        if (!SnmpEncodeMsg(session, 0, entity, context, pdu, &out)) std::abort();
+        SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &out);
+    }
+    void Decode() {
+        HSNMP_CONTEXT c = 0;
+        HSNMP_PDU p = 0;
+        if (!SnmpDecodeMsg(session, nullptr, nullptr, &c, &p, &encoded)) std::abort();
+        HSNMP_VBL vbl = 0;
+        SnmpGetPduData(p, nullptr, nullptr, nullptr, nullptr, &vbl);
+        SnmpFreeVbl(vbl);
+        SnmpFreePdu(p);
+        SnmpFreeContext(c);
+    }
+};
+
+// The same message through net-snmp.
+struct NetSnmpCase {
+    netsnmp_session session;
+    netsnmp_pdu* pdu = nullptr;
+    std::vector<u_char> encoded;
+
+    NetSnmpCase(bool response, int bindings) {
+        snmp_sess_init(&session);
+        session.version = SNMP_VERSION_1;
+        session.community = reinterpret_cast<u_char*>(const_cast<char*>(kCommunity));
+        session.community_len = std::strlen(kCommunity);
+        pdu = snmp_pdu_create(response ? SNMP_MSG_RESPONSE : SNMP_MSG_GET);
+        pdu->reqid = 2;
+        pdu->version = SNMP_VERSION_1;
+        // A response takes its community from the PDU (freed with it).
+        pdu->community_len = std::strlen(kCommunity);
+        pdu->community = static_cast<u_char*>(std::malloc(pdu->community_len));
+        std::memcpy(pdu->community, kCommunity, pdu->community_len);
+        oid ids[] = {1, 3, 6, 1, 4, 1, 2699, 1, 2};
+        for (int i = 0; i < bindings; ++i) {
+            oid name[MAX_OID_LEN];
+            size_t len = MAX_OID_LEN;
+            read_objid(Name(i).c_str(), name, &len);
+            if (!response) {
+                snmp_pdu_add_variable(pdu, name, len, ASN_NULL, nullptr, 0);
+            } else if (i % 4 == 0) {
+                snmp_pdu_add_variable(pdu, name, len, ASN_OCTET_STR, kText, std::strlen(kText));
+            } else if (i % 4 == 1) {
+                long v = 100000 + i;
+                snmp_pdu_add_variable(pdu, name, len, ASN_INTEGER, &v, sizeof v);
+            } else if (i % 4 == 2) {
+                u_long v = 3000000000u;
+                snmp_pdu_add_variable(pdu, name, len, ASN_COUNTER, &v, sizeof v);
+            } else {
+                snmp_pdu_add_variable(pdu, name, len, ASN_OBJECT_ID, ids, sizeof ids);
+            }
+        }
+        u_char* packet = nullptr;
+        size_t size = 0, offset = 0;
+        Build(&packet, &size, &offset);
+        encoded.assign(packet + size - offset, packet + size);
+        std::free(packet);
+    }
+    ~NetSnmpCase() { snmp_free_pdu(pdu); }
+
+    void Build(u_char** packet, size_t* size, size_t* offset) {
+        *size = 1408;
+        *packet = static_cast<u_char*>(std::malloc(*size));
+        *offset = 0;
+        if (snmp_build(packet, size, offset, &session, pdu) != 0) {
+            std::fprintf(stderr, "snmp_build: %s\n", snmp_api_errstring(snmp_errno));
+            std::abort();
+        }
+    }
+    void Encode() {
+        u_char* packet = nullptr;
+        size_t size = 0, offset = 0;
+        Build(&packet, &size, &offset);
+        std::free(packet);
+    }
+    void Decode() {
+        netsnmp_pdu* parsed = snmp_pdu_create(0);
+        if (snmp_parse(nullptr, &session, parsed, encoded.data(), encoded.size()) != 0)
+            std::abort();
+        snmp_free_pdu(parsed);
+    }
+};
+
+}  // namespace
+
+int main() {
+    setenv("MIBS", "", 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
+    init_snmp("corvane_bench");
+    SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr);
+
+    std::printf("%-26s %12s %12s %8s\n", "message", "engine ns", "net-snmp ns", "ratio");
+    double worst = 1e30;
+    for (bool response : {false, true}) {
+        for (int bindings : {1, 10, 30}) {
+            EngineCase mine(response, bindings);
+            NetSnmpCase theirs(response, bindings);
+            if (mine.encoded.len != theirs.encoded.size() ||
+                std::memcmp(mine.encoded.ptr, theirs.encoded.data(), theirs.encoded.size()) != 0) {
+                std::printf("the two libraries encode %s/%d differently\n",
+                            response ? "GetResponse" : "GetRequest", bindings);
+                return 1;
+            }
+            const int n = 200000 / bindings;
+            const std::string label =
+                std::string(response ? "GetResponse" : "GetRequest") + " " + std::to_string(bindings);
+            const double encMine = Time(n, [&] { mine.Encode(); });
+            const double encTheirs = Time(n, [&] { theirs.Encode(); });
+            const double decMine = Time(n, [&] { mine.Decode(); });
+            const double decTheirs = Time(n, [&] { theirs.Decode(); });
+            std::printf("encode %-19s %12.0f %12.0f %8.2f\n", label.c_str(), encMine, encTheirs,
+                        encTheirs / encMine);
+            std::printf("decode %-19s %12.0f %12.0f %8.2f\n", label.c_str(), decMine, decTheirs,
+                        decTheirs / decMine);
+            worst = std::min({worst, encTheirs / encMine, decTheirs / decMine});
+        }
+    }
+    std::printf("lowest ratio %.2f\n", worst);
+    SnmpCleanup();
+    return 0;
+}

@@ -1,0 +1,188 @@
+#include "sim/mib/device_unit.h"
+
+#include <arpa/inet.h>
+
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+std::string DottedQuad(const std::string& octets) {
+    if (octets.size() != 4) return {};
+    return std::to_string(static_cast<std::uint8_t>(octets[0])) + "." +
+           std::to_string(static_cast<std::uint8_t>(octets[1])) + "." +
+           std::to_string(static_cast<std::uint8_t>(octets[2])) + "." +
+           std::to_string(static_cast<std::uint8_t>(octets[3]));
+}
+
+}  // namespace
+
+CSimDeviceUnit::CSimDeviceUnit(const DeviceProfile& profile, std::string address,
+                               std::uint16_t port)
+    : m_profile(profile),
+      m_agent(std::make_shared<SimAgent>()),
+      m_endpoint(m_agent),
+      m_address(std::move(address)),
+      m_port(port) {
+    std::vector<DeviceObject> objects = BuildDeviceMib(profile);
+    for (DeviceObject& o : objects) {
+        // The unit's configured address is the one it runs on.
+        if (o.oid == Resolve(".6.3.1.4.1.0")) o.value = DeviceValue(Syntax::IpAddress, m_address);
+        m_objects[o.oid] = o;
+    }
+    LoadDeviceMib(objects, m_agent->Mib());
+    if (auto get = Find(".3.3.0")) m_getCommunity = get->m_value.m_octets;
+    if (auto set = Find(".3.4.0")) m_setCommunity = set->m_value.m_octets;
+    m_agent->SetCommunities(m_getCommunity, m_setCommunity);
+    m_agent->Mib().OnSet([this](const std::vector<SnmpBinding>& b) { OnSet(b); });
+}
+
+CSimDeviceUnit::~CSimDeviceUnit() { Stop(); }
+
+bool CSimDeviceUnit::Start(std::string* error) {
+    if (int e = m_endpoint.Start(m_address, m_port)) {
+        if (error) *error = "cannot bind " + m_address + ": errno " + std::to_string(e);
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = false;
+    }
+    m_worker = std::thread([this] { ResetWorker(); });
+    return true;
+}
+
+void CSimDeviceUnit::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+    m_endpoint.Stop();
+}
+
+Oid CSimDeviceUnit::Resolve(const std::string& dotted) const {
+    return ParseOid(dotted[0] == '.' ? m_profile.enterprise + dotted : dotted).value_or(Oid{});
+}
+
+std::optional<MibEntry> CSimDeviceUnit::Find(const std::string& dotted) const {
+    return m_agent->Mib().Get(Resolve(dotted));
+}
+
+std::string CSimDeviceUnit::ActiveAddress() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_address;
+}
+
+std::string CSimDeviceUnit::ActiveGetCommunity() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_getCommunity;
+}
+
+std::string CSimDeviceUnit::ActiveSetCommunity() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_setCommunity;
+}
+
+bool CSimDeviceUnit::IsSilent() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_resetDue.has_value();
+}
+
+int CSimDeviceUnit::ResetCount() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_resets;
+}
+
+void CSimDeviceUnit::OnSet(const std::vector<SnmpBinding>& bindings) {
+    SimMibStore& store = m_agent->Mib();
+    bool settingChanged = false;
+    for (const SnmpBinding& b : bindings) {
+        auto it = m_objects.find(b.m_oid);
+        if (it == m_objects.end()) {
+            settingChanged = true;
+            continue;
+        }
+        const DeviceObject& object = it->second;
+        if (object.access == DeviceAccess::Password) {
+            MibEntry e = *store.Get(b.m_oid);
+            e.m_value.m_octets.clear();
+            store.Add(e);
+        }
+        if (object.access != DeviceAccess::Command) {
+            if (object.role == DeviceRole::Config) settingChanged = true;
+            continue;
+        }
+        MibEntry e = *store.Get(b.m_oid);
+        e.m_value = SnmpValue::Int(1);  // commands read back 1
+        store.Add(e);
+        if (b.m_value.m_integer != 2) continue;
+        if (object.role == DeviceRole::Reset) {
+            m_agent->SetSilent(true);
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_resetDue = std::chrono::steady_clock::now() + m_silence;
+            m_wake.notify_all();
+        } else if (object.role == DeviceRole::RestoreDefaults) {
+            for (const auto& [oid, o] : m_objects) {
+                if (o.role != DeviceRole::Config) continue;
+                MibEntry d = *store.Get(oid);
+                d.m_value = o.value;
+                store.Add(d);
+            }
+            settingChanged = true;
+        }
+    }
+    if (settingChanged) {
+        if (auto r = store.Get(Resolve(".1.10.0"))) {
+            r->m_value = SnmpValue::Int(2);
+            store.Add(*r);
+        }
+    }
+}
+
+void CSimDeviceUnit::ResetWorker() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        if (m_stop) return;
+        if (m_resetDue && std::chrono::steady_clock::now() >= *m_resetDue) {
+            lock.unlock();
+            FinishReset();
+            lock.lock();
+            continue;
+        }
+        if (m_resetDue)
+            m_wake.wait_until(lock, *m_resetDue);
+        else
+            m_wake.wait(lock);
+    }
+}
+
+void CSimDeviceUnit::FinishReset() {
+    SimMibStore& store = m_agent->Mib();
+    std::string next;
+    if (auto ip = store.Get(Resolve(".6.3.1.4.1.0"))) next = DottedQuad(ip->m_value.m_octets);
+    std::string current = ActiveAddress();
+    // Only loopback addresses: a unit must never move out of 127/8.
+    in_addr a{};
+    bool loopback = inet_pton(AF_INET, next.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
+    if (loopback && next != current && m_endpoint.Rebind(next) == 0) current = next;
+    std::string get, set;
+    if (auto e = store.Get(Resolve(".3.3.0"))) get = e->m_value.m_octets;
+    if (auto e = store.Get(Resolve(".3.4.0"))) set = e->m_value.m_octets;
+    if (auto r = store.Get(Resolve(".1.10.0"))) {
+        r->m_value = SnmpValue::Int(1);
+        store.Add(*r);
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_address = current;
+    if (!get.empty()) m_getCommunity = get;
+    if (!set.empty()) m_setCommunity = set;
+    m_agent->SetCommunities(m_getCommunity, m_setCommunity);
+    m_agent->SetSilent(false);
+    m_resetDue.reset();
+    ++m_resets;
+}
+
+}  // namespace sim

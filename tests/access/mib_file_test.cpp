@@ -1,0 +1,231 @@
+// Configuration files: the value tags, the keys, what stays out, the error
+// paths, values the INI form cannot carry, and byte-for-byte files saved from
+// a simulated unit's groups.
+
+#include <fstream>
+
+#include "access/community_group.h"
+#include "access/ports_group.h"
+#include "access/tcp_ip_group.h"
+#include "platform/registry/private_profile.h"
+#include "res/string_ids_mib.h"
+#include "tests/access/mib_sim_fixture.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
+
+const std::string kPrefix = "1.3.6.1.4.1.32473.2.2.3.5";
+
+// Three variables of the three filed syntaxes, and one kept out.
+class ThreeValues : public CMibGroup {
+public:
+    ThreeValues() {
+        AddVariableText(".6.3.1.4.1.0");
+        AddVariableText(".6.3.1.4.4.0");
+        AddVariableText(".6.3.1.5.1.0");
+        AddVariableText(".6.3.1.1.0");
+        Exclude(3);
+    }
+    void Fill() {
+        BYTE ip[4] = {10, 1, 2, 3};
+        GetVariable(0)->SetIpAddress(4, ip);
+        GetVariable(1)->SetInt(-1);
+        GetVariable(2)->SetString("abc");
+        GetVariable(3)->SetInt(5);
+    }
+};
+
+std::string DataFile(const std::string& name) { return std::string(MIB_TEST_DATA) + "/" + name; }
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = testsupport::ScratchPath(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".cfg";
+        std::remove(file.c_str());
+    }
+    void Write(const char* section, const std::string& key, const std::string& value) {
+        ASSERT_TRUE(WritePrivateProfileString(section, key.c_str(), value.c_str(), file.c_str()));
+    }
+    std::string file;
+};
+
+TEST_F(FileTest, SavesTaggedValuesUnderFullIdentifiers) {
+    ThreeValues group;
+    group.Fill();
+    ASSERT_EQ(group.SaveToFileId(IDS_SECTION_TCPIP, file.c_str()), 0);
+    EXPECT_EQ(testsupport::ReadBytes(file), testsupport::ReadBytes(DataFile("three_values/expected.cfg")));
+
+    ThreeValues back;
+    back.Fill();
+    back.GetVariable(1)->SetInt(7);
+    back.GetVariable(3)->SetInt(9);
+    ASSERT_EQ(back.LoadFromFileId(IDS_SECTION_TCPIP, file.c_str()), 0);
+    int n = 0;
+    back.GetInt(1, n);
+    EXPECT_EQ(n, -1);
+    EXPECT_TRUE(back.IsModified(1));
+    EXPECT_FALSE(back.IsModified(0));  // same value: not marked
+    back.GetInt(3, n);
+    EXPECT_EQ(n, 9);  // excluded: neither written nor read
+}
+
+TEST_F(FileTest, LoadErrors) {
+    struct Row {
+        const char* name;
+        const char* ipValue;   // of the first variable; nullptr: key absent
+        const char* intValue;  // of the second
+        int expected;
+        int intAfter;
+        bool intMarked;
+    } rows[] = {
+        {"absent keys", nullptr, nullptr, 0, 7, false},
+        {"unknown tag", "<0>10.1.2.3", "<3>5", kMibBadTag, 7, false},
+        {"no angle brackets", "<0>10.1.2.3", "abc", kMibBadTag, 7, false},
+        {"empty value", "<0>10.1.2.3", "", kMibBadTag, 7, false},
+        {"absent marker", "<*>", "<*>", 0, 7, false},
+        {"bad dotted quad goes on", "<0>10.1.2", "<2>12", kMibNotThreeDots, 12, true},
+        {"dotted quad above 255", "<0>10.1.2.300", "<2>12", kMibBadDottedQuad, 12, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::remove(file.c_str());
+        Write("TCP/IP", "unrelated", "x");
+        if (row.ipValue) Write("TCP/IP", kPrefix + ".6.3.1.4.1.0", row.ipValue);
+        if (row.intValue) Write("TCP/IP", kPrefix + ".6.3.1.4.4.0", row.intValue);
+        ThreeValues group;
+        group.Fill();
+        group.GetVariable(1)->SetInt(7);
+        EXPECT_EQ(group.LoadFromFile("TCP/IP", file.c_str()), row.expected);
+        int n = 0;
+        group.GetInt(1, n);
+        EXPECT_EQ(n, row.intAfter);
+        EXPECT_EQ(group.IsModified(1), row.intMarked);
+        EXPECT_FALSE(group.IsModified(0));
+    }
+    // Restoring into a group never read from a device changes nothing.
+    ThreeValues unread;
+    EXPECT_EQ(unread.LoadFromFileId(IDS_SECTION_TCPIP, DataFile("three_values/expected.cfg").c_str()),
+              kSnmpWrongSyntax);
+    EXPECT_EQ(unread.GetVariable(1)->GetSyntax(), SNMP_SYNTAX_NULL);
+    // Keys of another device line read as absent.
+    std::string saved = g_strEnterpriseOid;
+    g_strEnterpriseOid = "1.3.6.1.4.1.99.1";
+    ThreeValues other;
+    g_strEnterpriseOid = saved;
+    other.Fill();
+    other.GetVariable(1)->SetInt(7);
+    EXPECT_EQ(other.LoadFromFileId(IDS_SECTION_TCPIP, DataFile("three_values/expected.cfg").c_str()), 0);
+    int n = 0;
+    other.GetInt(1, n);
+    EXPECT_EQ(n, 7);
+}
+
+// Octet strings the INI form cannot carry whole are refused, never cut.
+TEST_F(FileTest, OctetStringsSurviveOrAreRefused) {
+    struct Row {
+        const char* name;
+        std::string octets;
+        int saveResult;
+    } rows[] = {
+        {"255 octets", std::string(255, 'q'), 0},
+        {"256 octets", std::string(256, 'q'), kSnmpNoValue},
+        {"300 octets", std::string(300, 'q'), kSnmpNoValue},
+        {"line break", "two\r\nlines", kSnmpNoValue},
+        {"NUL", std::string("a\0b", 3), kSnmpNoValue},
+        {"trailing blank", "name ", kSnmpNoValue},
+        {"leading blank", " name", kSnmpNoValue},
+        {"inner blanks and quotes", "\"a b\"", 0},
+        {"empty", "", 0},
+        {"escape and high octets", "\x1B" "E\xE9", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::remove(file.c_str());
+        ThreeValues group;
+        group.Fill();
+        group.GetVariable(2)->SetBytes(reinterpret_cast<const BYTE*>(row.octets.data()), row.octets.size());
+        EXPECT_EQ(group.SaveToFile("S", file.c_str()), row.saveResult);
+        std::string stored = ReadPrivateProfileString("S", (kPrefix + ".6.3.1.5.1.0").c_str(), "none", file.c_str());
+        if (row.saveResult != 0) {
+            EXPECT_EQ(stored, "none");
+            continue;
+        }
+        ThreeValues back;
+        back.Fill();
+        back.GetVariable(2)->SetString("different");
+        ASSERT_EQ(back.LoadFromFile("S", file.c_str()), 0);
+        std::vector<BYTE> octets;
+        back.GetVariable(2)->GetBytes(octets);
+        EXPECT_EQ(std::string(octets.begin(), octets.end()), row.octets);
+    }
+}
+
+TEST_F(FileTest, WriteOnlyValuesOnlyWhenTyped) {
+    CCommunityGroup community;
+    community.GetVariable(CCommunityGroup::kGetCommunity)->SetString("public");
+    community.GetVariable(CCommunityGroup::kTrapCommunity)->SetString("traps");
+    const std::string setKey = kPrefix + ".3.4.0";
+    ASSERT_EQ(community.SaveToFileWithSetCommunity(IDS_SECTION_SNMP, file.c_str(), ""), 0);
+    EXPECT_EQ(ReadPrivateProfileString("SNMP", setKey.c_str(), "none", file.c_str()), "none");
+    EXPECT_FALSE(community.IsSetCommunityPending());
+    CCommunityGroup loaded;
+    loaded.GetVariable(CCommunityGroup::kGetCommunity)->SetString("public");
+    loaded.GetVariable(CCommunityGroup::kTrapCommunity)->SetString("traps");
+    ASSERT_EQ(loaded.LoadFromFileId(IDS_SECTION_SNMP, file.c_str()), 0);
+    EXPECT_FALSE(loaded.IsSetCommunityPending());
+    EXPECT_EQ(loaded.GetVariableCount(), 3);
+
+    ASSERT_EQ(community.SaveToFileWithSetCommunity(IDS_SECTION_SNMP, file.c_str(), "newset"), 0);
+    EXPECT_EQ(ReadPrivateProfileString("SNMP", setKey.c_str(), "none", file.c_str()), "<4>newset");
+    EXPECT_EQ(community.GetVariableCount(), 3);
+    ASSERT_EQ(loaded.LoadFromFileId(IDS_SECTION_SNMP, file.c_str()), 0);
+    EXPECT_TRUE(loaded.IsSetCommunityPending());
+    EXPECT_EQ(loaded.GetPendingSetCommunity(), "newset");
+}
+
+// A unit's port and community groups, saved, match the file written by hand.
+class SavedFromUnit : public SimUnitTest {};
+
+TEST_F(SavedFromUnit, PortsAndCommunities) {
+    StartUnit("matrix-5-6-5-2");
+    g_nGetTimeout = 30;
+    auto session = OpenSession(30);
+    std::string file = testsupport::ScratchPath("ports_and_communities.cfg");
+    std::remove(file.c_str());
+    CPortsGroup ports;
+    CCommunityGroup community;
+    CTcpIpGroup tcp;
+    ASSERT_EQ(ports.Refresh(*session), 0);
+    ASSERT_EQ(community.Refresh(*session), 0);
+    ASSERT_EQ(tcp.Refresh(*session), 0);
+    ASSERT_EQ(ports.SaveToFileId(IDS_SECTION_PORT, file.c_str()), 0);
+    ASSERT_EQ(community.SaveToFileWithSetCommunity(IDS_SECTION_SNMP, file.c_str(), "newset"), 0);
+    EXPECT_EQ(testsupport::ReadBytes(file),
+              testsupport::ReadBytes(DataFile("ports_and_communities/expected.cfg")));
+
+    const std::string passwordKey = kPrefix + ".6.3.1.4.14.0";
+    ASSERT_EQ(tcp.SaveToFileWithPassword(IDS_SECTION_TCPIP, file.c_str(), ""), 0);
+    EXPECT_EQ(ReadPrivateProfileString("TCP/IP", passwordKey.c_str(), "none", file.c_str()), "none");
+    ASSERT_EQ(tcp.SaveToFileWithPassword(IDS_SECTION_TCPIP, file.c_str(), "secret1"), 0);
+    EXPECT_EQ(ReadPrivateProfileString("TCP/IP", passwordKey.c_str(), "none", file.c_str()), "<4>secret1");
+
+    // Restored into a fresh read of the unit, only what differs is written.
+    ASSERT_TRUE(WritePrivateProfileString("Port2", (kPrefix + ".6.2.3.2.1.7.2").c_str(), "<2>2", file.c_str()));
+    CPortsGroup restored;
+    CTcpIpGroup restoredTcp;
+    ASSERT_EQ(restored.Refresh(*session), 0);
+    ASSERT_EQ(restoredTcp.Refresh(*session), 0);
+    ASSERT_EQ(restored.LoadFromFileId(IDS_SECTION_PORT, file.c_str()), 0);
+    ASSERT_EQ(restoredTcp.LoadFromFileId(IDS_SECTION_TCPIP, file.c_str()), 0);
+    ClearLog();
+    ASSERT_EQ(restored.SetModified(*session), 0);
+    ASSERT_EQ(restoredTcp.SetModified(*session), 0);
+    auto log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(Oids(log[0]), std::vector<std::string>{kPrefix + ".6.2.3.2.1.7.2"});
+    EXPECT_EQ(Oids(log[1]), std::vector<std::string>{passwordKey});
+}
+
+}  // namespace

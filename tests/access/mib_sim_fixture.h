@@ -1,0 +1,82 @@
+#pragma once
+// A simulated unit on this test's own loopback block, with a session to it
+// through a silent wait window. The engine is started once per test program.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "access/mib_settings.h"
+#include "access/please_wait_dlg.h"
+#include "access/snmp_session.h"
+#include "sim/agent/agent_ber.h"
+#include "sim/mib/device_unit.h"
+#include "tests/support/loopback.h"
+
+class SnmpEngineEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), 1u); }
+    void TearDown() override { SnmpCleanup(); }
+};
+
+class SimUnitTest : public ::testing::Test {
+protected:
+    // Starts a unit of the named profile at host number host of the block.
+    void StartUnit(const std::string& profile, int host = 2) {
+        auto p = sim::FindProfile(profile);
+        ASSERT_TRUE(p.has_value()) << profile;
+        g_strEnterpriseOid = p->enterprise;
+        address = testsupport::LoopbackAddress(host);
+        unit = std::make_unique<sim::CSimDeviceUnit>(*p, address);
+        std::string error;
+        ASSERT_TRUE(unit->Start(&error)) << error;
+        target = CSnmpTarget{};
+        target.nKind = kTargetUdp;
+        CopyTargetText(target.szAddress, sizeof target.szAddress, address.c_str());
+        CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, "public");
+        CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, "private");
+        target.pWaitDlg = &wait;
+    }
+    std::unique_ptr<CSnmpSession> OpenSession(int timeoutHundredths = 20) {
+        int error = -1;
+        auto session = std::make_unique<CSnmpSession>(&target, error);
+        EXPECT_EQ(error, 0);
+        session->SetTimeout(timeoutHundredths);
+        return session;
+    }
+    void TearDown() override {
+        if (unit) unit->Stop();
+        g_strEnterpriseOid = kDefaultEnterpriseOid;
+        g_nGetTimeout = g_nSetTimeout = 500;
+    }
+    std::string Full(const std::string& suffix) const { return unit->Enterprise() + suffix; }
+
+    // What the unit received.
+    std::vector<sim::AgentRequest> Log() const { return unit->Agent().Requests(); }
+    size_t RequestCount() const { return Log().size(); }
+    void ClearLog() { unit->Agent().ClearRequests(); }
+    std::vector<std::string> Oids(const sim::AgentRequest& r) const {
+        std::vector<std::string> oids;
+        for (const auto& b : r.m_message.m_bindings) oids.push_back(sim::OidText(b.m_oid));
+        return oids;
+    }
+    std::vector<size_t> BindingCounts() const {
+        std::vector<size_t> counts;
+        for (const auto& r : Log()) counts.push_back(r.m_message.m_bindings.size());
+        return counts;
+    }
+    void Queue(sim::FaultKind kind, int count = 1, int index = 0) {
+        sim::AgentFault fault = sim::AgentFault::Of(kind);
+        fault.m_index = index;
+        fault.m_delayMs = 150;
+        fault.m_copies = 3;
+        fault.m_size = 400;
+        for (int i = 0; i < count; ++i) unit->Agent().QueueFault(fault);
+    }
+
+    CPleaseWaitDlg wait{0, TRUE};
+    CSnmpTarget target;
+    std::string address;
+    std::unique_ptr<sim::CSimDeviceUnit> unit;
+};

@@ -10,7 +10,6 @@ bool IsComPortName(const char* name);
 
 class CSerialPrintServer : public CIpPrintServer {
 public:
-    static constexpr WORD kTargetSerial = 0;
     // The session notification message of the engine.
     static constexpr UINT kSessionMessage = 2561;
 

@@ -10,6 +10,7 @@
 #include "access/ipx_socket.h"
 #include "access/nw_binding.h"
 #include "access/please_wait_dlg.h"
+#include "access/snmp_target.h"
 #include "access/spx_connection.h"
 #include "res/string_ids_discovery.h"
 #include "res/string_table.h"
@@ -267,6 +268,13 @@ int CSpxPrintServer::QueryByAddress(const char* address, CPleaseWaitDlg* pWait) 
     CopyField(m_szHwAddress, node.c_str());
     m_szSerialNumber[0] = '\0';
     return Query(nullptr);
+}
+
+int CSpxPrintServer::QueryTarget(int nSeconds, CSnmpTarget* pTarget) {
+    if (!pTarget) return -1;
+    pTarget->pWaitDlg = m_pWait;
+    QueryByAddress(pTarget->szAddress, pTarget->pWaitDlg);  // the retries decide
+    return QueryWithRetry(nSeconds, nullptr);
 }
 
 int CSpxPrintServer::QueryWithRetry(int nSeconds, const char* serial) {

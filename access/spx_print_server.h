@@ -19,7 +19,6 @@ struct SpxPortEntry;
 
 class CSpxPrintServer : public CPrintServer {
 public:
-    static constexpr WORD kTargetIpx = 6;
     static constexpr UINT kNotInBinderyText = 5045;
     static constexpr UINT kNoConnectionText = 5033;
     static constexpr UINT kNoPacketText = 5034;
@@ -29,6 +28,9 @@ public:
     // 0 answered, 2 cancelled, -1 no address, else the failing step's code.
     int Query(BYTE* pReply) override;
     void ClearInfo() override;
+    // The target gets the record's wait window; its address is asked once,
+    // then again while nSeconds last.
+    int QueryTarget(int nSeconds, CSnmpTarget* pTarget) override;
     // The status report, or the message of the step that failed; 2 when the
     // user cancelled, else 0.
     int GetStatusText(std::string& text, int nPort) override;

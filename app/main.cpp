@@ -1,14 +1,16 @@
 // The program's entry: the Qt application, the bridge that makes this thread
-// the user-interface thread, and the main window.
+// the user-interface thread, and the application object's start-up.
 
 #include <QApplication>
-#include <QMainWindow>
+#include <string>
+#include <vector>
 
 #include "access/ui/error_box_hook.h"
 #include "access/ui/please_wait_wnd.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "shell/zedra32_app.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,12 +23,11 @@ int main(int argc, char** argv) {
 
     int rc = 0;
     {
-        QMainWindow frame;
-        // The title is exact: a starting copy finds the running one by it.
-        frame.setWindowTitle(QString::fromStdString(LoadString(IDS_MAINFRAME_TITLE).value_or("")));
-        frame.resize(620, 440);
-        frame.show();
-        rc = QApplication::exec();
+        CZedra32App theApp;
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        const std::string exe = QCoreApplication::applicationFilePath().toStdString();
+        if (theApp.InitInstance(args, exe)) rc = QApplication::exec();
+        theApp.ExitInstance();
     }
 
     RemoveErrorBoxHook();

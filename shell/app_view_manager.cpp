@@ -1,0 +1,261 @@
+#include "shell/app_view_manager.h"
+
+#include "access/error_report.h"
+#include "access/please_wait_dlg.h"
+#include "access/print_server.h"
+#include "access/search_list.h"
+#include "platform/core/message_queue.h"
+#include "platform/registry/app_profile.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/property_sheet.h"
+#include "res/message_ids.h"
+#include "res/string_ids_shell.h"
+#include "shell/app_settings.h"
+#include "shell/shell_messages.h"
+
+namespace {
+
+constexpr int kModeFirstRun = 0;
+constexpr int kModeNewView = 1;
+
+bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
+    for (; node; node = node->GetParent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+CAppViewManager::~CAppViewManager() {
+    // Workers post to the frame and read the settings: end them first.
+    for (CViewNode* node : GetLiveNodes())
+        if (CSearchList* list = node->GetSearchList()) {
+            list->GetWaitDlg().Cancel();
+            list->StopSearch();
+        }
+    if (m_bTimerRunning) KillTimer(m_hFrame, kRefreshTimerId);
+}
+
+int CAppViewManager::LoadViews(HWND mainFrame) {
+    m_hFrame = mainFrame;
+    SetMainFrame(mainFrame);
+    CViewNode* root = CreateRootNode();
+    if (HKEY key = AfxGetAppProfile().GetSectionKey(ViewsKeyName().c_str())) {
+        LoadNodeTree(key, root);
+        RegCloseKey(key);
+    }
+
+    const std::string wanted =
+        AfxGetAppProfile().GetProfileString(kSectionGeneral, "CurrentView", kAllPrintServersView);
+    CViewNode* current = nullptr;
+    for (CViewNode* view : GetViews())
+        if (view->GetName() == wanted && MakeCurrent(view)) {
+            current = view;
+            break;
+        }
+    // The fallback is the first view that can be loaded: a view of a protocol
+    // without a search list never becomes current.
+    for (CViewNode* view : GetViews()) {
+        if (current) break;
+        if (MakeCurrent(view)) current = view;
+    }
+
+    while (!current) {
+        if (m_sheet) {
+            const CustomizeSheetResult r = m_sheet(*this, kModeFirstRun, nullptr);
+            if (r.result == ID_WIZFINISH && r.created && MakeCurrent(r.created)) {
+                current = r.created;
+                break;
+            }
+            if (r.created) DeleteNode(r.created);
+        }
+        const int answer = AfxMessageBox(IDS_VIEW_REQUIRED, MB_YESNO | MB_ICONQUESTION);
+        if (answer != IDYES || !m_sheet) return kLoadViewsDeclined;
+    }
+    return 0;
+}
+
+BOOL CAppViewManager::MakeCurrent(CViewNode* view) {
+    if (!view || view->IsFolder() || m_deleted.count(view)) return FALSE;
+    if (!SetCurrentView(view)) return FALSE;
+    if (m_onCurrent) m_onCurrent(view);
+    return TRUE;
+}
+
+std::vector<CViewNode*> CAppViewManager::GetLiveNodes() const {
+    std::vector<CViewNode*> nodes;
+    for (const auto& node : GetNodes())
+        if (!m_deleted.count(node.get())) nodes.push_back(node.get());
+    return nodes;
+}
+
+std::vector<CViewNode*> CAppViewManager::GetViews() const {
+    std::vector<CViewNode*> views;
+    for (CViewNode* node : GetLiveNodes())
+        if (!node->IsFolder()) views.push_back(node);
+    return views;
+}
+
+CViewNode* CAppViewManager::FindNode(const std::string& name) const {
+    for (CViewNode* node : GetLiveNodes())
+        if (node->GetName() == name) return node;
+    return nullptr;
+}
+
+BOOL CAppViewManager::NodeNameExists(const std::string& name) const {
+    return FindNode(name) ? TRUE : FALSE;
+}
+
+std::string CAppViewManager::GetCurrentViewName() const {
+    return GetCurrentView() ? GetCurrentView()->GetName() : std::string();
+}
+
+void CAppViewManager::SelectView(CViewNode* view, BOOL show, BOOL forceSearch) {
+    if (!view || view->IsFolder()) return;
+    SaveSelection();
+    const BOOL hadList = view->GetSearchList() && !forceSearch;
+    if (view != GetCurrentView()) {
+        if (!MakeCurrent(view)) return;
+        AfxGetAppProfile().WriteProfileString(kSectionGeneral, "CurrentView",
+                                              view->GetName().c_str());
+    } else if (!forceSearch) {
+        return;
+    }
+    if (show) {
+        if (hadList) {
+            BuildColumns();
+            FillList();
+        } else {
+            Rebuild();
+        }
+    }
+    if (m_hFrame) SendMessage(m_hFrame, UM_VIEWSELECTED);
+}
+
+CViewNode* CAppViewManager::CreateView(CViewNode* startFolder) {
+    SaveSelection();
+    if (!m_sheet) return nullptr;
+    const CustomizeSheetResult r =
+        m_sheet(*this, kModeNewView, startFolder ? startFolder : GetRootNode());
+    if (r.result == ID_WIZFINISH && r.created && MakeCurrent(r.created)) {
+        AfxGetAppProfile().WriteProfileString(kSectionGeneral, "CurrentView",
+                                              r.created->GetName().c_str());
+        Rebuild();
+        if (m_hFrame) PostMessage(m_hFrame, UM_VIEWSCHANGED);
+        return r.created;
+    }
+    if (r.created) DeleteNode(r.created);
+    return nullptr;
+}
+
+int CAppViewManager::CustomizeView(int mode) {
+    SaveSelection();
+    if (!m_sheet) return 2;
+    const CustomizeSheetResult r = m_sheet(*this, mode, nullptr);
+    if (r.result == IDOK) {
+        if (r.edited && r.edited != GetCurrentView()) {
+            if (MakeCurrent(r.edited)) Rebuild();
+        } else if (CViewNode* current = GetCurrentView()) {
+            MakeCurrent(current);
+            if (r.searchModified) {
+                Rebuild();
+            } else {
+                BuildColumns();
+                FillList();
+            }
+        }
+    }
+    if (m_hFrame) PostMessage(m_hFrame, UM_VIEWSCHANGED);
+    return r.result;
+}
+
+void CAppViewManager::DeleteNode(CViewNode* node) {
+    if (!node || node == GetRootNode() || m_deleted.count(node)) return;
+    if (CSearchList* list = node->GetSearchList()) {
+        list->GetWaitDlg().Cancel();
+        list->StopSearch();
+    }
+    const std::string path = node->GetPath();
+    if (CViewNode* parent = node->GetParent()) parent->RemoveChild(node);
+    if (!path.empty()) AfxGetAppProfile().WriteProfileString(path.c_str(), nullptr, nullptr);
+    // The core keeps every node it was given until it ends; the node's
+    // records go now, and it is no longer one of the tree's nodes.
+    node->SetSearchList(nullptr);
+    m_deleted.insert(node);
+}
+
+void CAppViewManager::OnNodeRenamed(CViewNode* node) {
+    CViewNode* current = GetCurrentView();
+    if (!current || !IsBelow(current, node)) return;
+    SetCurrentView(current);
+    AfxGetAppProfile().WriteProfileString(kSectionGeneral, "CurrentView",
+                                          current->GetName().c_str());
+}
+
+int CAppViewManager::Refresh() {
+    SaveSelection();
+    return Rebuild();
+}
+
+int CAppViewManager::Rebuild() {
+    CSearchList* list = GetSettings().GetSearchList();
+    if (!GetCurrentView() || !list) return 0;
+    if (m_hFrame) SendMessage(m_hFrame, UM_SEARCHSTARTED);
+    if (IListControl* control = GetListControl()) control->DeleteAllItems();
+    BuildColumns();
+    list->StartSearch(GetSettings().GetSearchSettings());
+    if (m_bTimerRunning) {
+        KillTimer(m_hFrame, kRefreshTimerId);
+        m_bTimerRunning = FALSE;
+    }
+    if (GetSettings().GetRefresh() != 0) {
+        if (m_hFrame && SetTimer(m_hFrame, kRefreshTimerId, kRefreshTimerMs) == kRefreshTimerId)
+            m_bTimerRunning = TRUE;
+        else
+            ReportError(IDS_CANNOT_SET_TIMER, ERRCAT_VIEW, 0, ERRCAT_NONE, TRUE);
+    }
+    return 0;
+}
+
+BOOL CAppViewManager::IsSearching() const {
+    const CSearchList* list = const_cast<CAppViewManager*>(this)->GetSettings().GetSearchList();
+    return list && list->IsRunning();
+}
+
+void CAppViewManager::StopSearch(BOOL noUpdate) {
+    if (CSearchList* list = GetSettings().GetSearchList()) {
+        list->GetWaitDlg().Cancel();
+        list->StopSearch();
+    }
+    // The worker has ended: whatever it posted is queued before the fence.
+    if (m_hFrame) SendMessage(m_hFrame, UM_SEARCHSTOPPED);
+    if (!noUpdate) {
+        RestoreSelection();
+        if (m_hFrame)
+            SendMessage(m_hFrame, UM_STATUSLEVEL, static_cast<WPARAM>(GetListStatusLevel()));
+    }
+}
+
+void CAppViewManager::OnDeviceFound(std::unique_ptr<CPrintServer> device) {
+    CSearchList* list = GetSettings().GetSearchList();
+    if (!device || !list) return;
+    CPrintServer* record = device.get();
+    const int index = list->AddUnique(std::move(device));
+    if (index < 0) return;
+    if (!IsViewByPrinter()) {
+        AddFoundDeviceRow(record, index, 0);
+        return;
+    }
+    for (int port = 0; port < kMaxPorts; ++port)
+        if (AddFoundDeviceRow(record, index, port) < 0) break;
+}
+
+void CAppViewManager::OnRefreshTimer() {
+    // A tick during a search would start a second worker on the same list.
+    if (IsSearching()) return;
+    ++m_nTicks;
+    if (m_nTicks * 10 >= GetSettings().GetRefresh()) {
+        Refresh();
+        m_nTicks = 0;
+    }
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "platform/ui/check_list_box.h"
+#include "platform/ui/combo_box_ex.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/ip_address_ctrl.h"
+#include "platform/ui/scripted_hooks.h"
+#include "tests/platform/ui/ui_test_util.h"
+
+namespace {
+
+constexpr int IDC_IP = 4717, IDC_PROTOCOLS = 4773, IDC_ICONS = 3784;
+
+class CPageLikeDlg : public CDialog {
+public:
+    CPageLikeDlg() : CDialog(4608) {}
+    std::vector<std::pair<int, int>> m_commands;
+    CIPAddressCtrl* m_pIp = nullptr;
+    CCheckListBox* m_pChecks = nullptr;
+    CComboBoxEx* m_pIcons = nullptr;
+
+protected:
+    void BuildTemplate() override {
+        auto ip = std::make_unique<CIPAddressCtrl>();
+        m_pIp = ip.get();
+        AddControl(IDC_IP, std::move(ip), m_pIp->Create(GetWidget()));
+        auto checks = std::make_unique<CCheckListBox>();
+        m_pChecks = checks.get();
+        AddControl(IDC_PROTOCOLS, std::move(checks), new QListWidget(GetWidget()));
+        auto icons = std::make_unique<CComboBoxEx>();
+        m_pIcons = icons.get();
+        AddControl(IDC_ICONS, std::move(icons), new QComboBox(GetWidget()));
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        m_commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+
+// Keys go where the window's focus is, as typing does.
+void Type(QWidget* window, const QString& text) {
+    for (QChar c : text) {
+        QWidget* w = window->focusWidget();
+        ASSERT_NE(w, nullptr);
+        QKeyEvent press(QEvent::KeyPress,
+                        c == '.' ? Qt::Key_Period : Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier,
+                        QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class ControlsExTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dlg.Create());
+        m_dlg.GetWidget()->show();
+        m_dlg.m_commands.clear();
+    }
+    CScriptedUiHooks m_ui;
+    CPageLikeDlg m_dlg;
+};
+
+TEST_F(ControlsExTest, IpAddressFieldsBlankCountAndRange) {
+    CIPAddressCtrl* ip = m_dlg.m_pIp;
+    EXPECT_TRUE(ip->IsBlank());
+    DWORD a = 1;
+    EXPECT_EQ(ip->GetAddress(a), 0);
+    EXPECT_EQ(a, 0u);
+    ip->SetAddress(0x0A000109);  // 10.0.1.9
+    BYTE f0, f1, f2, f3;
+    EXPECT_EQ(ip->GetAddress(f0, f1, f2, f3), 4);
+    EXPECT_EQ((std::vector<int>{f0, f1, f2, f3}), (std::vector<int>{10, 0, 1, 9}));
+    EXPECT_EQ(ip->GetField(3)->text(), "9");
+    EXPECT_TRUE(m_dlg.m_commands.empty());  // the program's change does not notify
+
+    // The user types: a dot or a third digit moves on; each edit notifies.
+    ip->ClearAddress();
+    EXPECT_TRUE(ip->IsBlank());
+    ip->SetFieldFocus(0);
+    Type(m_dlg.GetWidget(), "192.168");
+    EXPECT_EQ(m_dlg.GetWidget()->focusWidget(), ip->GetField(2));  // a third digit moved on
+    EXPECT_EQ(ip->GetField(0)->text(), "192");
+    EXPECT_EQ(ip->GetField(1)->text(), "168");
+    EXPECT_EQ(ip->GetAddress(a), 2);  // two fields still blank
+    EXPECT_EQ(a, 0xC0A80000u);
+    ASSERT_FALSE(m_dlg.m_commands.empty());
+    EXPECT_EQ(m_dlg.m_commands.back(), (std::pair<int, int>{IDC_IP, EN_CHANGE}));
+
+    // Too large: read in range, and put in range when the field is left.
+    ip->GetField(2)->setText("300");
+    ip->SetFieldRange(3, 1, 223);
+    ip->GetField(3)->setText("0");
+    EXPECT_EQ(ip->GetAddress(f0, f1, f2, f3), 4);
+    EXPECT_EQ(f2, 255);
+    EXPECT_EQ(f3, 1);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(ip->GetField(2), &out);
+    EXPECT_EQ(ip->GetField(2)->text(), "255");
+}
+
+TEST_F(ControlsExTest, CheckListItemsHaveCheckAndEnabledStates) {
+    CCheckListBox* list = m_dlg.m_pChecks;
+    for (const char* p : {"TCP/IP", "NetWare", "EtherTalk"}) list->AddString(p);
+    EXPECT_EQ(list->GetCheck(0), BST_UNCHECKED);
+    list->SetCheck(0, BST_CHECKED);
+    list->Enable(0, FALSE);
+    EXPECT_EQ(list->GetCheck(0), BST_CHECKED);
+    EXPECT_FALSE(list->IsEnabled(0));
+    EXPECT_TRUE(list->IsEnabled(1));
+    EXPECT_EQ(list->GetCheck(7), -1);
+    EXPECT_TRUE(m_dlg.m_commands.empty());
+    // The user's toggle (what the view does on a click) notifies.
+    auto* w = static_cast<QListWidget*>(list->GetWidget());
+    EXPECT_TRUE(w->item(2)->flags() & Qt::ItemIsUserCheckable);
+    w->item(2)->setCheckState(Qt::Checked);
+    EXPECT_EQ(list->GetCheck(2), BST_CHECKED);
+    ASSERT_EQ(m_dlg.m_commands.size(), 1u);
+    EXPECT_EQ(m_dlg.m_commands[0], (std::pair<int, int>{IDC_PROTOCOLS, CLBN_CHKCHANGE}));
+    EXPECT_EQ(list->GetText(1), "NetWare");
+}
+
+TEST_F(ControlsExTest, ImageComboItemsShowTheirImages) {
+    CImageList images;
+    ASSERT_TRUE(
+        images.Create(uitest::Strip({0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, 16, 16), 16, 0xFFFFFFFF));
+    CComboBoxEx* combo = m_dlg.m_pIcons;
+    combo->SetImageList(&images);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(combo->InsertItem(-1, "   ", i, i,
+                                    MAKELONG(static_cast<WORD>(16 + i), static_cast<WORD>(16 + i))),
+                  i);
+    EXPECT_EQ(combo->GetCount(), 3);
+    EXPECT_EQ(combo->GetItemImage(1), 1);
+    EXPECT_EQ(combo->GetItemImage(5), -1);
+    EXPECT_EQ(combo->GetItemData(2), static_cast<DWORD_PTR>(MAKELONG(18, 18)));
+    auto* q = static_cast<QComboBox*>(combo->GetWidget());
+    EXPECT_EQ(q->itemIcon(2).pixmap(16, 16).toImage().pixel(8, 8), 0xFF0000FFu);
+    EXPECT_EQ(combo->GetCurSel(), CB_ERR);  // inserting selects nothing
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// The main window offscreen: start-up against a seeded registry, the
+// single-instance probe, the frame's private messages, the refresh timer,
+// the view tree's drag and drop, and the view, tool and help commands.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "access/please_wait_dlg.h"
+#include "res/command_ids.h"
+#include "res/message_ids.h"
+#include "res/string_ids_shell.h"
+#include "shell/instance_probe.h"
+#include "shell/left_view.h"
+#include "shell/lockable_status_bar.h"
+#include "shell/search_animation.h"
+#include "shell/shell_messages.h"
+#include "shell/zedra32_view.h"
+#include "tests/shell/app_fixture.h"
+#include "tests/shell/test_print_server.h"
+
+namespace {
+
+// The Type of a node key below Views, 0 when the key is gone.
+UINT TypeOf(const std::string& path) {
+    return GetProfileInt(("Views\\" + path).c_str(), "Type", 0);
+}
+
+class FrameTest : public AppTest {
+protected:
+    // Two views in a folder tree; Lab is opened.
+    void SeedViews() {
+        StartFarm({"Alpha", "Beta"});
+        Key("", -1, -1);
+        Key("Sites", 2, 0);
+        IpView("Lab", {testsupport::LoopbackAddress(2), testsupport::LoopbackAddress(3)});
+        IpView("Sites\\Remote", {testsupport::LoopbackAddress(2)});
+        WriteProfileString("General", "CurrentView", "Lab");
+    }
+    LRESULT Send(UINT message, WPARAM wParam = 0) {
+        return SendMessage(Frame().GetSafeHwnd(), message, wParam);
+    }
+    void Command(UINT id) { Send(WM_COMMAND, id); }
+};
+
+TEST_F(FrameTest, FirstRunCreatesNothingWithoutAsking) {
+    ui->ExpectBox(IDS_VIEW_REQUIRED, IDNO);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(GetProfileInt("General", "RunIndex", 0), 1u);
+    EXPECT_EQ(GetProfileString("General", "Location", ""), testsupport::ScratchPath("bin") + "/");
+    EXPECT_EQ(TypeOf("Lab"), 0u);
+    EXPECT_EQ(Dump("Views"), "");
+}
+
+TEST_F(FrameTest, StartupReadsCountsAndCommandLine) {
+    SeedViews();
+    WriteProfileInt("General", "RunIndex", 11);
+    WriteProfileInt("General", "Left", 100);
+    WriteProfileInt("General", "Top", 50);
+    WriteProfileInt("General", "Right", 500);
+    WriteProfileInt("General", "Bottom", 350);
+    ASSERT_TRUE(Start({"/new", "/v", "Remote"}));
+    EXPECT_EQ(GetProfileInt("General", "RunIndex", 0), 11u);
+    EXPECT_EQ(GetProfileString("General", "Location", "<none>"), "<none>");
+    // /new: the stored size at the top-left corner.
+    EXPECT_EQ(GetProfileInt("General", "Left", 9), 0u);
+    EXPECT_EQ(GetProfileInt("General", "Top", 9), 0u);
+    EXPECT_EQ(GetProfileInt("General", "Right", 0), 400u);
+    EXPECT_EQ(GetProfileInt("General", "Bottom", 0), 300u);
+    // /v: that view is opened and searched.
+    EXPECT_EQ(app->GetViewManager().GetCurrentViewName(), "Remote");
+    ASSERT_TRUE(WaitSearchDone());
+    EXPECT_EQ(Frame().GetListView()->GetItemCount(), 1);
+    EXPECT_EQ(Frame().GetViewCombo()->currentText().toStdString(), "Remote");
+    EXPECT_EQ(Frame().GetViewCombo()->count(), 3);  // two views and <<Create New View>>
+    EXPECT_EQ(Frame().GetLeftView()->GetSelectedNode()->GetName(), "Remote");
+}
+
+TEST_F(FrameTest, SecondInstanceIsAnsweredAndStrangersAreNot) {
+    SeedViews();
+    ASSERT_TRUE(Start({"/ns"}));
+    const std::string name = InstanceServerName("Corvane  -  Morv Group, Inc. - Morv Wireless");
+    // The probe blocks; the running copy answers from this thread's loop.
+    auto probe = [&](const std::string& server) {
+        std::atomic<int> answer{-1};
+        std::thread t([&] { answer = ProbeRunningInstance(server, TRUE, 2000); });
+        PumpWait([&] { return answer >= 0; }, nullptr, 5000);
+        t.join();
+        return answer.load();
+    };
+    EXPECT_EQ(probe(name), TRUE);
+    EXPECT_EQ(Send(UM_IDENTIFY), static_cast<LRESULT>(kIdentifyHandshake));
+
+    // Another program listening under a name and answering something else.
+    QLocalServer stranger;
+    const std::string strangerName = name + "-stranger";
+    QLocalServer::removeServer(QString::fromStdString(strangerName));
+    ASSERT_TRUE(stranger.listen(QString::fromStdString(strangerName)));
+    QObject::connect(&stranger, &QLocalServer::newConnection, [&] {
+        QLocalSocket* s = stranger.nextPendingConnection();
+        QObject::connect(s, &QLocalSocket::readyRead, s, [s] {
+            s->readAll();
+            s->write("\x01\x00\x00\x00", 4);
+        });
+    });
+    EXPECT_EQ(probe(strangerName), FALSE);
+    EXPECT_EQ(probe(name + "-nobody"), FALSE);
+}
+
+TEST_F(FrameTest, StatusLevelIconsAndTreePaneMessages) {
+    SeedViews();
+    ASSERT_TRUE(Start({"/ns"}));
+    struct Row {
+        BOOL setAppIcon;
+        int level;
+        int icon;
+    } rows[] = {{FALSE, 3, 128}, {TRUE, 0, 128}, {TRUE, 1, 145}, {TRUE, 2, 144},
+                {TRUE, 3, 143},  {TRUE, 4, 144}, {TRUE, 7, 145}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        Frame().SetAppIcon(row.setAppIcon);
+        EXPECT_EQ(Send(UM_STATUSLEVEL, static_cast<WPARAM>(row.level)), 1);
+        EXPECT_EQ(Frame().GetIconId(), row.icon);
+    }
+    Send(UM_TREEPANESHOWN, 0);
+    EXPECT_FALSE(Frame().GetAction(ID_VIEW_SHOW_TREE)->isChecked());
+    Send(UM_TREEPANESHOWN, 1);
+    EXPECT_TRUE(Frame().GetAction(ID_VIEW_SHOW_TREE)->isChecked());
+}
+
+TEST_F(FrameTest, StoppedSearchCannotEndOrFillTheNext) {
+    SeedViews();
+    ASSERT_TRUE(Start({"/ns"}));
+    CZedra32View& list = *Frame().GetListView();
+    // A search that is stopped while its worker's last posts are queued.
+    Send(UM_SEARCHSTARTED);
+    auto stale = Device("Stale", "127.0.0.9", "00:09");
+    stale->Status(0);
+    const WPARAM pointer = reinterpret_cast<WPARAM>(stale.get());
+    PostMessage(Frame().GetSafeHwnd(), UM_DEVICEFOUND, pointer, 0,
+                CMsgPayload::Of<CPrintServer>(std::move(stale)));
+    PostMessage(Frame().GetSafeHwnd(), UM_SEARCHDONE);
+    app->StopStep();
+    EXPECT_FALSE(Frame().IsSearching());
+    EXPECT_FALSE(Frame().GetStatusBar()->IsLocked());
+
+    // The next search, on a unit that answers late.
+    farm->Unit(0).SetFaults([] {
+        sim::SimFaults f;
+        f.delayMs = 400;
+        return f;
+    }());
+    app->GetViewManager().Rebuild();
+    Pump(100);
+    EXPECT_TRUE(Frame().IsSearching());
+    EXPECT_TRUE(Frame().GetAnimation()->IsPlaying());
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        EXPECT_NE(list.GetItemText(row, 0), "Stale");
+    ASSERT_TRUE(WaitSearchDone());
+    EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+TEST_F(FrameTest, RefreshTimerWaitsForModalWindowsAndSearches) {
+    SeedViews();
+    WriteProfileInt("Views\\Lab", "Refresh", 10);
+    ASSERT_TRUE(Start({"/ns"}));
+    CAppViewManager& manager = app->GetViewManager();
+    Command(ID_VIEW_REFRESH_LIST);
+    ASSERT_TRUE(WaitSearchDone());
+    ASSERT_TRUE(manager.IsTimerRunning());
+
+    // A wait window is open: the tick is not counted.
+    app->GetWaitDlg()->Begin();
+    Send(WM_TIMER, kRefreshTimerId);
+    EXPECT_FALSE(Frame().IsSearching());
+    app->GetWaitDlg()->End();
+    // Idle: a period of 10 s refreshes on every tick.
+    Send(WM_TIMER, kRefreshTimerId);
+    EXPECT_TRUE(Frame().IsSearching());
+    EXPECT_EQ(manager.GetTickCount(), 0);
+    // While that search runs another tick does nothing.
+    const size_t before = farm->Unit(0).Requests().size();
+    Send(WM_TIMER, kRefreshTimerId);
+    EXPECT_EQ(manager.GetTickCount(), 0);
+    ASSERT_TRUE(WaitSearchDone());
+    EXPECT_EQ(farm->Unit(0).Requests().size(), before + 1);
+}
+
+TEST_F(FrameTest, DragAndDropMovesTheViewsKeys) {
+    SeedViews();
+    ASSERT_TRUE(Start({"/ns"}));
+    CLeftView& tree = *Frame().GetLeftView();
+    CAppViewManager& manager = app->GetViewManager();
+    QTreeWidget* widget = tree.GetTree();
+    Frame().GetWindow()->resize(800, 600);
+    widget->expandAll();
+    Pump();
+    auto centre = [&](const char* name) {
+        return widget->visualItemRect(tree.ItemOf(manager.FindNode(name))).center();
+    };
+    const std::string before = Dump("Views\\Lab");
+
+    // Onto its own folder: a beep, nothing moves.
+    tree.OnLButtonDown(centre("Lab"));
+    tree.OnMouseMove(centre("Lab") + QPoint(0, 30));
+    tree.OnLButtonUp(centre("Views"));
+    EXPECT_EQ(ui->Beeps().size(), 1u);
+
+    // Onto a view inside Sites: moved into Sites, after asking.
+    ui->ExpectBoxText("Move the view \"Lab\" to the group \"Sites\"?", IDYES);
+    tree.OnLButtonDown(centre("Lab"));
+    tree.OnMouseMove(centre("Lab") + QPoint(0, 30));
+    tree.OnLButtonUp(centre("Remote"));
+    EXPECT_FALSE(tree.IsDragging());
+    EXPECT_EQ(TypeOf("Lab"), 0u);
+    EXPECT_EQ(Dump("Views\\Sites\\Lab"), before);
+    CViewNode* lab = manager.FindNode("Lab");
+    EXPECT_EQ(lab->GetParent()->GetName(), "Sites");
+    EXPECT_EQ(tree.ItemOf(lab)->parent(), tree.ItemOf(manager.FindNode("Sites")));
+    // Lab is the current view: its settings follow the key.
+    EXPECT_EQ(manager.GetSettings().GetNode()->GetPath(), "Views\\Sites\\Lab");
+
+    // Answered No: nothing moves.
+    ui->ExpectBoxText("Move the view \"Remote\" to the group \"Views\"?", IDNO);
+    tree.OnLButtonDown(centre("Remote"));
+    tree.OnMouseMove(centre("Remote") + QPoint(0, 30));
+    tree.OnLButtonUp(centre("Views"));
+    EXPECT_EQ(TypeOf("Sites\\Remote"), 6u);
+}
+
+TEST_F(FrameTest, ViewToolAndHelpCommands) {
+    SeedViews();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    CLeftView& tree = *Frame().GetLeftView();
+    CAppViewManager& manager = app->GetViewManager();
+
+    // Open in New Window: this program again, the name as one argument.
+    tree.SelectTreeItem(manager.FindNode("Remote"));
+    Command(ID_TREE_OPEN_NEW_WINDOW);
+    ASSERT_EQ(ui->Launches().size(), 1u);
+    EXPECT_EQ(ui->Launches()[0].kind, CScriptedUiHooks::Launch::Self);
+    EXPECT_EQ(ui->Launches()[0].args, (std::vector<std::string>{"/new", "/v", "Remote"}));
+    EXPECT_EQ(tree.GetSelectedNode()->GetName(), "Lab");
+
+    // Save List to File through the file dialog.
+    const std::string path = testsupport::ScratchPath("list.txt");
+    ui->ExpectFileDialog(path);
+    Command(ID_FILE_SAVE_LIST);
+    ASSERT_EQ(ui->FileDialogs().size(), 1u);
+    EXPECT_EQ(ui->FileDialogs()[0].fileName, "Lab.txt");
+    EXPECT_EQ(ui->FileDialogs()[0].title, "Save Current List");
+    EXPECT_NE(testsupport::ReadBytes(path).find("Alpha"), std::string::npos);
+    ui->ExpectFileDialog(std::nullopt);
+    Command(ID_FILE_SAVE_IP_ADDRESSES);
+    EXPECT_EQ(ui->FileDialogs()[1].fileName, "qkp_addr.txt");
+
+    ui->ExpectBox(IDS_NO_MAP_NETWORK_DRIVE, IDOK);
+    Command(ID_FILE_MAP_NETWORK_DRIVE);
+
+    Command(ID_HELP_REGISTRATION);
+    ASSERT_EQ(ui->Launches().size(), 2u);
+    EXPECT_EQ(ui->Launches()[1].kind, CScriptedUiHooks::Launch::Url);
+    ui->SetLaunchResult(false);
+    ui->ExpectBox(IDS_CANNOT_LAUNCH_BROWSER, IDOK);
+    Command(ID_HELP_REGISTRATION);
+
+    // Help: a missing file is said so; an existing one is opened, with
+    // contexts above 100 shown as context 5.
+    ui->ExpectBoxText("The help file " + app->GetHelpFilePath() + " could not be found.", IDOK);
+    Command(ID_HELP_CONTENTS);
+    EXPECT_TRUE(ui->HelpRequests().empty());
+    std::filesystem::create_directories(testsupport::ScratchPath("bin"));
+    testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
+    Command(ID_HELP_CONTENTS);
+    app->WinHelp(4321, HELP_CONTEXT);
+    app->WinHelp(42, HELP_CONTEXT);
+    ASSERT_EQ(ui->HelpRequests().size(), 3u);
+    EXPECT_EQ(ui->HelpRequests()[0].command, HELP_CONTENTS);
+    EXPECT_EQ(ui->HelpRequests()[1].data, 5u);
+    EXPECT_EQ(ui->HelpRequests()[2].data, 42u);
+
+    // Delete on the open view is refused.
+    tree.SelectTreeItem(manager.GetCurrentView());
+    ui->ExpectBox(IDS_VIEW_OPEN_NO_DELETE, IDOK);
+    Command(ID_TREE_DELETE);
+    // A NetWare view without the NetWare client: the protocol message, and
+    // the list and the current view stay.
+    Key("Novell", 7, 16);
+    CViewNode* novell =
+        manager.AddNode(std::make_unique<CViewNode>("Novell", 7, 16, manager.GetRootNode()));
+    Send(UM_VIEWSCHANGED);
+    tree.SelectTreeItem(novell);
+    ui->ExpectBoxText("The NetWare protocol could not be initialized.", IDOK);
+    Command(ID_TREE_OPEN);
+    EXPECT_EQ(manager.GetCurrentViewName(), "Lab");
+    EXPECT_EQ(Frame().GetListView()->GetItemCount(), 2);
+    EXPECT_EQ(tree.GetSelectedNode()->GetName(), "Lab");
+    // Deleting a view that is not open, after asking.
+    tree.SelectTreeItem(manager.FindNode("Remote"));
+    ui->ExpectBoxText("Delete the view \"Remote\"?", IDYES);
+    Command(ID_TREE_DELETE);
+    EXPECT_EQ(TypeOf("Sites\\Remote"), 0u);
+    Pump();
+    EXPECT_EQ(Frame().GetViewCombo()->count(), 3);  // Lab, Novell, <<Create New View>>
+}
+
+}  // namespace

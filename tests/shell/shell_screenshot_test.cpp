@@ -1,0 +1,55 @@
+// A picture of the main window after a search, taken from a virtual X
+// server and kept as a test artefact for people to look at; nothing is
+// compared pixel by pixel.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
+#include <filesystem>
+
+#include "shell/zedra32_view.h"
+#include "tests/shell/app_fixture.h"
+
+namespace {
+
+class ScreenshotTest : public AppTest {};
+
+TEST_F(ScreenshotTest, MainWindowAfterSearch) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+    StartFarm({"Front Desk", "Lab Printer", "Warehouse"});
+    IpView("Lab",
+           {testsupport::LoopbackAddress(2), testsupport::LoopbackAddress(3),
+            testsupport::LoopbackAddress(4)},
+           "System Name,IP Address,H/W Address,Product Type,Status");
+    WriteProfileInt("General", "Left", 10);
+    WriteProfileInt("General", "Top", 10);
+    WriteProfileInt("General", "Right", 810);
+    WriteProfileInt("General", "Bottom", 510);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    ASSERT_EQ(Frame().GetListView()->GetItemCount(), 3);
+    Pump(500);
+
+    QWidget* window = Frame().GetWindow();
+    const QPixmap shot = window->screen()->grabWindow(window->winId());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GE(shot.width(), 400);
+    EXPECT_GE(shot.height(), 300);
+    // A drawn window, not an empty frame: many colours.
+    const QImage image = shot.toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 10);
+
+    const char* folder = std::getenv("CORVANE_TEST_ARTEFACTS");
+    ASSERT_TRUE(folder && *folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = std::string(folder) + "/main_window.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+}  // namespace

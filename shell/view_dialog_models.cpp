@@ -7,6 +7,7 @@
 #include "access/discovery_settings.h"
 #include "access/error_report.h"
 #include "access/nw_binding.h"
+#include "access/spx_print_server.h"
 #include "platform/registry/folders.h"
 #include "res/string_table.h"
 
@@ -196,9 +197,6 @@ int CSpecifyDevicesModel::Fill() {
     m_entries.clear();
     uint32_t conn = 0;
     if (NWRC rc = NwQueryPrimaryConnection(&conn)) return static_cast<int>(rc);
-    std::vector<std::string> tags;
-    if (const auto own = LoadString(8016)) tags.push_back(*own);
-    for (int i = 0; i < g_nOemCount && i < kMaxOemEntries; ++i) tags.push_back(g_strOemTags[i]);
     // Both device lines' print-server types, as the NetWare search scans them.
     for (uint16_t type : {uint16_t{0x6303}, uint16_t{0x2709}}) {
         uint32_t id = 0xFFFFFFFF;
@@ -206,10 +204,8 @@ int CSpecifyDevicesModel::Fill() {
         int guard = 0;
         while (NwScanBinderyObjects(conn, "*", type, &id, name) == 0 && ++guard < 100000) {
             const std::string object = name;
-            const bool tagged = object.size() > 3 && std::any_of(tags.begin(), tags.end(), [&](const std::string& t) {
-                                    return !t.empty() && object.compare(0, 3, t, 0, 3) == 0;
-                                });
-            if (!tagged) continue;
+            // The same device-line tags the NetWare search accepts.
+            if (object.size() <= 3 || CSpxPrintServer::PrefixOf(object).empty()) continue;
             Insert({object.substr(3), false});
             uint8_t data[128] = {};
             uint8_t more = 0, flags = 0;
@@ -224,6 +220,17 @@ int CSpecifyDevicesModel::Fill() {
                                             [&](const Entry& e) { return e.network && e.text == text; });
             if (!listed) Insert({text, true});
         }
+    }
+    return 0;
+}
+
+int CSpecifyDevicesModel::ShowNames(const NameQuery& query) {
+    for (Entry& e : m_entries) {
+        if (e.network || e.text.find('\t') != std::string::npos) continue;
+        std::string name;
+        const int rc = query(e.text, &name);
+        if (rc == 2) return 2;
+        if (rc == 0) e.text += "\t" + name;
     }
     return 0;
 }

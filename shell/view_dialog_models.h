@@ -3,6 +3,7 @@
 // rename rules), Create a New Folder, Specify a Device (the TCP/IP entry
 // forms) and Specify Devices/Networks (NetWare entries from the bindery).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ public:
     // Scans the bindery of the primary connection for the print servers of
     // both device-line types; 0 or the client library's code.
     int Fill();
+    // Show Names: asks each device entry without a name yet (0 answered with
+    // the name, 2 cancelled: the walk stops); 0, or 2 when cancelled.
+    using NameQuery = std::function<int(const std::string& serial, std::string* nwName)>;
+    int ShowNames(const NameQuery& query);
     // Sorted as the list box shows them.
     const std::vector<Entry>& GetEntries() const { return m_entries; }
     // The chosen entries' search-list texts, in list order.

@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "access/error_report.h"
+#include "access/please_wait_dlg.h"
+#include "access/spx_print_server.h"
 #include "platform/core/message_queue.h"
 #include "platform/ui/dialog_layout.h"
 #include "platform/ui/file_dialog.h"
@@ -263,15 +265,34 @@ void CSpecifyDevicesDlg::BuildTemplate() {
     rows.AddText(-1, "S/N\tName");
     QListWidget* list = rows.AddList(3745, "&Available Devices:", 100);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
-    rows.AddButtons({{IDOK, "&Add"}, {IDCANCEL, "Cancel"}});
+    rows.AddButtons({{IDOK, "&Add"}, {3746, "Show &Names"}, {IDCANCEL, "Cancel"}});
+    MapCommand(3746, [this] { OnShowNames(); });
 }
 
 BOOL CSpecifyDevicesDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_model.Fill();
-    CListBox* list = GetListBox(3745);
-    for (const auto& entry : m_model.GetEntries()) list->AddString(entry.text);
+    Fill();
     return TRUE;
+}
+
+void CSpecifyDevicesDlg::Fill() {
+    CListBox* list = GetListBox(3745);
+    list->ResetContent();
+    for (const auto& entry : m_model.GetEntries()) list->AddString(entry.text);
+}
+
+void CSpecifyDevicesDlg::OnShowNames() {
+    CPleaseWaitDlg wait(GetSafeHwnd(), FALSE);
+    wait.Begin(GetSafeHwnd(), GetSafeHwnd());
+    m_model.ShowNames([&wait](const std::string& serial, std::string* name) {
+        CSpxPrintServer unit(&wait);
+        const int rc = unit.QueryBySerial(serial.c_str());
+        if (rc == 0) *name = unit.GetNwName();
+        return rc;
+    });
+    wait.End();
+    Fill();
 }
 
 void CSpecifyDevicesDlg::OnOK() {

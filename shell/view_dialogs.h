@@ -89,6 +89,8 @@ protected:
     void OnOK() override;
 
 private:
+    void Fill();
+    void OnShowNames();
     CSpecifyDevicesModel m_model;
     std::vector<std::string> m_entries;
 };

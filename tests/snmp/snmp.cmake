@@ -1,5 +1,5 @@
 # The SNMP engine's tests.
-add_library(corvane_snmp_test_support STATIC engine_fixture.cpp)
+add_library(corvane_snmp_test_support STATIC engine_fixture.cpp udp_peer.cpp)
 target_compile_options(corvane_snmp_test_support PRIVATE ${CORVANE_WARNINGS})
 target_link_libraries(corvane_snmp_test_support PUBLIC corvane_snmp GTest::gtest)
 
@@ -12,10 +12,10 @@ corvane_test(snmp_values_test FOLDER snmp TIER unit
 corvane_test(snmp_ber_codec_test FOLDER snmp TIER unit
   SOURCES ber_codec_test.cpp LIBS ${snmp_test_libs})
 corvane_test(snmp_udp_test FOLDER snmp TIER e2e
-  SOURCES udp_exchange_test.cpp udp_peer.cpp LIBS ${snmp_test_libs})
+  SOURCES udp_exchange_test.cpp LIBS ${snmp_test_libs})
 corvane_test(snmp_serial_test FOLDER snmp TIER e2e
-  SOURCES serial_transport_test.cpp serial_device.cpp udp_peer.cpp LIBS ${snmp_test_libs})
+  SOURCES serial_transport_test.cpp serial_device.cpp LIBS ${snmp_test_libs})
 corvane_test(snmp_ipx_test FOLDER snmp TIER e2e
-  SOURCES ipx_transport_test.cpp udp_peer.cpp LIBS ${snmp_test_libs})
+  SOURCES ipx_transport_test.cpp LIBS ${snmp_test_libs})
 corvane_test(snmp_interop_test FOLDER snmp TIER interop
-  SOURCES interop_test.cpp peer_process.cpp udp_peer.cpp LIBS ${snmp_test_libs})
+  SOURCES interop_test.cpp peer_process.cpp LIBS ${snmp_test_libs})

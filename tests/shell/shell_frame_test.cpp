@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,72 @@ TEST_F(FrameTest, ViewToolAndHelpCommands) {
     EXPECT_EQ(TypeOf("Sites\\Remote"), 0u);
     Pump();
     EXPECT_EQ(Frame().GetViewCombo()->count(), 3);  // Lab, Novell, <<Create New View>>
+}
+
+TEST_F(FrameTest, DeviceListDoubleClickAndCheckBoxes) {
+    SeedViews();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    CZedra32View& list = *Frame().GetListView();
+    struct Row {
+        int stored;  // -1: none
+        UINT command;
+    } rows[] = {{-1, 32774}, {32772, 32772}, {32799, 32799}, {32780, 32774}, {32777, 32774}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        if (row.stored >= 0) WriteProfileInt("General", "DoubleClick", row.stored);
+        list.SetViewManager(&app->GetViewManager());
+        EXPECT_EQ(list.GetDoubleClickCommand(), row.command);
+    }
+
+    // Multi-select: check boxes, the tools bar swaps its configuration buttons.
+    Command(ID_VIEW_MULTI_SELECT);
+    EXPECT_TRUE(list.IsCheckBoxMode());
+    auto shownOnToolsBar = [&](UINT id) {
+        for (QAction* action : Frame().GetBar(129)->actions())
+            if (action->data().toUInt() == id) return action->isVisible();
+        return false;
+    };
+    EXPECT_FALSE(shownOnToolsBar(ID_DEVICE_CONFIGURATION));
+    EXPECT_TRUE(shownOnToolsBar(ID_DEVICE_MULTI_CONFIG));
+    Command(ID_VIEW_SELECT_ALL);
+    EXPECT_TRUE(list.GetCheck(0) && list.GetCheck(1));
+    Command(ID_VIEW_SELECT_NONE);
+    EXPECT_FALSE(list.GetCheck(0) || list.GetCheck(1));
+
+    // A click on a row's check box flips it and leaves the selection alone.
+    list.SelectItem(0);
+    QRect icon;
+    ASSERT_TRUE(list.GetItemRect(1, &icon, LVIR_ICON));
+    ASSERT_GT(icon.left(), 0);
+    list.OnLButtonDown(0, QPoint(icon.left() - 1, icon.center().y()));
+    EXPECT_TRUE(list.GetCheck(1));
+    EXPECT_EQ(list.GetFocusedItem(), 0);
+
+    Command(ID_VIEW_MULTI_SELECT);
+    EXPECT_FALSE(list.IsCheckBoxMode());
+    EXPECT_TRUE(shownOnToolsBar(ID_DEVICE_CONFIGURATION));
+    EXPECT_FALSE(shownOnToolsBar(ID_DEVICE_MULTI_CONFIG));
+}
+
+TEST_F(FrameTest, LayoutIsStoredAtCloseAndRestored) {
+    SeedViews();
+    WriteProfileInt("General", "Flags", 0x2 | 0x10);  // by printer, List
+    ASSERT_TRUE(Start({"/ns"}));
+    EXPECT_TRUE(app->GetViewManager().IsViewByPrinter());
+    EXPECT_EQ(Frame().GetListView()->GetStyle() & LVS_TYPEMASK, LVS_LIST);
+    Command(ID_VIEW_SMALLICON);
+    ui->ExpectBox(IDS_NO_PRINTER_COLUMNS, IDNO);
+    Command(ID_VIEW_BY_PRINTER);  // off
+    Command(ID_VIEW_BY_PRINTER);  // on again: the view has no printer column
+    Command(ID_VIEW_SHOW_TREE);   // hidden
+    Frame().OnClose();
+    // Small Icons is stored as 0x40; the tree hidden as 0x1.
+    EXPECT_EQ(GetProfileInt("General", "Flags", 0), 0x40u | 0x2u | 0x1u);
+    for (int band = 0; band < 4; ++band) {
+        const std::string section = "General\\ControlBars\\Bar" + std::to_string(band);
+        EXPECT_NE(GetProfileInt(section.c_str(), "ID", 0), 0u) << band;
+    }
 }
 
 }  // namespace

@@ -160,6 +160,8 @@ int CIpPrintServer::ParseReply(const BYTE* reply, size_t length) {
     UpdateStatusTexts();
     m_bConfigured = std::strcmp(m_szIpAddress, "192.0.2.254") != 0 &&
                     std::strcmp(m_szIpAddress, "0.0.0.0") != 0;
+    // While the list shows printer columns; only a cancel stops the discovery.
+    if (g_bReadPrinterIds.load() && ReadPrinterIds() == kCancelCode) return kCancelCode;
     return 0;
 }
 

@@ -32,6 +32,10 @@ public:
     // For replies collected by a pass or a scan: marks the record replied,
     // then ParseReply; 2 when the parse was cancelled, else 0.
     int ParseDiscoveryReply(const BYTE* reply, size_t length);
+    // Reads each reported port's printer display and printer id over SNMP
+    // with the GET community the unit reported: 0 or the client layer's code
+    // (3161 when the user cancelled); on failure the texts stay empty.
+    int ReadPrinterIds();
 
     const char* GetIpAddress() const { return m_szIpAddress; }
     const char* GetQueryAddress() const { return m_pQueryAddress; }

@@ -12,3 +12,5 @@ target_compile_definitions(access_mib_file_test PRIVATE
 corvane_test(access_mib_interop_test FOLDER access TIER interop
   SOURCES mib_interop_test.cpp ${PROJECT_SOURCE_DIR}/tests/snmp/peer_process.cpp
   LIBS corvane_access corvane_sim)
+corvane_test(access_mib_printer_ids_test FOLDER access TIER e2e
+  SOURCES mib_printer_ids_test.cpp LIBS corvane_access corvane_sim)

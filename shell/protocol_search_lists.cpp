@@ -1,0 +1,23 @@
+#include "shell/protocol_search_lists.h"
+
+#include "access/netware_search_list.h"
+#include "access/serial_search_list.h"
+#include "shell/search_list_factory.h"
+#include "shell/view_node.h"
+
+namespace {
+
+std::unique_ptr<CSearchList> CreateNetWareSearchList(HWND mainFrame) {
+    return std::make_unique<CNetWareSearchList>(mainFrame);
+}
+
+std::unique_ptr<CSearchList> CreateSerialSearchList(HWND mainFrame) {
+    return std::make_unique<CSerialSearchList>(mainFrame);
+}
+
+}  // namespace
+
+void RegisterProtocolSearchLists() {
+    SetSearchListFactory(VIEW_TYPE_NETWARE, CreateNetWareSearchList);
+    SetSearchListFactory(VIEW_TYPE_SERIAL, CreateSerialSearchList);
+}

@@ -10,6 +10,8 @@
 #include "access/ipx_socket.h"
 #include "access/nw_binding.h"
 #include "access/please_wait_dlg.h"
+#include "access/mib_settings.h"
+#include "access/snmp_session.h"
 #include "access/snmp_target.h"
 #include "access/spx_connection.h"
 #include "res/string_ids_discovery.h"
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr UINT kOmrPrefixText = 8016;
+constexpr UINT kOwnPrefixText = 8002;
+constexpr const char* kSysNameOid = "1.3.6.1.2.1.1.5.0";
 constexpr UINT kQkpPrefixText = 8019;
 
 std::string Text(UINT id) {
@@ -189,6 +193,7 @@ int CSpxPrintServer::Query(BYTE*) {
         for (int k = 0; k < m_nPortCount; ++k)
             CopyField(m_szPrinterName[k], i.m_ports[static_cast<size_t>(k)].m_strName.c_str());
         TakeFirmware(i.m_strFirmware);
+        if (ReadSnmpDetails(i.m_nMode) == kSnmpCancelled) return fail(2);
     }
     connection.Close();
 
@@ -232,6 +237,77 @@ void CSpxPrintServer::Report(const std::string& firmware) {
     report += "General Status: ";
     report += firmware;
     *m_pStepText = report;
+}
+
+std::string CSpxPrintServer::EnterprisePrefix() const {
+    // Kept here, not in the process-wide prefix: this may run on a search worker.
+    std::string prefix = LoadString(kOwnPrefixText).value_or(kDefaultEnterpriseOid);
+    if (m_szVendorTag != Text(IDS_OWN_DEVICE_TAG))
+        for (int k = 0; k < g_nOemCount && k < kMaxOemEntries; ++k)
+            if (g_strOemTags[k] == m_szVendorTag) prefix = g_strOemOids[k];
+    return prefix;
+}
+
+int CSpxPrintServer::ReadSnmpDetails(int mode) {
+    const bool names = (mode == 1 && m_szFileServer[0] == '\0') || mode == 2;
+    if (!names && !g_bReadSpxDetails.load()) return 0;
+    CSnmpTarget target;
+    target.nKind = kTargetIpx;
+    CopyTargetText(target.szAddress, sizeof target.szAddress, GetAddressText().c_str());
+    CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, m_szGetCommunity);
+    target.pWaitDlg = m_pWait;
+    int rc = 0;
+    CSnmpSession session(&target, rc);
+    if (rc != 0) return rc;
+    session.SetTimeout(g_nGetTimeout);
+    const std::string prefix = EnterprisePrefix();
+    int status = 0, index = 0;
+    if (mode == 1 && m_szFileServer[0] == '\0') {
+        CSnmpVar vars[2] = {CSnmpVar((prefix + ".6.3.2.4.13.0").c_str()), CSnmpVar((prefix + ".6.3.2.4.14.0").c_str())};
+        rc = session.Get(vars, 2, status, index);
+        if (rc == kSnmpCancelled) return rc;
+        if (rc == 0) {
+            std::vector<BYTE> name;
+            if (vars[0].GetBytes(name) == 0) {
+                if (name.size() > 512) name.resize(512);
+                CopyField(m_szNwName, Utf16ToText(name.data(), name.size(), 47).c_str());
+            }
+            std::string server;
+            if (vars[1].GetText(server) == 0 && !server.empty()) CopyField(m_szFileServer, server.c_str());
+        }
+    } else if (mode == 2) {
+        CSnmpVar sysName(kSysNameOid);
+        rc = session.Get(&sysName, 1, status, index);
+        if (rc == kSnmpCancelled) return rc;
+        std::string text;
+        if (rc == 0 && sysName.GetText(text) == 0 && !text.empty()) {
+            const std::string joined = std::string(m_szNwName) + "-" + text;
+            CopyField(m_szNwName, joined.c_str(), 47);
+        }
+    }
+    if (!g_bReadSpxDetails.load()) return 0;
+    const int ports = m_nPortCount < kMaxPorts ? m_nPortCount : kMaxPorts;
+    std::vector<CSnmpVar> vars;
+    vars.emplace_back(kSysNameOid);
+    for (int n = 1; n <= ports; ++n) {
+        vars.emplace_back((prefix + ".6.2.3.2.1.16." + std::to_string(n)).c_str());
+        vars.emplace_back((prefix + ".6.2.3.2.1.15." + std::to_string(n)).c_str());
+    }
+    rc = session.Get(vars.data(), static_cast<int>(vars.size()), status, index);
+    if (rc != 0) return rc;
+    auto text = [&](size_t k) {
+        std::string t;
+        if (vars[k].GetText(t) != 0) t.clear();
+        for (size_t i = 0; i < t.size() && i < 64; ++i)
+            if (t[i] == '\t') t[i] = ' ';
+        return t;
+    };
+    CopyField(m_szSystemName, text(0).c_str());
+    for (int k = 0; k < ports; ++k) {
+        CopyField(m_szPrinterDisplay[k], text(1 + 2 * static_cast<size_t>(k)).c_str(), 29);
+        CopyField(m_szPrinterId[k], text(2 + 2 * static_cast<size_t>(k)).c_str(), 29);
+    }
+    return 0;
 }
 
 int CSpxPrintServer::GetStatusText(std::string& text, int) {

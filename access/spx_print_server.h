@@ -61,6 +61,10 @@ private:
     void TakePorts(const std::vector<SpxPortEntry>& ports);
     void TakeFirmware(const std::string& firmware);
     void Report(const std::string& firmware);
+    // Formats 1 and 2: the names a PServer or RPrinter gives over SNMP, and
+    // the system name and printer texts when the view shows them.
+    int ReadSnmpDetails(int mode);
+    std::string EnterprisePrefix() const;
 
     char m_szNwName[48] = {};
     char m_szNetwork[9] = {};

@@ -112,10 +112,14 @@ BOOL CMainFrame::Create() {
     m_pSplitter->addWidget(tree);
     m_pSplitter->addWidget(list);
     m_pSplitter->setStretchFactor(1, 1);
+    // A hidden tree is a pane of no width: its bar stays at the left edge,
+    // so the user can drag the tree out again.
+    m_pSplitter->setCollapsible(0, true);
+    m_pSplitter->setCollapsible(1, false);
     QObject::connect(m_pSplitter, &QSplitter::splitterMoved, m_pSplitter, [this](int pos, int) {
-        // Dragging the bar to the left edge hides the tree; out again shows it.
         const bool shown = pos > 0;
-        if (shown != (m_pTree->GetWidget()->width() > 0)) return;
+        if (shown == m_bPaneShown) return;
+        m_bPaneShown = shown;
         SendMessage(GetSafeHwnd(), UM_TREEPANESHOWN, shown ? 1 : 0);
     });
     m_pWindow->setCentralWidget(m_pSplitter);
@@ -227,6 +231,11 @@ void CMainFrame::BuildBands() {
         m_pWindow->addToolBar(Qt::TopToolBarArea, bar);
         first = false;
     }
+}
+
+int CMainFrame::GetTreeWidth() const {
+    const QList<int> sizes = m_pSplitter->sizes();
+    return sizes.isEmpty() ? 0 : sizes.front();
 }
 
 QToolBar* CMainFrame::GetBar(UINT barId) const {
@@ -362,14 +371,14 @@ void CMainFrame::SetListStyle(UINT command) {
 
 void CMainFrame::ShowTree(BOOL show) {
     m_bTreeShown = show;
-    QWidget* tree = m_pTree->GetWidget();
+    m_bPaneShown = show != FALSE;
+    const int total = std::max(240, m_pSplitter->width());
     if (show) {
-        tree->show();
         const int width = std::max(m_nTreeWidth, 140);
-        m_pSplitter->setSizes({width, std::max(100, m_pWindow->width() - width)});
+        m_pSplitter->setSizes({width, std::max(100, total - width)});
     } else {
-        if (tree->width() > 0) m_nTreeWidth = tree->width();
-        tree->hide();
+        if (const int width = GetTreeWidth(); width > 0) m_nTreeWidth = width;
+        m_pSplitter->setSizes({0, total});
     }
     if (QAction* a = GetAction(ID_VIEW_SHOW_TREE)) a->setChecked(show);
 }
@@ -611,7 +620,7 @@ void CMainFrame::OnClose() {
     p.WriteProfileInt(kSectionGeneral, "Right", normal.left() + normal.width());
     p.WriteProfileInt(kSectionGeneral, "Bottom", normal.top() + normal.height());
     p.WriteProfileInt(kSectionGeneral, "Splitter",
-                      m_bTreeShown ? m_pTree->GetWidget()->width() : m_nTreeWidth);
+                      m_bPaneShown && GetTreeWidth() > 0 ? GetTreeWidth() : m_nTreeWidth);
     p.WriteProfileInt(kSectionGeneral, "Flags",
                       static_cast<int>(EncodeFrameFlags(m_bTreeShown, m_bByPrinter, m_bMultiSelect,
                                                         StyleCommand(m_pList->GetStyle()))));

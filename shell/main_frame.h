@@ -65,6 +65,8 @@ public:
     QAction* GetAction(UINT id) const;
     BOOL IsSearching() const { return m_bSearching; }
     BOOL IsTreeShown() const { return m_bTreeShown; }
+    // The tree pane's width now (0 while it is hidden).
+    int GetTreeWidth() const;
     BOOL IsMultiSelect() const { return m_bMultiSelect; }
     int GetIconId() const { return m_nIconId; }
     FrameState GetFrameState() const;
@@ -101,6 +103,7 @@ private:
     BOOL m_bTreeShown = FALSE, m_bMultiSelect = FALSE, m_bByPrinter = FALSE, m_bSearching = FALSE;
     BOOL m_bSetAppIcon = FALSE, m_bRefreshAlways = FALSE;
     int m_nTreeWidth = 150;
+    bool m_bPaneShown = true;  // what the splitter shows, also after a drag
     int m_nPendingFences = 0;
     int m_nIconId = 128;
     int m_nFillingCombo = 0;

@@ -178,8 +178,25 @@ SimIpxLink::SimIpxLink(SimUnit& unit, SimSpxProfile spx, std::shared_ptr<SimAgen
       m_spx(std::move(spx)) {
     if (!agent) {
         const SimSettings active = unit.Active();
+        const SimProfile profile = unit.Profile();
         m_agent->SetCommunities(active.getCommunity, active.setCommunity);
-        m_agent->Mib().Add("1.3.6.1.2.1.1.5.0", "STRING", "rw", unit.Profile().systemName);
+        SimMibStore& mib = m_agent->Mib();
+        mib.Add("1.3.6.1.2.1.1.5.0", "STRING", "rw", profile.systemName);
+        const std::string prefix = "1.3.6.1.4.1.32473.2.2.3.5";
+        std::string name;
+        for (char16_t c : m_spx.snmpNwName) {
+            name += static_cast<char>(c & 0xFF);
+            name += static_cast<char>(c >> 8);
+        }
+        MibEntry entry;
+        entry.m_oid = *ParseOid(prefix + ".6.3.2.4.13.0");
+        entry.m_value = SnmpValue::Str(name);
+        mib.Add(entry);
+        mib.Add(prefix + ".6.3.2.4.14.0", "STRING", "ro", m_spx.snmpFileServer);
+        for (size_t n = 1; n <= profile.ports.size(); ++n) {
+            mib.Add(prefix + ".6.2.3.2.1.16." + std::to_string(n), "STRING", "ro", "READY\t" + std::to_string(n));
+            mib.Add(prefix + ".6.2.3.2.1.15." + std::to_string(n), "STRING", "ro", "MODEL " + std::to_string(n));
+        }
     }
 }
 

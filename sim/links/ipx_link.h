@@ -44,6 +44,10 @@ struct SimSpxProfile {
     int statusByte = 0;         // the status byte of Config, Community and Port status
     int infoFormatByte = -1;    // >= 0: this byte instead of the format
     size_t replyLength = 0;     // > 0: every SPX reply cut to this length
+    // What the default agent answers under the maker's prefix: the PServer
+    // name (sent as UTF-16) and file server, and per port a display and id text.
+    std::u16string snmpNwName{};
+    std::string snmpFileServer{};
 };
 
 // The unit's serial number as its IPX side reports it: the decimal of the

@@ -12,6 +12,7 @@
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_hub.h"
 #include "sim/links/ipx_link.h"
+#include "snmp/winsnmp.h"
 #include "tests/access/search_fixture.h"
 #include "tests/platform/nwapi/nwsim_fixture.h"
 #include "tests/support/loopback.h"
@@ -31,6 +32,7 @@ protected:
         ASSERT_EQ(ws::WSAStartup(ws::MAKEWORD(1, 1), &data), 0);
         ipx::InstallIpxProvider();
         ASSERT_EQ(m_hub.Start(testsupport::LoopbackAddress(1), 0, kNetwork), 0);
+        ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), SNMPAPI_SUCCESS);
         ::setenv(ipx::kHubEnvironment, m_hub.Location().ToText().c_str(), 1);
         World().server("FS1").attach("FS1", "SUPERVISOR");
         g_nBroadcastTimeout = 300;
@@ -42,6 +44,8 @@ protected:
         ::unsetenv(ipx::kHubEnvironment);
         g_nBroadcastTimeout = 500;
         g_nOemCount = 0;
+        g_bReadSpxDetails.store(FALSE);
+        SnmpCleanup();
         ws::WSACleanup();
     }
     // A unit on the hub (serial = the decimal of its last three hardware bytes).
@@ -108,7 +112,7 @@ TEST_F(NetWareSearchTest, BinderyObjectsOfTheDeviceLines) {
         const char* tag;
     } rows[] = {
         {"001122000001", "OMR1", "PServer", "FS1", "OMR"},
-        {"001122000002", "Lobby", "RPrinter", "", "QKP"},
+        {"001122000002", "Lobby-Simulated", "RPrinter", "", "QKP"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hw);
@@ -272,6 +276,36 @@ TEST_F(NetWareSearchTest, ReplyFormatsOfTheUnits) {
     // An address without '-' sends nothing.
     CSpxPrintServer none(&wait);
     EXPECT_EQ(none.QueryByAddress("0000ABCD001122000021"), -1);
+}
+
+TEST_F(NetWareSearchTest, NamesAndPrinterTextsOverSnmp) {
+    sim::SimProfile two;
+    two.ports = {{1, 1, "A"}, {1, 1, "B"}};
+    // A PServer without a file server in its reply names itself over SNMP,
+    // its name in UTF-16 that is cut at 47 bytes on a character boundary.
+    std::u16string name = u"Print R\u00f6om ";
+    while (name.size() < 40) name += u'\u00e9';
+    Unit(40, "QKP", {.fileServer = "", .snmpNwName = name, .snmpFileServer = "FS7"}, two).Register(World());
+    Unit(41, "QKP", {.fileServer = "", .snmpNwName = u"", .snmpFileServer = ""}).Register(World());
+    Seed();
+    CSearchSettings s = Entries({"40", "41"});
+    s.m_dwColumns = 0x1 | 0x40000;  // System Name and Printer Display
+    CNetWareSearchList list(frame.GetSafeHwnd());
+    Run(list, s);
+    ASSERT_EQ(frame.records.size(), 2u);
+    const CPrintServer* named = Record("001122000028");
+    ASSERT_NE(named, nullptr);
+    const std::string nw = named->GetColumnText(COL_NW_NAME);
+    EXPECT_LE(nw.size(), 47u);
+    EXPECT_EQ(nw.rfind("Print R\xC3\xB6om \xC3\xA9", 0), 0u) << nw;
+    EXPECT_EQ(nw.size() % 2, 0u) << "a character was cut: " << nw;
+    EXPECT_STREQ(named->GetColumnText(COL_FILE_SERVER), "FS7");
+    EXPECT_STREQ(named->GetColumnText(COL_SYSTEM_NAME), "Simulated");
+    const_cast<CPrintServer*>(named)->SelectPort(1);
+    EXPECT_STREQ(named->GetColumnText(COL_PRINTER_DISPLAY), "READY 2");
+    EXPECT_STREQ(named->GetColumnText(COL_PRINTER_ID), "MODEL 2");
+    // Nothing over SNMP either: tag and serial.
+    EXPECT_STREQ(Record("001122000029")->GetColumnText(COL_NW_NAME), "QKP41");
 }
 
 TEST_F(NetWareSearchTest, TheSapKeyword) {

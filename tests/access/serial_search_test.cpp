@@ -129,6 +129,25 @@ TEST_F(SerialSearchTest, CancelDuringHandshakeEndsTheWalk) {
     EXPECT_FALSE(ByPort(frame, "COM2")->HasReplied());
 }
 
+TEST_F(SerialSearchTest, PrinterColumnsAreReadOverTheSameLine) {
+    sim::SimProfile two;
+    two.ports = {{1, 1, "A"}, {1, 1, "B"}};
+    sim::SimSerialLink& link = Attach(8, two);
+    CSerialSearchList list(frame.GetSafeHwnd());
+    CSearchSettings s = Ports({"COM8"});
+    s.m_dwColumns = 0x20000;  // Printer ID
+    list.StartSearch(s);
+    ASSERT_TRUE(frame.WaitDone());
+    list.StopSearch();
+    g_bReadPrinterIds.store(FALSE);
+    ASSERT_EQ(frame.records.size(), 1u);
+    CPrintServer& r = *frame.records[0];
+    r.SelectPort(1);
+    EXPECT_STREQ(r.GetColumnText(COL_PRINTER_DISPLAY), "READY 2");
+    EXPECT_STREQ(r.GetColumnText(COL_PRINTER_ID), "MODEL 2");
+    EXPECT_EQ(link.Agent().Requests().size(), 1u);
+}
+
 TEST_F(SerialSearchTest, FindOrAddTakesOnlyPortNames) {
     sim::SimSerialLink& link = Attach(4);
     CSerialSearchList list(frame.GetSafeHwnd());

@@ -368,6 +368,8 @@ TEST_F(FrameTest, LayoutIsStoredAtCloseAndRestored) {
     Command(ID_VIEW_BY_PRINTER);  // off
     Command(ID_VIEW_BY_PRINTER);  // on again: the view has no printer column
     Command(ID_VIEW_SHOW_TREE);   // hidden
+    Pump();
+    EXPECT_EQ(Frame().GetTreeWidth(), 0);
     Frame().OnClose();
     // Small Icons is stored as 0x40; the tree hidden as 0x1.
     EXPECT_EQ(GetProfileInt("General", "Flags", 0), 0x40u | 0x2u | 0x1u);
@@ -375,6 +377,22 @@ TEST_F(FrameTest, LayoutIsStoredAtCloseAndRestored) {
         const std::string section = "General\\ControlBars\\Bar" + std::to_string(band);
         EXPECT_NE(GetProfileInt(section.c_str(), "ID", 0), 0u) << band;
     }
+    // The width the tree had is kept while it is hidden.
+    EXPECT_GE(GetProfileInt("General", "Splitter", 0), 140u);
+}
+
+TEST_F(FrameTest, TreeStartsHiddenWithNoStoredWidthAndComesBackWide) {
+    SeedViews();
+    WriteProfileInt("General", "Splitter", 0);
+    ASSERT_TRUE(Start({"/ns"}));
+    Frame().GetWindow()->resize(800, 600);
+    Pump();
+    EXPECT_FALSE(Frame().IsTreeShown());
+    EXPECT_EQ(Frame().GetTreeWidth(), 0);
+    Command(ID_VIEW_SHOW_TREE);
+    Pump();
+    EXPECT_TRUE(Frame().IsTreeShown());
+    EXPECT_GE(Frame().GetTreeWidth(), 140);
 }
 
 }  // namespace

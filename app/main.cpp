@@ -10,6 +10,7 @@
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "shell/protocol_search_lists.h"
 #include "shell/zedra32_app.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
         QString::fromStdString(LoadString(IDS_COMPANY_NAME).value_or("")));
     InstallQtBridge();
     InstallErrorBoxHook();
+    // The NetWare and serial views get their search lists.
+    RegisterProtocolSearchLists();
     InstallPleaseWaitWindow();
 
     int rc = 0;

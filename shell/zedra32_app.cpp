@@ -1,3 +1,4 @@
+#include "shell/app_views_host.h"
 #include "shell/zedra32_app.h"
 
 #include <QApplication>
@@ -129,6 +130,8 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
     // 12. The views.
     m_viewManager.SetListControl(m_pMainFrame->GetListView()->GetListControl());
     m_viewManager.SetCurrentViewListener([this](CViewNode* view) { LoadAccessFor(view); });
+    m_viewManager.SetCustomizeSheet(
+        MakeCustomizeSheetRunner([this] { return m_pMainFrame ? m_pMainFrame->GetSafeHwnd() : HWND(0); }));
     if (m_viewManager.LoadViews(m_pMainFrame->GetSafeHwnd()) != 0) return FALSE;
     m_pMainFrame->InitViews(&m_viewManager);
     m_pMainFrame->SetAppIcon(setAppIcon);
@@ -287,8 +290,8 @@ BOOL CZedra32App::OnCommand(UINT id) {
             m_viewManager.CustomizeView(3);
             return TRUE;
         case ID_VIEW_SELECT_DELETE:
-            // The Select a View dialog arrives with the view dialogs.
             StopStep();
+            RunSelectViewDialog(m_viewManager, m_pMainFrame->GetSafeHwnd());
             return TRUE;
         case ID_TREE_OPEN:
         case ID_TREE_OPEN_REFRESH:
@@ -309,8 +312,9 @@ BOOL CZedra32App::OnCommand(UINT id) {
             OnTreeNewView();
             return TRUE;
         case ID_TREE_NEW_FOLDER:
-            // The New Folder dialog arrives with the view dialogs.
             StopStep();
+            RunNewFolderDialog(m_viewManager, m_pMainFrame->GetSafeHwnd(),
+                               m_pMainFrame->GetLeftView()->GetSelectedFolder());
             return TRUE;
         case ID_FILE_SAVE_LIST:
         case ID_FILE_SAVE_IP_ADDRESSES:

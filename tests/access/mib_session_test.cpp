@@ -143,6 +143,16 @@ TEST_F(SessionTest, StrayAnswersAreDropped) {
     EXPECT_EQ(second.GetName().GetText(), "1.3.6.1.2.1.1.6.0");
     EXPECT_EQ(Text(second), "Building 1");
 
+    // Dropped answers give their engine handles back: many requests on one
+    // session, each with strays to drop, never run out of the 63 slots.
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        Queue(FaultKind::Duplicate, 1, 0, 0);
+        ASSERT_EQ(session->Get(&first, 1, status, index), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(session->Get(&second, 1, status, index), 0);
+    }
+
     // An answer held back until the resend still belongs to the request (same id).
     ClearLog();
     Queue(FaultKind::LateAnswer);

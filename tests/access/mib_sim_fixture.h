@@ -66,10 +66,10 @@ protected:
         for (const auto& r : Log()) counts.push_back(r.m_message.m_bindings.size());
         return counts;
     }
-    void Queue(sim::FaultKind kind, int count = 1, int index = 0) {
+    void Queue(sim::FaultKind kind, int count = 1, int index = 0, int delayMs = 150) {
         sim::AgentFault fault = sim::AgentFault::Of(kind);
         fault.m_index = index;
-        fault.m_delayMs = 150;
+        fault.m_delayMs = delayMs;
         fault.m_copies = 3;
         fault.m_size = 400;
         for (int i = 0; i < count; ++i) unit->Agent().QueueFault(fault);

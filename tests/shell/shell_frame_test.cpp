@@ -50,6 +50,7 @@ protected:
 };
 
 TEST_F(FrameTest, FirstRunCreatesNothingWithoutAsking) {
+    ui->ExpectDialog(IDS_MODIFY_VIEW_CAPTION, IDCANCEL);  // the first-run wizard, cancelled
     ui->ExpectBox(IDS_VIEW_REQUIRED, IDNO);
     EXPECT_FALSE(Start());
     EXPECT_EQ(GetProfileInt("General", "RunIndex", 0), 1u);

@@ -1,0 +1,42 @@
+#include "shell/dialog_tree.h"
+
+#include "platform/ui/tree_ctrl.h"
+#include "shell/view_node.h"
+
+HTREEITEM CDialogTree::InsertItem(HTREEITEM parent, TreeInsertAt where, const std::string& text, int image,
+                                  int selectedImage, CViewNode* node) {
+    HTREEITEM item = m_tree.InsertItem(text, image, selectedImage, parent ? parent : TVI_ROOT,
+                                       where == TreeInsertAt::First ? TVI_FIRST : TVI_SORT);
+    if (item) m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(node));
+    return item;
+}
+
+BOOL CDialogTree::ItemHasChildren(HTREEITEM item) const {
+    return m_tree.ItemHasChildren(item ? item : TVI_ROOT);
+}
+
+void CDialogTree::SortChildren(HTREEITEM parent, int (*compare)(const CViewNode* a, const CViewNode* b)) {
+    m_tree.SortChildren(parent ? parent : TVI_ROOT, [compare](DWORD_PTR a, DWORD_PTR b) {
+        return compare(reinterpret_cast<const CViewNode*>(a), reinterpret_cast<const CViewNode*>(b));
+    });
+}
+
+void CDialogTree::SelectItem(HTREEITEM item) {
+    m_tree.SelectItem(item);
+}
+
+void CDialogTree::Expand(HTREEITEM item) {
+    m_tree.Expand(item, TVE_EXPAND);
+}
+
+void CDialogTree::Clear() {
+    m_tree.DeleteAllItems();
+}
+
+void FillPickerTree(IViewsHost& host, CDialogTree& tree, const char* select, BOOL foldersOnly) {
+    CViewNode* root = host.GetManager().GetRootNode();
+    if (!root) return;
+    // The dialog's own tree: only the widget's items go, the nodes keep theirs.
+    tree.Clear();
+    root->InsertTree(tree, nullptr, select, foldersOnly);
+}

@@ -1,0 +1,243 @@
+#include "shell/view_dialog_models.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <strings.h>
+
+#include "access/discovery_settings.h"
+#include "access/error_report.h"
+#include "access/nw_binding.h"
+#include "platform/registry/folders.h"
+#include "res/string_table.h"
+
+namespace {
+
+std::string Text(UINT id) {
+    return LoadString(id).value_or("");
+}
+
+// "%s" twice, filled in order.
+std::string Fill2(const std::string& format, const std::string& a, const std::string& b) {
+    std::string out;
+    const std::string* args[] = {&a, &b};
+    int next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next < 2) {
+            out += *args[next++];
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+int CountViews(const IViewsHost& host) {
+    int views = 0;
+    for (const CViewNode* node : host.GetLiveNodes())
+        if (!node->IsFolder()) ++views;
+    return views;
+}
+
+}  // namespace
+
+// --- Select a View ------------------------------------------------------------
+
+CSelectViewModel::Selection CSelectViewModel::Select(const CViewNode* node) const {
+    Selection s;
+    if (!node) return s;
+    s.status = 0;
+    // The last rule that applies names the status.
+    if (node == m_host.GetManager().GetCurrentView()) s.status = 5036;
+    if (CountViews(m_host) < 2) s.status = 5037;
+    if (node->GetChildCount() > 0) s.status = 5514;
+    const bool root = node->GetParent() == nullptr;
+    if (root) s.status = 5501;
+    s.canRename = !root;
+    s.canDelete = s.status == 0;
+    return s;
+}
+
+std::string CSelectViewModel::DeletePrompt(const CViewNode* node) const {
+    return Fill2(Text(6006), Text(node->IsFolder() ? 6005 : 6004), node->GetName());
+}
+
+BOOL CSelectViewModel::Delete(CViewNode* node) {
+    if (!node || !Select(node).canDelete) return FALSE;
+    if (CViewNode* parent = node->GetParent()) parent->RemoveChild(node);
+    m_host.DeleteNode(node);
+    return TRUE;
+}
+
+std::string CSelectViewModel::RenamePrompt(const CViewNode* node) const {
+    return Fill2(Text(5515), Text(node->GetType() == VIEW_TYPE_FOLDER ? 6005 : 6004), node->GetName());
+}
+
+ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, bool* changed) {
+    if (changed) *changed = false;
+    if (!node || !node->GetParent() || name.empty()) return ViewCheck::Pass();
+    if (name.find('\\') != std::string::npos) return ViewCheck::MakeReport(5509, ERRCAT_VIEW, 3805);
+    const std::string old = node->GetName();
+    if (name == old) return ViewCheck::Pass();
+    // A change of case only meets the node itself among its siblings: refused.
+    if (NameTaken(m_host, node->GetParent(), name)) return ViewCheck::MakeReport(5505, ERRCAT_VIEW, 3805);
+    const int result = node->Rename(name);
+    if (changed) *changed = true;
+    if (result != 0) {
+        node->Rename(old);
+        return ViewCheck::MakeReport(5510, ERRCAT_VIEW, 0, static_cast<UINT>(result), ERRCAT_WINDOWS);
+    }
+    return ViewCheck::Pass();
+}
+
+// --- Create a New Folder --------------------------------------------------------
+
+std::vector<int> CNewFolderModel::Icons() {
+    std::vector<int> icons;
+    for (int i = 0; i <= 14; i += 2) icons.push_back(i);
+    return icons;
+}
+
+ViewCheck CNewFolderModel::Create(const std::string& name, int icon, CViewNode* parent) {
+    if (!parent) parent = m_host.GetManager().GetRootNode();
+    if (name.empty()) return ViewCheck::MakeBox(5507, 3770);
+    if (name.find('\\') != std::string::npos) return ViewCheck::MakeBox(5509, 3770);
+    if (NameTaken(m_host, parent, name)) return ViewCheck::MakeBox(5505, 3770);
+    const DWORD icons = static_cast<DWORD>(icon) * 65537u;
+    CViewNode* folder = m_host.AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icons, parent));
+    folder->SaveTypeAndIcons();
+    m_pCreated = folder;
+    return ViewCheck::Pass();
+}
+
+// --- Specify a Device ---------------------------------------------------------
+
+CSpecifyDeviceModel::KindView CSpecifyDeviceModel::ChooseKind(int kind) {
+    if (kind == Multicast) return {3757, "5", false};
+    if (kind == File) return {3758, DefaultFile(), true};
+    return {3756, "", false};
+}
+
+std::string CSpecifyDeviceModel::DefaultFile() {
+    std::string folder = GetProgramFolder();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + Text(8015);
+}
+
+bool CSpecifyDeviceModel::IsDottedAddress(const std::string& text) {
+    int parts = 0;
+    size_t i = 0;
+    while (true) {
+        size_t digits = 0;
+        int value = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
+            value = value * 10 + (text[i] - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits == 0 || digits > 3 || value > 255) return false;
+        ++parts;
+        if (i == text.size()) return parts == 4;
+        if (text[i] != '.' || parts == 4) return false;
+        ++i;
+    }
+}
+
+ViewCheck CSpecifyDeviceModel::Build(int kind, const std::string& text, std::string* entry) {
+    const ViewCheck bad = ViewCheck::MakeReport(5003, ERRCAT_APP, 3737);
+    switch (kind) {
+    case Address:
+        if (!IsDottedAddress(text)) return bad;
+        *entry = text;
+        return ViewCheck::Pass();
+    case DirectedBroadcast:
+        if (!IsDottedAddress(text)) return bad;
+        *entry = text + "<DB>";
+        return ViewCheck::Pass();
+    case Subnet: {
+        const size_t star = text.find('*');
+        if (star == std::string::npos) return bad;
+        std::string probe = text;
+        probe.replace(star, 1, "1");
+        if (!IsDottedAddress(probe)) return bad;
+        *entry = text;
+        return ViewCheck::Pass();
+    }
+    case Multicast: {
+        // The search sends with this time to live: 1 to 255 hops.
+        if (text.empty() || text.size() > 3 ||
+            text.find_first_not_of("0123456789") != std::string::npos)
+            return bad;
+        const int ttl = std::stoi(text);
+        if (ttl < 1 || ttl > 255) return bad;
+        *entry = "Multicast<" + text + ">";
+        return ViewCheck::Pass();
+    }
+    case File:
+        // ">" ends the entry form: a path holding one would be cut short.
+        if (text.empty() || text.find('>') != std::string::npos) return bad;
+        *entry = "File<" + text + ">";
+        return ViewCheck::Pass();
+    default:
+        return bad;
+    }
+}
+
+// --- Specify Devices/Networks ---------------------------------------------------
+
+void CSpecifyDevicesModel::Insert(Entry entry) {
+    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), entry, [](const Entry& a, const Entry& b) {
+        return strcasecmp(a.text.c_str(), b.text.c_str()) < 0;
+    });
+    m_entries.insert(at, std::move(entry));
+}
+
+int CSpecifyDevicesModel::Fill() {
+    m_entries.clear();
+    uint32_t conn = 0;
+    if (NWRC rc = NwQueryPrimaryConnection(&conn)) return static_cast<int>(rc);
+    std::vector<std::string> tags;
+    if (const auto own = LoadString(8016)) tags.push_back(*own);
+    for (int i = 0; i < g_nOemCount && i < kMaxOemEntries; ++i) tags.push_back(g_strOemTags[i]);
+    // Both device lines' print-server types, as the NetWare search scans them.
+    for (uint16_t type : {uint16_t{0x6303}, uint16_t{0x2709}}) {
+        uint32_t id = 0xFFFFFFFF;
+        char name[NW_MAX_BINDERY_NAME] = {};
+        int guard = 0;
+        while (NwScanBinderyObjects(conn, "*", type, &id, name) == 0 && ++guard < 100000) {
+            const std::string object = name;
+            const bool tagged = object.size() > 3 && std::any_of(tags.begin(), tags.end(), [&](const std::string& t) {
+                                    return !t.empty() && object.compare(0, 3, t, 0, 3) == 0;
+                                });
+            if (!tagged) continue;
+            Insert({object.substr(3), false});
+            uint8_t data[128] = {};
+            uint8_t more = 0, flags = 0;
+            std::string net;
+            if (NwReadPropertySegment(conn, object.c_str(), type, "NET_ADDRESS", 1, data, &more, &flags) == 0) {
+                char hex[9];
+                std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", data[0], data[1], data[2], data[3]);
+                net = hex;
+            }
+            const std::string text = "<All on Network> " + net;
+            const bool listed = std::any_of(m_entries.begin(), m_entries.end(),
+                                            [&](const Entry& e) { return e.network && e.text == text; });
+            if (!listed) Insert({text, true});
+        }
+    }
+    return 0;
+}
+
+std::vector<std::string> CSpecifyDevicesModel::Add(const std::vector<int>& selected) const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (std::find(selected.begin(), selected.end(), static_cast<int>(i)) == selected.end()) continue;
+        const Entry& e = m_entries[i];
+        if (e.network) {
+            out.push_back("<Net>" + (e.text.size() >= 8 ? e.text.substr(e.text.size() - 8) : e.text));
+        } else {
+            out.push_back(e.text.substr(0, e.text.find('\t')));
+        }
+    }
+    return out;
+}

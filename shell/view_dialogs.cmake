@@ -1,0 +1,15 @@
+# The customize-view sheet and the view dialogs: their logic without widgets
+# (tested against a scratch registry) and the widgets over platform/ui.
+corvane_library(corvane_view_dialogs_core
+  SOURCES views_host.cpp customize_view_model.cpp view_dialog_models.cpp
+  PUBLIC_DEPS corvane_shell_core)
+
+corvane_library(corvane_view_dialogs
+  SOURCES dialog_tree.cpp view_dialogs.cpp customize_view_prop_sheet.cpp
+  PUBLIC_DEPS corvane_view_dialogs_core corvane_platform_ui Qt6::Widgets)
+
+# On the application's views manager: the shell's target takes the runner.
+if(TARGET corvane_shell)
+  target_sources(corvane_shell PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app_views_host.cpp)
+  target_link_libraries(corvane_shell PUBLIC corvane_view_dialogs)
+endif()

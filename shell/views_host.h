@@ -1,0 +1,86 @@
+#pragma once
+// What the customize-view sheet and the view dialogs need of the program
+// around them: the views manager's tree and current view, adding and deleting
+// nodes, the network flags that decide which protocols may be chosen, and the
+// main frame the dialogs post to. The application's views manager implements
+// it; tests use CCoreViewsHost over the core manager and a scratch registry.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+#include "shell/view_manager.h"
+
+// A refusal: the message to show and the control that gets the focus. A
+// report goes through ReportError in its category; a box is a plain
+// message box.
+struct ViewCheck {
+    enum How { None, Box, Report };
+    UINT message = 0;
+    How how = None;
+    int category = 0;
+    UINT detail = 0;
+    int detailCategory = 0;
+    int focus = 0;
+
+    bool ok() const { return message == 0; }
+    static ViewCheck Pass() { return {}; }
+    static ViewCheck MakeBox(UINT id, int focus = 0) { return {id, Box, 0, 0, 0, focus}; }
+    static ViewCheck MakeReport(UINT id, int category, int focus = 0, UINT detail = 0,
+                                int detailCategory = 0) {
+        return {id, Report, category, detail, detailCategory, focus};
+    }
+};
+
+class IViewsHost {
+public:
+    virtual ~IViewsHost() = default;
+    virtual CViewManager& GetManager() = 0;
+    // Every live node, the root first.
+    virtual std::vector<CViewNode*> GetLiveNodes() const = 0;
+    virtual CViewNode* AddNode(std::unique_ptr<CViewNode> node) = 0;
+    // Removes the node from the tree and its key from the registry.
+    virtual void DeleteNode(CViewNode* node) = 0;
+    virtual DWORD GetNetworkFlags() const = 0;
+    virtual HWND GetMainFrame() const = 0;
+    // Select a View's New: the New View wizard from the root; the view made,
+    // or null.
+    virtual CViewNode* CreateView() = 0;
+    virtual void SelectView(CViewNode* view, BOOL show, BOOL forceSearch) = 0;
+};
+
+// The host over the core manager, for tests and for a program without the
+// application's manager: deleted nodes leave the tree and are kept aside.
+class CCoreViewsHost : public IViewsHost {
+public:
+    CCoreViewsHost(CViewManager& manager, DWORD networkFlags)
+        : m_manager(manager), m_dwFlags(networkFlags) {}
+    CViewManager& GetManager() override { return m_manager; }
+    std::vector<CViewNode*> GetLiveNodes() const override;
+    CViewNode* AddNode(std::unique_ptr<CViewNode> node) override;
+    void DeleteNode(CViewNode* node) override;
+    DWORD GetNetworkFlags() const override { return m_dwFlags; }
+    HWND GetMainFrame() const override { return m_hFrame; }
+    CViewNode* CreateView() override { return nullptr; }
+    void SelectView(CViewNode* view, BOOL, BOOL) override { m_manager.SetCurrentView(view); }
+
+    void SetNetworkFlags(DWORD flags) { m_dwFlags = flags; }
+    void SetMainFrame(HWND frame) { m_hFrame = frame; }
+
+private:
+    CViewManager& m_manager;
+    DWORD m_dwFlags;
+    HWND m_hFrame = 0;
+    std::set<const CViewNode*> m_deleted;
+};
+
+// Exact name test over every live node.
+BOOL HostNodeNameExists(const IViewsHost& host, const std::string& name);
+// The name checks of every creation path: 5505 when any node has the name
+// exactly, or when a child of parent has it ignoring case (registry keys
+// compare ignoring case, so the two would share one key).
+BOOL NameTaken(const IViewsHost& host, const CViewNode* parent, const std::string& name);
+// Removes a node's registry key with everything below it.
+void DeleteNodeKey(const CViewNode* node);

@@ -1,0 +1,294 @@
+// The customize-view sheet and its dialogs as windows, offscreen, answered by
+// scripted hooks: the first-run wizard up to a search that finds a simulated
+// farm, and editing an existing view's columns and filter.
+
+#include "shell/customize_view_prop_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "access/discovery_settings.h"
+#include "access/ip_search_list.h"
+#include "access/network_info.h"
+#include "access/error_report.h"
+#include "access/ui/error_box_hook.h"
+#include "platform/net/winsock.h"
+#include "platform/ui/tree_ctrl.h"
+#include "res/string_table.h"
+#include "platform/ui/scripted_hooks.h"
+#include "shell/view_dialogs.h"
+#include "shell/view_manager.h"
+#include "tests/access/search_fixture.h"
+#include "tests/shell/views_fixture.h"
+#include "tests/support/loopback.h"
+
+namespace {
+
+class CustomizeSheetTest : public ViewsTest {
+protected:
+    void SetUp() override {
+        ViewsTest::SetUp();
+        ws::WSADATA data;
+        ASSERT_EQ(ws::WSAStartup(ws::MAKEWORD(1, 1), &data), 0);
+        m_savedPort = g_nDiscoveryPort;
+        manager.SetMainFrame(frame.GetSafeHwnd());
+        manager.CreateRootNode();
+        InstallErrorBoxHook();
+    }
+    void TearDown() override {
+        RemoveErrorBoxHook();
+        g_nDiscoveryPort = m_savedPort;
+        ws::WSACleanup();
+        ViewsTest::TearDown();
+    }
+    static CPropertySheet& Sheet(CDialog& d) { return static_cast<CPropertySheet&>(d); }
+    static CDialog& Page(CDialog& d) { return *Sheet(d).GetActivePage(); }
+    static UINT PageId(CDialog& d) { return Sheet(d).GetActivePage()->GetTemplateId(); }
+
+    testdiscovery::MainFrame frame;
+    CViewManager manager;
+    CCoreViewsHost host{manager, NETINFO_UDP | NETINFO_SERIAL};
+    CScriptedUiHooks ui;
+    int m_savedPort = 0;
+};
+
+TEST_F(CustomizeSheetTest, FirstRunWizardMakesAViewWhoseSearchFindsTheFarm) {
+    sim::SimFarm::Options options;
+    options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase() + 1);
+    options.sharedAddress.clear();
+    g_nDiscoveryPort = options.port;
+    sim::SimFarm farm(options);
+    farm.AddUnit(testsupport::LoopbackAddress(2));
+    farm.AddUnit(testsupport::LoopbackAddress(3));
+    ASSERT_TRUE(farm.Start()) << farm.Error();
+    const std::string subnet = testsupport::LoopbackPrefix() + "*";
+
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        CPropertySheet& s = Sheet(d);
+        ASSERT_EQ(IDD_VIEW_WELCOME, PageId(d));
+        EXPECT_EQ(PSWIZB_NEXT, s.GetWizardButtons());
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(IDD_VIEW_NEW, PageId(d));
+        CDialog& page = Page(d);
+        EXPECT_EQ(2, page.GetComboBox(3709)->GetCount());  // TCP/IP and Serial Port
+        EXPECT_EQ(0, page.GetComboBox(3709)->GetCurSel());
+        page.SetDlgItemText(3791, "Lab");
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(IDD_VIEW_FILTERS, PageId(d));
+        CDialog& filters = Page(d);
+        filters.GetButton(3735)->Click();  // off: only the entries
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // refused: 5513
+        EXPECT_EQ(IDD_VIEW_FILTERS, PageId(d));
+        filters.GetButton(3736)->Click();
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // refused: 5512, no entry yet
+        filters.GetButton(3724)->Click();        // Specify a Device
+        EXPECT_EQ(1, filters.GetListBox(3731)->GetCount());
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(IDD_VIEW_COLUMNS, PageId(d));
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(IDD_VIEW_GENERAL, PageId(d));
+        CDialog& general = Page(d);
+        general.GetButton(3790)->Click();
+        general.SetDlgItemText(3787, "1.5");
+        ASSERT_TRUE(s.PressButton(PSBTN_FINISH));
+    });
+    ui.ExpectBox(5513, IDOK);
+    ui.ExpectBox(5512, IDOK);
+    ui.ExpectDialog(IDD_SPECIFY_DEVICE, [&](CDialog& d) {
+        d.GetButton(3752)->Click();  // Subnet Search
+        EXPECT_EQ("", d.GetDlgItemText(3737));
+        d.SetDlgItemText(3737, "10.1.*.*");
+        d.GetButton(IDOK)->Click();  // refused: 5003
+        ASSERT_TRUE(d.ContinueModal());
+        d.SetDlgItemText(3737, subnet);
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectBoxText(ComposeErrorReport(5003, ERRCAT_APP, 0, 0).message, IDOK);
+
+    const CustomizeViewOutcome outcome = RunCustomizeViewSheet(host, kModeFirstRunWizard, nullptr);
+    ui.Verify();
+    ASSERT_EQ(ID_WIZFINISH, outcome.result);
+    ASSERT_NE(nullptr, outcome.created);
+    EXPECT_EQ("Lab", outcome.created->GetName());
+    EXPECT_EQ(subnet, Read("Lab", "dev0"));
+    EXPECT_EQ(0u, GetProfileInt("Views\\Lab", "NetSearchBuild", 9));
+    EXPECT_EQ(1u, GetProfileInt("Views\\Lab", "ListBuild", 9));
+    EXPECT_EQ(90u, GetProfileInt("Views\\Lab", "Refresh", 0));
+
+    // The stored view becomes current and its first search finds the farm.
+    ASSERT_TRUE(manager.SetCurrentView(outcome.created));
+    auto* list = dynamic_cast<CIpSearchList*>(manager.GetSettings().GetSearchList());
+    ASSERT_NE(nullptr, list);
+    list->StartSearch(manager.GetSettings().GetSearchSettings());
+    ASSERT_TRUE(frame.WaitDone());
+    list->StopSearch();
+    EXPECT_EQ(2u, frame.HwAddresses().size());
+}
+
+TEST_F(CustomizeSheetTest, EditsColumnsAndFilterOfTheCurrentView) {
+    Key("Lab", VIEW_TYPE_IP, 16);
+    Value("Lab", "Columns", "System Name,IP Address");
+    Key("Other", VIEW_TYPE_IP, 16);
+    HKEY views = AfxGetAppProfile().GetSectionKey("Views");
+    ASSERT_NE(nullptr, views);
+    manager.LoadNodeTree(views, manager.GetRootNode());
+    RegCloseKey(views);
+    CViewNode* lab = nullptr;
+    for (const auto& node : manager.GetNodes())
+        if (node->GetName() == "Lab") lab = node.get();
+    ASSERT_NE(nullptr, lab);
+    ASSERT_TRUE(manager.SetCurrentView(lab));
+
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        CPropertySheet& s = Sheet(d);
+        ASSERT_EQ(IDD_VIEW_COLUMNS, PageId(d));
+        EXPECT_EQ("Lab", d.GetComboBox(IDC_VIEW_NAME_COMBO)->GetLBText(d.GetComboBox(IDC_VIEW_NAME_COMBO)->GetCurSel()));
+        CDialog& columns = Page(d);
+        EXPECT_EQ("H/W Address", columns.GetListBox(3720)->GetText(0));
+        columns.GetButton(3722)->Click();  // H/W Address at the end
+        EXPECT_EQ(3, columns.GetListBox(3721)->GetCount());
+        columns.GetListBox(3721)->SetCurSel(0);
+        columns.GetButton(3723)->Click();  // System Name back
+        ASSERT_TRUE(s.SetActivePage(0));
+        ASSERT_EQ(IDD_VIEW_FILTERS, PageId(d));
+        CDialog& filters = Page(d);
+        CComboBox* column = filters.GetComboBox(3712);
+        const int ip = column->FindStringExact(-1, "IP Address");
+        ASSERT_GE(ip, 0);
+        column->SetCurSel(ip);
+        filters.SendCommand(3712, CBN_SELCHANGE);
+        EXPECT_EQ("*", filters.GetDlgItemText(3727));
+        filters.SetDlgItemText(3727, "10.*");
+        d.GetButton(IDOK)->Click();
+    });
+    const CustomizeViewOutcome outcome = RunCustomizeViewSheet(host, kModeColumns, nullptr);
+    ui.Verify();
+    EXPECT_EQ(IDOK, outcome.result);
+    EXPECT_EQ(lab, outcome.edited);
+    EXPECT_FALSE(outcome.searchModified);
+    EXPECT_EQ("IP Address,H/W Address", Read("Lab", "Columns"));
+    EXPECT_EQ("IP Address", Read("Lab", "Filter"));
+    EXPECT_EQ("10.*", Read("Lab", "FilterValue"));
+    EXPECT_EQ("<none>", Read("Other", "Columns"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomizeSheetTest, SelectAViewRenamesAndDeletesThroughItsButtons) {
+    CViewNode* root = manager.GetRootNode();
+    CViewNode* folder = manager.AddNode(std::make_unique<CViewNode>("Printers", VIEW_TYPE_FOLDER, 2, root));
+    CViewNode* lab = manager.AddNode(std::make_unique<CViewNode>("Lab", VIEW_TYPE_IP, 16, folder));
+    CViewNode* other = manager.AddNode(std::make_unique<CViewNode>("Other", VIEW_TYPE_IP, 16, root));
+    for (CViewNode* n : {folder, lab, other}) n->SaveTypeAndIcons();
+    ASSERT_TRUE(manager.SetCurrentView(other));
+
+    auto select = [](CDialog& d, const std::string& name) {
+        auto* tree = dynamic_cast<CTreeCtrl*>(d.GetDlgItem(3803));
+        ASSERT_NE(nullptr, tree);
+        // Depth first from the first item.
+        std::vector<HTREEITEM> stack{tree->GetRootItem()};
+        while (!stack.empty()) {
+            HTREEITEM item = stack.back();
+            stack.pop_back();
+            if (!item) continue;
+            if (tree->GetItemText(item) == name) {
+                tree->SelectItem(item);
+                return;
+            }
+            stack.push_back(tree->GetNextSiblingItem(item));
+            stack.push_back(tree->GetChildItem(item));
+        }
+        FAIL() << name;
+    };
+    ui.ExpectDialog(IDD_SELECT_VIEW, [&](CDialog& d) {
+        EXPECT_EQ("There is no view selected.", d.GetDlgItemText(3804));
+        select(d, "Other");
+        EXPECT_EQ(LoadString(5036).value_or("?"), d.GetDlgItemText(3804));
+        EXPECT_FALSE(d.GetDlgItem(3718)->IsWindowEnabled());
+        select(d, "Lab");
+        d.GetButton(3800)->Click();  // Rename: New Name answers "Bench"
+        select(d, "Bench");
+        d.GetButton(3718)->Click();  // Delete, confirmed
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectDialog(IDD_NEW_NAME, [](CDialog& d) {
+        EXPECT_EQ("Rename the view \"Lab\" to:", d.GetDlgItemText(3806));
+        d.SetDlgItemText(3805, "Bench");
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectBoxText("Delete the view \"Bench\"?", IDYES);
+    CSelectViewDlg dlg(host);
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    ui.Verify();
+    EXPECT_EQ(0, folder->GetChildCount());
+    EXPECT_EQ("<missing>", Dump("Views\\Printers\\Bench"));
+    EXPECT_EQ("<missing>", Dump("Views\\Printers\\Lab"));
+}
+
+}  // namespace
+
+#include "shell/app_view_manager.h"
+#include "shell/app_views_host.h"
+
+namespace {
+
+class FirstRunTest : public CustomizeSheetTest {
+protected:
+    void SetUp() override {
+        CustomizeSheetTest::SetUp();
+        ASSERT_GE(g_NetworkInfo.Startup(), 0);
+        ASSERT_TRUE(g_NetworkInfo.GetFlags() & NETINFO_UDP);
+    }
+    void TearDown() override {
+        g_NetworkInfo.Shutdown();
+        CustomizeSheetTest::TearDown();
+    }
+    void Cancel(CDialog& d) { d.GetButton(IDCANCEL)->Click(); }
+};
+
+TEST_F(FirstRunTest, DecliningAViewEndsStartUpAndYesShowsTheWizardAgain) {
+    CAppViewManager app;
+    app.SetCustomizeSheet(MakeCustomizeSheetRunner([this] { return frame.GetSafeHwnd(); }));
+    ui.ExpectDialog(3700, [&](CDialog& d) { Cancel(d); });
+    ui.ExpectBox(5511, IDYES);
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        CPropertySheet& s = Sheet(d);
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+        Page(d).SetDlgItemText(3791, "Lab");
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // the node is made
+        Cancel(d);                               // and goes again
+    });
+    ui.ExpectBox(5511, IDNO);
+    EXPECT_EQ(kLoadViewsDeclined, app.LoadViews(frame.GetSafeHwnd()));
+    ui.Verify();
+    EXPECT_EQ(nullptr, app.GetCurrentView());
+    EXPECT_EQ("<missing>", Dump("Views\\Lab"));
+}
+
+TEST_F(FirstRunTest, AnAutomaticViewBecomesCurrent) {
+    CAppViewManager app;
+    app.SetCustomizeSheet(MakeCustomizeSheetRunner([this] { return frame.GetSafeHwnd(); }));
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        CPropertySheet& s = Sheet(d);
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+        CDialog& page = Page(d);
+        page.SetDlgItemText(3791, "Lab");
+        page.GetButton(3789)->Click();
+        EXPECT_EQ(PSWIZB_FINISH, s.GetWizardButtons());
+        ASSERT_TRUE(s.PressButton(PSBTN_FINISH));
+    });
+    ASSERT_EQ(0, app.LoadViews(frame.GetSafeHwnd()));
+    ui.Verify();
+    ASSERT_NE(nullptr, app.GetCurrentView());
+    EXPECT_EQ("Lab", app.GetCurrentView()->GetName());
+    EXPECT_EQ("TCP/IP", app.GetCurrentView()->GetParent()->GetName());
+    EXPECT_EQ("System Name,IP Address,H/W Address,Port Status", Read("TCP/IP\\Lab", "Columns"));
+    app.StopSearch(TRUE);
+}
+
+}  // namespace

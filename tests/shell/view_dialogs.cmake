@@ -1,0 +1,17 @@
+if(TARGET corvane_view_dialogs_core)
+  corvane_test(view_dialogs_model_test FOLDER shell TIER unit
+    SOURCES customize_view_model_test.cpp view_dialog_models_test.cpp
+    LIBS corvane_view_dialogs_core)
+endif()
+if(TARGET corvane_shell AND TARGET corvane_sim)
+  corvane_test(view_dialogs_sheet_test FOLDER shell TIER e2e
+    SOURCES customize_view_sheet_test.cpp
+    LIBS corvane_shell corvane_view_dialogs corvane_access_ui corvane_ui_testing corvane_sim GUI)
+endif()
+if(TARGET corvane_view_dialogs_core AND TARGET corvane_nwapi)
+  corvane_test(view_dialogs_netware_test FOLDER shell TIER unit
+    SOURCES specify_devices_test.cpp LIBS corvane_view_dialogs_core corvane_netsim)
+  add_dependencies(view_dialogs_netware_test corvane_nwapi)
+  set_property(TEST view_dialogs_netware_test APPEND PROPERTY ENVIRONMENT
+    "CORVANE_NWAPI=${CORVANE_STANDINS_DIR}/nwapi/libnwapi.so")
+endif()

@@ -194,7 +194,7 @@ void CListCtrl::ApplyStyle() {
         m_pIcons->setResizeMode(QListView::Adjust);
         m_pStack->setCurrentWidget(m_pIcons);
         ApplyImageLists();
-        if (type == LVS_LIST && m_nListColumnWidth > 0) SetColumnWidth(0, m_nListColumnWidth);
+        if (type == LVS_LIST) SetListColumnWidth(m_nListColumnWidth);
     }
     m_pStack->setFocusProxy(m_pStack->currentWidget());
     if (hadFocus) m_pStack->currentWidget()->setFocus();
@@ -261,14 +261,19 @@ int CListCtrl::GetColumnWidth(int nCol) const {
     return m_pHeader->sectionSize(nCol);
 }
 
+void CListCtrl::SetListColumnWidth(int cx) {
+    m_nListColumnWidth = std::max(0, cx);
+    if (!m_pStack || (m_dwStyle & LVS_TYPEMASK) != LVS_LIST) return;
+    QFontMetrics fm(m_pIcons->font());
+    int h = std::max(fm.height(), m_pIcons->iconSize().height()) + 2;
+    m_pIcons->setGridSize(m_nListColumnWidth > 0 ? QSize(m_nListColumnWidth, h) : QSize());
+}
+
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
     if (!m_pStack) return FALSE;
     if ((m_dwStyle & LVS_TYPEMASK) == LVS_LIST) {
         if (nCol != 0) return FALSE;
-        m_nListColumnWidth = std::max(0, cx);
-        QFontMetrics fm(m_pIcons->font());
-        int h = std::max(fm.height(), m_pIcons->iconSize().height()) + 2;
-        m_pIcons->setGridSize(cx > 0 ? QSize(cx, h) : QSize());
+        SetListColumnWidth(cx);
         return TRUE;
     }
     if (nCol < 0 || nCol >= GetColumnCount() || cx < 0) return FALSE;

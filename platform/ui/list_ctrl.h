@@ -141,6 +141,9 @@ public:
     int GetColumnWidth(int nCol) const;
     // In the list style column 0's width is the width of the list's columns.
     BOOL SetColumnWidth(int nCol, int cx);
+    // The list style's column width, whatever the style is now (kept for it).
+    void SetListColumnWidth(int cx);
+    int GetListColumnWidth() const { return m_nListColumnWidth; }
     // Column indexes in the order the header shows them.
     std::vector<int> GetColumnOrderArray() const;
     BOOL SetColumnOrderArray(const std::vector<int>& order);

@@ -167,7 +167,12 @@ void CSimDeviceUnit::FinishReset() {
     // Only loopback addresses: a unit must never move out of 127/8.
     in_addr a{};
     bool loopback = inet_pton(AF_INET, next.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
-    if (loopback && next != current && m_endpoint.Rebind(next) == 0) current = next;
+    if (loopback && next != current) {
+        if (m_endpoint.Rebind(next) == 0)
+            current = next;
+        else
+            m_endpoint.Rebind(current);  // the new address is taken: stay where it was
+    }
     std::string get, set;
     if (auto e = store.Get(Resolve(".3.3.0"))) get = e->m_value.m_octets;
     if (auto e = store.Get(Resolve(".3.4.0"))) set = e->m_value.m_octets;

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QListView>
 #include <QSignalSpy>
 #include <memory>
 
@@ -166,6 +167,12 @@ TEST_F(ListTest, FourStylesShowOneModelAndKeepTheSelection) {
     EXPECT_EQ(m_list.GetColumnWidth(0), 150);
     m_list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT);
     EXPECT_EQ(m_list.GetColumnWidth(0), 120);
+    // Set while another style shows, it is there when the list style comes back.
+    m_list.SetListColumnWidth(90);
+    EXPECT_EQ(m_list.GetColumnWidth(0), 120);
+    m_list.ModifyStyle(LVS_TYPEMASK, LVS_LIST);
+    EXPECT_EQ(m_list.GetColumnWidth(0), 90);
+    EXPECT_EQ(static_cast<QListView*>(m_list.GetCurrentView())->gridSize().width(), 90);
 }
 
 TEST_F(ListTest, CheckBoxesAreStateImagesShownOnlyWithTheirList) {
@@ -281,7 +288,7 @@ protected:
                                LVIS_STATEIMAGEMASK, 0, 100 + i);
         m_dlg.m_codes.clear();
     }
-    QPoint Part(int row, UINT code) {
+    QPoint CentreOf(int row, UINT code) {
         QRect r;
         EXPECT_TRUE(m_list->GetItemRect(row, &r, code));
         return r.center();
@@ -307,18 +314,18 @@ TEST_F(ListDialogTest, MouseAndKeysReachTheHandlersAndTheDialog) {
     EXPECT_EQ(Count(LVN_ITEMCHANGED), 0);
 
     // A click on the label runs the list's own handling: the row is selected.
-    Click(vp, Part(2, LVIR_LABEL));
+    Click(vp, CentreOf(2, LVIR_LABEL));
     EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), 2);
     EXPECT_FALSE(m_list->GetCheck(2));
     EXPECT_GE(Count(LVN_ITEMCHANGED), 1);
     EXPECT_EQ(m_dlg.m_lastItem, 2);
 
-    uitest::DoubleClick(vp, Part(0, LVIR_LABEL));
+    uitest::DoubleClick(vp, CentreOf(0, LVIR_LABEL));
     EXPECT_EQ(Count(NM_DBLCLK), 1);
     EXPECT_EQ(m_dlg.m_lastItem, 0);
 
-    Press(vp, Part(1, LVIR_LABEL), Qt::RightButton);
-    Release(vp, Part(1, LVIR_LABEL), Qt::RightButton);
+    Press(vp, CentreOf(1, LVIR_LABEL), Qt::RightButton);
+    Release(vp, CentreOf(1, LVIR_LABEL), Qt::RightButton);
     EXPECT_EQ(Count(NM_RCLICK), 1);
 
     uitest::Key(m_list->GetCurrentView(), Qt::Key_Return);
@@ -411,7 +418,7 @@ TEST_F(ListDialogTest, SortArrowIsDrawnPixelByPixel) {
         CListHeader::SortItemLayout l =
             CListHeader::LayoutSortItem(rect, "Address", false, header->fontMetrics());
         ASSERT_TRUE(l.arrow);
-        // Where the Part puts it: after the text and its two blanks and one more blank.
+        // After the text, its two blanks and one more blank.
         int blank = header->fontMetrics().horizontalAdvance(' ');
         EXPECT_EQ(l.arrowAt.x(), rect.left() + 2 + blank +
                                      header->fontMetrics().horizontalAdvance("Address  ") + blank);

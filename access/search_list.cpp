@@ -49,6 +49,8 @@ std::vector<CColumnInfo>& LoadedColumns() {
     return Columns();
 }
 
+constexpr DWORD kStopStepMs = 50;
+
 bool ValidColumn(int nIndex) {
     return nIndex >= 0 && nIndex < kColumnCount;
 }
@@ -125,7 +127,14 @@ void CSearchList::FinishWorker() {
 void CSearchList::StopSearch() {
     int step = 0;
     while (m_bRunning.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A serial handshake or an SPX connect can take seconds: the window
+        // keeps painting and posted messages flow meanwhile, but no user input
+        // is taken, so no command starts inside this one.
+        const DWORD start = GetTickCount();
+        for (DWORD elapsed = 0; elapsed < kStopStepMs && m_bRunning.load(); elapsed = TicksSince(start)) {
+            PumpNonInputMessages();
+            WaitForThreadMessage(kStopStepMs - elapsed < 10 ? kStopStepMs - elapsed : 10);
+        }
         // A cancel that arrives between two waits of the worker is lost: repeat it.
         if (++step % 6 == 0) m_pWait->Cancel();
     }

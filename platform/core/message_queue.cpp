@@ -217,7 +217,9 @@ void PostQuitMessage(int exitCode) {
     q->cv.notify_all();
 }
 
-int PumpMessages() {
+namespace {
+
+int Pump(bool excludeInput) {
     auto q = CurrentQueue();
     bool bridged;
     size_t pending;
@@ -229,7 +231,7 @@ int PumpMessages() {
         pending = q->msgs.size();
     }
     if (bridged) {
-        BridgeProcessEvents();
+        BridgeProcessEvents(excludeInput);
         return 0;
     }
     // Only what was there on entry: a target that keeps posting to itself
@@ -247,6 +249,16 @@ int PumpMessages() {
         ++n;
     }
     return n;
+}
+
+}  // namespace
+
+int PumpMessages() {
+    return Pump(false);
+}
+
+int PumpNonInputMessages() {
+    return Pump(true);
 }
 
 BOOL WaitForThreadMessage(DWORD timeoutMs) {

@@ -39,6 +39,9 @@ void PostQuitMessage(int exitCode);
 
 // Dispatches every message waiting for this thread; returns how many were dispatched.
 int PumpMessages();
+// The same without user input (on the user-interface thread): the window keeps
+// painting and posted messages flow, but no click or key starts a command.
+int PumpNonInputMessages();
 // Blocks until something is posted to this thread or a timer of it is due, or
 // until timeoutMs pass. TRUE when it woke for a message or timer.
 BOOL WaitForThreadMessage(DWORD timeoutMs);

@@ -84,8 +84,8 @@ void BridgeKillTimers(HWND hwnd) {
     }
 }
 
-void BridgeProcessEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+void BridgeProcessEvents(bool excludeInput) {
+    QCoreApplication::processEvents(excludeInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
 
 }  // namespace core_detail

@@ -47,7 +47,8 @@ bool BridgePost(MSG& msg);
 bool BridgeSetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs);
 bool BridgeKillTimer(HWND hwnd, UINT_PTR id);
 void BridgeKillTimers(HWND hwnd);
-void BridgeProcessEvents();
+// excludeInput: posted messages, timers and painting only, no user input.
+void BridgeProcessEvents(bool excludeInput = false);
 
 // The queue of hwnd's owner (and the target), or null when hwnd is not live.
 std::shared_ptr<ThreadQueue> QueueOf(HWND hwnd, CMsgTarget** target = nullptr);

@@ -120,7 +120,22 @@ TEST_F(SerialSearchTest, CancelDuringHandshakeEndsTheWalk) {
     while (silent.Endpoint().BreaksSeen() == 0 && TicksSince(start) < 10000)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_GT(silent.Endpoint().BreaksSeen(), 0);
+    // While the stop waits for the handshake to give up, this thread's
+    // messages keep flowing.
+    struct Ticker : CMsgTarget {
+        LRESULT WindowProc(UINT message, WPARAM, LPARAM) override {
+            if (message == WM_TIMER) ++ticks;
+            return 0;
+        }
+        int ticks = 0;
+    } ticker;
+    ASSERT_NE(SetTimer(ticker.GetSafeHwnd(), 1, 20), 0u);
+    const DWORD stopStart = GetTickCount();
     list.StopSearch();
+    const DWORD stopped = TicksSince(stopStart);
+    KillTimer(ticker.GetSafeHwnd(), 1);
+    EXPECT_GE(ticker.ticks, static_cast<int>(stopped / 20) / 2) << "over " << stopped << " ms";
+    EXPECT_GT(ticker.ticks, 0);
     ASSERT_TRUE(frame.WaitDone(5000));
 
     EXPECT_EQ(third.Endpoint().BreaksSeen(), 0) << "the port after the cancel was queried";

@@ -82,9 +82,12 @@ TEST_F(NetworkInfoTest, FindsThisMachinesTransportsHostAndClients) {
     EXPECT_EQ(info.GetOsText(), OsText());
     EXPECT_EQ(info.GetHostName(), OwnHostName().substr(0, 50));
 
+    // A machine whose own name does not resolve has no address text.
     in_addr expected{};
-    ASSERT_EQ(ws::LookupHostAddress(info.GetHostName().c_str(), &expected), 0);
-    EXPECT_EQ(info.GetHostAddress(), ws::inet_ntoa(expected));
+    if (ws::LookupHostAddress(info.GetHostName().c_str(), &expected) == 0)
+        EXPECT_EQ(info.GetHostAddress(), ws::inet_ntoa(expected));
+    else
+        EXPECT_EQ(info.GetHostAddress(), "");
     EXPECT_EQ(info.GetWinsockDescription(), "Corvane sockets over POSIX");
     EXPECT_EQ(info.GetIpxNetworks(), "");
     EXPECT_EQ(info.GetIpxNodes(), "");

@@ -175,6 +175,37 @@ TEST_F(CustomizeSheetTest, EditsColumnsAndFilterOfTheCurrentView) {
     EXPECT_EQ("<none>", Read("Other", "Columns"));
 }
 
+TEST_F(CustomizeSheetTest, SwitchingViewsAsksToSaveAndYesWritesTheFirstView) {
+    Key("Lab", VIEW_TYPE_IP, 16);
+    Key("Other", VIEW_TYPE_IP, 16);
+    HKEY views = AfxGetAppProfile().GetSectionKey("Views");
+    ASSERT_NE(nullptr, views);
+    manager.LoadNodeTree(views, manager.GetRootNode());
+    RegCloseKey(views);
+    CViewNode* lab = manager.GetNodes()[1].get();
+    ASSERT_EQ("Lab", lab->GetName());
+    ASSERT_TRUE(manager.SetCurrentView(lab));
+
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        ASSERT_EQ(IDD_VIEW_FILTERS, PageId(d));
+        CDialog& filters = Page(d);
+        filters.GetButton(3736)->Click();  // the entries too
+        CComboBox* views = d.GetComboBox(IDC_VIEW_NAME_COMBO);
+        views->SetCurSel(views->FindStringExact(-1, "Other"));
+        d.SendCommand(IDC_VIEW_NAME_COMBO, CBN_SELCHANGE);
+        EXPECT_FALSE(filters.IsDlgButtonChecked(3736));  // Other's settings now
+        d.GetButton(IDCANCEL)->Click();
+    });
+    ui.ExpectBox(5519, IDYES);
+    const CustomizeViewOutcome outcome = RunCustomizeViewSheet(host, kModeFilters, nullptr);
+    ui.Verify();
+    EXPECT_EQ(IDCANCEL, outcome.result);
+    ASSERT_EQ(1u, ui.Boxes().size());
+    EXPECT_EQ("Customize View", ui.Boxes()[0].caption);
+    EXPECT_EQ(1u, GetProfileInt("Views\\Lab", "ListBuild", 9));
+    EXPECT_EQ(9u, GetProfileInt("Views\\Other", "ListBuild", 9));
+}
+
 }  // namespace
 
 namespace {

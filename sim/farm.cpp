@@ -93,13 +93,16 @@ bool SimFarm::Start() {
         const int fd = BindUnit(unit->ActiveAddress());
         if (fd < 0) return false;
         m_unitFds.push_back(fd);
+        m_boundAddresses.push_back(unit->ActiveAddress());
     }
+    if (!StartMibs()) return false;
     m_stop = false;
     m_thread = std::thread([this] { Run(); });
     return true;
 }
 
 void SimFarm::Stop() {
+    StopMibs();
     if (m_thread.joinable()) {
         m_stop = true;
         const uint64_t one = 1;
@@ -110,6 +113,7 @@ void SimFarm::Stop() {
     for (int fd : m_unitFds)
         if (fd >= 0) ::close(fd);
     m_unitFds.clear();
+    m_boundAddresses.clear();
     if (m_sharedFd >= 0) ::close(m_sharedFd);
     if (m_wakeFd >= 0) ::close(m_wakeFd);
     m_sharedFd = m_wakeFd = -1;
@@ -185,9 +189,28 @@ void SimFarm::Handle(int fd, int unitIndex) {
             if (outcome.addressChanged) {
                 if (m_unitFds[u] >= 0) ::close(m_unitFds[u]);
                 m_unitFds[u] = BindUnit(m_units[u]->ActiveAddress());
+                m_boundAddresses[u] = m_units[u]->ActiveAddress();
                 m_units[u]->NotifyAddressChanged(outcome.oldAddress);
             }
         }
+    }
+}
+
+void SimFarm::Wake() {
+    const uint64_t one = 1;
+    if (m_wakeFd >= 0 && ::write(m_wakeFd, &one, sizeof one) < 0) {
+    }
+}
+
+// On the farm's thread: a unit whose address changed elsewhere (a reset)
+// gets its socket rebound.
+void SimFarm::Resync() {
+    for (size_t u = 0; u < m_unitFds.size(); ++u) {
+        const std::string address = m_units[u]->ActiveAddress();
+        if (address == m_boundAddresses[u]) continue;
+        if (m_unitFds[u] >= 0) ::close(m_unitFds[u]);
+        m_unitFds[u] = BindUnit(address);
+        m_boundAddresses[u] = address;
     }
 }
 
@@ -206,6 +229,12 @@ void SimFarm::Run() {
         }
         ::poll(fds.data(), fds.size(), timeout);
         if (m_stop) break;
+        if (fds[0].revents & POLLIN) {
+            uint64_t count;
+            if (::read(m_wakeFd, &count, sizeof count) < 0) {
+            }
+            Resync();
+        }
         size_t i = 1;
         if (m_sharedFd >= 0) {
             if (fds[i].revents & POLLIN) Handle(m_sharedFd, -1);

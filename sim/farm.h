@@ -5,6 +5,12 @@
 // 127.255.255.255, to which the send guard redirects the limited broadcast
 // and the multicast group; in a test namespace the real broadcasts and the
 // group). One thread serves every socket of the farm.
+//
+// A unit may also carry a device-MIB agent (AttachMib): the same unit then
+// answers SNMP at its address with values that agree with its discovery
+// reply; a set-address request moves the agent too, and a reset through the
+// MIB takes the discovery side silent and brings it back with the settings
+// configured through the MIB.
 
 #include <atomic>
 #include <memory>
@@ -14,9 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "sim/mib/device_mib.h"
 #include "sim/unit.h"
 
 namespace sim {
+
+class CSimDeviceUnit;
 
 class SimFarm {
 public:
@@ -38,6 +47,12 @@ public:
     // Before Start. The hardware address defaults to SimHwAddress(index + 1).
     SimUnit& AddUnit(const std::string& address, SimProfile profile = {},
                      std::optional<HwAddress> hw = std::nullopt);
+    // Before Start: the unit at index also answers SNMP on snmpPort with the
+    // device MIB of profile, its system name, hardware address, address and
+    // communities taken from the unit.
+    CSimDeviceUnit& AttachMib(size_t index, DeviceProfile profile, uint16_t snmpPort = 161);
+    // The unit's device-MIB agent, or nullptr.
+    CSimDeviceUnit* Mib(size_t index);
     // Binds every socket and starts serving; false with Error() set.
     bool Start();
     void Stop();
@@ -51,6 +66,11 @@ public:
 
 private:
     struct Pending;
+    class MibFace;
+    void Wake();
+    bool StartMibs();
+    void StopMibs();
+    void Resync();
     void Run();
     int BindUnit(const std::string& address);
     void Handle(int fd, int unitIndex);
@@ -61,6 +81,8 @@ private:
     Options m_options;
     std::vector<std::unique_ptr<SimUnit>> m_units;
     std::vector<int> m_unitFds;
+    std::vector<std::string> m_boundAddresses;  // what each unit socket is bound to
+    std::vector<std::shared_ptr<MibFace>> m_mibs;  // by unit; null for none
     int m_sharedFd = -1;
     int m_wakeFd = -1;
     std::thread m_thread;

@@ -121,9 +121,12 @@ void CSimDeviceUnit::OnSet(const std::vector<SnmpBinding>& bindings) {
         if (b.m_value.m_integer != 2) continue;
         if (object.role == DeviceRole::Reset) {
             m_agent->SetSilent(true);
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_resetDue = std::chrono::steady_clock::now() + m_silence;
-            m_wake.notify_all();
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_resetDue = std::chrono::steady_clock::now() + m_silence;
+                m_wake.notify_all();
+            }
+            if (m_resetHook) m_resetHook(false);
         } else if (object.role == DeviceRole::RestoreDefaults) {
             for (const auto& [oid, o] : m_objects) {
                 if (o.role != DeviceRole::Config) continue;
@@ -180,14 +183,34 @@ void CSimDeviceUnit::FinishReset() {
         r->m_value = SnmpValue::Int(1);
         store.Add(*r);
     }
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_address = current;
-    if (!get.empty()) m_getCommunity = get;
-    if (!set.empty()) m_setCommunity = set;
-    m_agent->SetCommunities(m_getCommunity, m_setCommunity);
-    m_agent->SetSilent(false);
-    m_resetDue.reset();
-    ++m_resets;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_address = current;
+        if (!get.empty()) m_getCommunity = get;
+        if (!set.empty()) m_setCommunity = set;
+        m_agent->SetCommunities(m_getCommunity, m_setCommunity);
+        m_agent->SetSilent(false);
+        m_resetDue.reset();
+        ++m_resets;
+    }
+    if (m_resetHook) m_resetHook(true);
+}
+
+int CSimDeviceUnit::MoveTo(const std::string& address) {
+    if (address == ActiveAddress()) return 0;
+    if (int e = m_endpoint.Rebind(address)) {
+        m_endpoint.Rebind(ActiveAddress());  // taken: stay where it was
+        return e;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_address = address;
+    }
+    if (auto ip = m_agent->Mib().Get(Resolve(".6.3.1.4.1.0"))) {
+        ip->m_value = DeviceValue(Syntax::IpAddress, address);
+        m_agent->Mib().Add(*ip);
+    }
+    return 0;
 }
 
 }  // namespace sim

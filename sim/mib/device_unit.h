@@ -12,6 +12,7 @@
 // Faults, tooBig limits and the request log are the agent's (Agent()).
 
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -37,7 +38,16 @@ public:
     void Stop();
 
     SimAgent& Agent() { return *m_agent; }
+    // The same agent, for other links (serial, IPX) of the unit to share.
+    std::shared_ptr<SimAgent> SharedAgent() const { return m_agent; }
     void SetResetSilence(std::chrono::milliseconds silence) { m_silence = silence; }
+
+    // Moves the agent to another loopback address (the unit was given a new
+    // one by other means), which also becomes the configured address. 0 or errno.
+    int MoveTo(const std::string& address);
+    // Called from the reset worker: with false when the reset takes the unit
+    // silent, with true once it is back. Set before Start.
+    void OnResetCycle(std::function<void(bool back)> hook) { m_resetHook = std::move(hook); }
 
     // An object's entry as the store holds it ("." + suffix, or absolute).
     std::optional<MibEntry> Find(const std::string& dotted) const;
@@ -62,6 +72,7 @@ private:
     std::string m_address;
     std::uint16_t m_port;
     std::chrono::milliseconds m_silence{1000};
+    std::function<void(bool)> m_resetHook;
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake;

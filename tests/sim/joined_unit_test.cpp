@@ -1,0 +1,217 @@
+// A farm whose units also carry the device MIB: the unit a search finds
+// answers SNMP at the same address with the same name, hardware address and
+// communities, follows a set-address request, and comes back from a reset
+// through the MIB with what was configured there, on both faces.
+
+#include <algorithm>
+#include <chrono>
+#include <list>
+#include <map>
+#include <thread>
+
+#include "access/community_group.h"
+#include "access/device_command_group.h"
+#include "access/discovery_datagram.h"
+#include "access/discovery_socket.h"
+#include "access/ip_print_server.h"
+#include "access/system_group.h"
+#include "access/system_info_group.h"
+#include "access/tcp_ip_group.h"
+#include "sim/mib/device_unit.h"
+#include "tests/access/mib_sim_fixture.h"
+#include "tests/access/search_fixture.h"
+
+using namespace testdiscovery;
+using testsupport::LoopbackAddress;
+
+std::unique_ptr<sim::SimFarm> SearchTest::MakeFarm(int portOffset, std::string shared) {
+    sim::SimFarm::Options options;
+    options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase() + portOffset);
+    options.sharedAddress = std::move(shared);
+    g_nDiscoveryPort = options.port;
+    return std::make_unique<sim::SimFarm>(options);
+}
+
+namespace {
+
+const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
+
+CSearchSettings Entries(std::vector<std::string> entries) {
+    CSearchSettings s;
+    s.m_bListBuild = TRUE;
+    s.m_searchList = std::move(entries);
+    return s;
+}
+
+struct Face {
+    std::string name, hw;  // hw as 12 hex digits
+};
+
+class JoinedUnitTest : public SearchTest {
+protected:
+    void TearDown() override {
+        g_strEnterpriseOid = kDefaultEnterpriseOid;
+        SearchTest::TearDown();
+    }
+    std::unique_ptr<CSnmpSession> Open(const std::string& address, const char* get, const char* set,
+                                       int timeout = 30) {
+        // A session keeps its target: each gets one of its own.
+        CSnmpTarget& target = targets.emplace_back();
+        target.nKind = kTargetUdp;
+        CopyTargetText(target.szAddress, sizeof target.szAddress, address.c_str());
+        CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, get);
+        CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, set);
+        target.pWaitDlg = &wait;
+        int error = -1;
+        auto session = std::make_unique<CSnmpSession>(&target, error);
+        EXPECT_EQ(error, 0);
+        session->SetTimeout(timeout);
+        return session;
+    }
+    // Whether one name query gets an answer, without retries.
+    bool Answers(const std::string& address, const char* get) {
+        auto session = Open(address, get, get, 10);
+        session->SetRetries(0);
+        CSnmpVar name("1.3.6.1.2.1.1.5.0");
+        int status = 0, index = 0;
+        return session->Get(&name, 1, status, index) == 0;
+    }
+    // What the unit's system groups say; 0 or the first failure.
+    int ReadFace(CSnmpSession& session, Face& face) {
+        CSystemGroup system;
+        CSystemInfoGroup info;
+        if (int r = system.Refresh(session)) return r;
+        if (int r = info.Refresh(session)) return r;
+        system.GetName(face.name);
+        info.GetHwAddressHex(face.hw);
+        face.hw.erase(std::remove(face.hw.begin(), face.hw.end(), ':'), face.hw.end());
+        return 0;
+    }
+    // Searches the addresses; what each unit that answered said, by address.
+    std::map<std::string, Face> Discover(const std::vector<std::string>& addresses) {
+        frame.records.clear();
+        frame.done = 0;
+        CIpSearchList list(frame.GetSafeHwnd());
+        Search(list, Entries(addresses));
+        std::map<std::string, Face> found;
+        for (const auto& r : frame.records)
+            if (r->HasReplied())
+                found[r->GetColumnText(COL_IP_ADDRESS)] = {r->GetColumnText(COL_SYSTEM_NAME),
+                                                        r->GetColumnText(COL_HW_ADDRESS)};
+        return found;
+    }
+
+    CPleaseWaitDlg wait{0, TRUE};
+    std::list<CSnmpTarget> targets;
+};
+
+TEST_F(JoinedUnitTest, DiscoveredUnitAnswersSnmpWithMatchingValues) {
+    auto farm = MakeFarm(0, "");
+    struct Row {
+        int host;
+        const char* profile;  // null: no MIB
+        const char* get;
+        const char* set;
+    } rows[] = {{2, "full", "public", "private"}, {3, "level1", "alpha", "beta"}, {4, nullptr, "public", "private"}};
+    for (const Row& row : rows) {
+        sim::SimProfile p;
+        p.systemName = "unit-" + std::to_string(row.host);
+        sim::SimUnit& unit = farm->AddUnit(LoopbackAddress(row.host), p);
+        sim::SimSettings s = unit.Configured();
+        s.getCommunity = row.get;
+        s.setCommunity = row.set;
+        unit.SetConfigured(s);
+        unit.Reset();
+        if (row.profile) farm->AttachMib(farm->Size() - 1, *sim::FindProfile(row.profile));
+    }
+    ASSERT_TRUE(farm->Start()) << farm->Error();
+    g_strEnterpriseOid = farm->Mib(0)->Enterprise();
+
+    const auto found = Discover({LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(4)});
+    ASSERT_EQ(found.size(), 3u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.host);
+        const std::string address = LoopbackAddress(row.host);
+        ASSERT_EQ(found.count(address), 1u);
+        const Face& discovered = found.at(address);
+        EXPECT_EQ(discovered.name, "unit-" + std::to_string(row.host));
+        if (!row.profile) {
+            EXPECT_FALSE(Answers(address, row.get));  // nothing answers SNMP there
+            continue;
+        }
+        auto session = Open(address, row.get, row.set);
+        Face snmp;
+        ASSERT_EQ(ReadFace(*session, snmp), 0);
+        EXPECT_EQ(snmp.name, discovered.name);
+        EXPECT_EQ(snmp.hw, discovered.hw);
+        // The unit's communities are the MIB's: another one gets no answer.
+        EXPECT_FALSE(Answers(address, "wrong"));
+    }
+}
+
+TEST_F(JoinedUnitTest, SetAddressAndResetMoveBothFaces) {
+    auto farm = MakeFarm(1);
+    sim::SimProfile p;
+    p.systemName = "mover";
+    sim::SimUnit& unit = farm->AddUnit(LoopbackAddress(2), p);
+    sim::CSimDeviceUnit& mib = farm->AttachMib(0, *sim::FindProfile("full"));
+    mib.SetResetSilence(std::chrono::milliseconds(500));
+    ASSERT_TRUE(farm->Start()) << farm->Error();
+    g_strEnterpriseOid = mib.Enterprise();
+
+    // A set-address datagram takes the SNMP face along.
+    BYTE request[kSetAddressRequestSize];
+    ASSERT_TRUE(BuildSetAddressRequest(unit.HwText().c_str(), LoopbackAddress(3).c_str(), request));
+    ws::SOCKET s;
+    ASSERT_EQ(OpenUdpDatagramSocket(&s, wait.GetSafeHwnd()), 0);
+    EXPECT_EQ(SendDiscoveryDatagram(s, "255.255.255.255", request, sizeof request), 0);
+    CloseDatagramSocket(s);
+    for (int i = 0; i < 100 && mib.ActiveAddress() != LoopbackAddress(3); ++i) PumpWait({}, nullptr, 10);
+    EXPECT_EQ(mib.ActiveAddress(), LoopbackAddress(3));
+    Face face;
+    auto session = Open(LoopbackAddress(3), "public", "private");
+    ASSERT_EQ(ReadFace(*session, face), 0);
+    EXPECT_EQ(face.name, "mover");
+    EXPECT_FALSE(Answers(LoopbackAddress(2), "public"));
+
+    // New settings through the MIB, then the reset command.
+    CTcpIpGroup tcp;
+    CCommunityGroup community;
+    CSystemGroup system;
+    CDeviceCommandGroup commands;
+    for (CMibGroup* g : std::initializer_list<CMibGroup*>{&tcp, &community, &system, &commands})
+        ASSERT_EQ(g->Refresh(*session), 0);
+    ASSERT_EQ(tcp.SetIpAddress(LoopbackAddress(4)), 0);
+    ASSERT_EQ(community.SetGetCommunity("newget"), 0);
+    community.SetSetCommunity("newset");
+    ASSERT_EQ(system.SetName("renamed"), 0);
+    for (CMibGroup* g : std::initializer_list<CMibGroup*>{&tcp, &community, &system})
+        ASSERT_EQ(g->SetModified(*session), 0);
+    ASSERT_EQ(commands.SetReset(CDeviceCommandGroup::kTrigger), 0);
+    ASSERT_EQ(commands.SetModified(*session), 0);
+
+    // While it resets, the discovery side is silent too.
+    CIpPrintServer record(&wait);
+    EXPECT_TRUE(mib.IsSilent());
+    EXPECT_EQ(record.QueryAddress(LoopbackAddress(3).c_str()), -1);
+    for (int i = 0; i < 200 && mib.ResetCount() == 0; ++i) PumpWait({}, nullptr, 10);
+    ASSERT_EQ(mib.ResetCount(), 1);
+
+    // Back with the configured settings: found at the new address, under the
+    // new name, and answering SNMP there with the new communities.
+    std::map<std::string, Face> found;
+    for (int i = 0; i < 20 && found.count(LoopbackAddress(4)) == 0; ++i)
+        found = Discover({LoopbackAddress(3), LoopbackAddress(4)});
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found.count(LoopbackAddress(4)), 1u);
+    EXPECT_EQ(found[LoopbackAddress(4)].name, "renamed");
+    EXPECT_EQ(unit.Active().getCommunity, "newget");
+    EXPECT_EQ(unit.Active().setCommunity, "newset");
+    auto after = Open(LoopbackAddress(4), "newget", "newset");
+    ASSERT_EQ(ReadFace(*after, face), 0);
+    EXPECT_EQ(face.name, "renamed");
+    EXPECT_EQ(face.hw, found[LoopbackAddress(4)].hw);
+    EXPECT_FALSE(Answers(LoopbackAddress(4), "public"));
+}
+
+}  // namespace

@@ -1,17 +1,28 @@
 // psim: starts a farm of simulated print servers on loopback for trying the
 // program by hand. Run the program with CORVANE_NET_SANDBOX=loopback, so its
-// broadcasts and multicasts reach the farm on 127.255.255.255.
+// broadcasts and multicasts reach the farm on 127.255.255.255. Each unit also
+// answers SNMP with a device MIB, and may sit on a virtual serial line and on
+// an IPX hub as well.
 
 #include <arpa/inet.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/ipx/hub_protocol.h"
+#include "platform/ipx/ipx_hub.h"
 #include "sim/farm.h"
+#include "sim/links/ipx_link.h"
+#include "sim/links/serial_link.h"
+#include "sim/mib/device_unit.h"
 
 namespace {
 
@@ -19,8 +30,15 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: psim [--units N] [--first 127.0.0.2] [--port 4201] [--format 1|2|3]\n"
                  "            [--ports 1..6] [--tag QKP] [--seconds S]\n"
+                 "            [--mib PROFILE|none] [--snmp-port 161]\n"
+                 "            [--serial DIR] [--ipx-hub 127.x.y.z:PORT [--start-hub]]\n"
                  "Units take consecutive loopback addresses from --first; --seconds 0 runs\n"
-                 "until interrupted.\n");
+                 "until interrupted. --mib gives every unit that device MIB (default full);\n"
+                 "--serial puts the first nine units on virtual serial lines in DIR;\n"
+                 "--ipx-hub registers every unit on that IPX hub (--start-hub: psim runs it).\n");
+    std::fprintf(stderr, "profiles:");
+    for (const std::string& name : sim::ProfileNames()) std::fprintf(stderr, " %s", name.c_str());
+    std::fprintf(stderr, " (and matrix-G-P-T-N)\n");
 }
 
 bool Number(const char* text, long low, long high, long& out) {
@@ -32,10 +50,15 @@ bool Number(const char* text, long low, long high, long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long units = 4, port = 4201, format = 1, ports = 1, seconds = 0;
-    std::string first = "127.0.0.2", tag = "QKP";
+    long units = 4, port = 4201, format = 1, ports = 1, seconds = 0, snmpPort = 161;
+    std::string first = "127.0.0.2", tag = "QKP", mib = "full", serialDir, hubText;
+    bool startHub = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--start-hub") {
+            startHub = true;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = value != nullptr;
         if (arg == "--units") ok = ok && Number(value, 1, 250000, units);
@@ -45,6 +68,10 @@ int main(int argc, char** argv) {
         else if (arg == "--seconds") ok = ok && Number(value, 0, 86400 * 365, seconds);
         else if (arg == "--first") first = value ? value : "";
         else if (arg == "--tag") tag = value ? value : "";
+        else if (arg == "--mib") mib = value ? value : "";
+        else if (arg == "--snmp-port") ok = ok && Number(value, 1, 65535, snmpPort);
+        else if (arg == "--serial") serialDir = value ? value : "";
+        else if (arg == "--ipx-hub") hubText = value ? value : "";
         else ok = false;
         if (!ok) {
             Usage();
@@ -59,6 +86,27 @@ int main(int argc, char** argv) {
     }
     if ((ntohl(start.s_addr) & 0xFFFFFF) + static_cast<unsigned long>(units) >= 0xFFFFFF) {
         std::fprintf(stderr, "psim: too many units for 127.0.0.0/8 from %s\n", first.c_str());
+        return 2;
+    }
+
+    std::optional<sim::DeviceProfile> deviceProfile;
+    if (mib != "none") {
+        deviceProfile = sim::FindProfile(mib);
+        if (!deviceProfile) {
+            std::fprintf(stderr, "psim: no device MIB profile named %s\n", mib.c_str());
+            Usage();
+            return 2;
+        }
+    }
+    std::optional<ipx::HubLocation> hub;
+    if (!hubText.empty()) {
+        hub = ipx::ParseHubLocation(hubText);
+        if (!hub) {
+            std::fprintf(stderr, "psim: --ipx-hub must be 127.x.y.z:port\n");
+            return 2;
+        }
+    } else if (startHub) {
+        std::fprintf(stderr, "psim: --start-hub needs --ipx-hub\n");
         return 2;
     }
 
@@ -79,6 +127,8 @@ int main(int argc, char** argv) {
         for (long k = 0; k < ports; ++k)
             profile.ports.push_back({1, 1, "PORT" + std::to_string(k + 1)});
         farm.AddUnit(text, profile);
+        if (deviceProfile)
+            farm.AttachMib(farm.Size() - 1, *deviceProfile, static_cast<uint16_t>(snmpPort));
     }
     sigset_t signals;
     sigemptyset(&signals);
@@ -92,6 +142,65 @@ int main(int argc, char** argv) {
     std::printf("psim: %ld units from %s at port %ld; run the program with "
                 "CORVANE_NET_SANDBOX=loopback\n",
                 units, first.c_str(), port);
+    if (deviceProfile)
+        std::printf("psim: SNMP (device MIB %s) on port %ld of each unit's address, communities "
+                    "public/private\n",
+                    mib.c_str(), snmpPort);
+
+    // The serial and IPX faces share each unit's SNMP agent.
+    auto agentOf = [&](size_t n) -> std::shared_ptr<sim::SimAgent> {
+        sim::CSimDeviceUnit* device = farm.Mib(n);
+        return device ? device->SharedAgent() : nullptr;
+    };
+    std::vector<std::unique_ptr<sim::SimSerialLink>> serial;
+    if (!serialDir.empty()) {
+        ::mkdir(serialDir.c_str(), 0700);  // an existing folder is fine
+        std::string variables;
+        for (size_t n = 0; n < farm.Size() && n < 9; ++n) {
+            const std::string path = serialDir + "/com" + std::to_string(n + 1);
+            auto link = std::make_unique<sim::SimSerialLink>(farm.Unit(n), agentOf(n));
+            if (int e = link->Start(path)) {
+                std::fprintf(stderr, "psim: cannot listen on %s: %s\n", path.c_str(), std::strerror(e));
+                farm.Stop();
+                return 1;
+            }
+            std::printf("psim: COM%zu = %s (%s)\n", n + 1, path.c_str(), farm.Unit(n).ActiveAddress().c_str());
+            variables += " CORVANE_COM" + std::to_string(n + 1) + "=" + path;
+            serial.push_back(std::move(link));
+        }
+        std::printf("psim: serial lines: run the program with%s\n", variables.c_str());
+    }
+    ipx::CIpxHub ownHub;
+    std::vector<std::unique_ptr<sim::SimIpxLink>> ipxLinks;
+    if (hub) {
+        if (startHub) {
+            in_addr a{};
+            a.s_addr = hub->m_ip;
+            char text[INET_ADDRSTRLEN];
+            ::inet_ntop(AF_INET, &a, text, sizeof text);
+            if (int e = ownHub.Start(text, hub->m_port, 0x0000C0DE)) {
+                std::fprintf(stderr, "psim: cannot start the IPX hub at %s: %s\n", hubText.c_str(),
+                             std::strerror(e));
+                farm.Stop();
+                return 1;
+            }
+            hub = ownHub.Location();
+        }
+        for (size_t n = 0; n < farm.Size(); ++n) {
+            auto link = std::make_unique<sim::SimIpxLink>(farm.Unit(n), sim::SimSpxProfile{}, agentOf(n));
+            if (int e = link->Start(0, hub)) {
+                std::fprintf(stderr, "psim: unit %zu cannot join the IPX hub at %s: error %d\n", n + 1,
+                             hub->ToText().c_str(), e);
+                farm.Stop();
+                return 1;
+            }
+            ipxLinks.push_back(std::move(link));
+        }
+        std::printf("psim: %zu units on the IPX hub (first %s); run the program with "
+                    "CORVANE_IPX_HUB=%s\n",
+                    ipxLinks.size(), ipxLinks.empty() ? "-" : ipxLinks.front()->AddressText().c_str(),
+                    hub->ToText().c_str());
+    }
     std::fflush(stdout);
     const std::time_t end = std::time(nullptr) + seconds;
     for (;;) {
@@ -99,7 +208,10 @@ int main(int argc, char** argv) {
         if (sigtimedwait(&signals, nullptr, &wait) > 0) break;
         if (seconds > 0 && std::time(nullptr) >= end) break;
     }
+    for (auto& link : ipxLinks) link->Stop();
+    for (auto& link : serial) link->Stop();
     farm.Stop();
+    ownHub.Stop();
     std::printf("psim: %zu datagrams received\n", farm.ReceivedCount());
     return 0;
 }

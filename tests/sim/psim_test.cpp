@@ -1,0 +1,117 @@
+// psim as a user runs it: its units answer net-snmp's snmpget with their
+// device MIB, and it prints where its serial lines are.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/loopback.h"
+#include "tests/support/scratch.h"
+
+using testsupport::LoopbackAddress;
+
+namespace {
+
+// Runs a net-snmp tool (arguments are ours, no outside text) and gives its output.
+std::string RunTool(const std::string& command) {
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return "<popen failed>";
+    std::string out;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+// psim with its arguments, its standard output read until it has printed
+// its last set-up line (or ended).
+class Psim {
+public:
+    explicit Psim(std::vector<std::string> args) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(CORVANE_PSIM)};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(CORVANE_PSIM, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        m_out = ::fdopen(out[0], "r");
+    }
+    ~Psim() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+        if (m_out) std::fclose(m_out);
+    }
+    // The lines printed up to one that holds marker.
+    std::string ReadUntil(const std::string& marker) {
+        std::string text;
+        char line[1024];
+        while (m_out && std::fgets(line, sizeof line, m_out)) {
+            text += line;
+            if (std::string(line).find(marker) != std::string::npos) break;
+        }
+        return text;
+    }
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_out = nullptr;
+};
+
+TEST(Psim, UnitsAnswerSnmpAndSitOnSerialLines) {
+    if (::access("/usr/bin/snmpget", X_OK) != 0) GTEST_SKIP() << "net-snmp's snmpget (package snmp) is not installed";
+    testsupport::PrepareScratch();
+    const std::string dir = testsupport::ScratchPath("lines");
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    Psim psim({"--units", "2", "--first", LoopbackAddress(2), "--port",
+               std::to_string(testsupport::LoopbackPortBase() + 20), "--seconds", "30", "--mib", "level1",
+               "--serial", dir});
+    const std::string printed = psim.ReadUntil("serial lines:");
+    EXPECT_NE(printed.find("COM2 = " + dir + "/com2 (" + LoopbackAddress(3) + ")"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("CORVANE_COM1=" + dir + "/com1"), std::string::npos) << printed;
+    struct stat info{};
+    EXPECT_EQ(::stat((dir + "/com1").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+
+    struct Row {
+        int host;
+        const char* community;
+        const char* expected;  // in snmpget's output; null: no answer
+    } rows[] = {
+        {3, "public", "STRING: \"psim-2\""},
+        {2, "public", "STRING: \"psim-1\""},
+        {2, "wrong", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.host);
+        const std::string out = RunTool(std::string("snmpget -v1 -c ") + row.community + " -On -r 0 -t 1 " +
+                                        LoopbackAddress(row.host) + " 1.3.6.1.2.1.1.5.0");
+        if (row.expected)
+            EXPECT_NE(out.find(row.expected), std::string::npos) << out;
+        else
+            EXPECT_NE(out.find("Timeout"), std::string::npos) << out;
+    }
+    // The hardware address the MIB gives is the unit's discovery one.
+    const std::string hw = RunTool("snmpget -v1 -c public -On -r 0 -t 1 " + LoopbackAddress(3) +
+                                   " 1.3.6.1.4.1.32473.2.2.3.5.1.6.0");
+    EXPECT_NE(hw.find("00 11 22 00 00 02"), std::string::npos) << hw;
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 
 #include "platform/ipx/hub_protocol.h"
 #include "platform/ipx/ipx_hub.h"
+#include "platform/nwapi/netsim_builder.h"
 #include "sim/farm.h"
 #include "sim/links/ipx_link.h"
 #include "sim/links/serial_link.h"
@@ -31,11 +32,12 @@ void Usage() {
                  "usage: psim [--units N] [--first 127.0.0.2] [--port 4201] [--format 1|2|3]\n"
                  "            [--ports 1..6] [--tag QKP] [--seconds S]\n"
                  "            [--mib PROFILE|none] [--snmp-port 161]\n"
-                 "            [--serial DIR] [--ipx-hub 127.x.y.z:PORT [--start-hub]]\n"
+                 "            [--serial DIR] [--ipx-hub 127.x.y.z:PORT [--start-hub] [--bindery DIR]]\n"
                  "Units take consecutive loopback addresses from --first; --seconds 0 runs\n"
                  "until interrupted. --mib gives every unit that device MIB (default full);\n"
                  "--serial puts the first nine units on virtual serial lines in DIR;\n"
-                 "--ipx-hub registers every unit on that IPX hub (--start-hub: psim runs it).\n");
+                 "--ipx-hub registers every unit on that IPX hub (--start-hub: psim runs it);\n"
+                 "--bindery seeds a NetWare world in DIR (file server FS1) listing the units.\n");
     std::fprintf(stderr, "profiles:");
     for (const std::string& name : sim::ProfileNames()) std::fprintf(stderr, " %s", name.c_str());
     std::fprintf(stderr, " (and matrix-G-P-T-N)\n");
@@ -51,7 +53,7 @@ bool Number(const char* text, long low, long high, long& out) {
 
 int main(int argc, char** argv) {
     long units = 4, port = 4201, format = 1, ports = 1, seconds = 0, snmpPort = 161;
-    std::string first = "127.0.0.2", tag = "QKP", mib = "full", serialDir, hubText;
+    std::string first = "127.0.0.2", tag = "QKP", mib = "full", serialDir, hubText, binderyDir;
     bool startHub = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
         else if (arg == "--snmp-port") ok = ok && Number(value, 1, 65535, snmpPort);
         else if (arg == "--serial") serialDir = value ? value : "";
         else if (arg == "--ipx-hub") hubText = value ? value : "";
+        else if (arg == "--bindery") binderyDir = value ? value : "";
         else ok = false;
         if (!ok) {
             Usage();
@@ -105,8 +108,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "psim: --ipx-hub must be 127.x.y.z:port\n");
             return 2;
         }
-    } else if (startHub) {
-        std::fprintf(stderr, "psim: --start-hub needs --ipx-hub\n");
+    } else if (startHub || !binderyDir.empty()) {
+        std::fprintf(stderr, "psim: --start-hub and --bindery need --ipx-hub\n");
         return 2;
     }
 
@@ -200,6 +203,18 @@ int main(int argc, char** argv) {
                     "CORVANE_IPX_HUB=%s\n",
                     ipxLinks.size(), ipxLinks.empty() ? "-" : ipxLinks.front()->AddressText().c_str(),
                     hub->ToText().c_str());
+        if (!binderyDir.empty()) {
+            netsim::NetSimBuilder builder(binderyDir);
+            builder.server("FS1").attach("FS1", "SUPERVISOR");
+            for (auto& link : ipxLinks) link->Register(builder);
+            if (!builder.Write()) {
+                std::fprintf(stderr, "psim: cannot write the NetWare world in %s\n", binderyDir.c_str());
+                farm.Stop();
+                return 1;
+            }
+            std::printf("psim: bindery of FS1 lists the units; run the program with CORVANE_NWSIM=%s\n",
+                        binderyDir.c_str());
+        }
     }
     std::fflush(stdout);
     const std::time_t end = std::time(nullptr) + seconds;

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/nwapi/netsim_world.h"
+#include "sim/links/ipx_link.h"
 #include "tests/support/loopback.h"
 #include "tests/support/scratch.h"
 
@@ -112,6 +114,33 @@ TEST(Psim, UnitsAnswerSnmpAndSitOnSerialLines) {
     const std::string hw = RunTool("snmpget -v1 -c public -On -r 0 -t 1 " + LoopbackAddress(3) +
                                    " 1.3.6.1.4.1.32473.2.2.3.5.1.6.0");
     EXPECT_NE(hw.find("00 11 22 00 00 02"), std::string::npos) << hw;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Psim, UnitsJoinItsOwnIpxHubAndBindery) {
+    testsupport::PrepareScratch();
+    const std::string world = testsupport::ScratchPath("world");
+    const std::string hub = LoopbackAddress(250) + ":" + std::to_string(testsupport::LoopbackPortBase() + 21);
+    Psim psim({"--units", "2", "--first", LoopbackAddress(2), "--port",
+               std::to_string(testsupport::LoopbackPortBase() + 22), "--seconds", "30", "--mib", "none",
+               "--ipx-hub", hub, "--start-hub", "--bindery", world});
+    const std::string printed = psim.ReadUntil("CORVANE_NWSIM");
+    EXPECT_NE(printed.find("2 units on the IPX hub"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("CORVANE_IPX_HUB=" + hub), std::string::npos) << printed;
+    EXPECT_NE(printed.find("CORVANE_NWSIM=" + world), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("SNMP"), std::string::npos) << printed;  // --mib none
+    // FS1's bindery holds each unit as a device-line object with its address.
+    netsim::World seeded;
+    ASSERT_TRUE(seeded.Load(world));
+    ASSERT_EQ(seeded.servers.size(), 1u);
+    sim::SimUnit reference(sim::SimHwAddress(1), LoopbackAddress(2));
+    int devices = 0;
+    for (auto& object : seeded.servers[0].objects)
+        if (object.type == sim::SimDeviceType(reference) && object.FindProperty("NET_ADDRESS")) ++devices;
+    EXPECT_EQ(devices, 2);
 }
 
 }  // namespace

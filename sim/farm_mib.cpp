@@ -45,6 +45,8 @@ private:
         profile.values[".1.6.0"] = std::string(hw.begin(), hw.end());
         profile.values[".3.3.0"] = active.getCommunity;
         profile.values[".3.4.0"] = active.setCommunity;
+        profile.values[".6.3.1.4.2.0"] = active.gateway;
+        profile.values[".6.3.1.4.3.0"] = active.mask;
         return profile;
     }
 
@@ -62,6 +64,10 @@ private:
         configured.ip = m_device.ActiveAddress();
         configured.getCommunity = m_device.ActiveGetCommunity();
         configured.setCommunity = m_device.ActiveSetCommunity();
+        if (auto gateway = m_device.Find(".6.3.1.4.2.0")) {
+            const std::string text = DottedQuad(gateway->m_value.m_octets);
+            if (!text.empty()) configured.gateway = text;
+        }
         if (auto mask = m_device.Find(".6.3.1.4.3.0")) {
             const std::string text = DottedQuad(mask->m_value.m_octets);
             if (!text.empty()) configured.mask = text;

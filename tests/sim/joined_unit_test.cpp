@@ -45,7 +45,16 @@ CSearchSettings Entries(std::vector<std::string> entries) {
 
 struct Face {
     std::string name, hw;  // hw as 12 hex digits
+    std::string ip, mask, gateway;
 };
+
+void ExpectSame(const Face& snmp, const Face& discovered) {
+    EXPECT_EQ(snmp.name, discovered.name);
+    EXPECT_EQ(snmp.hw, discovered.hw);
+    EXPECT_EQ(snmp.ip, discovered.ip);
+    EXPECT_EQ(snmp.mask, discovered.mask);
+    EXPECT_EQ(snmp.gateway, discovered.gateway);
+}
 
 class JoinedUnitTest : public SearchTest {
 protected:
@@ -80,8 +89,13 @@ protected:
     int ReadFace(CSnmpSession& session, Face& face) {
         CSystemGroup system;
         CSystemInfoGroup info;
+        CTcpIpGroup tcp;
         if (int r = system.Refresh(session)) return r;
         if (int r = info.Refresh(session)) return r;
+        if (int r = tcp.Refresh(session)) return r;
+        tcp.GetIpAddress(face.ip);
+        tcp.GetSubnetMask(face.mask);
+        tcp.GetDefaultGateway(face.gateway);
         system.GetName(face.name);
         info.GetHwAddressHex(face.hw);
         face.hw.erase(std::remove(face.hw.begin(), face.hw.end(), ':'), face.hw.end());
@@ -96,8 +110,10 @@ protected:
         std::map<std::string, Face> found;
         for (const auto& r : frame.records)
             if (r->HasReplied())
-                found[r->GetColumnText(COL_IP_ADDRESS)] = {r->GetColumnText(COL_SYSTEM_NAME),
-                                                        r->GetColumnText(COL_HW_ADDRESS)};
+                found[r->GetColumnText(COL_IP_ADDRESS)] = {
+                    r->GetColumnText(COL_SYSTEM_NAME), r->GetColumnText(COL_HW_ADDRESS),
+                    r->GetColumnText(COL_IP_ADDRESS), r->GetColumnText(COL_SUBNET_MASK),
+                    r->GetColumnText(COL_DEFAULT_GATEWAY)};
         return found;
     }
 
@@ -112,7 +128,11 @@ TEST_F(JoinedUnitTest, DiscoveredUnitAnswersSnmpWithMatchingValues) {
         const char* profile;  // null: no MIB
         const char* get;
         const char* set;
-    } rows[] = {{2, "full", "public", "private"}, {3, "level1", "alpha", "beta"}, {4, nullptr, "public", "private"}};
+        const char* mask;
+        const char* gateway;
+    } rows[] = {{2, "full", "public", "private", "255.255.255.0", "0.0.0.0"},
+                {3, "level1", "alpha", "beta", "255.255.0.0", "127.0.0.1"},
+                {4, nullptr, "public", "private", "255.255.255.0", "0.0.0.0"}};
     for (const Row& row : rows) {
         sim::SimProfile p;
         p.systemName = "unit-" + std::to_string(row.host);
@@ -120,6 +140,8 @@ TEST_F(JoinedUnitTest, DiscoveredUnitAnswersSnmpWithMatchingValues) {
         sim::SimSettings s = unit.Configured();
         s.getCommunity = row.get;
         s.setCommunity = row.set;
+        s.mask = row.mask;
+        s.gateway = row.gateway;
         unit.SetConfigured(s);
         unit.Reset();
         if (row.profile) farm->AttachMib(farm->Size() - 1, *sim::FindProfile(row.profile));
@@ -135,6 +157,7 @@ TEST_F(JoinedUnitTest, DiscoveredUnitAnswersSnmpWithMatchingValues) {
         ASSERT_EQ(found.count(address), 1u);
         const Face& discovered = found.at(address);
         EXPECT_EQ(discovered.name, "unit-" + std::to_string(row.host));
+        EXPECT_EQ(discovered.mask, row.mask);
         if (!row.profile) {
             EXPECT_FALSE(Answers(address, row.get));  // nothing answers SNMP there
             continue;
@@ -142,8 +165,7 @@ TEST_F(JoinedUnitTest, DiscoveredUnitAnswersSnmpWithMatchingValues) {
         auto session = Open(address, row.get, row.set);
         Face snmp;
         ASSERT_EQ(ReadFace(*session, snmp), 0);
-        EXPECT_EQ(snmp.name, discovered.name);
-        EXPECT_EQ(snmp.hw, discovered.hw);
+        ExpectSame(snmp, discovered);
         // The unit's communities are the MIB's: another one gets no answer.
         EXPECT_FALSE(Answers(address, "wrong"));
     }
@@ -182,6 +204,7 @@ TEST_F(JoinedUnitTest, SetAddressAndResetMoveBothFaces) {
     for (CMibGroup* g : std::initializer_list<CMibGroup*>{&tcp, &community, &system, &commands})
         ASSERT_EQ(g->Refresh(*session), 0);
     ASSERT_EQ(tcp.SetIpAddress(LoopbackAddress(4)), 0);
+    ASSERT_EQ(tcp.SetSubnetMask("255.255.252.0"), 0);
     ASSERT_EQ(community.SetGetCommunity("newget"), 0);
     community.SetSetCommunity("newset");
     ASSERT_EQ(system.SetName("renamed"), 0);
@@ -207,10 +230,10 @@ TEST_F(JoinedUnitTest, SetAddressAndResetMoveBothFaces) {
     EXPECT_EQ(found[LoopbackAddress(4)].name, "renamed");
     EXPECT_EQ(unit.Active().getCommunity, "newget");
     EXPECT_EQ(unit.Active().setCommunity, "newset");
+    EXPECT_EQ(found[LoopbackAddress(4)].mask, "255.255.252.0");
     auto after = Open(LoopbackAddress(4), "newget", "newset");
     ASSERT_EQ(ReadFace(*after, face), 0);
-    EXPECT_EQ(face.name, "renamed");
-    EXPECT_EQ(face.hw, found[LoopbackAddress(4)].hw);
+    ExpectSame(face, found[LoopbackAddress(4)]);
     EXPECT_FALSE(Answers(LoopbackAddress(4), "public"));
 }
 

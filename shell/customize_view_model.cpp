@@ -246,7 +246,7 @@ void CViewFiltersModel::ChooseColumn(int column) {
         if (own && !filterValues.empty()) {
             m_strPattern = filterValues.front();
         } else {
-            m_strPattern = "*";
+            m_strPattern.assign(1, '*');  // not = "*": a false -Wrestrict of g++ 12 at -O3
             m_bPatternChanged = true;
         }
         return;
@@ -453,7 +453,8 @@ std::vector<UINT> CCustomizeViewModel::PagesOf(int mode) {
     std::vector<UINT> pages;
     if (mode == kModeFirstRunWizard) pages.push_back(IDD_VIEW_WELCOME);
     if (mode == kModeFirstRunWizard || mode == kModeNewViewWizard) pages.push_back(IDD_VIEW_NEW);
-    pages.insert(pages.end(), {IDD_VIEW_FILTERS, IDD_VIEW_COLUMNS, IDD_VIEW_GENERAL});
+    // One by one: g++ 12 at -O3 warns falsely on inserting an initializer list here.
+    for (UINT page : {IDD_VIEW_FILTERS, IDD_VIEW_COLUMNS, IDD_VIEW_GENERAL}) pages.push_back(page);
     return pages;
 }
 

@@ -159,7 +159,7 @@ ViewCheck CSpecifyDeviceModel::Build(int kind, const std::string& text, std::str
         const size_t star = text.find('*');
         if (star == std::string::npos) return bad;
         std::string probe = text;
-        probe.replace(star, 1, "1");
+        probe[star] = '1';  // one character for one
         if (!IsDottedAddress(probe)) return bad;
         *entry = text;
         return ViewCheck::Pass();

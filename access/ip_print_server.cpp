@@ -39,18 +39,6 @@ std::string Field(const BYTE* reply, size_t offset, size_t width) {
     return std::string(start, ::strnlen(start, width));
 }
 
-DWORD PrinterStateBit(BYTE state) {
-    switch (state) {
-        case 2: return STATUS_NO_PRINTER;
-        case 3: return STATUS_TONER_LOW;
-        case 4: return STATUS_PAPER_OUT;
-        case 5: return STATUS_PAPER_JAM;
-        case 6: return STATUS_PRINTER_OPEN;
-        case 15: return STATUS_PRINTER_ERROR;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 CIpPrintServer::CIpPrintServer(CPleaseWaitDlg* pWait) : CPrintServer(pWait) {

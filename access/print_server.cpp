@@ -98,3 +98,15 @@ BOOL CPrintServer::IsGetCommunity(const char* name) const {
 BOOL CPrintServer::IsSetCommunity(const char* name) const {
     return name && std::strcmp(name, m_szSetCommunity) == 0;
 }
+
+DWORD PrinterStateBit(BYTE state) {
+    switch (state) {
+        case 2: return STATUS_NO_PRINTER;
+        case 3: return STATUS_TONER_LOW;
+        case 4: return STATUS_PAPER_OUT;
+        case 5: return STATUS_PAPER_JAM;
+        case 6: return STATUS_PRINTER_OPEN;
+        case 15: return STATUS_PRINTER_ERROR;
+        default: return 0;
+    }
+}

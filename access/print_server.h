@@ -56,6 +56,10 @@ enum DeviceStatusBit : DWORD {
     STATUS_NO_RESPONSE = 0x20000,
 };
 
+// The status bit of a printer-state code as the unit reports it (1 none,
+// 2 no printer, 3 toner low, 4 paper out, 5 jam, 6 open, 15 error); 0 for others.
+DWORD PrinterStateBit(BYTE state);
+
 // Status levels.
 enum DeviceStatusLevel : int {
     LEVEL_GOOD = 1,

@@ -28,18 +28,6 @@ std::string Text(UINT id) {
     return LoadString(id).value_or(std::string());
 }
 
-DWORD PrinterStateBit(BYTE state) {
-    switch (state) {
-        case 2: return STATUS_NO_PRINTER;
-        case 3: return STATUS_TONER_LOW;
-        case 4: return STATUS_PAPER_OUT;
-        case 5: return STATUS_PAPER_JAM;
-        case 6: return STATUS_PRINTER_OPEN;
-        case 15: return STATUS_PRINTER_ERROR;
-        default: return 0;
-    }
-}
-
 std::string Hex(const BYTE* bytes, size_t n) {
     std::string out;
     char two[3];

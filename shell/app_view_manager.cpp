@@ -19,12 +19,6 @@ namespace {
 constexpr int kModeFirstRun = 0;
 constexpr int kModeNewView = 1;
 
-bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
-    for (; node; node = node->GetParent())
-        if (node == ancestor) return true;
-    return false;
-}
-
 }  // namespace
 
 CAppViewManager::~CAppViewManager() {

@@ -1,7 +1,7 @@
 #pragma once
 // The shell's own images, drawn in code: device and port icons by status
-// level, the check-box states, the tree's folder and view images, the tool
-// buttons and the search animation's frames.
+// level, the check-box states, the tree's folder and view images and the
+// tool buttons.
 
 #include <QIcon>
 #include <QImage>
@@ -18,6 +18,3 @@ QImage TreeImageStrip();
 QIcon CommandIcon(unsigned int commandId);
 // The window icon for a status level (128 normal, 143 error, 144 warning, 145 good).
 QIcon StatusWindowIcon(int iconId);
-// Frame n (0 to kAnimationFrames - 1) of the search animation, 53 by 25.
-constexpr int kAnimationFrames = 8;
-QPixmap AnimationFrame(int n);

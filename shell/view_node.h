@@ -30,6 +30,10 @@ inline bool IsFolderType(DWORD type) {
     return type < VIEW_TYPE_IP;
 }
 
+class CViewNode;
+// TRUE when node is ancestor or lies below it.
+bool IsBelow(const CViewNode* node, const CViewNode* ancestor);
+
 // Results of MoveRegKeyTree besides 0.
 constexpr int MOVE_KEY_OPEN_FAILED = 3;
 constexpr int MOVE_KEY_DESTINATION_EXISTS = 5010;

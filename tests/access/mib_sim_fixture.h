@@ -26,6 +26,12 @@ protected:
     void StartUnit(const std::string& profile, int host = 2) {
         auto p = sim::FindProfile(profile);
         ASSERT_TRUE(p.has_value()) << profile;
+        StartUnit(*p, host);
+    }
+    // A unit of a profile the test changed (values, counts).
+    void StartUnit(const sim::DeviceProfile& profile, int host = 2) {
+        const sim::DeviceProfile* p = &profile;
+        if (unit) unit->Stop();
         g_strEnterpriseOid = p->enterprise;
         address = testsupport::LoopbackAddress(host);
         unit = std::make_unique<sim::CSimDeviceUnit>(*p, address);

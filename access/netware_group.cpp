@@ -1,6 +1,5 @@
 #include "access/netware_group.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "res/string_ids_mib.h"
@@ -65,8 +64,8 @@ int CNetWareGroup::Refresh(CSnmpSession& session) {
     rc = GetAll(session);
     if (rc == 0 && !m_pServerTable) {
         int rows = 0;
-        if (GetInt(kServerCount, rows) == 0 && rows > 0) {
-            m_nServerRows = std::min(rows, kMaxServerRows);
+        if (GetCount(kServerCount, kMaxServerRows, rows) == 0 && rows > 0) {
+            m_nServerRows = rows;
             m_pServerTable = std::make_unique<CNetWareServerTable>(m_nServerRows);
         }
     }

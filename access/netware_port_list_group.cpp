@@ -1,7 +1,5 @@
 #include "access/netware_port_list_group.h"
 
-#include <algorithm>
-
 #include "res/string_ids_mib.h"
 
 CNetWarePortListGroup::CNetWarePortListGroup() {
@@ -37,11 +35,7 @@ int CNetWarePortListGroup::Refresh(CSnmpSession& session) {
     return 0;
 }
 
-int CNetWarePortListGroup::GetPortCount(int& n) const {
-    int rc = GetInt(kPortCount, n);
-    if (rc == 0) n = std::clamp(n, 0, kMaxPorts);
-    return rc;
-}
+int CNetWarePortListGroup::GetPortCount(int& n) const { return GetCount(kPortCount, kMaxPorts, n); }
 
 int CNetWarePortListGroup::CheckPort(int port) const {
     if (port < 0 || port >= m_nPortCount) return kMibPortOutOfRange;

@@ -26,15 +26,14 @@ protected:
     void StartUnit(const std::string& profile, int host = 2) {
         auto p = sim::FindProfile(profile);
         ASSERT_TRUE(p.has_value()) << profile;
-        StartUnit(*p, host);
+        StartUnitOf(*p, host);
     }
-    // A unit of a profile the test changed (values, counts).
-    void StartUnit(const sim::DeviceProfile& profile, int host = 2) {
-        const sim::DeviceProfile* p = &profile;
+    // A second start replaces the unit (a test that needs another profile).
+    void StartUnitOf(const sim::DeviceProfile& p, int host = 2) {
         if (unit) unit->Stop();
-        g_strEnterpriseOid = p->enterprise;
+        g_strEnterpriseOid = p.enterprise;
         address = testsupport::LoopbackAddress(host);
-        unit = std::make_unique<sim::CSimDeviceUnit>(*p, address);
+        unit = std::make_unique<sim::CSimDeviceUnit>(p, address);
         std::string error;
         ASSERT_TRUE(unit->Start(&error)) << error;
         target = CSnmpTarget{};
@@ -53,7 +52,7 @@ protected:
     }
     void TearDown() override {
         if (unit) unit->Stop();
-        g_strEnterpriseOid = kDefaultEnterpriseOid;
+        g_strEnterpriseOid.clear();
         g_nGetTimeout = g_nSetTimeout = 500;
     }
     std::string Full(const std::string& suffix) const { return unit->Enterprise() + suffix; }

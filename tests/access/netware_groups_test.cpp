@@ -29,7 +29,7 @@ std::string U16(const std::u16string& s) {
 class NetWareGroupTest : public SimUnitTest {
 protected:
     void Start(const sim::DeviceProfile& p) {
-        StartUnit(p);
+        StartUnitOf(p);
         g_nGetTimeout = g_nSetTimeout = 30;
         session = OpenSession(30);
     }

@@ -29,6 +29,7 @@
 #include "shell/shell_messages.h"
 #include "shell/shell_text.h"
 #include "shell/view_node.h"
+#include "shell/view_types.h"
 #include "shell/zedra32_view.h"
 
 namespace {
@@ -307,21 +308,8 @@ void CMainFrame::UpdatePanes() {
         count.replace(at, 2, std::to_string(m_pList->GetItemCount()));
     m_wndStatusBar.SetPaneText(1, count);
     if (!view) return;
-    UINT protocol = 0;
-    switch (view->GetType()) {
-        case 6:
-            protocol = IDS_PANE_PROTOCOL_TCPIP;
-            break;
-        case 7:
-            protocol = IDS_PANE_PROTOCOL_NETWARE;
-            break;
-        case 8:
-            protocol = IDS_PANE_PROTOCOL_SERIAL;
-            break;
-        case 9:
-            protocol = IDS_PANE_PROTOCOL_IPX;
-            break;
-    }
+    const ViewTypeInfo* info = FindViewType(view->GetType());
+    const UINT protocol = info ? info->paneId : 0;
     m_wndStatusBar.SetPaneText(2, protocol ? ShellText(IDS_PANE_PROTOCOL) + ShellText(protocol)
                                            : ShellText(IDS_PANE_PROTOCOL_UNKNOWN));
     m_wndStatusBar.SetPaneText(3, ShellText(IDS_PANE_VIEW) + view->GetName());
@@ -389,12 +377,12 @@ void CMainFrame::OnMultiSelect(BOOL on) {
     m_pList->SetCheckBoxMode(on);
 }
 
-void CMainFrame::OnViewByPrinter() {
+void CMainFrame::OnViewByPrinter(BOOL ask) {
     if (!m_pManager) return;
     m_bByPrinter = !m_bByPrinter;
     m_pManager->SetViewByPrinter(m_bByPrinter);
     UpdatePanes();
-    if (m_bByPrinter && !m_pManager->HasPrinterColumns() &&
+    if (ask && m_bByPrinter && !m_pManager->HasPrinterColumns() &&
         AfxMessageBox(IDS_NO_PRINTER_COLUMNS, MB_YESNO | MB_ICONQUESTION) == IDYES)
         m_pManager->CustomizeView(4);
 }
@@ -428,7 +416,7 @@ BOOL CMainFrame::OnCommand(UINT id) {
             ShowTree(!m_bTreeShown, TRUE);
             return TRUE;
         case ID_VIEW_BY_PRINTER:
-            OnViewByPrinter();
+            OnViewByPrinter(TRUE);
             return TRUE;
         case ID_VIEW_MULTI_SELECT:
             OnMultiSelect(!m_bMultiSelect);
@@ -523,6 +511,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 m_nIconId = icon;
                 SetIcon(StatusWindowIcon(icon));
             }
+            // Sent after every fill of the list: the count follows the rows.
+            UpdatePanes();
             return 1;
         }
         case UM_VIEWSELECTED:
@@ -595,7 +585,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case UM_IDENTIFY:
             return static_cast<LRESULT>(kIdentifyHandshake);
         case UM_SHOWBYPRINTER:
-            if (!m_bByPrinter) OnViewByPrinter();
+            // From the Columns page, which has just added a printer column:
+            // asking for one, and opening the sheet again inside it, is wrong.
+            if (!m_bByPrinter) OnViewByPrinter(FALSE);
             return 1;
         default:
             return CFrameWnd::WindowProc(message, wParam, lParam);

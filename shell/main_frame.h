@@ -90,7 +90,8 @@ private:
     // widen: a tree narrower than 140 pixels comes back 140 wide.
     void ShowTree(BOOL show, BOOL widen);
     void OnDeleteNode();
-    void OnViewByPrinter();
+    // ask: question 6083 when the view shows no printer column.
+    void OnViewByPrinter(BOOL ask);
     void OnMultiSelect(BOOL on);
     void OnSearchDone();
     void EndSearchDisplay();

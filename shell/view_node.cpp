@@ -115,6 +115,13 @@ int CViewNode::MoveTo(CViewNode* newParent) {
     return result;
 }
 
+void CViewNode::DeleteKey() const {
+    HKEY root = AfxGetAppProfile().GetAppRegistryKey();
+    if (!root) return;
+    RegDeleteTree(root, GetPath().c_str());
+    RegCloseKey(root);
+}
+
 bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
     for (; node; node = node->GetParent())
         if (node == ancestor) return true;

@@ -91,6 +91,8 @@ public:
     // 87 without a parent, or when the new parent is the node itself or lies
     // below it (the tree would become a cycle).
     int MoveTo(CViewNode* newParent);
+    // Deletes the node's key with everything below it.
+    void DeleteKey() const;
 
     // Into the main view tree as the first child of the parent's item (the
     // parent goes in first when it has no item yet), siblings then sorted;

@@ -261,6 +261,48 @@ TEST_F(FrameTest, OpeningAnotherViewMidSearchKeepsTheOldSearchsRowsOut) {
     EXPECT_EQ(manager.GetSettings().GetSearchList()->GetSize(), 4);
 }
 
+TEST_F(FrameTest, ColumnsPageByPrinterAsksNothingAndTheCountFollowsTheRows) {
+    StartFarm({"Alpha", "Beta"}, 2);
+    IpView("Lab", {testsupport::LoopbackAddress(2), testsupport::LoopbackAddress(3)});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    CLockableStatusBar& status = *Frame().GetStatusBar();
+    EXPECT_EQ(status.GetPaneText(1), "Count: 2");
+    // The Columns page added a printer column: by printer at once, no
+    // question 6083 (the scripted hooks fail on any box).
+    Send(UM_SHOWBYPRINTER);
+    EXPECT_TRUE(app->GetViewManager().IsViewByPrinter());
+    EXPECT_EQ(Frame().GetListView()->GetItemCount(), 4);
+    EXPECT_EQ(status.GetPaneText(1), "Count: 4");
+    // A layout save refills the list; the count stays with it.
+    app->GetViewManager().SaveColumnLayout(0);
+    EXPECT_EQ(status.GetPaneText(1), "Count: 4");
+    ui->ExpectBox(IDS_NO_PRINTER_COLUMNS, IDNO);
+    Command(ID_VIEW_BY_PRINTER);  // off
+    EXPECT_EQ(status.GetPaneText(1), "Count: 2");
+    Command(ID_VIEW_BY_PRINTER);  // on by the command: the view has no printer column, so it asks
+}
+
+TEST_F(FrameTest, KeysFollowTheTables) {
+    SeedViews();
+    ASSERT_TRUE(Start({"/ns"}));
+    CCommandManager& cmds = Frame().GetCommands();
+    EXPECT_EQ(cmds.GetCommandText(ID_STOP), "St&op\tEsc");
+    EXPECT_EQ(cmds.GetCommandText(ID_SEARCH), "&Search");
+    // Esc stops a search; F1 is the framework's help (57670), not Contents.
+    Send(UM_SEARCHSTARTED);
+    Frame().UpdateCommandUI();
+    EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("Esc")));
+    EXPECT_FALSE(Frame().IsSearching());
+    std::filesystem::create_directories(testsupport::ScratchPath("bin"));
+    testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
+    EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("F1")));
+    ASSERT_EQ(ui->HelpRequests().size(), 1u);
+    EXPECT_EQ(ui->HelpRequests()[0].command, static_cast<UINT>(HELP_CONTEXT));
+    std::filesystem::remove(app->GetHelpFilePath());
+    EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("Ctrl+Alt+I")));
+}
+
 TEST_F(FrameTest, RefreshTimerWaitsForModalWindowsAndSearches) {
     SeedViews();
     WriteProfileInt("Views\\Lab", "Refresh", 10);
@@ -276,11 +318,11 @@ TEST_F(FrameTest, RefreshTimerWaitsForModalWindowsAndSearches) {
     EXPECT_FALSE(Frame().IsSearching());
     app->GetWaitDlg()->End();
     // Idle: a period of 10 s refreshes on every tick.
+    const size_t before = farm->Unit(0).Requests().size();
     Send(WM_TIMER, kRefreshTimerId);
     EXPECT_TRUE(Frame().IsSearching());
     EXPECT_EQ(manager.GetTickCount(), 0);
-    // While that search runs another tick does nothing.
-    const size_t before = farm->Unit(0).Requests().size();
+    // While that search runs another tick does nothing: one search asks the unit once.
     Send(WM_TIMER, kRefreshTimerId);
     EXPECT_EQ(manager.GetTickCount(), 0);
     ASSERT_TRUE(WaitSearchDone());

@@ -1,0 +1,52 @@
+#pragma once
+// The Search command's dialogs: an IP address to find in a TCP/IP view, and
+// in a NetWare view an address (network number and hardware address), a SAP
+// broadcast or a key word among the listed devices. Their checks are plain
+// functions, so tests run them without a window.
+
+#include <string>
+
+#include "platform/ui/dialog.h"
+
+constexpr UINT IDD_SEARCH_IP = 115;
+constexpr UINT IDD_SEARCH_IPX = 167;
+
+// 0 when text is a dotted quad (exactly three dots, parts 0 to 255), else the
+// message to show (5003).
+UINT CheckSearchIpAddress(const std::string& text);
+
+// Choice 0 (by address): the network number, then the hardware address, must
+// be hexadecimal digits (empty passes). 0, or the control id of the first that
+// is not (its message is 3006).
+int CheckIpxSearchAddress(const std::string& network, const std::string& hardware);
+
+class CIpSearchDlg : public CDialog {
+public:
+    explicit CIpSearchDlg(CWnd* pParent);
+    const std::string& GetAddress() const { return m_strAddress; }
+
+protected:
+    void BuildTemplate() override;
+    void OnOK() override;
+
+private:
+    std::string m_strAddress;
+};
+
+class CIpxSearchDlg : public CDialog {
+public:
+    enum Choice { ByAddress = 0, BySap = 1, ByKeyWord = 2 };
+    explicit CIpxSearchDlg(CWnd* pParent);
+
+    // Kept between runs: the dialog opens again with them after a failure.
+    std::string m_strHardware, m_strKeyWord, m_strNetwork;
+    int m_nChoice = ByAddress;
+
+protected:
+    void BuildTemplate() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void OnChoice(int choice);
+};

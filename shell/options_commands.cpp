@@ -7,6 +7,7 @@
 #include "access/please_wait_dlg.h"
 #include "access/print_server.h"
 #include "access/search_list.h"
+#include "platform/core/message_queue.h"
 #include "platform/ui/msgbox.h"
 #include "res/message_ids.h"
 #include "res/string_ids_discovery.h"

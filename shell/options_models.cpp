@@ -37,19 +37,6 @@ bool IsDottedAddress(const std::string& text) {
     return bitsLeft >= 32 || parts.back() < (1ul << bitsLeft);
 }
 
-const char* SectionOf(DWORD type) {
-    switch (type) {
-        case 6:
-            return kAccessSectionIp;
-        case 7:
-            return kAccessSectionNetWare;
-        case 8:
-            return kAccessSectionSerial;
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 AccessEntryCheck CheckAccessEntry(int protocol, const std::string& text) {
@@ -76,7 +63,7 @@ std::vector<CDeviceAccessModel::Protocol> CDeviceAccessModel::Protocols(DWORD ne
 }
 
 void CDeviceAccessModel::SelectProtocol(DWORD type) {
-    const char* section = SectionOf(type);
+    const char* section = AccessSectionOf(type);
     if (!section) return;
     if (!m_strSection.empty()) m_list.Save(m_strSection);
     m_list.RemoveAll();

@@ -7,5 +7,6 @@ if(TARGET corvane_shell)
     ${CMAKE_CURRENT_SOURCE_DIR}/options_models.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/options_prop_sheet.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/search_dlgs.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/about_dlg.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/about_dlg.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/options_commands.cpp)
 endif()

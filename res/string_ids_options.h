@@ -3,7 +3,6 @@
 // (res/strings_options.txt).
 
 enum OptionsStringId : unsigned int {
-    IDS_INVALID_NETWORK_ADDRESS = 3006,
     IDS_INVALID_IP_ADDRESS = 5003,
     IDS_INVALID_NW_ENTRY = 5019,
     IDS_SERVER_NOT_FOUND = 5028,

@@ -69,36 +69,40 @@ void CZedra32App::OnSearch() {
         AfxMessageBox(IDS_SEARCH_NOT_SUPPORTED, MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // The program's side of the NetWare search.
+    struct Host : INetWareSearchHost {
+        CZedra32App& app;
+        CViewNode* view;
+        Host(CZedra32App& a, CViewNode* v) : app(a), view(v) {}
+        int FindOrAddDevice(const std::string& text) override {
+            return app.m_viewManager.FindOrAddDevice(text, TRUE, 0);
+        }
+        std::string ListedHardwareAddress(const std::string& text) override {
+            const CPrintServer* device = app.FindListedDevice(text);
+            const char* hw = device ? device->GetColumnText(COL_HW_ADDRESS) : nullptr;
+            return hw ? hw : "";
+        }
+        void SearchStarted() override {
+            if (!app.m_pMainFrame) return;
+            SendMessage(app.m_pMainFrame->GetSafeHwnd(), UM_SEARCHSTARTED);
+            app.m_pMainFrame->GetWindow()->repaint();
+        }
+        int FindOrAddInWait(const std::string& text) override {
+            CSearchList* list = view->GetSearchList();
+            CPleaseWaitDlg* wait = list ? &list->GetWaitDlg() : app.m_pWaitDlg.get();
+            wait->SetTextId(IDS_SEARCHING_SPECIFIC);
+            wait->Begin(app.m_pMainFrame ? app.m_pMainFrame->GetSafeHwnd() : 0);
+            const int found = FindOrAddDevice(text);
+            wait->End();
+            return found;
+        }
+    } host(*this, view);
     CIpxSearchDlg dlg(m_pMainFrame.get());
     for (;;) {
         if (dlg.DoModal() != IDOK) return;
-        if (dlg.m_nChoice == CIpxSearchDlg::BySap) {
-            // The frame takes the search's records only once it knows a search runs.
-            if (m_pMainFrame) {
-                SendMessage(m_pMainFrame->GetSafeHwnd(), UM_SEARCHSTARTED);
-                m_pMainFrame->GetWindow()->repaint();
-            }
-            m_viewManager.FindOrAddDevice("SAP", TRUE, 0);
+        if (RunNetWareSearch(host, dlg.m_nChoice, dlg.m_strNetwork, dlg.m_strHardware,
+                             dlg.m_strKeyWord))
             return;
-        }
-        if (dlg.m_nChoice == CIpxSearchDlg::ByAddress && !dlg.m_strHardware.empty()) {
-            if (m_viewManager.FindOrAddDevice(dlg.m_strHardware, TRUE, 0) >= 0) return;
-            CSearchList* list = view->GetSearchList();
-            CPleaseWaitDlg* wait = list ? &list->GetWaitDlg() : m_pWaitDlg.get();
-            wait->SetTextId(IDS_SEARCHING_SPECIFIC);
-            wait->Begin(m_pMainFrame ? m_pMainFrame->GetSafeHwnd() : 0);
-            const int found = m_viewManager.FindOrAddDevice(
-                dlg.m_strNetwork + "-" + dlg.m_strHardware, TRUE, 0);
-            wait->End();
-            if (found >= 0) return;
-        } else if (dlg.m_nChoice == CIpxSearchDlg::ByKeyWord && !dlg.m_strKeyWord.empty()) {
-            // A key word is looked for among the listed units only: it never
-            // starts a search (not even "SAP").
-            if (const CPrintServer* device = FindListedDevice(dlg.m_strKeyWord)) {
-                const char* hw = device->GetColumnText(COL_HW_ADDRESS);
-                if (hw && *hw && m_viewManager.FindOrAddDevice(hw, TRUE, 0) >= 0) return;
-            }
-        }
         NotFound();
     }
 }

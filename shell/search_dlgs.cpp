@@ -8,6 +8,7 @@
 #include "platform/ui/dialog_layout.h"
 #include "platform/ui/msgbox.h"
 #include "res/command_ids.h"
+#include "res/string_ids_config_pages.h"
 #include "res/string_ids_options.h"
 
 namespace {
@@ -33,6 +34,29 @@ int CheckIpxSearchAddress(const std::string& network, const std::string& hardwar
     if (!IsHex(network)) return kEditNetwork;
     if (!IsHex(hardware)) return kEditHardware;
     return 0;
+}
+
+BOOL RunNetWareSearch(INetWareSearchHost& host, int choice, const std::string& network,
+                      const std::string& hardware, const std::string& keyWord) {
+    switch (choice) {
+        case CIpxSearchDlg::BySap:
+            host.SearchStarted();
+            host.FindOrAddDevice("SAP");
+            return TRUE;
+        case CIpxSearchDlg::ByAddress:
+            // An empty address would match any empty column.
+            if (hardware.empty()) return FALSE;
+            if (host.FindOrAddDevice(hardware) >= 0) return TRUE;
+            return host.FindOrAddInWait(network + "-" + hardware) >= 0;
+        case CIpxSearchDlg::ByKeyWord: {
+            // Among the listed units only: a key word never starts a search.
+            if (keyWord.empty()) return FALSE;
+            const std::string hw = host.ListedHardwareAddress(keyWord);
+            return !hw.empty() && host.FindOrAddDevice(hw) >= 0;
+        }
+        default:
+            return FALSE;
+    }
 }
 
 // --- TCP/IP -------------------------------------------------------------------

@@ -20,6 +20,24 @@ UINT CheckSearchIpAddress(const std::string& text);
 // is not (its message is 3006).
 int CheckIpxSearchAddress(const std::string& network, const std::string& hardware);
 
+// What the NetWare search needs of the program, so its steps run against fakes.
+class INetWareSearchHost {
+public:
+    virtual ~INetWareSearchHost() = default;
+    // The views manager's FindOrAddDevice (add, port 0): 0 found, -1 not.
+    virtual int FindOrAddDevice(const std::string& text) = 0;
+    // The H/W Address of a listed unit with the text in a column (any case), or "".
+    virtual std::string ListedHardwareAddress(const std::string& text) = 0;
+    // Tells the frame a search starts, so it takes the records that follow.
+    virtual void SearchStarted() = 0;
+    // Wraps the node query in the wait window (text 6102).
+    virtual int FindOrAddInWait(const std::string& text) = 0;
+};
+// One run of the NetWare search after the dialog's OK: TRUE when the command
+// ends (found, or a SAP search started), FALSE when the unit was not found.
+BOOL RunNetWareSearch(INetWareSearchHost& host, int choice, const std::string& network,
+                      const std::string& hardware, const std::string& keyWord);
+
 class CIpSearchDlg : public CDialog {
 public:
     explicit CIpSearchDlg(CWnd* pParent);

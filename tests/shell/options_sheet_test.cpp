@@ -14,6 +14,7 @@
 #include "res/command_ids.h"
 #include "shell/app_settings.h"
 #include "shell/options_models.h"
+#include "shell/search_dlgs.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {
@@ -209,6 +210,83 @@ TEST_F(OptionsTest, TimeoutsOutOfBoundsKeepThePage) {
     COptionsPropertySheet sheet(6079, nullptr, 0, targets);
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
     EXPECT_EQ(-1, static_cast<int>(GetProfileInt("Timeouts", "SetTimeout", -1)));
+}
+
+}  // namespace
+
+namespace {
+
+// The NetWare search's steps against a fake program.
+struct FakeSearchHost : INetWareSearchHost {
+    std::vector<std::string> calls;
+    std::string listedHw;
+    std::string found;  // the one text FindOrAddDevice finds
+    int FindOrAddDevice(const std::string& text) override {
+        calls.push_back(text);
+        return !found.empty() && text == found ? 0 : -1;
+    }
+    std::string ListedHardwareAddress(const std::string&) override { return listedHw; }
+    void SearchStarted() override { calls.push_back("<started>"); }
+    int FindOrAddInWait(const std::string& text) override {
+        calls.push_back("<wait>");
+        return FindOrAddDevice(text);
+    }
+};
+
+TEST(NetWareSearch, StepsByChoice) {
+    const struct {
+        const char* name;
+        int choice;
+        const char* network;
+        const char* hw;
+        const char* keyWord;
+        const char* listedHw;
+        const char* found;
+        BOOL ends;
+        std::vector<std::string> calls;
+    } rows[] = {
+        {"listed H/W", 0, "ABCD", "00A1", "", "", "00A1", TRUE, {"00A1"}},
+        {"node query", 0, "ABCD", "00A2", "", "", "ABCD-00A2", TRUE, {"00A2", "<wait>", "ABCD-00A2"}},
+        {"nobody", 0, "ABCD", "00A2", "", "", "", FALSE, {"00A2", "<wait>", "ABCD-00A2"}},
+        {"empty H/W", 0, "ABCD", "", "", "", "-", FALSE, {}},
+        {"SAP", 1, "", "", "", "", "", TRUE, {"<started>", "SAP"}},
+        {"key word", 2, "", "", "Lab", "00A1", "00A1", TRUE, {"00A1"}},
+        {"key word SAP", 2, "", "", "SAP", "", "SAP", FALSE, {}},
+        {"empty key word", 2, "", "", "", "00A1", "00A1", FALSE, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        FakeSearchHost host;
+        host.listedHw = r.listedHw;
+        host.found = r.found;
+        EXPECT_EQ(r.ends, RunNetWareSearch(host, r.choice, r.network, r.hw, r.keyWord));
+        EXPECT_EQ(r.calls, host.calls);
+    }
+}
+
+TEST(NetWareSearch, DialogChecksTheAddressAndKeepsItsEntries) {
+    CScriptedUiHooks ui;
+    ui.ExpectDialog(IDD_SEARCH_IPX, [](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(1033)->IsWindowEnabled());
+        d.SetDlgItemText(1034, "ABCG");
+        d.SetDlgItemText(1035, "00a1");
+        d.GetButton(IDOK)->Click();  // 3006: stays
+        d.SetDlgItemText(1034, "abcd");
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectBox(3006, IDOK);
+    CIpxSearchDlg dlg(nullptr);
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ("abcd", dlg.m_strNetwork);
+    ui.ExpectDialog(IDD_SEARCH_IPX, [](CDialog& d) {
+        EXPECT_EQ("00a1", d.GetDlgItemText(1035));
+        d.SendCommand(1031);  // key word
+        EXPECT_TRUE(d.GetDlgItem(1033)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(1034)->IsWindowEnabled());
+        d.GetButton(IDCANCEL)->Click();
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(CIpxSearchDlg::ByKeyWord, dlg.m_nChoice);
 }
 
 }  // namespace

@@ -90,8 +90,12 @@ void CopyView(const std::string& file, const LegacyUtility& utility, const std::
             WriteProfileString(key.c_str(), value, textcodec::OutsideToUtf8(text).c_str());
     }
     const std::string sort = ReadText(file, section, "Sort", 256);
-    if (!sort.empty())
-        WriteProfileString(key.c_str(), "Sort", (">" + textcodec::OutsideToUtf8(sort)).c_str());
+    if (!sort.empty()) {
+        // Appended, not ">" + text: g++ 12 at -O3 warns falsely on the latter.
+        std::string value(1, '>');
+        value.append(textcodec::OutsideToUtf8(sort));
+        WriteProfileString(key.c_str(), "Sort", value.c_str());
+    }
     const std::string columns = ReadText(file, section, "Columns", 256);
     if (!columns.empty()) {
         WriteProfileString(

@@ -644,3 +644,8 @@ void CMainFrame::Activate() {
         popup->activateWindow();
     }
 }
+
+void CMainFrame::SetRefreshAlways(BOOL on) {
+    m_bRefreshAlways = on;
+    if (m_pTree) m_pTree->SetRefreshAlways(on);
+}

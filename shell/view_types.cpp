@@ -1,6 +1,5 @@
 #include "shell/view_types.h"
 
-#include "access/access_list.h"
 #include "access/network_info.h"
 #include "res/string_ids_shell.h"
 #include "shell/view_node.h"
@@ -8,12 +7,10 @@
 namespace {
 
 constexpr ViewTypeInfo kTypes[] = {
-    {VIEW_TYPE_IP, NETINFO_UDP, IDS_PROTOCOL_NAME_TCPIP, IDS_PANE_PROTOCOL_TCPIP, kAccessSectionIp},
-    {VIEW_TYPE_NETWARE, NETINFO_NETWARE, IDS_PROTOCOL_NAME_NETWARE, IDS_PANE_PROTOCOL_NETWARE,
-     kAccessSectionNetWare},
-    {VIEW_TYPE_SERIAL, NETINFO_SERIAL, IDS_PROTOCOL_NAME_SERIAL, IDS_PANE_PROTOCOL_SERIAL,
-     kAccessSectionSerial},
-    {VIEW_TYPE_IPX_BROADCAST, 0, 6163, IDS_PANE_PROTOCOL_IPX, nullptr},
+    {VIEW_TYPE_IP, NETINFO_UDP, IDS_PROTOCOL_NAME_TCPIP, IDS_PANE_PROTOCOL_TCPIP},
+    {VIEW_TYPE_NETWARE, NETINFO_NETWARE, IDS_PROTOCOL_NAME_NETWARE, IDS_PANE_PROTOCOL_NETWARE},
+    {VIEW_TYPE_SERIAL, NETINFO_SERIAL, IDS_PROTOCOL_NAME_SERIAL, IDS_PANE_PROTOCOL_SERIAL},
+    {VIEW_TYPE_IPX_BROADCAST, 0, 6163, IDS_PANE_PROTOCOL_IPX},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // What a view's Type stands for, in one table: the network-environment flag
-// its protocol needs, the protocol's name, the status bar's protocol text and
-// the device-access section of the protocol.
+// its protocol needs, the protocol's name and the status bar's protocol
+// text. The protocol's device-access section is AccessSectionOf's
+// (access/access_list.h).
 
 #include "platform/core/types.h"
 
@@ -10,7 +11,6 @@ struct ViewTypeInfo {
     DWORD netFlag;              // 0: no protocol the program can use
     UINT nameId;                // "TCP/IP", "NetWare", "Serial Port", "IPX Broadcast"
     UINT paneId;                // the Protocol pane's text
-    const char* accessSection;  // null: none
 };
 
 // Null for a Type that is no protocol (folders, unknown Types).

@@ -24,20 +24,35 @@
 
 namespace {
 
-constexpr int kRepeats = 5;
+constexpr int kRepeats = 7;
 const char* const kCommunity = "public";
 const char* const kText = "Printer on the second floor";
 
-// Best time per call of fn over kRepeats rounds of n calls, in ns.
-double Time(int n, const std::function<void()>& fn) {
-    double best = 1e30;
-    for (int r = 0; r < kRepeats; ++r) {
+struct Pair {
+    double mine;    // median ns per call
+    double theirs;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The two sides interleaved in blocks of n calls, kRepeats blocks each, so
+// a change of load falls on both alike; medians of the blocks.
+Pair Compare(int n, const std::function<void()>& mine, const std::function<void()>& theirs) {
+    std::vector<double> a, b;
+    auto block = [n](const std::function<void()>& fn) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < n; ++i) fn();
         const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count() / n);
+        return std::chrono::duration<double, std::nano>(end - start).count() / n;
+    };
+    for (int r = 0; r < kRepeats; ++r) {
+        a.push_back(block(mine));
+        b.push_back(block(theirs));
     }
-    return best;
+    return {Median(a), Median(b)};
 }
 
 std::string Name(int i) {
@@ -239,6 +254,7 @@ int main() {
     SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr);
 
     std::printf("%-26s %12s %12s %8s\n", "message", "engine ns", "net-snmp ns", "ratio");
+    std::printf("(medians of %d interleaved blocks; goal: ratio >= 2 everywhere)\n", kRepeats);
     double worst = 1e30;
     for (bool response : {false, true}) {
         for (int bindings : {1, 10, 30}) {
@@ -253,20 +269,16 @@ int main() {
             const int n = 200000 / bindings;
             const std::string label =
                 std::string(response ? "GetResponse" : "GetRequest") + " " + std::to_string(bindings);
-            const double encMine = Time(n, [&] { mine.Encode(); });
-            const double encTheirs = Time(n, [&] { theirs.Encode(); });
-            const double decMine = Time(n, [&] { mine.Decode(); });
-            const double decTheirs = Time(n, [&] { theirs.Decode(); });
-            const double buildMine = Time(n, [&] { mine.BuildAndEncode(); });
-            const double buildTheirs = Time(n, [&] { theirs.BuildAndEncode(); });
-            std::printf("encode %-19s %12.0f %12.0f %8.2f\n", label.c_str(), encMine, encTheirs,
-                        encTheirs / encMine);
-            std::printf("decode %-19s %12.0f %12.0f %8.2f\n", label.c_str(), decMine, decTheirs,
-                        decTheirs / decMine);
-            std::printf("build+encode %-13s %12.0f %12.0f %8.2f\n", label.c_str(), buildMine,
-                        buildTheirs, buildTheirs / buildMine);
-            worst = std::min({worst, encTheirs / encMine, decTheirs / decMine,
-                              buildTheirs / buildMine});
+            const Pair enc = Compare(n, [&] { mine.Encode(); }, [&] { theirs.Encode(); });
+            const Pair dec = Compare(n, [&] { mine.Decode(); }, [&] { theirs.Decode(); });
+            const Pair build =
+                Compare(n, [&] { mine.BuildAndEncode(); }, [&] { theirs.BuildAndEncode(); });
+            for (const auto& [what, p] : {std::pair{"encode", enc}, std::pair{"decode", dec},
+                                          std::pair{"build+encode", build}}) {
+                std::printf("%-12s %-13s %12.0f %12.0f %8.2f\n", what, label.c_str(), p.mine,
+                            p.theirs, p.theirs / p.mine);
+                worst = std::min(worst, p.theirs / p.mine);
+            }
         }
     }
     std::printf("lowest ratio %.2f\n", worst);

@@ -82,7 +82,12 @@ struct ContextRecord : Record {
 
 // One binding: name and value, both owned, or, for a decoded binding, all
 // three held by its list's arena and freed with it.
+// A binding made from the caller's descriptors keeps a name of common length
+// and a short value in place, so it costs one allocation.
 struct Binding {
+    static constexpr smiUINT32 kInlineIds = 16;
+    static constexpr smiUINT32 kInlineValue = 40;  // octets, or 10 sub-identifiers
+
     Binding() = default;
     explicit Binding(bool arena) : inArena(arena) {}
     ~Binding();
@@ -91,6 +96,8 @@ struct Binding {
     smiOID name = {};
     smiVALUE value = {};
     bool inArena = false;
+    smiUINT32 nameIds[kInlineIds];
+    alignas(smiUINT32) smiBYTE valueOctets[kInlineValue];
 };
 
 struct BindingDeleter {

@@ -12,8 +12,11 @@ namespace snmpengine {
 
 Binding::~Binding() {
     if (inArena) return;
-    FreeOid(name);
-    FreeValue(value);
+    if (name.ptr != nameIds) FreeOid(name);
+    const void* held = IsStringSyntax(value.syntax) ? static_cast<const void*>(value.value.string.ptr)
+                       : value.syntax == SNMP_SYNTAX_OID ? static_cast<const void*>(value.value.oid.ptr)
+                                                         : nullptr;
+    if (held != valueOctets) FreeValue(value);
 }
 
 void BindingDeleter::operator()(Binding* b) const {
@@ -148,8 +151,34 @@ BindingPtr CopyVarBind(smiLPCOID name, smiLPCVALUE value, smiUINT32* code) {
         *code = SNMPAPI_ALLOC_ERROR;
         return nullptr;
     }
-    *code = CopyOid(*name, b->name);
-    if (*code == SNMPAPI_SUCCESS) *code = CopyValue(*value, b->value);
+    if (name->len <= Binding::kInlineIds && (name->ptr || name->len == 0)) {
+        if (name->len) std::memcpy(b->nameIds, name->ptr, sizeof(smiUINT32) * name->len);
+        b->name.len = name->len;
+        b->name.ptr = name->len ? b->nameIds : nullptr;
+        *code = SNMPAPI_SUCCESS;
+    } else {
+        *code = CopyOid(*name, b->name);
+    }
+    if (*code != SNMPAPI_SUCCESS) return nullptr;
+    // A short string or identifier value stays in the binding too.
+    const bool isString = IsStringSyntax(value->syntax);
+    const smiUINT32 octets = isString ? ValueOctets(*value)
+                             : value->syntax == SNMP_SYNTAX_OID
+                                 ? static_cast<smiUINT32>(sizeof(smiUINT32)) * value->value.oid.len
+                                 : Binding::kInlineValue + 1;
+    const void* from = isString ? static_cast<const void*>(value->value.string.ptr)
+                                : static_cast<const void*>(value->value.oid.ptr);
+    if (octets > 0 && octets <= Binding::kInlineValue && from) {
+        b->value = *value;
+        std::memcpy(b->valueOctets, from, octets);
+        if (isString) {
+            b->value.value.string.ptr = b->valueOctets;
+        } else {
+            b->value.value.oid.ptr = reinterpret_cast<smiUINT32*>(b->valueOctets);
+        }
+        return b;
+    }
+    *code = CopyValue(*value, b->value);
     if (*code != SNMPAPI_SUCCESS) return nullptr;
     return b;
 }

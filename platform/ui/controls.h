@@ -39,6 +39,9 @@ public:
     void LimitText(int nChars);         // 0: no limit
     void SetSel(int nStart, int nEnd);  // nEnd -1: to the end
     void SetReadOnly(BOOL bReadOnly = TRUE);
+    // Multi-line edits: the lines of the text, and scrolling down by lines.
+    int GetLineCount() const;
+    void LineScroll(int nLines);
 
 protected:
     void ConnectNotifications(CDlgNotifier& notifier) override;

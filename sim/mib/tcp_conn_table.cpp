@@ -65,8 +65,20 @@ std::string SimTcpConnTable::IndexText(const TcpConnRow& row) {
            std::to_string(row.remotePort);
 }
 
+namespace {
+
+// ".<index>", built by appending: g++ 12 at -O3 warns falsely (-Wrestrict)
+// on a literal plus a temporary string.
+std::string DottedIndex(const TcpConnRow& row) {
+    std::string index(1, '.');
+    index += SimTcpConnTable::IndexText(row);
+    return index;
+}
+
+}  // namespace
+
 void SimTcpConnTable::Write(const TcpConnRow& row) {
-    const std::string index = "." + IndexText(row);
+    const std::string index = DottedIndex(row);
     const std::string prefix = kColumnPrefix;
     m_store->Add(prefix + ".1" + index, "INTEGER", "ro", std::to_string(row.state));
     m_store->Add(prefix + ".2" + index, "IPADDRESS", "ro", row.localAddress);
@@ -76,7 +88,7 @@ void SimTcpConnTable::Write(const TcpConnRow& row) {
 }
 
 void SimTcpConnTable::Erase(const TcpConnRow& row) {
-    const std::string index = "." + IndexText(row);
+    const std::string index = DottedIndex(row);
     for (int column = 1; column <= 5; ++column)
         if (auto oid = ParseOid(std::string(kColumnPrefix) + "." + std::to_string(column) + index))
             m_store->Remove(*oid);

@@ -19,7 +19,7 @@ int CEtherTalkGroup::Refresh(CSnmpSession& session) {
     }
     if (m_ports.empty() && m_nPortCount == 0) {
         int count = 0;
-        if (GetInt(kPortCount, count) == 0 && count > 0) {
+        if (GetPortCount(count) == 0 && count > 0) {
             m_nPortCount = count;
             for (int p = 0; p < count; ++p) m_ports.push_back(std::make_unique<CEtherTalkPortGroup>(p));
         }
@@ -31,7 +31,7 @@ int CEtherTalkGroup::Refresh(CSnmpSession& session) {
     return 0;
 }
 
-int CEtherTalkGroup::GetPortCount(int& n) const { return GetInt(kPortCount, n); }
+int CEtherTalkGroup::GetPortCount(int& n) const { return GetCount(kPortCount, kMibMaxPorts, n); }
 
 int CEtherTalkGroup::CheckRow(int port) const {
     if (port < 0 || port >= m_nPortCount) return kMibPortOutOfRange;

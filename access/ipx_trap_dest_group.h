@@ -20,7 +20,7 @@ public:
     int GetNetworkAddressHex(std::string& text) const { return GetHex(kNetworkAddress, text); }
     int GetPrinterTraps(int& n) const { return GetInt(kPrinterTraps, n); }
     int GetPortsToTrap(int& n) const { return GetInt(kPortsToTrap, n); }
-    int GetPortCount(int& n) const { return GetInt(kPortCount, n); }
+    int GetPortCount(int& n) const { return GetCount(kPortCount, kMibMaxPorts, n); }
     int GetSupportedTraps(int& n) const { return GetInt(kSupportedTraps, n); }
     int SetNodeAddressHex(const std::string& text) { return SetHex(kNodeAddress, text); }
     int SetNetworkAddressHex(const std::string& text) { return SetHex(kNetworkAddress, text); }

@@ -227,6 +227,12 @@ int CMibGroup::GetInt(int i, int& n) const {
     return m_vars[i]->GetInt(n);
 }
 
+int CMibGroup::GetCount(int i, int bound, int& n) const {
+    int rc = GetInt(i, n);
+    if (rc == 0) n = n < 0 ? 0 : (n > bound ? bound : n);
+    return rc;
+}
+
 int CMibGroup::GetLong(int i, long& n) const {
     if (!InRange(i)) return kMibRowOutOfRange;
     return m_vars[i]->GetLong(n);

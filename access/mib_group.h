@@ -29,6 +29,14 @@ enum MibGroupError : int {
 
 constexpr int kMibLevelUnknown = 255;
 
+// Largest counts taken from a unit; a count beyond its bound is cut to it, so
+// a hostile or broken answer cannot make the client build (and ask for) more
+// groups than a real unit has. Six output ports; nine trap or e-mail
+// destinations (the section names carry one digit); 32 protocol rows.
+constexpr int kMibMaxPorts = 6;
+constexpr int kMibMaxTrapEntries = 9;
+constexpr int kMibMaxProtocols = 32;
+
 class CMibGroup {
 public:
     // Variables beyond this many are read in a first request of 17 and the rest.
@@ -68,6 +76,8 @@ public:
     int GetOidText(int i, std::string& text) const;
     int GetOctets(int i, BYTE* buffer, DWORD& len) const;
     int GetIpBytes(int i, BYTE* buffer, DWORD& len) const;
+    // An INTEGER count read from the unit, brought into 0 to bound.
+    int GetCount(int i, int bound, int& n) const;
     int SetText(int i, const std::string& text);
     int SetInt(int i, const int& n);
     int SetLong(int i, const long& n);

@@ -7,7 +7,8 @@
 
 // The maker's own device line.
 extern const char* const kDefaultEnterpriseOid;
-// Enterprise prefix that relative object identifiers are appended to.
+// Enterprise prefix that relative object identifiers are appended to: empty
+// at start, set by SelectEnterpriseOid before any group is built.
 extern std::string g_strEnterpriseOid;
 // Hundredths of a second per SNMP attempt of a read and of a write.
 extern int g_nGetTimeout;

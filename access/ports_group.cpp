@@ -21,12 +21,12 @@ int CPortsGroup::Refresh(CSnmpSession& session) {
         }
         rc = GetAll(session);
         int count = 0;
-        if (rc == 0) rc = GetInt(kPortCount, count);
+        if (rc == 0) rc = GetCount(kPortCount, kMibMaxPorts, count);
         if (rc != 0) {
             m_nLevel = kMibLevelUnknown;
             return rc;
         }
-        m_nPortCount = count > 0 ? count : 0;
+        m_nPortCount = count;
         m_ports.clear();
         for (int p = 0; p < m_nPortCount; ++p) m_ports.push_back(std::make_unique<CPortEntryGroup>(p));
     }

@@ -22,7 +22,7 @@ public:
     int Probe(CSnmpSession& session, int index) override;
     int Refresh(CSnmpSession& session) override;
 
-    int GetProtocolCount(int& n) const { return GetInt(kProtocolCount, n); }
+    int GetProtocolCount(int& n) const { return GetCount(kProtocolCount, kMibMaxProtocols, n); }
     int GetName(int row, std::string& text) const;
     int GetType(int row, int& type) const;
     int CheckRow(int row) const;

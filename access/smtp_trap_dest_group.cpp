@@ -25,7 +25,7 @@ int CSmtpTrapDestGroup::Refresh(CSnmpSession& session) {
         }
     }
     int count = 0;
-    if (!read || GetEntryCount(count) != 0 || count < 0) count = 0;
+    if (!read || GetEntryCount(count) != 0) count = 0;
     if (static_cast<int>(m_entries.size()) != count) {
         m_entries.clear();
         for (int e = 0; e < count; ++e)

@@ -19,8 +19,8 @@ public:
 
     int m_nTrapLevel = 0;  // the TCP/IP trap level, given by the page
 
-    int GetEntryCount(int& n) const { return GetInt(kEntryCount, n); }
-    int GetPortCount(int& n) const { return GetInt(kPortCount, n); }
+    int GetEntryCount(int& n) const { return GetCount(kEntryCount, kMibMaxTrapEntries, n); }
+    int GetPortCount(int& n) const { return GetCount(kPortCount, kMibMaxPorts, n); }
     int GetSupportedPrinterTraps(int& n) const { return GetInt(kSupportedTraps, n); }
     int GetSmtpServer(std::string& text) const { return GetDottedQuad(kSmtpServer, text); }
     int GetSmtpServerBytes(BYTE o[4]) const { return GetIp4(kSmtpServer, o); }

@@ -15,10 +15,10 @@ bool IsUnsignedSyntax(smiUINT32 s) {
            s == SNMP_SYNTAX_UINT32;
 }
 
-// Device texts are shown as UTF-8 or Windows-1252, so octets above 0x7F count
-// as text; control characters other than white space do not.
+// Printable ASCII or white space; any other octet (0x7F, or 0x80 and above)
+// makes the value binary, shown in hexadecimal rather than handed on raw.
 bool IsTextOctet(BYTE c) {
-    return (c >= 0x20 && c != 0x7F) || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+    return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
            c == '\r';
 }
 

@@ -4,6 +4,11 @@
 // named by a prefix and the serial number), from a SAP reply or from a typed
 // network-node text; the query then asks the unit over SPX for its identity,
 // NetWare role, communities and status.
+//
+// The query reads its own few SNMP variables under the prefix of the unit's
+// device line and leaves g_strEnterpriseOid alone (it may run on a search
+// worker): callers build MIB groups for the unit only after
+// CZedra32App::SelectEnterpriseOid has chosen the prefix.
 
 #include <atomic>
 #include <string>

@@ -22,8 +22,7 @@ int CTrapDestGroup::Refresh(CSnmpSession& session) {
         return rc;
     }
     int count = 0;
-    GetEntryCount(count);
-    if (count < 0) count = 0;
+    if (GetEntryCount(count) != 0) count = 0;
     if (static_cast<int>(m_entries.size()) != count) {
         m_entries.clear();
         for (int e = 0; e < count; ++e) m_entries.push_back(std::make_unique<CTrapDestEntryGroup>(e));

@@ -18,8 +18,8 @@ public:
     int SaveToFileId(UINT sectionId, const char* file) override;
     int LoadFromFileId(UINT sectionId, const char* file) override;
 
-    int GetEntryCount(int& n) const { return GetInt(kEntryCount, n); }
-    int GetPortCount(int& n) const { return GetInt(kPortCount, n); }
+    int GetEntryCount(int& n) const { return GetCount(kEntryCount, kMibMaxTrapEntries, n); }
+    int GetPortCount(int& n) const { return GetCount(kPortCount, kMibMaxPorts, n); }
     int GetSupportedTraps(int& n) const { return GetInt(kSupportedTraps, n); }
     int GetAddress(int e, std::string& text) const;
     int GetPrinterTraps(int e, int& n) const;

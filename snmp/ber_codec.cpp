@@ -116,7 +116,11 @@ bool BerCoder::PutOidContent(const smiOID& oid) {
     if (oid.len < 2 || !oid.ptr) return Fail(SNMPAPI_OID_INVALID);
     for (smiUINT32 i = oid.len; i-- > 2;)
         if (!PutBase128(oid.ptr[i])) return false;
-    return PutBase128(std::uint64_t{40} * oid.ptr[0] + oid.ptr[1]);
+    // The reader keeps each number in 32 bits: a first pair whose sum does
+    // not fit would be read back as another object.
+    const std::uint64_t first = std::uint64_t{40} * oid.ptr[0] + oid.ptr[1];
+    if (first > UINT32_MAX) return Fail(SNMPAPI_OID_INVALID);
+    return PutBase128(first);
 }
 
 bool BerCoder::EncodeInteger(smiINT v) {
@@ -294,6 +298,11 @@ bool BerCoder::ReadOidContent(size_t end, smiOID& oid) {
         smiUINT32 v = 0;
         smiBYTE b;
         do {
+            // A number past 32 bits is refused, not wrapped into another name.
+            if (v > (UINT32_MAX >> 7)) {
+                std::free(ids);
+                return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+            }
             b = m_rbuf[m_cursor++];
             v = (v << 7) | (b & 0x7F);
         } while (b & 0x80);

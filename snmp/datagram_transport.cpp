@@ -24,14 +24,6 @@ ws::SOCKET MakeSocket(const DatagramFamily& f, const SessionRecord& s, WORD port
     return sock;
 }
 
-bool Readable(ws::SOCKET sock) {
-    ws::fd_set set;
-    ws::FdZero(&set);
-    ws::FdSet(sock, &set);
-    const timeval zero = {0, 0};
-    return ws::select(0, &set, nullptr, nullptr, &zero) > 0;
-}
-
 }  // namespace
 
 smiUINT32 DatagramStartup() {
@@ -82,11 +74,11 @@ smiUINT32 DatagramSend(const DatagramFamily& f, SessionRecord& s, const EntityRe
         const smiUINT32 code = DatagramOpen(f, s);
         if (code != SNMPAPI_SUCCESS) return code;
     }
-    // A late answer to an earlier request must not pass for this one's.
-    if (Readable(s.socket)) {
-        char discard[kStaleDiscardSize];
-        ws::recvfrom(s.socket, discard, sizeof discard, 0, nullptr, nullptr);
-    }
+    // A late answer to an earlier request must not pass for this one's: one
+    // waiting datagram is dropped. The socket never blocks, so a read that
+    // finds nothing costs no more than asking first would.
+    char discard[kStaleDiscardSize];
+    ws::recvfrom(s.socket, discard, sizeof discard, 0, nullptr, nullptr);
     sockaddr_storage to = {};
     const int toLen = f.destination(e, &to);
     const int n = ws::sendto(s.socket, reinterpret_cast<const char*>(message.ptr),

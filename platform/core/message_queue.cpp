@@ -88,6 +88,14 @@ std::optional<Clock::time_point> NextTimerDue(const ThreadQueue& q) {
 }
 
 thread_local std::uint64_t t_lastPumpWake = 0;
+// The wait set was looked at and nothing has been dispatched since.
+thread_local bool t_setFresh = false;
+
+// Turns ready sockets of this thread into their messages now.
+void PollOwnSet(ThreadQueue& q) {
+    if (!t_setFresh && q.set->Watched() > 0) q.set->Poll(0);
+    t_setFresh = false;
+}
 
 }  // namespace
 
@@ -98,6 +106,15 @@ std::shared_ptr<ThreadQueue> CurrentQueue() {
     }
     return t_holder.queue;
 }
+
+}  // namespace core_detail
+
+std::shared_ptr<CWaitSet> CWaitSet::OfTarget(HWND hwnd) {
+    auto q = core_detail::QueueOf(hwnd);
+    return q ? q->set : nullptr;
+}
+
+namespace core_detail {
 
 void RegisterTarget(CMsgTarget* target, HWND hwnd) {
     auto q = CurrentQueue();
@@ -141,13 +158,16 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, CMsgPayl
     m.lParam = lParam;
     m.time = GetTickCount();
     m.payload = std::move(payload);
+    bool wakeUp = false;
     {
         std::lock_guard lock(q->mu);
         if (q->dead) return FALSE;
         ++q->wake;
         if (!q->bridged || !BridgePost(m)) q->msgs.push_back(std::move(m));
+        // Only a sleeping owner needs the descriptor written, and only once.
+        if (q->sleeping && !q->wakeSent) wakeUp = q->wakeSent = true;
     }
-    q->cv.notify_all();
+    if (wakeUp) q->set->Wake();
     return TRUE;
 }
 
@@ -158,8 +178,10 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return target->WindowProc(message, wParam, lParam);
 }
 
-BOOL PeekMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    auto q = CurrentQueue();
+namespace {
+
+BOOL PeekOwn(ThreadQueue* q, MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax,
+             UINT removeFlags) {
     std::lock_guard lock(q->mu);
     QueueDueTimers(*q);
     auto it = std::find_if(q->msgs.begin(), q->msgs.end(),
@@ -177,6 +199,17 @@ BOOL PeekMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT remov
         msg->payload = CMsgPayload();
     }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL PeekMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    auto q = CurrentQueue();
+    if (PeekOwn(q.get(), msg, hWnd, filterMin, filterMax, removeFlags)) return TRUE;
+    // Sockets of this thread announce themselves when it looks for messages.
+    if (t_setFresh || q->set->Watched() == 0) return FALSE;
+    PollOwnSet(*q);
+    return PeekOwn(q.get(), msg, hWnd, filterMin, filterMax, removeFlags);
 }
 
 BOOL GetMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax) {
@@ -214,13 +247,17 @@ void PostQuitMessage(int exitCode) {
         q->msgs.push_back(std::move(m));
         ++q->wake;
     }
-    q->cv.notify_all();
 }
 
-namespace {
+namespace core_detail {
 
-int Pump(bool excludeInput) {
+int Pump(bool excludeInput, bool pollSockets) {
     auto q = CurrentQueue();
+    if (pollSockets) {
+        PollOwnSet(*q);
+    } else {
+        t_setFresh = false;
+    }
     bool bridged;
     size_t pending;
     {
@@ -238,7 +275,7 @@ int Pump(bool excludeInput) {
     // cannot hold the pump forever.
     int n = 0;
     MSG m;
-    while (pending-- > 0 && PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+    while (pending-- > 0 && PeekOwn(q.get(), &m, 0, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {
             // Leave it for the thread's own GetMessage loop.
             std::lock_guard lock(q->mu);
@@ -251,31 +288,48 @@ int Pump(bool excludeInput) {
     return n;
 }
 
-}  // namespace
+}  // namespace core_detail
 
 int PumpMessages() {
-    return Pump(false);
+    return Pump(false, true);
 }
 
 int PumpNonInputMessages() {
-    return Pump(true);
+    return Pump(true, true);
 }
 
 BOOL WaitForThreadMessage(DWORD timeoutMs) {
     auto q = CurrentQueue();
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::unique_lock lock(q->mu);
-    if (q->bridged) {
-        // Qt holds the messages; a post bumps the wake count.
-        return q->cv.wait_until(lock, deadline, [&] { return q->wake != t_lastPumpWake; });
-    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (!q->msgs.empty()) return TRUE;
-        auto next = NextTimerDue(*q);
-        auto now = Clock::now();
-        if (next && *next <= now) return TRUE;
-        if (now >= deadline) return FALSE;
-        q->cv.wait_until(lock, next ? std::min(*next, deadline) : deadline);
+        int sleepMs;
+        {
+            std::lock_guard lock(q->mu);
+            if (q->bridged) {
+                // Qt holds the messages; a post bumps the wake count.
+                if (q->wake != t_lastPumpWake) return TRUE;
+            } else if (!q->msgs.empty()) {
+                return TRUE;
+            }
+            auto until = deadline;
+            if (!q->bridged) {
+                auto next = NextTimerDue(*q);
+                if (next && *next <= Clock::now()) return TRUE;
+                if (next && *next < until) until = *next;
+            }
+            const auto now = Clock::now();
+            if (now >= deadline) return FALSE;
+            // Rounded up, so a pass never wakes just before its end.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+            sleepMs = static_cast<int>(std::max<std::int64_t>(0, left));
+            q->sleeping = true;
+            q->wakeSent = false;
+        }
+        // Ready sockets of this thread post their messages from in here.
+        q->set->Poll(sleepMs);
+        t_setFresh = true;
+        std::lock_guard lock(q->mu);
+        q->sleeping = false;
     }
 }
 
@@ -296,8 +350,6 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapseMs) {
         }
     }
     q->timers.push_back(WorkerTimer{hWnd, id, elapseMs, due});
-    lock.unlock();
-    q->cv.notify_all();
     return id;
 }
 

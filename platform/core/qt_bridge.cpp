@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <map>
 
@@ -96,6 +97,14 @@ void InstallQtBridge() {
     std::lock_guard lock(q->mu);
     g_bridge = new CQtBridge;
     g_uiQueue = q;
+    // While Qt's own loop runs, the thread's sockets are seen through its
+    // dispatcher: the wait set's descriptor is readable when one is ready.
+    if (q->set->Valid()) {
+        auto* notifier = new QSocketNotifier(q->set->Descriptor(), QSocketNotifier::Read, g_bridge);
+        std::shared_ptr<CWaitSet> set = q->set;
+        QObject::connect(notifier, &QSocketNotifier::activated, g_bridge,
+                         [set] { set->Poll(0); });
+    }
     q->bridged = true;
     // Whatever was posted before the bridge existed keeps its order.
     while (!q->msgs.empty()) {

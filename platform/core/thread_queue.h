@@ -3,7 +3,6 @@
 // message, target and Qt-bridge code.
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/message_queue.h"
+#include "platform/core/wait_set.h"
 
 class CMsgTarget;
 
@@ -28,13 +28,20 @@ struct WorkerTimer {
 struct ThreadQueue {
     std::thread::id owner;
     std::mutex mu;
-    std::condition_variable cv;
+    // Where the owner blocks; never replaced, so usable without mu.
+    const std::shared_ptr<CWaitSet> set = std::make_shared<CWaitSet>();
     std::deque<MSG> msgs;             // worker threads only
     std::vector<WorkerTimer> timers;  // worker threads only
     bool dead = false;                // owning thread has ended
     bool bridged = false;             // posts go to Qt's queue
     std::uint64_t wake = 0;           // bumped by every post
+    bool sleeping = false;            // the owner blocks in set
+    bool wakeSent = false;            // a post has written set's wake-up since
 };
+
+// Runs the pump of the calling thread. pollSockets false leaves the wait set
+// alone (the wait that follows looks at it anyway).
+int Pump(bool excludeInput, bool pollSockets);
 
 // The calling thread's queue, made on first use.
 std::shared_ptr<ThreadQueue> CurrentQueue();

@@ -2,17 +2,16 @@
 
 #include <poll.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <thread>
+#include <vector>
 
 #include "platform/core/message_queue.h"
+#include "platform/core/wait_set.h"
 #include "platform/net/errno_map.h"
 #include "platform/net/socket_table.h"
 
@@ -20,31 +19,15 @@ namespace ws {
 
 namespace {
 
-// The wake-up descriptor's key; SOCKET handles start far above it.
-constexpr std::uint64_t kWakeKey = 0;
-
-class CNotifier {
-public:
-    // SocketLock() held. False while the thread is being stopped.
-    bool EnsureRunningLocked();
-    int EpollFd() const { return m_epoll; }
-    void Stop();
-
-private:
-    void Run();
-
-    int m_epoll = -1;
-    int m_wake = -1;
-    std::thread m_thread;
-    bool m_stopping = false;
-    bool m_exitHook = false;
+struct CPendingPost {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
 };
 
-// Never destroyed; stopped by WSACleanup and, at the latest, at exit.
-CNotifier& Notifier() {
-    static CNotifier* notifier = new CNotifier;
-    return *notifier;
-}
+// Notifications decided under the socket lock, posted once it is released.
+thread_local std::vector<CPendingPost> t_posts;
 
 bool Wants(const CSocketRecord& s, long event) {
     return (s.m_events & event) && (s.m_enabled & event);
@@ -52,8 +35,8 @@ bool Wants(const CSocketRecord& s, long event) {
 
 void Post(CSocketRecord& s, long event, int error) {
     s.m_enabled &= ~event;
-    ::PostMessage(s.m_hwnd, s.m_msg, static_cast<WPARAM>(s.m_handle),
-                  WSAMAKESELECTREPLY(event, error));
+    t_posts.push_back(CPendingPost{s.m_hwnd, s.m_msg, static_cast<WPARAM>(s.m_handle),
+                                   WSAMAKESELECTREPLY(event, error)});
 }
 
 int PendingSocketError(int fd) {
@@ -89,32 +72,42 @@ std::uint32_t Interest(const CSocketRecord& s) {
     return 0;
 }
 
-void RearmLocked(CSocketRecord& s) {
-    CNotifier& notifier = Notifier();
-    const std::uint32_t interest = Interest(s);
-    if (!interest) {
-        if (s.m_inEpoll) ::epoll_ctl(notifier.EpollFd(), EPOLL_CTL_DEL, s.m_fd, nullptr);
-        s.m_inEpoll = false;
+// What the wait set should hold for s: its interest, and for a datagram
+// socket reading kept on while FD_READ waits for the read that re-enables it.
+// The usual read comes at once, and then the set needs no change at all.
+std::uint32_t Desired(const CSocketRecord& s) {
+    std::uint32_t want = Interest(s);
+    if (!IsConnectionType(s.m_type) && (s.m_armed & EPOLLIN) && (s.m_events & FD_READ) &&
+        !s.m_closed && s.m_fd >= 0)
+        want |= EPOLLIN;
+    return want;
+}
+
+void SyncLocked(CSocketRecord& s, std::uint32_t want) {
+    if (want == s.m_armed) return;
+    if (!s.m_watch || s.m_fd < 0) {
+        s.m_armed = 0;
         return;
     }
-    if (!notifier.EnsureRunningLocked()) return;
-    epoll_event event{};
-    event.events = interest | EPOLLONESHOT;
-    event.data.u64 = s.m_handle;
-    if (::epoll_ctl(notifier.EpollFd(), s.m_inEpoll ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, s.m_fd,
-                    &event) == 0)
-        s.m_inEpoll = true;
+    if (!want) {
+        s.m_watch->Unwatch(s.m_fd);
+        s.m_armed = 0;
+        return;
+    }
+    if (s.m_watch->Watch(s.m_fd, s.m_handle, want, s.m_armed != 0)) s.m_armed = want;
+}
+
+void RearmLocked(CSocketRecord& s) {
+    SyncLocked(s, Desired(s));
 }
 
 // Posts what the socket's state allows. True when something was posted or
 // the state moved on; otherwise the socket stays disarmed until its next call.
-bool Evaluate(CSocketRecord& s) {
-    pollfd p{s.m_fd, POLLIN | POLLOUT | POLLRDHUP, 0};
-    if (::poll(&p, 1, 0) < 0) return false;
-    const short ready = p.revents;
+bool Evaluate(CSocketRecord& s, std::uint32_t events) {
     bool progress = false;
-
     if (!IsConnectionType(s.m_type)) {
+        // epoll's bits are poll's; a datagram needs no more than they say.
+        const std::uint32_t ready = events;
         // A pending error is read by the next recvfrom, so it counts as data.
         if ((ready & (POLLIN | POLLERR)) && Wants(s, FD_READ)) {
             Post(s, FD_READ, 0);
@@ -127,6 +120,11 @@ bool Evaluate(CSocketRecord& s) {
         return progress;
     }
 
+    // A stream's end and its unread data are judged together, so it asks
+    // for the whole state and not only what the set was watching.
+    pollfd p{s.m_fd, POLLIN | POLLOUT | POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) < 0) return false;
+    const short ready = p.revents;
     switch (s.m_stream) {
         case StreamState::Idle:
             return false;
@@ -167,71 +165,41 @@ bool Evaluate(CSocketRecord& s) {
     return progress;
 }
 
-bool CNotifier::EnsureRunningLocked() {
-    if (m_stopping) return false;
-    if (m_thread.joinable()) return true;
-    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
-    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_epoll < 0 || m_wake < 0) {
-        if (m_epoll >= 0) ::close(m_epoll);
-        if (m_wake >= 0) ::close(m_wake);
-        m_epoll = m_wake = -1;
-        return false;
+// A ready descriptor, on the thread whose wait set holds it.
+void OnReady(std::uint64_t key, std::uint32_t events) {
+    CSocketGuard lock;
+    std::shared_ptr<CSocketRecord> s = FindSocketLocked(static_cast<SOCKET>(key));
+    if (!s || s->m_closed || !s->m_events || !s->m_armed) return;
+    if (Evaluate(*s, events)) {
+        RearmLocked(*s);
+    } else {
+        // Nothing to post: out of the set until the call that re-enables it.
+        SyncLocked(*s, 0);
     }
-    epoll_event wake{};
-    wake.events = EPOLLIN;
-    wake.data.u64 = kWakeKey;
-    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &wake);
-    m_thread = std::thread([this] { Run(); });
-    if (!m_exitHook) {
-        // Registered after the message core's statics exist, so it runs
-        // before they are torn down and no post races their destruction.
-        m_exitHook = true;
-        std::atexit([] { Notifier().Stop(); });
-    }
-    return true;
-}
-
-void CNotifier::Run() {
-    epoll_event events[64];
-    for (;;) {
-        const int n = ::epoll_wait(m_epoll, events, 64, -1);
-        if (n < 0 && errno != EINTR) return;
-        std::lock_guard<std::mutex> lock(SocketLock());
-        if (m_stopping) return;
-        for (int i = 0; i < n; ++i) {
-            if (events[i].data.u64 == kWakeKey) continue;
-            std::shared_ptr<CSocketRecord> s = FindSocketLocked(events[i].data.u64);
-            if (!s || s->m_closed || !s->m_inEpoll || !s->m_events) continue;
-            if (Evaluate(*s)) RearmLocked(*s);
-        }
-    }
-}
-
-void CNotifier::Stop() {
-    std::thread thread;
-    {
-        std::lock_guard<std::mutex> lock(SocketLock());
-        if (!m_thread.joinable()) return;
-        m_stopping = true;
-        const std::uint64_t one = 1;
-        if (::write(m_wake, &one, sizeof one) < 0) {
-            // The counter is far from full; nothing else can fail here.
-        }
-        thread = std::move(m_thread);
-    }
-    thread.join();
-    std::lock_guard<std::mutex> lock(SocketLock());
-    ::close(m_epoll);
-    ::close(m_wake);
-    m_epoll = m_wake = -1;
-    m_stopping = false;
-    for (const std::shared_ptr<CSocketRecord>& s : AllSocketsLocked()) s->m_inEpoll = false;
 }
 
 }  // namespace
 
+void FlushAsyncPosts() {
+    if (t_posts.empty()) return;
+    std::vector<CPendingPost> posts;
+    posts.swap(t_posts);
+    for (const CPendingPost& p : posts) ::PostMessage(p.hwnd, p.msg, p.wParam, p.lParam);
+}
+
 void AsyncSelectLocked(CSocketRecord& s, HWND hWnd, UINT msg, long events) {
+    static const bool handlerSet = [] {
+        CWaitSet::SetReadyHandler(OnReady);
+        return true;
+    }();
+    (void)handlerSet;
+    // The socket is watched by the thread that owns the window.
+    std::shared_ptr<CWaitSet> set =
+        hWnd && (events & FD_ALL_EVENTS) ? CWaitSet::OfTarget(hWnd) : nullptr;
+    if (set != s.m_watch) {
+        SyncLocked(s, 0);
+        s.m_watch = std::move(set);
+    }
     if (!hWnd || !(events & FD_ALL_EVENTS)) {
         s.m_hwnd = 0;
         s.m_msg = 0;
@@ -257,10 +225,10 @@ void AsyncRearmLocked(CSocketRecord& s) {
 }
 
 void AsyncForgetLocked(CSocketRecord& s) {
+    SyncLocked(s, 0);
     s.m_closed = true;
     s.m_events = 0;
-    if (s.m_inEpoll) ::epoll_ctl(Notifier().EpollFd(), EPOLL_CTL_DEL, s.m_fd, nullptr);
-    s.m_inEpoll = false;
+    s.m_watch.reset();
 }
 
 bool ResolveConnectLocked(CSocketRecord& s) {
@@ -280,10 +248,6 @@ bool ResolveConnectLocked(CSocketRecord& s) {
     if (!error) s.m_enabled |= FD_WRITE | FD_READ | FD_CLOSE;
     if (!s.m_closed) RearmLocked(s);
     return true;
-}
-
-void StopNotifier() {
-    Notifier().Stop();
 }
 
 }  // namespace ws

@@ -9,9 +9,12 @@
 // FD_CONNECT once with the connect's error; FD_CLOSE once at the end of the
 // stream (after the data before it has been read) or at a reset.
 //
-// Descriptors are watched one-shot: every wake-up disarms the socket, and it
-// is armed again only for what may still be posted, so a condition that
-// stays true (end of stream, an error) never spins the thread.
+// A socket is watched in the wait set of the thread that owns its window
+// (platform/core/wait_set.h), so the waiting thread itself turns readiness
+// into the message. A wake-up that can post nothing takes the socket out of
+// the set until its re-enabling call, so a condition that stays true (end of
+// stream, an error) never spins a wait. Notifications are posted only after
+// the socket lock is released (CSocketGuard).
 
 #include "platform/net/socket_provider.h"
 
@@ -29,8 +32,5 @@ void AsyncForgetLocked(CSocketRecord& s);
 // state and m_streamError, posts FD_CONNECT. True when the connect ended.
 bool ResolveConnectLocked(CSocketRecord& s);
 
-// Without the lock: stops and joins the notifier thread; it starts again
-// when a socket next needs it.
-void StopNotifier();
 
 }  // namespace ws

@@ -11,9 +11,11 @@
 // notifier watches for readiness.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/core/wait_set.h"
 #include "platform/net/winsock.h"
 
 namespace ws {
@@ -63,7 +65,8 @@ struct CSocketRecord {
     UINT m_msg = 0;
     long m_events = 0;   // FD_* asked for
     long m_enabled = 0;  // FD_* that may be posted now (WinSock's re-enabling)
-    bool m_inEpoll = false;
+    std::shared_ptr<CWaitSet> m_watch;  // wait set of the window's thread
+    std::uint32_t m_armed = 0;          // epoll events held there (0: not in it)
 };
 
 // The default of every operation acts on s.m_fd with POSIX calls. Results

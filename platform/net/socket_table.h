@@ -13,6 +13,25 @@ namespace ws {
 
 std::mutex& SocketLock();
 
+// Posts the notifications this thread decided while it held SocketLock().
+void FlushAsyncPosts();
+
+// SocketLock() for a scope; what was decided under it is posted once it is
+// released, so no post ever runs under the lock.
+class CSocketGuard {
+public:
+    CSocketGuard() : m_lock(SocketLock()) {}
+    ~CSocketGuard() {
+        m_lock.unlock();
+        FlushAsyncPosts();
+    }
+    CSocketGuard(const CSocketGuard&) = delete;
+    CSocketGuard& operator=(const CSocketGuard&) = delete;
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+};
+
 // These need SocketLock() held.
 SOCKET AddSocketLocked(std::shared_ptr<CSocketRecord> s);  // assigns s->m_handle
 std::shared_ptr<CSocketRecord> FindSocketLocked(SOCKET s);

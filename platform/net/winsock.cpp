@@ -45,7 +45,7 @@ Record Lookup(SOCKET s) {
 }
 
 bool Started() {
-    std::lock_guard<std::mutex> lock(SocketLock());
+    CSocketGuard lock;
     return g_startups > 0;
 }
 
@@ -85,7 +85,7 @@ bool IsStream(const CSocketRecord& s) {
 // WSAENOTCONN unless the stream is connected (a finished connect counts).
 int RequireConnected(CSocketRecord& s) {
     if (!IsStream(s)) return 0;
-    std::lock_guard<std::mutex> lock(SocketLock());
+    CSocketGuard lock;
     ResolveConnectLocked(s);
     return s.m_stream == StreamState::Connected ? 0 : WSAENOTCONN;
 }
@@ -110,7 +110,7 @@ int SendCommon(SOCKET handle, const char* buf, int len, int flags, const sockadd
         int error = -r;
         if (error == WSAEWOULDBLOCK) {
             if (s->m_nonBlocking) {
-                std::lock_guard<std::mutex> lock(SocketLock());
+                CSocketGuard lock;
                 AsyncReenableLocked(*s, FD_WRITE);
             } else {
                 error = WaitReady(s->m_fd, POLLOUT, limit);
@@ -139,7 +139,7 @@ int RecvCommon(SOCKET handle, char* buf, int len, int flags, sockaddr* from, int
         }
     }
     {
-        std::lock_guard<std::mutex> lock(SocketLock());
+        CSocketGuard lock;
         // A reset seen by the notifier: report it instead of a plain end.
         if (IsStream(*s) && r == 0 && len > 0 && s->m_streamError) {
             r = -s->m_streamError;
@@ -206,7 +206,7 @@ int WSAStartup(WORD versionRequested, WSADATA* data) {
         maxSockets = std::min<rlim_t>(files.rlim_cur, maxSockets);
     data->iMaxSockets = static_cast<unsigned short>(maxSockets);
     data->iMaxUdpDg = 65467;
-    std::lock_guard<std::mutex> lock(SocketLock());
+    CSocketGuard lock;
     ++g_startups;
     return 0;
 }
@@ -214,13 +214,12 @@ int WSAStartup(WORD versionRequested, WSADATA* data) {
 int WSACleanup() {
     std::vector<Record> closing;
     {
-        std::lock_guard<std::mutex> lock(SocketLock());
+        CSocketGuard lock;
         if (g_startups == 0) return Fail(WSANOTINITIALISED);
         if (--g_startups > 0) return 0;
         closing = RemoveAllSocketsLocked();
         for (const Record& s : closing) AsyncForgetLocked(*s);
     }
-    StopNotifier();
     return 0;
 }
 
@@ -251,14 +250,14 @@ SOCKET socket(int af, int type, int protocol) {
         t_lastError = -r;
         return INVALID_SOCKET;
     }
-    std::lock_guard<std::mutex> lock(SocketLock());
+    CSocketGuard lock;
     return AddSocketLocked(std::move(s));
 }
 
 int closesocket(SOCKET handle) {
     Record s;
     {
-        std::lock_guard<std::mutex> lock(SocketLock());
+        CSocketGuard lock;
         s = RemoveSocketLocked(handle);
         if (!s) return Fail(WSAENOTSOCK);
         AsyncForgetLocked(*s);
@@ -279,7 +278,7 @@ int connect(SOCKET handle, const sockaddr* name, int nameLen) {
     if (!s) return SOCKET_ERROR;
     if (!IsStream(*s)) return Result(s->m_provider->Connect(*s, name, nameLen));
     {
-        std::lock_guard<std::mutex> lock(SocketLock());
+        CSocketGuard lock;
         ResolveConnectLocked(*s);
         switch (s->m_stream) {
             case StreamState::Connecting:
@@ -296,7 +295,7 @@ int connect(SOCKET handle, const sockaddr* name, int nameLen) {
     const int r = s->m_provider->Connect(*s, name, nameLen);
     if (r < 0 && r != -WSAEWOULDBLOCK) return Fail(-r);
     {
-        std::lock_guard<std::mutex> lock(SocketLock());
+        CSocketGuard lock;
         // Even a connect that completed at once is announced with FD_CONNECT.
         s->m_stream = (r == 0 && !s->m_events) ? StreamState::Connected : StreamState::Connecting;
         s->m_enabled |= FD_CONNECT;
@@ -306,7 +305,7 @@ int connect(SOCKET handle, const sockaddr* name, int nameLen) {
     if (s->m_nonBlocking) return Fail(WSAEWOULDBLOCK);
     const DWORD limitMs = s->m_sendTimeoutMs ? s->m_sendTimeoutMs.load() : kBlockingConnectMs;
     const int waited = WaitReady(s->m_fd, POLLOUT, CWaitLimit(limitMs));
-    std::lock_guard<std::mutex> lock(SocketLock());
+    CSocketGuard lock;
     if (waited) {
         s->m_stream = StreamState::Idle;
         return Fail(waited);
@@ -324,12 +323,12 @@ int listen(SOCKET handle, int backlog) {
     if (!s) return SOCKET_ERROR;
     if (!IsStream(*s)) return Fail(WSAEOPNOTSUPP);
     {
-        std::lock_guard<std::mutex> lock(SocketLock());
+        CSocketGuard lock;
         if (s->m_stream == StreamState::Connected || s->m_stream == StreamState::Connecting)
             return Fail(WSAEISCONN);
     }
     if (const int r = s->m_provider->Listen(*s, backlog); r < 0) return Fail(-r);
-    std::lock_guard<std::mutex> lock(SocketLock());
+    CSocketGuard lock;
     s->m_stream = StreamState::Listening;
     AsyncRearmLocked(*s);
     return 0;
@@ -339,7 +338,7 @@ SOCKET accept(SOCKET handle, sockaddr* addr, int* addrLen) {
     Record s = Lookup(handle);
     if (!s) return INVALID_SOCKET;
     {
-        std::lock_guard<std::mutex> lock(SocketLock());
+        CSocketGuard lock;
         if (s->m_stream != StreamState::Listening) {
             t_lastError = WSAEINVAL;
             return INVALID_SOCKET;
@@ -364,7 +363,7 @@ SOCKET accept(SOCKET handle, sockaddr* addr, int* addrLen) {
             break;
         }
     }
-    std::lock_guard<std::mutex> lock(SocketLock());
+    CSocketGuard lock;
     AsyncReenableLocked(*s, FD_ACCEPT);
     if (r < 0) {
         t_lastError = -r;
@@ -453,7 +452,7 @@ int getsockopt(SOCKET handle, int level, int optName, void* optVal, int* optLen)
             case SO_ERROR: {
                 int error = 0;
                 {
-                    std::lock_guard<std::mutex> lock(SocketLock());
+                    CSocketGuard lock;
                     ResolveConnectLocked(*s);
                     error = s->m_streamError;
                     s->m_streamError = 0;
@@ -479,7 +478,7 @@ int ioctlsocket(SOCKET handle, long cmd, DWORD* arg) {
     if (!s) return SOCKET_ERROR;
     if (!arg) return Fail(WSAEFAULT);
     if (cmd == static_cast<long>(FIONBIO)) {
-        std::lock_guard<std::mutex> lock(SocketLock());
+        CSocketGuard lock;
         // As in WinSock, a socket with notifications cannot block again.
         if (s->m_events && *arg == 0) return Fail(WSAEINVAL);
         s->m_nonBlocking = *arg != 0;
@@ -542,7 +541,7 @@ int select(int /*nfds*/, fd_set* readFds, fd_set* writeFds, fd_set* exceptFds,
     for (;;) {
         std::vector<pollfd> fds;
         {
-            std::lock_guard<std::mutex> lock(SocketLock());
+            CSocketGuard lock;
             for (const Entry& e : entries) {
                 pollfd p{e.record->m_fd, 0, 0};
                 if (e.read) p.events |= POLLIN;
@@ -564,7 +563,7 @@ int select(int /*nfds*/, fd_set* readFds, fd_set* writeFds, fd_set* exceptFds,
         FdZero(&exceptOut);
         int count = 0;
         {
-            std::lock_guard<std::mutex> lock(SocketLock());
+            CSocketGuard lock;
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 const Entry& e = entries[i];
                 CSocketRecord& s = *e.record;
@@ -597,7 +596,7 @@ int select(int /*nfds*/, fd_set* readFds, fd_set* writeFds, fd_set* exceptFds,
 int WSAAsyncSelect(SOCKET handle, HWND hWnd, UINT msg, long events) {
     Record s = Lookup(handle);
     if (!s) return SOCKET_ERROR;
-    std::lock_guard<std::mutex> lock(SocketLock());
+    CSocketGuard lock;
     AsyncSelectLocked(*s, hWnd, msg, events);
     return 0;
 }

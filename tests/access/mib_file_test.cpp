@@ -42,9 +42,11 @@ std::string DataFile(const std::string& name) { return std::string(MIB_TEST_DATA
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        g_strEnterpriseOid = kPrefix;
         file = testsupport::ScratchPath(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".cfg";
         std::remove(file.c_str());
     }
+    void TearDown() override { g_strEnterpriseOid.clear(); }
     void Write(const char* section, const std::string& key, const std::string& value) {
         ASSERT_TRUE(WritePrivateProfileString(section, key.c_str(), value.c_str(), file.c_str()));
     }

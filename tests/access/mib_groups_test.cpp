@@ -208,6 +208,75 @@ TEST_F(GroupTest, PortLevels) {
     }
 }
 
+// Counts a unit reports are cut to their bounds before any group is made:
+// the unit holds more rows than the bounds, and reports 7, 1000 and 2^31-1.
+TEST_F(GroupTest, CountsFromTheUnitAreBounded) {
+    sim::DeviceProfile p = *sim::FindProfile("wide");
+    p.portCount = 8;
+    p.trapEntries = p.smtpEntries = 12;
+    p.etherTalkPorts = 8;
+    p.protocols.clear();
+    for (int r = 1; r <= 40; ++r) p.protocols.emplace_back(1 + r % 5, "P" + std::to_string(r));
+    struct Row {
+        const char* reported;
+        int ports, traps, protocols;
+    } rows[] = {{"7", 6, 7, 7}, {"1000", 6, 9, 32}, {"2147483647", 6, 9, 32}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reported);
+        for (const char* count : {".6.2.3.1.0", ".6.3.1.4.9.0", ".6.3.1.4.24.0", ".6.3.5.4.3.0", ".1.15.1.0"})
+            p.values[count] = row.reported;
+        StartUnitOf(p);
+        g_nGetTimeout = g_nSetTimeout = 30;
+        session = OpenSession(30);
+
+        CPortsGroup ports;
+        CTrapDestGroup traps;
+        CSmtpTrapDestGroup smtp;
+        CIpxTrapDestGroup ipx;
+        CEtherTalkGroup et;
+        CProtocolListGroup list;
+        for (CMibGroup* g : std::initializer_list<CMibGroup*>{&ports, &traps, &smtp, &ipx, &et, &list})
+            ASSERT_EQ(g->Refresh(*session), 0);
+        int n = -1;
+        ports.GetPortCount(n);
+        EXPECT_EQ(n, row.ports);
+        EXPECT_EQ(ports.CheckRow(row.ports), kMibPortOutOfRange);
+        ASSERT_EQ(et.GetPortCount(n), 0);
+        EXPECT_EQ(n, row.ports);
+        EXPECT_EQ(et.CheckRow(row.ports), kMibPortOutOfRange);
+        ASSERT_EQ(traps.GetPortCount(n), 0);
+        EXPECT_EQ(n, row.ports);
+        ASSERT_EQ(smtp.GetPortCount(n), 0);
+        EXPECT_EQ(n, row.ports);
+        ASSERT_EQ(ipx.GetPortCount(n), 0);
+        EXPECT_EQ(n, row.ports);
+        ASSERT_EQ(traps.GetEntryCount(n), 0);
+        EXPECT_EQ(n, row.traps);
+        EXPECT_EQ(traps.GetEntryGroupCount(), row.traps);
+        ASSERT_EQ(smtp.GetEntryCount(n), 0);
+        EXPECT_EQ(n, row.traps);
+        EXPECT_EQ(smtp.GetEntryGroupCount(), row.traps);
+        std::string text;
+        EXPECT_EQ(smtp.GetAddress(row.traps, text), kMibTrapEntryOutOfRange);
+        ASSERT_EQ(list.GetProtocolCount(n), 0);
+        EXPECT_EQ(n, row.protocols);
+        EXPECT_EQ(list.GetRowCount(), row.protocols);
+        EXPECT_EQ(list.GetName(row.protocols - 1, text), 0);
+        EXPECT_EQ(list.GetName(row.protocols, text), kMibRowOutOfRange);
+        // Nothing beyond the bounds was asked for.
+        for (const auto& r : Log())
+            for (const auto& oid : Oids(r)) {
+                EXPECT_NE(oid, Full(".6.2.3.2.1.2.7"));
+                EXPECT_NE(oid, Full(".6.3.5.4.4.1.2.7"));
+                EXPECT_NE(oid, Full(".6.3.1.4.10.1.2.10"));
+                EXPECT_NE(oid, Full(".6.3.1.4.25.1.2.10"));
+                EXPECT_NE(oid, Full(".1.15.2.1.2.33"));
+            }
+        session.reset();
+        unit->Stop();
+    }
+}
+
 // A level-1 unit really lacks the higher-level objects, and the groups do not ask for them.
 TEST_F(GroupTest, LevelOneUnit) {
     Start("level1");

@@ -26,9 +26,12 @@ protected:
     void StartUnit(const std::string& profile, int host = 2) {
         auto p = sim::FindProfile(profile);
         ASSERT_TRUE(p.has_value()) << profile;
-        g_strEnterpriseOid = p->enterprise;
+        StartUnitOf(*p, host);
+    }
+    void StartUnitOf(const sim::DeviceProfile& p, int host = 2) {
+        g_strEnterpriseOid = p.enterprise;
         address = testsupport::LoopbackAddress(host);
-        unit = std::make_unique<sim::CSimDeviceUnit>(*p, address);
+        unit = std::make_unique<sim::CSimDeviceUnit>(p, address);
         std::string error;
         ASSERT_TRUE(unit->Start(&error)) << error;
         target = CSnmpTarget{};
@@ -47,7 +50,7 @@ protected:
     }
     void TearDown() override {
         if (unit) unit->Stop();
-        g_strEnterpriseOid = kDefaultEnterpriseOid;
+        g_strEnterpriseOid.clear();
         g_nGetTimeout = g_nSetTimeout = 500;
     }
     std::string Full(const std::string& suffix) const { return unit->Enterprise() + suffix; }

@@ -134,6 +134,10 @@ TEST(SnmpVar, TextRendering) {
         {"ABC", "ABC"},
         {std::string("A\0B", 3), "41 00 42"},
         {"line\r\nnext\tx", "line\r\nnext\tx"},
+        {"~ \v\f", "~ \v\f"},
+        {"caf\xE9", "63 61 66 E9"},          // Windows-1252 or binary: not printable
+        {"\xC3\xA9t\xC3\xA9", "C3 A9 74 C3 A9"},  // nor UTF-8
+        {"A\x7F", "41 7F"},
         {std::string(300, 'z'), std::string(259, 'z')},
         {std::string(100, '\x01'), [] {
              std::string t;
@@ -285,7 +289,8 @@ TEST(MibGroup, TokenRingLocalAddress) {
 
 // Relative identifiers take the enterprise prefix in force when the group is made.
 TEST(MibGroup, EnterprisePrefixBinding) {
-    std::string saved = g_strEnterpriseOid;
+    EXPECT_EQ(g_strEnterpriseOid, "");  // until a device command selects a line
+    const std::string saved = kDefaultEnterpriseOid;
     g_strEnterpriseOid = "1.3.6.1.4.1.99.1";
     CTcpIpGroup oem;
     g_strEnterpriseOid = saved;

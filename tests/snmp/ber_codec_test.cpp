@@ -41,6 +41,8 @@ TEST(BerValueTest, EncodesTheShortestForms) {
     smiUINT32 ids[] = {1, 3, 6, 1, 2, 1, 1, 3, 0};
     smiUINT32 big[] = {1, 3, 200, 4294967295u};
     smiUINT32 one[] = {1};
+    smiUINT32 pairMax[] = {2, 4294967215u};
+    smiUINT32 pairOver[] = {2, 4294967216u};
     auto num = [](smiUINT32 syntax, smiUINT32 u) {
         smiVALUE v;
         v.syntax = syntax;
@@ -93,6 +95,8 @@ TEST(BerValueTest, EncodesTheShortestForms) {
         {"ip", OctetsValue(ip, SNMP_SYNTAX_IPADDR), Bytes({0x40, 4, 0x7F, 0, 0, 1}), 0},
         {"200 octets", OctetsValue(s200), Cat({Bytes({0x04, 0x81, 0xC8}), ByteVec(200, 'a')}), 0},
         {"300 octets", OctetsValue(s300), Cat({Bytes({0x04, 0x82, 0x01, 0x2C}), ByteVec(300, 'b')}), 0},
+        {"first pair at 32 bits", oid(pairMax, 2), Bytes({0x06, 0x05, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), 0},
+        {"first pair past 32 bits", oid(pairOver, 2), {}, SNMPAPI_OID_INVALID},
         {"one sub-identifier", oid(one, 1), {}, SNMPAPI_OID_INVALID},
         {"unknown syntax", bad, {}, SNMPAPI_MESSAGE_INVALID},
         {"too long", OctetsValue(s1406), {}, SNMPAPI_OUTPUT_TRUNCATED},
@@ -150,6 +154,10 @@ TEST(BerValueTest, DecodesWithinBounds) {
         {"oid 65 sub-identifiers", longOid, ""},
         {"empty oid", Bytes({0x06, 0x00}), "E11"},
         {"oid cut in a group", Bytes({0x06, 0x02, 0x2B, 0x81}), "E11"},
+        {"sub-identifier at 32 bits", Bytes({0x06, 0x06, 0x2B, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), "6:1.3.4294967295#3"},
+        {"sub-identifier past 32 bits", Bytes({0x06, 0x06, 0x2B, 0x90, 0x80, 0x80, 0x80, 0x00}), "E11"},
+        {"leading zero groups stay in 32 bits", Bytes({0x06, 0x07, 0x2B, 0x80, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), "6:1.3.4294967295#3"},
+        {"first number past 32 bits", Bytes({0x06, 0x05, 0x90, 0x80, 0x80, 0x80, 0x00}), "E11"},
         {"bits", Bytes({0x03, 0x03, 0x06, 0xA5, 0xC0}), "3:10bA5C0"},
         {"bits unused 8", Bytes({0x03, 0x02, 0x08, 0xFF}), "E19"},
         {"empty bits", Bytes({0x03, 0x01, 0x00}), "3:0b"},

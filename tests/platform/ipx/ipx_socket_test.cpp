@@ -352,7 +352,7 @@ TEST_F(IpxSockets, AnSpxPacketSplitOnTheStreamIsReceivedWhole) {
     char buf[16];
     ASSERT_EQ(1, ::send(peer, part1, sizeof part1, 0));
     ASSERT_EQ(3, ::send(peer, part2, sizeof part2, 0));
-    ::usleep(50000);
+    ASSERT_TRUE(log.WaitFor(client, ws::FD_READ, 1));
     EXPECT_EQ(ws::SOCKET_ERROR, ws::recv(client, buf, sizeof buf, 0));
     EXPECT_EQ(ws::WSAEWOULDBLOCK, ws::WSAGetLastError());
     ASSERT_EQ(6, ::send(peer, part3, sizeof part3, 0));

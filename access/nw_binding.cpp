@@ -6,6 +6,9 @@
 #include <mutex>
 
 #include "access/client_library.h"
+#include "platform/netpath/network_file.h"
+
+static_assert(netpath::kAccessExists == NW_ACCESS_EXISTS && netpath::kAccessWrite == NW_ACCESS_WRITE);
 
 namespace {
 
@@ -43,6 +46,8 @@ NWRC NwLoadClientLibrary() {
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) return 0;
         g_module.store(module, std::memory_order_release);
+        // NetWare paths reach files only through the client's mapping.
+        netpath::InstallResolver(&NwMapNetworkPath, &NwAccessNetworkPath);
     }
     NW_FORWARD(1);
 }

@@ -8,6 +8,7 @@
 #include "platform/registry/app_profile.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/wait_cursor.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
 #include "shell/app_settings.h"
@@ -77,6 +78,9 @@ int CAppViewManager::LoadViews(HWND mainFrame) {
 
 BOOL CAppViewManager::MakeCurrent(CViewNode* view) {
     if (!view || view->IsFolder() || m_deleted.count(view)) return FALSE;
+    // The worker of the view left behind would go on posting its records,
+    // and the frame would add them to the new view's list.
+    if (view != GetCurrentView() && IsSearching()) StopSearch(TRUE);
     if (!SetCurrentView(view)) return FALSE;
     if (m_onCurrent) m_onCurrent(view);
     return TRUE;
@@ -112,14 +116,16 @@ std::string CAppViewManager::GetCurrentViewName() const {
 
 void CAppViewManager::SelectView(CViewNode* view, BOOL show, BOOL forceSearch) {
     if (!view || view->IsFolder()) return;
-    SaveSelection();
+    if (view == GetCurrentView() && !forceSearch) {
+        SaveSelection();
+        return;
+    }
+    StopStep();
     const BOOL hadList = view->GetSearchList() && !forceSearch;
     if (view != GetCurrentView()) {
         if (!MakeCurrent(view)) return;
         AfxGetAppProfile().WriteProfileString(kSectionGeneral, "CurrentView",
                                               view->GetName().c_str());
-    } else if (!forceSearch) {
-        return;
     }
     if (show) {
         if (hadList) {
@@ -133,7 +139,7 @@ void CAppViewManager::SelectView(CViewNode* view, BOOL show, BOOL forceSearch) {
 }
 
 CViewNode* CAppViewManager::CreateView(CViewNode* startFolder) {
-    SaveSelection();
+    StopStep();
     if (!m_sheet) return nullptr;
     const CustomizeSheetResult r =
         m_sheet(*this, kModeNewView, startFolder ? startFolder : GetRootNode());
@@ -234,6 +240,13 @@ void CAppViewManager::StopSearch(BOOL noUpdate) {
         if (m_hFrame)
             SendMessage(m_hFrame, UM_STATUSLEVEL, static_cast<WPARAM>(GetListStatusLevel()));
     }
+}
+
+void CAppViewManager::StopStep() {
+    SaveSelection();
+    if (m_hFrame) SendMessage(m_hFrame, UM_STATUSTEXT, IDS_CANCELLING_SEARCH);
+    CWaitCursor wait;
+    StopSearch(FALSE);
 }
 
 void CAppViewManager::OnDeviceFound(std::unique_ptr<CPrintServer> device) {

@@ -67,6 +67,10 @@ public:
     int Refresh();
     int Rebuild();
     void StopSearch(BOOL noUpdate);
+    // What every device and view command does first: remembers the focused
+    // device, tells the status bar the search is being cancelled, and stops
+    // the search under the wait cursor; the device is focused again after.
+    void StopStep();
     BOOL IsSearching() const;
     void OnDeviceFound(std::unique_ptr<CPrintServer> device);
     // One tick of the frame's refresh timer; ignored while a search runs.

@@ -21,6 +21,7 @@
 #include "shell/view_node.h"
 #include "shell/view_settings.h"
 
+class CPleaseWaitDlg;
 class CPrintServer;
 class CSearchList;
 
@@ -95,6 +96,14 @@ public:
     CPrintServer* GetSelectedDevice();
     CPrintServer* SaveSelection() { return GetSelectedDevice(); }
     BOOL RestoreSelection();
+    // After a device command: asks the selected device again (under the wait
+    // window when given) and rewrites its rows in place; a row the filter now
+    // rejects goes.
+    void UpdateSelectedDevice(CPleaseWaitDlg* wait);
+    // Selects the row of the device that shows the address (and port), asking
+    // the address when no record shows it; with add, a device without a row
+    // gets one, filter or not. -1 when no device answers to the address.
+    int FindOrAddDevice(const std::string& address, BOOL add, int port);
 
 private:
     int ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port, int row);

@@ -7,11 +7,13 @@
 
 #include "access/error_report.h"
 #include "access/match_wildcard.h"
+#include "access/please_wait_dlg.h"
 #include "access/print_server.h"
 #include "access/search_list.h"
 #include "platform/core/message_queue.h"
 #include "platform/net/winsock.h"
 #include "res/message_ids.h"
+#include "res/string_ids_shell.h"
 #include "res/string_ids_views.h"
 #include "shell/view_manager.h"
 
@@ -256,6 +258,53 @@ void CViewManager::SaveColumnLayout(int headerItem) {
         SaveSelection();
         FillList();
     }
+}
+
+void CViewManager::UpdateSelectedDevice(CPleaseWaitDlg* wait) {
+    if (wait) {
+        wait->Begin(m_hMainFrame);
+        wait->SetTextId(IDS_REBUILDING_CONFIGURATION);
+    }
+    const int selected = m_pList ? m_pList->GetSelectedItem() : -1;
+    if (CPrintServer* device = GetSelectedDevice()) {
+        const int index = RowDeviceIndex(m_pList->GetItemData(selected));
+        const int selectedPort = m_nSelectedPort;
+        device->Query(nullptr);
+        // From the end, so a deleted row leaves the rows still to visit in place.
+        for (int row = m_pList->GetItemCount() - 1; row >= 0; --row) {
+            const DWORD data = m_pList->GetItemData(row);
+            if (RowDeviceIndex(data) != index) continue;
+            const int port = RowPort(data);
+            // A port the unit no longer has keeps no row.
+            if (ShowDeviceRow(index, port == selectedPort, FALSE, port, row) < 0)
+                m_pList->DeleteItem(row);
+        }
+    }
+    SortList();
+    if (wait) wait->End();
+}
+
+int CViewManager::FindOrAddDevice(const std::string& address, BOOL add, int port) {
+    CSearchList* list = m_settings.GetSearchList();
+    if (!list || !m_pList) return -1;
+    const int index = list->FindOrAdd(address.c_str());
+    if (index == -2) {
+        FillList();
+        return 0;
+    }
+    if (index < 0) return -1;
+    if (!m_bByPrinter) port = 0;
+    const DWORD data = MakeRowData(index, port);
+    for (int row = 0, count = m_pList->GetItemCount(); row < count; ++row)
+        if (m_pList->GetItemData(row) == data) {
+            m_pList->SelectItem(row);
+            return 0;
+        }
+    if (!add) return 0;
+    if (m_pList->GetItemCount() == 0) BuildColumns();
+    for (int p = 0; p < (m_bByPrinter ? kMaxPorts : 1); ++p)
+        if (ShowDeviceRow(index, p == port, TRUE, p, -1) < 0) break;
+    return 0;
 }
 
 void CViewManager::WriteList(std::ostream& out) const {

@@ -203,7 +203,7 @@ void CZedra32App::LoadAccessFor(const CViewNode* view) {
 }
 
 void CZedra32App::StopStep() {
-    m_viewManager.StopSearch(FALSE);
+    m_viewManager.StopStep();
 }
 
 void CZedra32App::OnRefreshList() {
@@ -261,6 +261,7 @@ void CZedra32App::OnSaveList(BOOL ipAddresses) {
 }
 
 void CZedra32App::OnCreateNewView() {
+    StopStep();
     if (CViewNode* view = m_viewManager.CreateView(nullptr))
         m_viewManager.SelectView(view, FALSE, FALSE);
 }

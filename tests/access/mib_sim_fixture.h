@@ -28,7 +28,9 @@ protected:
         ASSERT_TRUE(p.has_value()) << profile;
         StartUnitOf(*p, host);
     }
+    // A second start replaces the unit (a test that needs another profile).
     void StartUnitOf(const sim::DeviceProfile& p, int host = 2) {
+        if (unit) unit->Stop();
         g_strEnterpriseOid = p.enterprise;
         address = testsupport::LoopbackAddress(host);
         unit = std::make_unique<sim::CSimDeviceUnit>(p, address);

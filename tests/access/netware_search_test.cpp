@@ -14,7 +14,7 @@
 #include "sim/links/ipx_link.h"
 #include "snmp/winsnmp.h"
 #include "tests/access/search_fixture.h"
-#include "tests/platform/nwapi/nwsim_fixture.h"
+#include "tests/support/nwsim_fixture.h"
 #include "tests/support/loopback.h"
 
 using testdiscovery::MainFrame;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "access/discovery_settings.h"
+#include "access/please_wait_dlg.h"
 #include "access/search_list.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
@@ -17,9 +18,11 @@
 #include "platform/net/winsock.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/scripted_hooks.h"
+#include "platform/ui/wait_cursor.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
 #include "shell/shell_messages.h"
+#include "sim/farm.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"
 #include "tests/shell/views_fixture.h"
@@ -35,7 +38,14 @@ UINT TypeOf(const std::string& path) {
 class StubFrame : public CMsgTarget {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override {
-        if (message == UM_DEVICEFOUND || message == UM_STATUSTEXT) return 1;  // payload freed
+        if (message == UM_DEVICEFOUND) {
+            // Kept only when a manager takes them; else the payload is freed.
+            if (sink)
+                if (auto record = TakeMessagePayload<CPrintServer>()) sink->OnDeviceFound(std::move(record));
+            return 1;
+        }
+        if (message == UM_STATUSTEXT) texts.push_back(static_cast<UINT>(wParam));
+        if (message == UM_SEARCHSTOPPED) cursorAtStop = CWaitCursor::IsShown();
         if (message == UM_SEARCHDONE) ++done;
         if (message == WM_TIMER && wParam == kRefreshTimerId) ++ticks;
         messages.push_back(message);
@@ -47,6 +57,9 @@ public:
         return n;
     }
     std::vector<UINT> messages;
+    std::vector<UINT> texts;
+    bool cursorAtStop = false;
+    CAppViewManager* sink = nullptr;
     int done = 0;
     int ticks = 0;
 };
@@ -260,6 +273,229 @@ TEST_F(AppViewManagerTest, DeleteAndRename) {
     manager.OnNodeRenamed(bench);
     EXPECT_EQ(manager.GetSettings().GetName(), "Bench 2");
     EXPECT_EQ(GetProfileString("General", "CurrentView", ""), "Bench 2");
+}
+
+TEST_F(AppViewManagerTest, StopStepKeepsTheFocusedDeviceAndTellsTheStatusBar) {
+    Key("", -1, -1);
+    IpView("Lab", {testsupport::LoopbackAddress(200)});  // nobody answers: the search runs
+    ASSERT_EQ(manager.LoadViews(frame.GetSafeHwnd()), 0);
+    manager.Refresh();
+    ASSERT_TRUE(manager.IsSearching());
+    for (const char* name : {"A", "B", "C"}) {
+        auto d = Device(name, "127.0.0.2", (std::string("00:0") + name).c_str());
+        d->Status(0);
+        manager.OnDeviceFound(std::move(d));
+    }
+    ASSERT_EQ(list.GetItemCount(), 3);
+    // An older selection is remembered; the user has since moved to C.
+    list.SelectItem(0);
+    manager.SaveSelection();
+    list.SelectItem(2);
+    frame.messages.clear();
+
+    manager.StopStep();
+    EXPECT_FALSE(manager.IsSearching());
+    EXPECT_EQ(list.GetSelectedItem(), 2);
+    EXPECT_EQ(list.GetItemText(2, 0), "C");
+    // The cancelling text goes out before the stop, which runs under the wait cursor.
+    EXPECT_NE(std::find(frame.texts.begin(), frame.texts.end(), IDS_CANCELLING_SEARCH),
+              frame.texts.end());
+    ASSERT_GE(frame.Count(UM_SEARCHSTOPPED), 1);
+    EXPECT_LT(std::find(frame.messages.begin(), frame.messages.end(), UM_STATUSTEXT),
+              std::find(frame.messages.begin(), frame.messages.end(), UM_SEARCHSTOPPED));
+    EXPECT_TRUE(frame.cursorAtStop);
+    EXPECT_FALSE(CWaitCursor::IsShown());
+
+    // With no search running it keeps the focus just the same.
+    list.SelectItem(1);
+    manager.StopStep();
+    EXPECT_EQ(list.GetSelectedItem(), 1);
+}
+
+TEST_F(AppViewManagerTest, AnotherViewBecomingCurrentStopsTheSearchFirst) {
+    Key("", -1, -1);
+    IpView("Lab", {testsupport::LoopbackAddress(200)});
+    IpView("Office", {testsupport::LoopbackAddress(201)});
+    ASSERT_EQ(manager.LoadViews(frame.GetSafeHwnd()), 0);
+    CViewNode* lab = manager.FindNode("Lab");
+    CViewNode* office = manager.FindNode("Office");
+    manager.Refresh();
+    ASSERT_TRUE(lab->GetSearchList()->IsRunning());
+
+    // As the tree's double-click selects a view: Lab's worker has ended (its
+    // posts fenced off) before Office's search begins.
+    frame.messages.clear();
+    manager.SelectView(office, TRUE, FALSE);
+    EXPECT_FALSE(lab->GetSearchList()->IsRunning());
+    ASSERT_TRUE(office->GetSearchList()->IsRunning());
+    const auto stopped = std::find(frame.messages.begin(), frame.messages.end(), UM_SEARCHSTOPPED);
+    const auto started = std::find(frame.messages.begin(), frame.messages.end(), UM_SEARCHSTARTED);
+    ASSERT_NE(stopped, frame.messages.end());
+    EXPECT_LT(stopped, started);
+}
+
+// The views manager against simulated units: a device re-read after a
+// command, and a device found or added by its address.
+class ManagerFarmTest : public AppViewManagerTest {
+protected:
+    void SetUp() override {
+        AppViewManagerTest::SetUp();
+        sim::SimFarm::Options options;
+        options.port = testsupport::LoopbackPortBase();
+        options.sharedAddress = "";
+        farm = std::make_unique<sim::SimFarm>(options);
+        for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+            sim::SimProfile profile;
+            profile.systemName = name;
+            profile.ports = {sim::SimPort{}, sim::SimPort{1, 1, "PORT2"}};
+            farm->AddUnit(testsupport::LoopbackAddress(static_cast<int>(farm->Size()) + 2), profile);
+        }
+        ASSERT_TRUE(farm->Start()) << farm->Error();
+        g_nBroadcastTimeout = 200;
+        frame.sink = &manager;
+    }
+    void TearDown() override {
+        g_nBroadcastTimeout = 500;
+        manager.StopSearch(TRUE);
+        frame.sink = nullptr;
+        farm->Stop();
+        AppViewManagerTest::TearDown();
+    }
+    // Lab lists Alpha and Beta; searched to the end.
+    void SearchLab() {
+        Key("", -1, -1);
+        IpView("Lab", {testsupport::LoopbackAddress(2), testsupport::LoopbackAddress(3)});
+        ASSERT_EQ(manager.LoadViews(frame.GetSafeHwnd()), 0);
+        manager.Refresh();
+        ASSERT_TRUE(WaitDone());
+        manager.SortList();
+        ASSERT_EQ(list.GetItemCount(), 2);
+    }
+    void Rename(size_t unit, const char* name) {
+        sim::SimProfile profile = farm->Unit(unit).Profile();
+        profile.systemName = name;
+        farm->Unit(unit).SetProfile(profile);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (int row = 0; row < list.GetItemCount(); ++row) names.push_back(list.GetItemText(row, 0));
+        return names;
+    }
+
+    std::unique_ptr<sim::SimFarm> farm;
+};
+
+// A wait window whose texts are kept.
+class RecordingWaitView : public IPleaseWaitView {
+public:
+    explicit RecordingWaitView(std::vector<std::string>& texts) : m_texts(texts) {}
+    void Show(HWND, HWND) override {}
+    void Hide(HWND) override {}
+    void SetText(const std::string& text) override { m_texts.push_back(text); }
+    void SetProgress(int) override {}
+
+private:
+    std::vector<std::string>& m_texts;
+};
+
+TEST_F(ManagerFarmTest, UpdateSelectedDeviceRereadsItsRowsAndSorts) {
+    SearchLab();
+    std::vector<std::string> texts;
+    SetPleaseWaitViewFactory(
+        [&](CPleaseWaitDlg&) { return std::make_unique<RecordingWaitView>(texts); });
+    CPleaseWaitDlg wait(frame.GetSafeHwnd(), FALSE);
+    SetPleaseWaitViewFactory(nullptr);
+
+    // Alpha is renamed behind the list's back: its row takes the new name,
+    // the list is sorted again, and the row stays selected.
+    list.SelectItem(0);
+    Rename(0, "Zeta");
+    manager.UpdateSelectedDevice(&wait);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Beta", "Zeta"}));
+    EXPECT_EQ(list.GetSelectedItem(), 1);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Rebuilding configuration"), texts.end());
+    EXPECT_EQ(wait.GetNesting(), 0);
+    EXPECT_EQ(manager.GetSettings().GetSearchList()->GetSize(), 2);
+
+    // A filter the re-read device no longer passes takes its row away.
+    manager.GetSettings().SetFilterColumn(COL_SYSTEM_NAME);
+    manager.GetSettings().AddFilterValue(nullptr, TRUE);
+    manager.GetSettings().AddFilterValue("B*", FALSE);
+    manager.GetSettings().AddFilterValue("Z*", FALSE);
+    list.SelectItem(0);
+    Rename(1, "Omega");
+    manager.UpdateSelectedDevice(nullptr);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Zeta"}));
+
+    // By printer: both port rows of the device are rewritten, the selected
+    // port's row stays selected.
+    manager.GetSettings().SetFilterColumn(COLUMN_NONE);
+    manager.SetViewByPrinter(TRUE);
+    ASSERT_EQ(list.GetItemCount(), 4);
+    int zetaPort1 = -1;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.GetItemText(row, 0) == "Zeta" && RowPort(list.GetItemData(row)) == 1) zetaPort1 = row;
+    ASSERT_GE(zetaPort1, 0);
+    list.SelectItem(zetaPort1);
+    Rename(0, "Alpha");
+    manager.UpdateSelectedDevice(nullptr);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Alpha", "Omega", "Omega"}));
+    ASSERT_GE(list.GetSelectedItem(), 0);
+    EXPECT_EQ(list.GetItemText(list.GetSelectedItem(), 0), "Alpha");
+    EXPECT_EQ(RowPort(list.GetItemData(list.GetSelectedItem())), 1);
+
+    // Nothing selected: nothing is asked.
+    list.SelectItem(-1);
+    const size_t asked = farm->Unit(0).Requests().size() + farm->Unit(1).Requests().size();
+    manager.UpdateSelectedDevice(nullptr);
+    EXPECT_EQ(farm->Unit(0).Requests().size() + farm->Unit(1).Requests().size(), asked);
+}
+
+TEST_F(ManagerFarmTest, FindOrAddDeviceSelectsAddsOrFails) {
+    SearchLab();
+    // Listed already: its row is selected, nothing is added.
+    list.SelectItem(-1);
+    EXPECT_EQ(manager.FindOrAddDevice(testsupport::LoopbackAddress(3), TRUE, 0), 0);
+    ASSERT_GE(list.GetSelectedItem(), 0);
+    EXPECT_EQ(list.GetItemText(list.GetSelectedItem(), 0), "Beta");
+    EXPECT_EQ(list.GetItemCount(), 2);
+
+    // Not listed and not to be added: found and kept, no row.
+    EXPECT_EQ(manager.FindOrAddDevice(testsupport::LoopbackAddress(4), FALSE, 0), 0);
+    EXPECT_EQ(list.GetItemCount(), 2);
+    // Asked again with add: a row for it, selected, whatever the filter says.
+    manager.GetSettings().SetFilterColumn(COL_SYSTEM_NAME);
+    manager.GetSettings().AddFilterValue(nullptr, TRUE);
+    manager.GetSettings().AddFilterValue("A*", FALSE);
+    EXPECT_EQ(manager.FindOrAddDevice(testsupport::LoopbackAddress(4), TRUE, 0), 0);
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItemText(list.GetSelectedItem(), 0), "Gamma");
+    EXPECT_EQ(manager.GetSettings().GetSearchList()->GetSize(), 3);
+
+    // Nobody at the address, or no address at all: -1 and nothing changes.
+    for (const std::string& address : {testsupport::LoopbackAddress(200), std::string("no such")}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(manager.FindOrAddDevice(address, TRUE, 0), -1);
+        EXPECT_EQ(list.GetItemCount(), 3);
+    }
+}
+
+TEST_F(ManagerFarmTest, FindOrAddDeviceByPrinterAddsOneRowPerPort) {
+    Key("", -1, -1);
+    IpView("Lab", {});
+    ASSERT_EQ(manager.LoadViews(frame.GetSafeHwnd()), 0);
+    manager.SetViewByPrinter(TRUE);
+    list.columns.clear();
+    // An empty list gets its columns first; the rows of the given port is selected.
+    EXPECT_EQ(manager.FindOrAddDevice(testsupport::LoopbackAddress(2), TRUE, 1), 0);
+    EXPECT_EQ(list.GetColumnCount(), 3);
+    ASSERT_EQ(list.Data(), (std::vector<DWORD>{0u, 0x10000u}));
+    EXPECT_EQ(list.GetSelectedItem(), 1);
+    // Found again by its port.
+    list.SelectItem(-1);
+    EXPECT_EQ(manager.FindOrAddDevice(testsupport::LoopbackAddress(2), TRUE, 0), 0);
+    EXPECT_EQ(list.GetSelectedItem(), 0);
+    EXPECT_EQ(list.GetItemCount(), 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "access/please_wait_dlg.h"
@@ -165,6 +166,39 @@ TEST_F(FrameTest, StoppedSearchCannotEndOrFillTheNext) {
         EXPECT_NE(list.GetItemText(row, 0), "Stale");
     ASSERT_TRUE(WaitSearchDone());
     EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+TEST_F(FrameTest, OpeningAnotherViewMidSearchKeepsTheOldSearchsRowsOut) {
+    StartFarm({"Alpha", "Beta", "Gamma"});
+    Key("", -1, -1);
+    const std::string silent = testsupport::LoopbackAddress(50);
+    // Lab finds Gamma only after a wait; Office outlasts that wait.
+    IpView("Lab", {silent, testsupport::LoopbackAddress(4)});
+    IpView("Office", {testsupport::LoopbackAddress(2), testsupport::LoopbackAddress(51),
+                      testsupport::LoopbackAddress(52), testsupport::LoopbackAddress(53)});
+    WriteProfileString("General", "CurrentView", "Lab");
+    ASSERT_TRUE(Start());
+    CLeftView& tree = *Frame().GetLeftView();
+    CAppViewManager& manager = app->GetViewManager();
+    Frame().GetWindow()->resize(800, 600);
+    ASSERT_TRUE(PumpWait([&] { return Frame().IsSearching(); }, nullptr, 5000) ==
+                WaitOutcome::Arrived);
+
+    QTreeWidget* widget = tree.GetTree();
+    widget->expandAll();
+    tree.OnLButtonDblClk(widget->visualItemRect(tree.ItemOf(manager.FindNode("Office"))).center());
+    ASSERT_EQ(manager.GetCurrentViewName(), "Office");
+    ASSERT_TRUE(WaitSearchDone());
+    // Office's own entries (the silent ones listed as not answering), and
+    // nothing of Lab's.
+    CZedra32View& list = *Frame().GetListView();
+    std::set<std::string> addresses;
+    for (int row = 0; row < list.GetItemCount(); ++row) addresses.insert(list.GetItemText(row, 1));
+    EXPECT_EQ(addresses, (std::set<std::string>{
+                             testsupport::LoopbackAddress(2), testsupport::LoopbackAddress(51),
+                             testsupport::LoopbackAddress(52), testsupport::LoopbackAddress(53)}));
+    EXPECT_EQ(list.GetItemCount(), 4);
+    EXPECT_EQ(manager.GetSettings().GetSearchList()->GetSize(), 4);
 }
 
 TEST_F(FrameTest, RefreshTimerWaitsForModalWindowsAndSearches) {

@@ -6,7 +6,7 @@ endif()
 if(TARGET corvane_shell)
   corvane_test(app_view_manager_test FOLDER shell TIER unit
     SOURCES app_view_manager_test.cpp
-    LIBS corvane_shell corvane_ui_testing)
+    LIBS corvane_shell corvane_ui_testing corvane_sim)
 endif()
 if(TARGET corvane_shell)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)

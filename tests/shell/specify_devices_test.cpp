@@ -16,7 +16,7 @@
 #include "snmp/winsnmp.h"
 #include "tests/support/loopback.h"
 #include "shell/view_dialog_models.h"
-#include "tests/platform/nwapi/nwsim_fixture.h"
+#include "tests/support/nwsim_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "tests/platform/nwapi/nwsim_fixture.h"
+#include "tests/support/nwsim_fixture.h"
 
 namespace {
 uint32_t Primary() {

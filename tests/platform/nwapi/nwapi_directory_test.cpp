@@ -1,7 +1,7 @@
 #include <cstring>
 #include <set>
 
-#include "tests/platform/nwapi/nwsim_fixture.h"
+#include "tests/support/nwsim_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "tests/platform/nwapi/nwsim_fixture.h"
+#include "tests/support/nwsim_fixture.h"
 
 namespace fs = std::filesystem;
 

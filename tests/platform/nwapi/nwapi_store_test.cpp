@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "tests/platform/nwapi/nwsim_fixture.h"
+#include "tests/support/nwsim_fixture.h"
 
 TEST_F(NwSimTest, StoreFilesAreLinesWithTheNameLast) {
     World()

@@ -1,6 +1,6 @@
 // The library variant without ordinal 1: the client never counts as usable,
 // yet every other ordinal still answers from the world.
-#include "tests/platform/nwapi/nwsim_fixture.h"
+#include "tests/support/nwsim_fixture.h"
 
 TEST_F(NwSimTest, WithoutOrdinalOneTheRestStillAnswers) {
     World().server("FS1").queue("Q1").attach("FS1", "SUPERVISOR");

@@ -15,9 +15,11 @@
 #include "platform/nwapi/netsim_builder.h"
 #include "tests/support/scratch.h"
 
-class NwSimTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+// The world of one test, for fixtures that are already something else.
+class NwSimWorld {
+public:
+    // Call from the fixture's SetUp.
+    void SetUpWorld() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_root = testsupport::ScratchPath(std::string("nwsim.") + info->test_suite_name() + "." +
                                           info->name());
@@ -57,6 +59,11 @@ protected:
 
     std::string m_root;
     std::unique_ptr<netsim::NetSimBuilder> m_builder;
+};
+
+class NwSimTest : public ::testing::Test, public NwSimWorld {
+protected:
+    void SetUp() override { SetUpWorld(); }
 };
 
 inline uint32_t Swapped(uint32_t id) {

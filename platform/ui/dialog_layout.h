@@ -5,10 +5,12 @@
 // optional: -1 leaves a label unregistered). Sizes are in dialog units.
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 
 class CDialog;
+class CWnd;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -35,6 +37,8 @@ public:
     QRadioButton* AddRadio(int nID, const std::string& text);
     // A control made by the caller, beside a label.
     void AddRow(int nID, const std::string& label, QWidget* control, int nLabelID = -1);
+    void AddRow(int nID, const std::string& label, std::unique_ptr<CWnd> wrapper, QWidget* control,
+                int nLabelID = -1);
     // Buttons right-aligned on one row; the first is the default button.
     void AddButtons(std::initializer_list<std::pair<int, std::string>> buttons);
 

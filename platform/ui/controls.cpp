@@ -14,6 +14,7 @@
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/dlg_notifier.h"
+#include "platform/ui/typing_limit.h"
 
 namespace {
 
@@ -182,9 +183,34 @@ void CEdit::GetSel(int& nStart, int& nEnd) const {
     }
 }
 
+CTypingLimit::CTypingLimit(QLineEdit* edit, int limit)
+    : QValidator(edit), m_nLimit(limit), m_nAccepted(static_cast<int>(edit->text().toUtf8().size())) {
+    QObject::connect(edit, &QLineEdit::textChanged, this,
+                     [this](const QString& t) { m_nAccepted = static_cast<int>(t.toUtf8().size()); });
+}
+
+QValidator::State CTypingLimit::validate(QString& input, int&) const {
+    if (m_bProgram || m_nLimit <= 0) return Acceptable;
+    const int n = static_cast<int>(input.toUtf8().size());
+    return n <= m_nLimit || n < m_nAccepted ? Acceptable : Invalid;
+}
+
+void CTypingLimit::SetProgramText(QLineEdit* edit, const QString& text) {
+    auto* limit = dynamic_cast<CTypingLimit*>(const_cast<QValidator*>(edit->validator()));
+    if (limit) limit->m_bProgram = true;
+    edit->setText(text);
+    if (limit) limit->m_bProgram = false;
+}
+
 void CEdit::LimitText(int nChars) {
-    if (auto* e = qobject_cast<QLineEdit*>(GetWidget()))
-        e->setMaxLength(nChars > 0 ? nChars : 32767);
+    auto* e = qobject_cast<QLineEdit*>(GetWidget());
+    if (!e) return;
+    // A maximum length would cut a longer text the program sets.
+    e->setMaxLength(32767);
+    if (auto* limit = dynamic_cast<CTypingLimit*>(const_cast<QValidator*>(e->validator())))
+        limit->SetLimit(nChars);
+    else if (nChars > 0)
+        e->setValidator(new CTypingLimit(e, nChars));
 }
 
 void CEdit::SetSel(int nStart, int nEnd) {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/typing_limit.h"
 
 namespace {
 QString ToQt(const std::string& s) {
@@ -58,8 +59,13 @@ void CDialogRows::AddRow(int nID, const std::string& label, std::unique_ptr<CWnd
 
 QLineEdit* CDialogRows::AddEdit(int nID, const std::string& label, int maxChars, int nLabelID) {
     auto* edit = new QLineEdit;
-    if (maxChars > 0) edit->setMaxLength(maxChars);
     AddRow(nID, label, edit, nLabelID);
+    if (maxChars > 0) {
+        if (CEdit* e = m_dlg.GetEdit(nID))
+            e->LimitText(maxChars);
+        else
+            edit->setValidator(new CTypingLimit(edit, maxChars));
+    }
     return edit;
 }
 

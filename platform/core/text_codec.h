@@ -1,0 +1,23 @@
+#pragma once
+// Bytes from outside the program (device OCTET STRINGs, configuration and
+// legacy INI files, bindery names) carry no declared encoding. They are shown
+// as UTF-8 when they are valid UTF-8 and read as Windows-1252 otherwise, and a
+// value the user did not edit goes back byte for byte: a display text that
+// still equals what the original bytes showed maps back to those bytes.
+
+#include <string>
+#include <string_view>
+
+namespace textcodec {
+
+bool IsValidUtf8(std::string_view bytes);
+// Every byte as its Windows-1252 character; the five bytes the code page
+// leaves undefined become the C1 controls of the same value.
+std::string Windows1252ToUtf8(std::string_view bytes);
+// Outside bytes as display text (UTF-8).
+std::string OutsideToUtf8(std::string_view bytes);
+// The bytes to send or store for a display text: the original bytes when the
+// text is what they showed, else the text itself (UTF-8).
+std::string Utf8ToOutside(std::string_view text, std::string_view original);
+
+}  // namespace textcodec

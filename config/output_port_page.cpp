@@ -1,7 +1,7 @@
 #include "config/output_port_page.h"
 
-#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "access/snmp_session.h"
@@ -31,27 +31,23 @@ void COutputPortPage::BuildTemplate() {
     CDialogRows rows(*this);
     rows.AddCombo(M::IDC_PORT_NUMBER, "Port &Number:", false, M::IDC_PORT_NUMBER_LABEL);
     rows.AddEdit(M::IDC_PORT_NAME, "Port N&ame:", 0, M::IDC_PORT_NAME_LABEL);
-    rows.AddText(M::IDC_LANGUAGE_SWITCHING, "Language Switching");
-    rows.AddCombo(M::IDC_MODE, "Mode:", false, M::IDC_MODE_LABEL);
-    rows.AddCombo(M::IDC_PRINTER_TYPE, "Printer &Type:", false, M::IDC_PRINTER_TYPE_LABEL);
-    rows.AddText(M::IDC_SWITCH_SEQUENCE, "Switch Sequence");
+    CDialogRows switching = rows.AddGroup(M::IDC_LANGUAGE_SWITCHING, "Language Switching");
+    switching.AddCombo(M::IDC_MODE, "Mode:", false, M::IDC_MODE_LABEL);
+    switching.AddCombo(M::IDC_PRINTER_TYPE, "Printer &Type:", false, M::IDC_PRINTER_TYPE_LABEL);
+    CDialogRows sequences = switching.AddGroup(M::IDC_SWITCH_SEQUENCE, "Switch Sequence");
     // Each sequence edit has two labels; the mode shows one of them.
-    rows.AddEdit(M::IDC_SEQUENCE_1, "&PCL:", 0, M::IDC_PCL_LABEL);
-    const int pclRow = rows.Layout()->rowCount() - 1;
-    rows.AddEdit(M::IDC_SEQUENCE_2, "P&ostScript:", 0, M::IDC_POSTSCRIPT_LABEL);
-    const int postScriptRow = rows.Layout()->rowCount() - 1;
-    for (auto [id, text, row] : {std::tuple{M::IDC_PRE_JOB_LABEL, "&Pre-job:", pclRow},
-                                 std::tuple{M::IDC_POST_JOB_LABEL, "P&ost-job:", postScriptRow}}) {
-        auto* label = new QLabel(QString::fromUtf8(text), GetWidget());
-        AddControl(id, label);
-        rows.Layout()->addWidget(label, row, 0);
-        label->hide();
-    }
+    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), GetWidget()); };
+    sequences.AddInline({{M::IDC_PCL_LABEL, label("&PCL:")},
+                         {M::IDC_PRE_JOB_LABEL, label("&Pre-job:")},
+                         {M::IDC_SEQUENCE_1, new QLineEdit}});
+    sequences.AddInline({{M::IDC_POSTSCRIPT_LABEL, label("P&ostScript:")},
+                         {M::IDC_POST_JOB_LABEL, label("P&ost-job:")},
+                         {M::IDC_SEQUENCE_2, new QLineEdit}});
     rows.AddCombo(M::IDC_CONFIG_PAGE_LANGUAGE, "&Configuration Page Language:", false,
                   M::IDC_CONFIG_PAGE_LANGUAGE_LABEL);
     rows.AddCombo(M::IDC_OUTPUT_TYPE, "&Output Type:", false, M::IDC_OUTPUT_TYPE_LABEL);
     rows.AddCheck(M::IDC_PJL_STATUS, "P&JL Printer Status Support");
-    rows.AddRow(M::IDC_SERIAL_SETTINGS, "", new QPushButton(QStringLiteral("&Serial Settings...")));
+    rows.AddInline({{M::IDC_SERIAL_SETTINGS, new QPushButton(QStringLiteral("&Serial Settings..."))}});
 }
 
 int COutputPortPage::LoadFromDevice(CSnmpSession* pSession, int nPortIndex) {

@@ -15,3 +15,8 @@ if(TARGET corvane_config AND TARGET corvane_sim)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/config_pages_e2e_test.cpp
     LIBS corvane_config corvane_ui_testing corvane_sim GUI)
 endif()
+if(TARGET corvane_config AND TARGET corvane_sim)
+  corvane_test(config_layout_walk_test FOLDER config TIER gui
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/layout_walk_test.cpp
+    LIBS corvane_config corvane_ui_testing corvane_sim GUI)
+endif()

@@ -91,6 +91,10 @@ bool CEtherTalkModel::HasSpecial(const std::string& text) {
 }
 
 CPageCheck CEtherTalkModel::Validate() const {
+    // A unit without EtherTalk ports has nothing here to check (or to write).
+    int count = 0;
+    m_group.GetPortCount(count);
+    if (count <= 0) return CPageCheck::Accept();
     const std::pair<int, const char*> named[] = {{IDC_NAME, "Name"}, {IDC_TYPE_1, "Type 1"}};
     for (auto [id, field] : named) {
         const std::string& text = m_ctl.Text(id);

@@ -213,6 +213,13 @@ TEST_F(EtherTalkModelTest, PortsSwitchOnlyWhenTheShownOneIsValid) {
     EXPECT_FALSE(model->m_ctl.IsVisible(E::IDC_PORT_NUMBER));
     EXPECT_FALSE(model->m_ctl.IsVisible(E::IDC_PORT_NUMBER_LABEL));
     EXPECT_FALSE(model->m_ctl.IsVisible(E::IDC_PORT_ENABLED));
+    // No port: nothing to fill, so nothing keeps the user on the page.
+    Restart("full", "ethertalk_ports=0\n");
+    E none;
+    ASSERT_EQ(none.LoadFromDevice(*session, 0), 0);
+    none.InitControls();
+    none.UpdateControls();
+    EXPECT_TRUE(none.Validate().ok());
 }
 
 // --- Token Ring --------------------------------------------------------------

@@ -26,7 +26,7 @@ void CEtherTalkPage::BuildTemplate() {
     rows.AddCheck(M::IDC_PORT_ENABLED, "Port &Enabled");
     for (auto [id, label] : {std::pair{M::IDC_NAME, "&Name:"}, {M::IDC_TYPE_1, "Type &1:"},
                              {M::IDC_TYPE_2, "Type &2:"}, {M::IDC_ZONE, "&Zone:"}})
-        rows.AddRow(id, label, std::make_unique<CNameEdit>(id == M::IDC_ZONE), new QLineEdit);
+        rows.AddRow(std::make_unique<CNameEdit>(id == M::IDC_ZONE), id, label, new QLineEdit);
 }
 
 int CEtherTalkPage::LoadFromDevice(CSnmpSession* pSession, int nPortIndex) {

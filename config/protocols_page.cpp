@@ -22,7 +22,7 @@ void CProtocolsPage::BuildTemplate() {
     CDialogRows rows(*this);
     auto* list = new QListWidget;
     list->setMinimumHeight(DluToPixelsY(80));
-    rows.AddRow(M::IDC_PROTOCOLS, "&Protocols Enabled", std::make_unique<CItemCheckListBox>(), list);
+    rows.AddRow(std::make_unique<CItemCheckListBox>(), M::IDC_PROTOCOLS, "&Protocols Enabled", list);
 }
 
 int CProtocolsPage::LoadFromDevice(CNetWareConfigBase* pConfig, short nTargetKind, CSnmpSession* pSession) {

@@ -25,7 +25,7 @@ void CResetDlg::BuildTemplate() {
     CDialogRows rows(*this);
     auto* list = new QListWidget;
     list->setMinimumHeight(DluToPixelsY(60));
-    rows.AddRow(M::IDC_ITEMS, "Items to restore:", std::make_unique<CItemCheckListBox>(), list);
+    rows.AddRow(std::make_unique<CItemCheckListBox>(), M::IDC_ITEMS, "Items to restore:", list);
     rows.AddButtons({{M::IDC_RESET, "&Reset"}, {M::IDC_RESTORE, "Re&store"}, {IDCANCEL, "Cancel"}, {IDHELP, "&Help"}});
 }
 

@@ -85,7 +85,7 @@ void CDialogRows::AddRow(int nID, const std::string& label, QWidget* control, in
     m_grid->addWidget(control, m_row++, 1);
 }
 
-void CDialogRows::AddRow(int nID, const std::string& label, std::unique_ptr<CWnd> wrapper, QWidget* control,
+void CDialogRows::AddRow(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
                          int nLabelID) {
     control->setParent(m_dlg.GetWidget());
     if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, control), m_row, 0);

@@ -59,8 +59,8 @@ public:
     QRadioButton* AddRadio(int nID, const std::string& text);
     // A control made by the caller, beside a label.
     void AddRow(int nID, const std::string& label, QWidget* control, int nLabelID = -1);
-    // The same with the control's own wrapper (a check list, a filtering edit).
-    void AddRow(int nID, const std::string& label, std::unique_ptr<CWnd> wrapper, QWidget* control,
+    // The same with the control's own wrapper (CComboBoxEx, CTreeCtrl, ...).
+    void AddRow(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
                 int nLabelID = -1);
     // Controls made by the caller stacked in one cell beside one label: the
     // alternatives a page shows one at a time. The label's buddy is the first.

@@ -21,8 +21,9 @@ void CTokenRingPage::BuildTemplate() {
     rows.AddCombo(M::IDC_PACKET_SIZE, "Packet &Size:", false, M::IDC_PACKET_SIZE_LABEL);
     rows.AddCombo(M::IDC_ROUTING, "Source &Routing:");
     rows.AddCheck(M::IDC_EARLY_TOKEN_RELEASE, "&Early Token Release");
-    rows.AddCheck(M::IDC_LOCAL_ADDRESS_ENABLE, "&Enable");
-    rows.AddEdit(M::IDC_LOCAL_ADDRESS, "Locally Administered &Address:");
+    CDialogRows local = rows.AddGroup(-1, "Locally Administered Address");
+    local.AddCheck(M::IDC_LOCAL_ADDRESS_ENABLE, "&Enable");
+    local.AddEdit(M::IDC_LOCAL_ADDRESS, "&Address:");
 }
 
 int CTokenRingPage::LoadFromDevice(CSnmpSession* pSession) {

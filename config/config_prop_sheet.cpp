@@ -15,6 +15,7 @@
 #include "access/spx_print_server.h"
 #include "access/system_info_group.h"
 #include "config/config_pause.h"
+#include "config/refind_unit.h"
 #include "config/config_sheet_factories.h"
 #include "config/write_only_info_dlg.h"
 #include "platform/ui/msgbox.h"
@@ -386,22 +387,8 @@ int CConfigPropSheet::ResetAndFind(CSnmpSession& session) {
     } else {
         ConfigPause(2000);
     }
-    std::unique_ptr<CPrintServer> record;
-    switch (m_pTarget->nKind) {
-        case kTargetSerial:
-            record = std::make_unique<CSerialPrintServer>(m_pWaitDlg);
-            break;
-        case kTargetUdp:
-            record = std::make_unique<CIpPrintServer>(m_pWaitDlg);
-            break;
-        case kTargetIpx:
-            record = std::make_unique<CSpxPrintServer>(m_pWaitDlg);
-            break;
-        default:
-            break;
-    }
     // Finding it again never fails the save.
-    if (record) record->QueryTarget(g_nResetTimeout, m_pTarget);
+    RefindUnit(m_pTarget, m_pWaitDlg);
     return 0;
 }
 

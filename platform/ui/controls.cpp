@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -38,6 +39,34 @@ int SearchFrom(int count, int start, Match match) {
     }
     return -1;
 }
+
+// Hands typed characters to their edit before the line edit takes them.
+class CTypingFilter : public QObject {
+public:
+    CTypingFilter(QObject* parent, CEdit* edit) : QObject(parent), m_pEdit(edit) {}
+    void Forget() { m_pEdit = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_pEdit || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        UINT ch = 0;
+        if (key->key() == Qt::Key_Backspace) {
+            ch = 8;
+        } else {
+            const QString text = key->text();
+            if (text.isEmpty() || !text.at(0).isPrint()) return false;
+            ch = text.toUcs4().value(0);
+        }
+        int start = 0, end = 0;
+        m_pEdit->GetSel(start, end);
+        return !m_pEdit->OnTypedChar(ch, start, end);
+    }
+
+private:
+    CEdit* m_pEdit;
+};
 
 }  // namespace
 
@@ -131,6 +160,30 @@ void CButton::ConnectNotifications(CDlgNotifier& notifier) {
 
 // --- CEdit ----------------------------------------------------------------
 
+CEdit::~CEdit() {
+    if (m_pTypingFilter) static_cast<CTypingFilter*>(m_pTypingFilter)->Forget();
+}
+
+BOOL CEdit::OnTypedChar(UINT, int, int) {
+    return TRUE;
+}
+
+void CEdit::GetSel(int& nStart, int& nEnd) const {
+    nStart = nEnd = 0;
+    if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+        if (e->hasSelectedText()) {
+            nStart = e->selectionStart();
+            nEnd = nStart + static_cast<int>(e->selectedText().size());
+        } else {
+            nStart = nEnd = e->cursorPosition();
+        }
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+        const QTextCursor c = p->textCursor();
+        nStart = c.selectionStart();
+        nEnd = c.selectionEnd();
+    }
+}
+
 CTypingLimit::CTypingLimit(QLineEdit* edit, int limit)
     : QValidator(edit), m_nLimit(limit), m_nAccepted(static_cast<int>(edit->text().toUtf8().size())) {
     QObject::connect(edit, &QLineEdit::textChanged, this,
@@ -207,6 +260,11 @@ void CEdit::ConnectNotifications(CDlgNotifier& notifier) {
     auto change = [n, id, h] { n->Notify(id, EN_CHANGE, h); };
     if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
         QObject::connect(e, &QLineEdit::textChanged, n, change);
+        if (!m_pTypingFilter) {
+            auto* filter = new CTypingFilter(e, this);
+            e->installEventFilter(filter);
+            m_pTypingFilter = filter;
+        }
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) {
         QObject::connect(p, &QPlainTextEdit::textChanged, n, change);
     } else {
@@ -259,6 +317,15 @@ int CComboBox::DeleteString(int nIndex) {
     QSignalBlocker quiet(c);
     c->removeItem(nIndex);
     return c->count();
+}
+
+void CComboBox::ShowDropDown(BOOL bShowIt) {
+    if (QComboBox* c = Combo()) {
+        if (bShowIt)
+            c->showPopup();
+        else
+            c->hidePopup();
+    }
 }
 
 void CComboBox::ResetContent() {

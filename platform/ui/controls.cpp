@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <algorithm>
@@ -240,6 +241,16 @@ void CEdit::SetSel(int nStart, int nEnd) {
 void CEdit::SetReadOnly(BOOL bReadOnly) {
     if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setReadOnly(bReadOnly);
     if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) p->setReadOnly(bReadOnly);
+}
+
+int CEdit::GetLineCount() const {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) return p->document()->blockCount();
+    return 1;
+}
+
+void CEdit::LineScroll(int nLines) {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget()))
+        if (QScrollBar* bar = p->verticalScrollBar()) bar->setValue(bar->value() + nLines);
 }
 
 void CEdit::ConnectNotifications(CDlgNotifier& notifier) {

@@ -43,6 +43,9 @@ public:
     // The selection in characters; both the caret position when none.
     void GetSel(int& nStart, int& nEnd) const;
     void SetReadOnly(BOOL bReadOnly = TRUE);
+    // Multi-line edits: the lines of the text, and scrolling down by lines.
+    int GetLineCount() const;
+    void LineScroll(int nLines);
 
     // Typing (single-line edits): each character the user types, and
     // Backspace as 8, comes here before it lands, with the selection it

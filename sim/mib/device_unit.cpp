@@ -32,6 +32,7 @@ CSimDeviceUnit::CSimDeviceUnit(const DeviceProfile& profile, std::string address
         m_objects[o.oid] = o;
     }
     LoadDeviceMib(objects, m_agent->Mib());
+    m_tcpTable = std::make_unique<SimTcpConnTable>(m_agent->SharedMib(), profile.tcpConnections);
     if (auto get = Find(".3.3.0")) m_getCommunity = get->m_value.m_octets;
     if (auto set = Find(".3.4.0")) m_setCommunity = set->m_value.m_octets;
     m_agent->SetCommunities(m_getCommunity, m_setCommunity);

@@ -7,6 +7,7 @@
 //   netware_servers, vines_services=<n>
 //   protocols=<type>:<name>,...       the protocol table
 //   value.<identifier>=<text>         an object's value ("." + suffix, or absolute)
+//   tcp_connections=<state>:<local>:<lport>:<remote>:<rport>,...   MIB-II TCP rows
 
 #include <cstdlib>
 #include <sstream>
@@ -182,6 +183,9 @@ std::optional<DeviceProfile> ParseProfile(const std::string& text, std::string* 
                     return fail("bad protocol row " + row);
                 p.protocols.emplace_back(type, row.substr(colon + 1));
             }
+        } else if (key == "tcp_connections") {
+            p.tcpConnections.clear();
+            if (!ParseTcpConnRows(value, p.tcpConnections)) return fail("bad tcp_connections " + value);
         } else if (key.rfind("value.", 0) == 0) {
             std::string oid = key.substr(6);
             if (!oid.empty() && oid[0] != '.' && oid.rfind("1.", 0) != 0) oid = "." + oid;

@@ -56,23 +56,41 @@ bool IsDottedQuad(const char* text) {
     return parts == 4;
 }
 
-bool BuildSetAddressRequest(const char* hwAddress, const char* ipAddress,
-                            BYTE out[kSetAddressRequestSize]) {
-    if (!hwAddress || std::strlen(hwAddress) != 12 || !IsDottedQuad(ipAddress)) return false;
+namespace {
+
+bool FillSetAddressRequest(const UnitId& id, const char* ipAddress,
+                           BYTE out[kSetAddressRequestSize]) {
+    in_addr address{};
+    if (!IsDottedQuad(ipAddress) || ::inet_pton(AF_INET, ipAddress, &address) != 1) return false;
     out[0] = '.';
     out[1] = ',';
     out[2] = ':';
     out[3] = kDiscoveryCommandSetAddress;
+    std::memcpy(out + 4, id.data(), id.size());
+    std::memcpy(out + 7, &address.s_addr, 4);  // network order: first octet first
+    return true;
+}
+
+}  // namespace
+
+bool BuildSetAddressRequest(const char* hwAddress, const char* ipAddress,
+                            BYTE out[kSetAddressRequestSize]) {
+    if (!hwAddress || std::strlen(hwAddress) != 12) return false;
+    UnitId id{};
     for (int i = 0; i < 3; ++i) {
         const int high = HexDigit(hwAddress[6 + 2 * i]);
         const int low = HexDigit(hwAddress[7 + 2 * i]);
         if (high < 0 || low < 0) return false;
-        out[4 + i] = static_cast<BYTE>(high * 16 + low);
+        id[i] = static_cast<BYTE>(high * 16 + low);
     }
-    in_addr address{};
-    if (::inet_pton(AF_INET, ipAddress, &address) != 1) return false;
-    std::memcpy(out + 7, &address.s_addr, 4);  // network order: first octet first
-    return true;
+    return FillSetAddressRequest(id, ipAddress, out);
+}
+
+bool BuildSetAddressRequest(DWORD serialNumber, const char* ipAddress,
+                            BYTE out[kSetAddressRequestSize]) {
+    const UnitId id{static_cast<BYTE>(serialNumber >> 16), static_cast<BYTE>(serialNumber >> 8),
+                    static_cast<BYTE>(serialNumber)};
+    return FillSetAddressRequest(id, ipAddress, out);
 }
 
 bool IsDiscoveryReply(const BYTE* data, size_t length) {

@@ -52,6 +52,11 @@ std::vector<BYTE> BuildDiscoveryRequest(const std::vector<UnitId>& ids);
 // 12), the new address first octet first. False when either text is malformed.
 bool BuildSetAddressRequest(const char* hwAddress, const char* ipAddress,
                             BYTE out[kSetAddressRequestSize]);
+// The same for a unit known by its serial number: its bytes 2, 1 and 0 (most
+// significant first) are the unit id; a number above 16777215 keeps its low
+// three bytes, as the unit's id does.
+bool BuildSetAddressRequest(DWORD serialNumber, const char* ipAddress,
+                            BYTE out[kSetAddressRequestSize]);
 
 // A whole reply: 548 bytes that begin with ":,.".
 bool IsDiscoveryReply(const BYTE* data, size_t length);

@@ -148,26 +148,22 @@ CViewFilters::CViewFilters(CCustomizeViewPropSheet& sheet) : CViewPageBase(IDD_V
 
 void CViewFilters::BuildTemplate() {
     CDialogRows rows(*this);
-    rows.AddText(-1, "Search Filters");
-    rows.AddCheck(3735, "Search &Local Network");
-    rows.AddCheck(3736, "&Specify Devices/Networks");
-    rows.AddText(3798, "Select &Port to Add:");
-    QComboBox* ports = rows.AddCombo(3797, "");
+    CDialogRows search = rows.AddGroup(-1, "Search Filters");
+    search.AddCheck(3735, "Search &Local Network");
+    search.AddCheck(3736, "&Specify Devices/Networks");
+    search.AddText(3798, "Select &Port to Add:");
+    QComboBox* ports = search.AddCombo(3797, "");
     for (int i = 1; i <= 9; ++i) ports->addItem(QString("COM%1").arg(i));
     ports->setCurrentIndex(0);
-    rows.AddList(3731, "", 40);
-    auto* add = new QPushButton("&Add...");
-    auto* del = new QPushButton("&Delete");
-    AddControl(3724, add);
-    AddControl(3738, del);
-    rows.Layout()->addWidget(add, rows.Layout()->rowCount(), 0);
-    rows.Layout()->addWidget(del, rows.Layout()->rowCount() - 1, 1);
-    rows.AddText(-1, "Display Filters");
-    rows.AddCombo(3712, "Filter:");
-    rows.AddEdit(3727, "&Value:");
-    m_pValues = rows.AddList(3794, "", 40);
+    search.AddListWithButtons(3731, "", 40, {{3724, "&Add..."}, {3738, "&Delete"}});
+    CDialogRows display = rows.AddGroup(-1, "Display Filters");
+    display.AddCombo(3712, "Filter:");
+    auto* pattern = new QLineEdit;
+    m_pValues = new QListWidget;
+    m_pValues->setMinimumHeight(DluToPixelsY(40));
     m_pValues->setSelectionMode(QAbstractItemView::MultiSelection);
-    rows.AddText(3799, "")->setWordWrap(true);
+    display.AddRow("&Value:", {{3727, pattern}, {3794, m_pValues}});
+    display.AddText(3799, "")->setWordWrap(true);
 
     MapCommand(3735, [this] {
         Model().Filters().ClickLocalNetwork(IsDlgButtonChecked(3735) != 0);
@@ -297,21 +293,10 @@ CViewColumns::CViewColumns(CCustomizeViewPropSheet& sheet) : CViewPageBase(IDD_V
 
 void CViewColumns::BuildTemplate() {
     CDialogRows rows(*this);
-    rows.AddList(3720, "Print &Server", 50);
-    rows.AddList(3724, "&Printer*", 40);
-    auto* in = new QPushButton("&>>");
-    auto* out = new QPushButton("&<<");
-    AddControl(3722, in);
-    AddControl(3723, out);
-    rows.Layout()->addWidget(in, rows.Layout()->rowCount(), 0);
-    rows.Layout()->addWidget(out, rows.Layout()->rowCount() - 1, 1);
-    rows.AddList(3721, "&Displayed", 60);
-    auto* up = new QPushButton("Up");
-    auto* down = new QPushButton("Down");
-    AddControl(3774, up);
-    AddControl(3775, down);
-    rows.Layout()->addWidget(up, rows.Layout()->rowCount(), 0);
-    rows.Layout()->addWidget(down, rows.Layout()->rowCount() - 1, 1);
+    CDialogRows::Pair lists = rows.AddPair({{3722, "&>>"}, {3723, "&<<"}});
+    lists.left.AddListAbove(3720, "Print &Server", 50);
+    lists.left.AddListAbove(3724, "&Printer*", 40);
+    lists.right.AddListWithButtons(3721, "&Displayed", 94, {{3774, "Up"}, {3775, "Down"}});
     rows.AddCombo(3729, "&Sort By:");
     rows.AddCheck(3802, "Auto adjust &column width to fit data ");
     rows.AddText(-1, "*printer columns appear only when View by Printer is used.");
@@ -409,8 +394,9 @@ void CViewGeneral::BuildTemplate() {
     auto* folder = new QPushButton("New &Folder...");
     AddControl(3767, folder);
     rows.AddRow(-1, "", folder);
-    rows.AddCheck(3790, "Automatic Refresh:");
-    rows.AddEdit(3787, "minutes");
+    auto* minutes = new QLineEdit;
+    minutes->setMaximumWidth(DluToPixelsX(30));
+    rows.AddInline({{3790, new QCheckBox("Automatic Refresh:")}, {3787, minutes}, {-1, new QLabel("minutes")}});
     MapCommand(3767, [this] { OnNewFolder(); });
     MapCommand(3790, [this] {
         Model().General().SetAutoRefresh(IsDlgButtonChecked(3790) != 0);

@@ -186,14 +186,33 @@ void SimFarm::Handle(int fd, int unitIndex) {
             SimUnit::Outcome outcome = m_units[u]->HandleDiscovery(request);
             for (int copy = 0; copy < outcome.copies && !outcome.reply.empty(); ++copy)
                 SendLater(u, outcome.reply, request.from, request.fromPort, outcome.delayMs);
-            if (outcome.addressChanged) {
-                if (m_unitFds[u] >= 0) ::close(m_unitFds[u]);
-                m_unitFds[u] = BindUnit(m_units[u]->ActiveAddress());
-                m_boundAddresses[u] = m_units[u]->ActiveAddress();
-                m_units[u]->NotifyAddressChanged(outcome.oldAddress);
-            }
+            if (!outcome.requestedAddress.empty()) MoveUnit(u, outcome.requestedAddress);
         }
     }
+}
+
+// A set-address request: the unit moves only to a loopback address that no
+// other unit holds and that it can bind; otherwise it stays where it is and
+// keeps hearing (a unit that rebinds to nothing would go deaf).
+bool SimFarm::MoveUnit(size_t u, const std::string& address) {
+    in_addr a{};
+    if (::inet_pton(AF_INET, address.c_str(), &a) != 1 || (ntohl(a.s_addr) >> 24) != 127)
+        return false;
+    if (address == m_boundAddresses[u]) {
+        m_units[u]->AcceptAddress(address);
+        return true;
+    }
+    for (size_t other = 0; other < m_boundAddresses.size(); ++other)
+        if (other != u && m_boundAddresses[other] == address) return false;
+    std::string error;
+    const int fd = UdpSocket(address, m_options.port, m_options.sharedAddress == "0.0.0.0", error);
+    if (fd < 0) return false;
+    if (m_unitFds[u] >= 0) ::close(m_unitFds[u]);
+    m_unitFds[u] = fd;
+    m_boundAddresses[u] = address;
+    const std::string old = m_units[u]->AcceptAddress(address);
+    m_units[u]->NotifyAddressChanged(old);
+    return true;
 }
 
 void SimFarm::Wake() {

@@ -8,7 +8,8 @@
 //
 // A unit may also carry a device-MIB agent (AttachMib): the same unit then
 // answers SNMP at its address with values that agree with its discovery
-// reply; a set-address request moves the agent too, and a reset through the
+// reply; a set-address request (refused outside 127/8 and for an address
+// another unit holds) moves the agent too, and a reset through the
 // MIB takes the discovery side silent and brings it back with the settings
 // configured through the MIB.
 
@@ -74,6 +75,7 @@ private:
     void Run();
     int BindUnit(const std::string& address);
     void Handle(int fd, int unitIndex);
+    bool MoveUnit(size_t unit, const std::string& address);
     void SendLater(size_t unit, std::vector<uint8_t> bytes, const std::string& to, uint16_t port,
                    int delayMs);
     void FlushDue();

@@ -43,6 +43,10 @@ private:
         const HwAddress& hw = unit.Hw();
         profile.values["1.3.6.1.2.1.1.5.0"] = unit.Profile().systemName;
         profile.values[".1.6.0"] = std::string(hw.begin(), hw.end());
+        // The serial number is the unit id's number, as formats 1 and 2 tell it.
+        const auto id = unit.Id();
+        profile.values.emplace(".1.5.0", std::to_string((uint32_t{id[0]} << 16) |
+                                                        (uint32_t{id[1]} << 8) | id[2]));
         profile.values[".3.3.0"] = active.getCommunity;
         profile.values[".3.4.0"] = active.setCommunity;
         profile.values[".6.3.1.4.2.0"] = active.gateway;

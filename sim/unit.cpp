@@ -118,12 +118,18 @@ SimUnit::Outcome SimUnit::HandleDiscovery(const SimRequest& request) {
     } else if (command == 2) {
         std::string address;
         if (m_faults.silent || !SetAddressFor(request.bytes, Id(), address)) return outcome;
-        outcome.oldAddress = m_active.ip;
-        outcome.addressChanged = address != m_active.ip;
-        m_active.ip = address;
-        m_configured.ip = address;
+        outcome.requestedAddress = address;
     }
     return outcome;
+}
+
+std::string SimUnit::AcceptAddress(const std::string& address) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::string old = m_active.ip;
+    m_active.ip = address;
+    m_configured.ip = address;
+    m_faults.reportedAddress.clear();
+    return old;
 }
 
 }  // namespace sim

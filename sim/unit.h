@@ -53,6 +53,10 @@ struct SimFaults {
     int portCountByte = -1;   // >= 0: this port count byte, whatever the ports
     bool unterminated = false;  // text fields filled to their last byte, no NUL
     std::string foreignTag;     // non-empty: this tag instead of the profile's
+    // Non-empty: the reply names this address (the factory default
+    // "192.0.2.254", or "0.0.0.0") while the unit stays bound to its loopback
+    // one, as an unconfigured unit does. An accepted set-address clears it.
+    std::string reportedAddress;
 };
 
 struct SimRequest {
@@ -99,16 +103,17 @@ public:
     void AttachService(std::shared_ptr<SimService> service);
 
     // Discovery: logs the request and fills the reply to send (empty: none).
-    // A set-address request for this unit changes its address; the return
-    // value is then the old address so the farm can rebind.
+    // A set-address request for this unit names the address it asks for; the
+    // farm decides whether the unit can take it (AcceptAddress).
     struct Outcome {
         std::vector<uint8_t> reply;
         int delayMs = 0;
         int copies = 1;
-        bool addressChanged = false;
-        std::string oldAddress;
+        std::string requestedAddress;  // set-address for this unit: the address asked for
     };
     Outcome HandleDiscovery(const SimRequest& request);
+    // The unit now runs on address (active and configured); the old one.
+    std::string AcceptAddress(const std::string& address);
     // The 548-byte reply this unit sends now (with its faults applied).
     std::vector<uint8_t> BuildReply() const;
     void NotifyAddressChanged(const std::string& oldAddress);

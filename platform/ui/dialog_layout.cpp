@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/typing_limit.h"
@@ -27,6 +29,12 @@ CDialogRows::CDialogRows(CDialog& dlg) : m_dlg(dlg), m_grid(new QGridLayout(dlg.
     m_grid->setVerticalSpacing(CDialog::DluToPixelsY(4));
 }
 
+CDialogRows::CDialogRows(CDialog& dlg, QGridLayout* grid) : m_dlg(dlg), m_grid(grid) {
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(CDialog::DluToPixelsX(4));
+    m_grid->setVerticalSpacing(CDialog::DluToPixelsY(4));
+}
+
 QLabel* CDialogRows::Label(const std::string& text, int nLabelID, QWidget* buddy) {
     auto* label = new QLabel(ToQt(text), m_dlg.GetWidget());
     if (buddy) label->setBuddy(buddy);
@@ -34,9 +42,37 @@ QLabel* CDialogRows::Label(const std::string& text, int nLabelID, QWidget* buddy
     return label;
 }
 
+namespace {
+
+// A text that wraps at its own width: the width of its longest paragraph, at
+// most about 80 characters, and the height that takes. Not height-for-width:
+// a grid that mixes height-for-width with nested rows gives those rows less
+// than their minimum, and their controls overlap.
+class CWrapLabel : public QLabel {
+public:
+    CWrapLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setWordWrap(true);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        policy.setHeightForWidth(false);
+        setSizePolicy(policy);
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override {
+        if (text().isEmpty()) return {0, 0};
+        const QFontMetrics fm = fontMetrics();
+        int widest = 0;
+        for (const QString& line : text().split(QLatin1Char('\n'))) widest = qMax(widest, fm.horizontalAdvance(line));
+        const QMargins m = contentsMargins();
+        const int width = qMin(widest + 1, fm.averageCharWidth() * 80) + m.left() + m.right();
+        return {width, heightForWidth(width)};
+    }
+    bool hasHeightForWidth() const override { return false; }
+};
+
+}  // namespace
+
 QLabel* CDialogRows::AddText(int nID, const std::string& text) {
-    auto* label = new QLabel(ToQt(text), m_dlg.GetWidget());
-    label->setWordWrap(true);
+    auto* label = new CWrapLabel(ToQt(text), m_dlg.GetWidget());
     m_dlg.AddControl(nID, label);
     m_grid->addWidget(label, m_row++, 0, 1, 2);
     return label;
@@ -98,17 +134,127 @@ QRadioButton* CDialogRows::AddRadio(int nID, const std::string& text) {
     return radio;
 }
 
-void CDialogRows::AddButtons(std::initializer_list<std::pair<int, std::string>> buttons) {
-    auto* row = new QHBoxLayout;
+// Nested layouts sit in plain holder widgets: a holder reports its layout's
+// whole minimum, where a layout nested in a grid that also holds a wrapping
+// text is given less than it needs and its controls overlap.
+template <class Box>
+Box* CDialogRows::Holder(int column, int span) {
+    auto* holder = new QWidget(m_dlg.GetWidget());
+    auto* box = new Box(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    m_grid->addWidget(holder, m_row, column, 1, span);
+    return box;
+}
+
+QPushButton* CDialogRows::Button(int nID, const std::string& text) {
+    auto* b = new QPushButton(ToQt(text), m_dlg.GetWidget());
+    b->setMinimumWidth(CDialog::DluToPixelsX(50));
+    m_dlg.AddControl(nID, b);
+    return b;
+}
+
+void CDialogRows::AddButtons(Buttons buttons) {
+    auto* row = Holder<QHBoxLayout>(0, 2);
+    ++m_row;
     row->addStretch(1);
     bool first = true;
     for (const auto& [id, text] : buttons) {
-        auto* b = new QPushButton(ToQt(text), m_dlg.GetWidget());
-        b->setMinimumWidth(CDialog::DluToPixelsX(50));
+        QPushButton* b = Button(id, text);
         if (first) b->setDefault(true);
         first = false;
-        m_dlg.AddControl(id, b);
         row->addWidget(b);
     }
-    m_grid->addLayout(row, m_row++, 0, 1, 2);
+}
+
+QBoxLayout* CDialogRows::ButtonColumn(Buttons buttons) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(CDialog::DluToPixelsY(4));
+    for (const auto& [id, text] : buttons) {
+        QPushButton* b = Button(id, text);
+        b->setAutoDefault(false);
+        column->addWidget(b);
+    }
+    return column;
+}
+
+void CDialogRows::LabelAbove(const std::string& label, int nLabelID, QWidget* buddy) {
+    if (label.empty()) return;
+    m_grid->addWidget(Label(label, nLabelID, buddy), m_row++, 0, 1, 2);
+}
+
+QListWidget* CDialogRows::AddListAbove(int nID, const std::string& label, int heightDlu, int nLabelID) {
+    auto* list = new QListWidget(m_dlg.GetWidget());
+    list->setMinimumHeight(CDialog::DluToPixelsY(heightDlu));
+    LabelAbove(label, nLabelID, list);
+    m_dlg.AddControl(nID, list);
+    m_grid->addWidget(list, m_row++, 0, 1, 2);
+    return list;
+}
+
+QListWidget* CDialogRows::AddListWithButtons(int nID, const std::string& label, int heightDlu, Buttons buttons,
+                                             int nLabelID) {
+    auto* list = new QListWidget(m_dlg.GetWidget());
+    list->setMinimumHeight(CDialog::DluToPixelsY(heightDlu));
+    LabelAbove(label, nLabelID, list);
+    auto* row = Holder<QHBoxLayout>(0, 2);
+    ++m_row;
+    row->setSpacing(CDialog::DluToPixelsX(4));
+    m_dlg.AddControl(nID, list);
+    row->addWidget(list, 1);
+    QBoxLayout* column = ButtonColumn(buttons);
+    column->addStretch(1);
+    row->addLayout(column);
+    return list;
+}
+
+void CDialogRows::AddRow(const std::string& label, Controls controls, int nLabelID) {
+    auto* cell = Holder<QVBoxLayout>(1, 1);
+    cell->setSpacing(CDialog::DluToPixelsY(4));
+    QWidget* first = nullptr;
+    for (const auto& [id, control] : controls) {
+        control->setParent(m_dlg.GetWidget());
+        m_dlg.AddControl(id, control);
+        cell->addWidget(control);
+        if (!first) first = control;
+    }
+    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, first), m_row, 0, Qt::AlignTop);
+    ++m_row;
+}
+
+void CDialogRows::AddInline(Controls controls) {
+    auto* row = Holder<QHBoxLayout>(0, 2);
+    ++m_row;
+    row->setSpacing(CDialog::DluToPixelsX(4));
+    for (const auto& [id, control] : controls) {
+        control->setParent(m_dlg.GetWidget());
+        m_dlg.AddControl(id, control);
+        row->addWidget(control);
+    }
+    row->addStretch(1);
+}
+
+CDialogRows CDialogRows::AddGroup(int nID, const std::string& text) {
+    auto* box = new QGroupBox(ToQt(text), m_dlg.GetWidget());
+    m_dlg.AddControl(nID, box);
+    m_grid->addWidget(box, m_row++, 0, 1, 2);
+    auto* grid = new QGridLayout(box);
+    CDialogRows inner(m_dlg, grid);
+    const int margin = CDialog::DluToPixelsX(4);
+    grid->setContentsMargins(margin, margin, margin, margin);
+    return inner;
+}
+
+CDialogRows::Pair CDialogRows::AddPair(Buttons buttons) {
+    auto* row = Holder<QHBoxLayout>(0, 2);
+    ++m_row;
+    row->setSpacing(CDialog::DluToPixelsX(4));
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    row->addLayout(left, 1);
+    QBoxLayout* column = ButtonColumn(buttons);
+    column->insertStretch(0, 1);
+    column->addStretch(1);
+    row->addLayout(column);
+    row->addLayout(right, 1);
+    return Pair{CDialogRows(m_dlg, left), CDialogRows(m_dlg, right)};
 }

@@ -3,15 +3,28 @@
 // texts and check boxes, and a button row at the bottom. Every control is
 // registered in the dialog under its id as it is made (label ids are
 // optional: -1 leaves a label unregistered). Sizes are in dialog units.
+//
+// Every placement goes through these calls, so Qt's layouts size the window
+// and no two controls ever share a cell. A group is a drawn frame whose rows
+// are another CDialogRows; a pair is two columns of rows with a column of
+// buttons between them (the Columns page's available and displayed lists):
+//
+//   CDialogRows search = rows.AddGroup(-1, "Search Filters");
+//   search.AddCheck(3735, "Search &Local Network");
+//   search.AddListWithButtons(3731, "", 40, {{3724, "&Add..."}, {3738, "&Delete"}});
+//   CDialogRows::Pair pair = rows.AddPair({{3722, "&>>"}, {3723, "&<<"}});
+//   pair.left.AddListAbove(3720, "Print &Server", 50);
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 class CDialog;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,6 +35,9 @@ class QWidget;
 
 class CDialogRows {
 public:
+    using Buttons = std::initializer_list<std::pair<int, std::string>>;
+    using Controls = std::initializer_list<std::pair<int, QWidget*>>;
+
     explicit CDialogRows(CDialog& dlg);
 
     QLabel* AddText(int nID, const std::string& text);
@@ -31,18 +47,48 @@ public:
     QComboBox* AddCombo(int nID, const std::string& label, bool editable = false,
                         int nLabelID = -1);
     QListWidget* AddList(int nID, const std::string& label, int heightDlu, int nLabelID = -1);
+    // A list across the row with its label (if any) on the row above.
+    QListWidget* AddListAbove(int nID, const std::string& label, int heightDlu, int nLabelID = -1);
+    // A list across the row (label above, if any) with a column of buttons
+    // at its right, from the top.
+    QListWidget* AddListWithButtons(int nID, const std::string& label, int heightDlu, Buttons buttons,
+                                    int nLabelID = -1);
     QCheckBox* AddCheck(int nID, const std::string& text);
     QRadioButton* AddRadio(int nID, const std::string& text);
     // A control made by the caller, beside a label.
     void AddRow(int nID, const std::string& label, QWidget* control, int nLabelID = -1);
+    // Controls made by the caller stacked in one cell beside one label: the
+    // alternatives a page shows one at a time. The label's buddy is the first.
+    void AddRow(const std::string& label, Controls controls, int nLabelID = -1);
+    // Controls made by the caller side by side across the row, from the left
+    // ("Automatic Refresh:" [edit] minutes).
+    void AddInline(Controls controls);
     // Buttons right-aligned on one row; the first is the default button.
-    void AddButtons(std::initializer_list<std::pair<int, std::string>> buttons);
+    void AddButtons(Buttons buttons);
+
+    // A drawn frame titled text across the row; its rows are the result's.
+    CDialogRows AddGroup(int nID, const std::string& text);
+    // Two columns of rows across the row with the buttons between them,
+    // centred in height.
+    struct Pair;
+    Pair AddPair(Buttons buttons);
 
     QGridLayout* Layout() const { return m_grid; }
 
 private:
+    CDialogRows(CDialog& dlg, QGridLayout* grid);
     QLabel* Label(const std::string& text, int nLabelID, QWidget* buddy);
+    QPushButton* Button(int nID, const std::string& text);
+    QBoxLayout* ButtonColumn(Buttons buttons);
+    template <class Box>
+    Box* Holder(int column, int span);
+    void LabelAbove(const std::string& label, int nLabelID, QWidget* buddy);
     CDialog& m_dlg;
     QGridLayout* m_grid;
     int m_row = 0;
+};
+
+struct CDialogRows::Pair {
+    CDialogRows left;
+    CDialogRows right;
 };

@@ -46,7 +46,7 @@ std::vector<uint8_t> WriteDiscoveryReply(const HwAddress& hw, const SimProfile& 
     Text(out, 49, 5, faults.foreignTag.empty() ? profile.tag : faults.foreignTag, false);
     std::memcpy(out.data() + 54, hw.data(), 6);
     if (profile.format == 3) Text(out, 60, 12, profile.serialText, fill);
-    Address(out, 62 + shift, active.ip);
+    Address(out, 62 + shift, faults.reportedAddress.empty() ? active.ip : faults.reportedAddress);
     Address(out, 66 + shift, active.mask);
     Address(out, 70 + shift, active.gateway);
     Text(out, 74 + shift, 128, profile.systemName, fill);

@@ -13,9 +13,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The part of the MIB an object belongs to; its level decides presence.
-enum class Part { MibII, General, Commands, Community, TokenRing, Ports, TcpIp, NetWare, Vines,
-                  LanManager, EtherTalk };
+using Part = DevicePart;
 
 // Which rows an object has.
 enum class Rows { Scalar, Port, Trap, Smtp, Protocol, EtherTalkPort, NetWareServer, VinesService };
@@ -358,6 +356,7 @@ std::vector<DeviceObject> BuildDeviceMib(const DeviceProfile& p) {
             object.oid = ParseOid(dotted).value_or(Oid{});
             object.access = rule.access;
             object.role = rule.role;
+            object.part = rule.part;
             std::string value(rule.value);
             if (!value.empty() && value[0] == '$') value = Figure(p, value, level, row);
             object.value = DeviceValue(rule.syntax, Expand(value, row));

@@ -35,15 +35,20 @@ enum class DeviceRole {
     None,
     Config,          // a setting: raises reset-required
     Reset,           // the reset command
-    RestoreDefaults, // restores every setting (and, for the restore switches, a part)
+    RestoreDefaults, // the restore-all switch restores every setting, a part's switch that part's
     PrintConfig,
 };
+
+// The part of the private MIB an object belongs to; its level decides presence.
+enum class DevicePart { MibII, General, Commands, Community, TokenRing, Ports, TcpIp, NetWare,
+                        Vines, LanManager, EtherTalk };
 
 struct DeviceObject {
     Oid oid;
     SnmpValue value;
     DeviceAccess access = DeviceAccess::ReadOnly;
     DeviceRole role = DeviceRole::None;
+    DevicePart part = DevicePart::MibII;
 };
 
 // Levels of the parts of the private MIB; 0 = the part is absent.

@@ -128,8 +128,11 @@ void CSimDeviceUnit::OnSet(const std::vector<SnmpBinding>& bindings) {
             }
             if (m_resetHook) m_resetHook(false);
         } else if (object.role == DeviceRole::RestoreDefaults) {
+            // The command group's switch restores everything; a part's own
+            // switch (ports, TCP/IP, NetWare, ...) only that part.
+            const bool all = object.part == DevicePart::Commands;
             for (const auto& [oid, o] : m_objects) {
-                if (o.role != DeviceRole::Config) continue;
+                if (o.role != DeviceRole::Config || (!all && o.part != object.part)) continue;
                 MibEntry d = *store.Get(oid);
                 d.m_value = o.value;
                 store.Add(d);

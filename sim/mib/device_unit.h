@@ -8,7 +8,8 @@
 //   - a Set of any setting raises reset-required (.1.10.0 = 2);
 //   - the reset command takes the unit silent for a while and brings it back
 //     with its configured address (within 127/8) and communities active;
-//   - restore-defaults puts every setting back to the profile's value.
+//   - restore-all puts every setting back to the profile's value; a part's
+//     restore switch (ports, TCP/IP, NetWare, VINES, EtherTalk) only its part.
 // Faults, tooBig limits and the request log are the agent's (Agent()).
 
 #include <chrono>

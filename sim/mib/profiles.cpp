@@ -65,6 +65,55 @@ const NamedProfile kProfiles[] = {
      "netware_servers=1\nvines_services=0\n"
      "protocols=1:TCP/IP,2:NetWare\n"
      "value.1.3.6.1.2.1.2.2.1.5.1=16000000\n"},
+    {"tokenring4",
+     "# A 4 Mbps ring.\n"
+     "line=maker\n"
+     "general=5\ncommands=1\ncommunity=1\nports=2\ntcpip=4\nnetware=3\nvines=0\n"
+     "lanmanager=0\nethertalk=0\ntokenring=1\n"
+     "port_count=1\ntrap_entries=2\nsmtp_entries=0\nethertalk_ports=0\n"
+     "netware_servers=1\nvines_services=0\n"
+     "protocols=1:TCP/IP,2:NetWare\n"
+     "value.1.3.6.1.2.1.2.2.1.5.1=4000000\n"},
+    {"ports-nopage",
+     "# Ports level 5 with a capability word that offers nothing the Output Port page edits.\n"
+     "line=maker\n"
+     "general=5\ncommands=1\ncommunity=1\nports=5\ntcpip=5\nnetware=0\nvines=0\n"
+     "lanmanager=0\nethertalk=0\ntokenring=0\n"
+     "port_count=1\ntrap_entries=2\nsmtp_entries=1\nethertalk_ports=0\n"
+     "protocols=1:TCP/IP\n"
+     "value..6.2.4.0=32768\n"},
+    {"ports-serial",
+     "# Ports level 6: a bidirectional parallel port (1284 ECP) and a serial port set\n"
+     "# to serial output with bidirectional data at 38400 baud (code 8).\n"
+     "line=maker\n"
+     "general=5\ncommands=1\ncommunity=1\nports=6\ntcpip=5\nnetware=0\nvines=0\n"
+     "lanmanager=0\nethertalk=0\ntokenring=0\n"
+     "port_count=2\ntrap_entries=2\nsmtp_entries=1\nethertalk_ports=0\n"
+     "protocols=1:TCP/IP\n"
+     "value..6.2.3.2.1.17.1=1107296256\n"
+     "value..6.2.3.2.1.12.2=32759\n"
+     "value..6.2.3.2.1.17.2=135266815\n"
+     "value..6.2.3.2.1.22.2=8\n"
+     "value..6.2.3.2.1.18.2=3\n"},
+    {"ports-plain-bidi",
+     "# Ports level 5: a compatibility-only port before a bidirectional one.\n"
+     "line=maker\n"
+     "general=5\ncommands=1\ncommunity=1\nports=5\ntcpip=5\nnetware=0\nvines=0\n"
+     "lanmanager=0\nethertalk=0\ntokenring=0\n"
+     "port_count=2\ntrap_entries=2\nsmtp_entries=1\nethertalk_ports=0\n"
+     "protocols=1:TCP/IP\n"
+     "value..6.2.3.2.1.12.1=32762\n"
+     "value..6.2.3.2.1.17.1=4194304\n"
+     "value..6.2.3.2.1.17.2=1107296256\n"},
+    {"ports-zpl",
+     "# Ports level 5: the first port also offers the ZPL/EPL configuration page.\n"
+     "line=maker\n"
+     "general=5\ncommands=1\ncommunity=1\nports=5\ntcpip=5\nnetware=0\nvines=0\n"
+     "lanmanager=0\nethertalk=0\ntokenring=0\n"
+     "port_count=2\ntrap_entries=2\nsmtp_entries=1\nethertalk_ports=0\n"
+     "protocols=1:TCP/IP\n"
+     "value..6.2.3.2.1.17.1=33816576\n"
+     "value..6.2.3.2.1.8.1=5\n"},
     {"oem",
      "# The OEM device line: the same MIB under another enterprise prefix.\n"
      "line=oem\n"

@@ -34,3 +34,10 @@ corvane_test(access_network_info_dlg_test FOLDER access TIER gui
   GUI)
 set_property(TEST access_network_info_dlg_test APPEND PROPERTY ENVIRONMENT
   "CORVANE_NWAPI=${netinfo_libs}/none;CORVANE_VNSAPI=${netinfo_libs}/none")
+
+corvane_test(access_layout_walk_test FOLDER access TIER gui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/layout_walk_test.cpp
+  LIBS corvane_access_ui corvane_ui_testing
+  GUI)
+set_property(TEST access_layout_walk_test APPEND PROPERTY ENVIRONMENT
+  "CORVANE_NWAPI=${netinfo_libs}/none;CORVANE_VNSAPI=${netinfo_libs}/none")

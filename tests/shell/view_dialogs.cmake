@@ -15,3 +15,8 @@ if(TARGET corvane_view_dialogs_core AND TARGET corvane_nwapi AND TARGET corvane_
   set_property(TEST view_dialogs_netware_test APPEND PROPERTY ENVIRONMENT
     "CORVANE_NWAPI=${CORVANE_STANDINS_DIR}/nwapi/libnwapi.so")
 endif()
+if(TARGET corvane_shell AND TARGET corvane_sim)
+  corvane_test(shell_layout_walk_test FOLDER shell TIER gui
+    SOURCES layout_walk_test.cpp
+    LIBS corvane_shell corvane_view_dialogs corvane_access_ui corvane_ui_testing corvane_sim GUI)
+endif()

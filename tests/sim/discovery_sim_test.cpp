@@ -119,18 +119,22 @@ TEST(SimDiscovery, RequestRules) {
     EXPECT_TRUE(unit.HandleDiscovery(Request({'.', ',', ':', 1})).reply.empty());
     // Set-address for another unit, then for this one.
     auto other = unit.HandleDiscovery(Request({'.', ',', ':', 2, 0x0A, 0x0B, 0x0D, 10, 9, 9, 9}));
-    EXPECT_FALSE(other.addressChanged);
+    EXPECT_TRUE(other.requestedAddress.empty());
     EXPECT_EQ(unit.ActiveAddress(), "10.1.2.3");
+    // The unit names the address; the farm decides whether it can move there.
     auto mine = unit.HandleDiscovery(Request({'.', ',', ':', 2, 0x0A, 0x0B, 0x0C, 10, 9, 9, 9}));
-    EXPECT_TRUE(mine.addressChanged);
-    EXPECT_EQ(mine.oldAddress, "10.1.2.3");
+    EXPECT_EQ(mine.requestedAddress, "10.9.9.9");
+    EXPECT_EQ(unit.ActiveAddress(), "10.1.2.3");
+    EXPECT_EQ(unit.AcceptAddress("10.9.9.9"), "10.1.2.3");
     EXPECT_EQ(unit.ActiveAddress(), "10.9.9.9");
+    EXPECT_EQ(unit.Configured().ip, "10.9.9.9");
     EXPECT_EQ(unit.Requests().size(), 7u);
     // Silent answers nothing, not even a set-address.
     unit.SetFaults({.silent = true, .delayMs = 0, .duplicates = 0, .formatByte = -1, .replyLength = 0,
-                    .portCountByte = -1, .unterminated = false, .foreignTag = {}});
+                    .portCountByte = -1, .unterminated = false, .foreignTag = {}, .reportedAddress = {}});
     EXPECT_TRUE(unit.HandleDiscovery(Request({'.', ',', ':', 1, 0, 0})).reply.empty());
-    EXPECT_FALSE(unit.HandleDiscovery(Request({'.', ',', ':', 2, 0x0A, 0x0B, 0x0C, 10, 1, 1, 1})).addressChanged);
+    EXPECT_TRUE(unit.HandleDiscovery(Request({'.', ',', ':', 2, 0x0A, 0x0B, 0x0C, 10, 1, 1, 1}))
+                    .requestedAddress.empty());
 }
 
 TEST(SimDiscovery, ResetMakesConfiguredSettingsActive) {
@@ -166,7 +170,7 @@ TEST(SimDiscovery, FarmAnswersOnItsUnitsAddresses) {
     farm.AddUnit(testsupport::LoopbackAddress(2));
     farm.AddUnit(testsupport::LoopbackAddress(3)).SetFaults(
         {.silent = false, .delayMs = 0, .duplicates = 2, .formatByte = -1, .replyLength = 0,
-         .portCountByte = -1, .unterminated = false, .foreignTag = {}});
+         .portCountByte = -1, .unterminated = false, .foreignTag = {}, .reportedAddress = {}});
     ASSERT_TRUE(farm.Start()) << farm.Error();
 
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);

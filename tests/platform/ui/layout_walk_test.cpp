@@ -1,0 +1,188 @@
+// The layout walk and the rows it checks: every CDialogRows placement gives a
+// clean window, and each fault the walk looks for is found in a window that
+// has it (the Columns page's old hand-placed buttons among them).
+
+#include "platform/ui/layout_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <functional>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/dialog_layout.h"
+#include "platform/ui/property_page.h"
+
+namespace {
+
+class CBuiltDialog : public CDialog {
+public:
+    explicit CBuiltDialog(std::function<void(CBuiltDialog&)> build) : CDialog(100), m_build(std::move(build)) {}
+    using CDialog::DluToPixelsY;
+
+protected:
+    void BuildTemplate() override { m_build(*this); }
+
+private:
+    std::function<void(CBuiltDialog&)> m_build;
+};
+
+QWidget* W(CDialog& d, int id) {
+    return d.GetDlgItem(id)->GetWidget();
+}
+
+QRect InDialog(CDialog& d, int id) {
+    QWidget* w = W(d, id);
+    return QRect(w->mapTo(d.GetWidget(), QPoint(0, 0)), w->size());
+}
+
+void BuildEveryRow(CBuiltDialog& d) {
+    CDialogRows rows(d);
+    CDialogRows group = rows.AddGroup(10, "Search Filters");
+    group.AddCheck(11, "Search &Local Network");
+    group.AddListWithButtons(12, "", 40, {{13, "&Add..."}, {14, "&Delete"}});
+    CDialogRows::Pair pair = rows.AddPair({{20, "&>>"}, {21, "&<<"}});
+    pair.left.AddListAbove(22, "Print &Server", 50);
+    pair.left.AddListAbove(23, "&Printer*", 40);
+    pair.right.AddListWithButtons(24, "&Displayed", 94, {{25, "Up"}, {26, "Down"}});
+    rows.AddRow("&Value:", {{30, new QLineEdit}, {31, new QListWidget}});
+    rows.AddInline({{40, new QLabel("Automatic Refresh:")}, {41, new QLineEdit}, {-1, new QLabel("minutes")}});
+    rows.AddEdit(50, "View &Name:");
+    rows.AddText(51, "A long note that wraps across the width of the dialog when the dialog is narrow enough.");
+    rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
+}
+
+TEST(LayoutWalkTest, EveryRowKindLaysOutClean) {
+    CBuiltDialog d(BuildEveryRow);
+    ASSERT_TRUE(d.Create());
+    layoutwalk::ExpectCleanLayout(d, "rows");
+
+    // The frame holds its rows; the button columns sit right of their lists
+    // and between the pair's columns.
+    auto* group = qobject_cast<QGroupBox*>(W(d, 10));
+    ASSERT_NE(nullptr, group);
+    for (int id : {11, 12, 13, 14}) EXPECT_TRUE(group->isAncestorOf(W(d, id))) << id;
+    EXPECT_GE(InDialog(d, 13).left(), InDialog(d, 12).right());
+    EXPECT_GT(InDialog(d, 14).top(), InDialog(d, 13).bottom());
+    EXPECT_GE(InDialog(d, 20).left(), InDialog(d, 22).right());
+    EXPECT_LE(InDialog(d, 20).right(), InDialog(d, 24).left());
+    EXPECT_GE(InDialog(d, 25).left(), InDialog(d, 24).right());
+
+    // Alternatives in one cell: hiding one leaves the other beside the label.
+    d.ShowDlgItem(30, SW_HIDE);
+    layoutwalk::ExpectCleanLayout(d, "rows, list shown");
+    d.ShowDlgItem(30, SW_SHOW);
+    d.ShowDlgItem(31, SW_HIDE);
+    layoutwalk::ExpectCleanLayout(d, "rows, edit shown");
+    d.DestroyWindow();
+}
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& what) {
+    for (const std::string& p : problems)
+        if (p.find(what) != std::string::npos) return true;
+    return false;
+}
+
+TEST(LayoutWalkTest, FindsOverlapsOutsidersNoRoomAndCutTexts) {
+    struct Case {
+        const char* name;
+        std::function<void(CBuiltDialog&)> build;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"buttons added at rowCount() after a row was begun",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             rows.AddList(1, "Print &Server", 50);
+             auto* in = new QPushButton("&>>");
+             auto* out = new QPushButton("&<<");
+             d.AddControl(2, in);
+             d.AddControl(3, out);
+             rows.Layout()->addWidget(in, rows.Layout()->rowCount(), 0);
+             rows.Layout()->addWidget(out, rows.Layout()->rowCount() - 1, 1);
+             rows.AddList(4, "&Displayed", 60);
+         },
+         "overlaps"},
+        {"a title label laid over a button",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             auto* add = new QPushButton("&Add...");
+             rows.AddRow(1, "", add);
+             auto* title = new QLabel("Display Filters", d.GetWidget());
+             d.AddControl(2, title);
+             rows.Layout()->addWidget(title, 0, 1);
+         },
+         "overlaps"},
+        {"a label too narrow for its text",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             QLabel* label = rows.AddText(1, "Enter a descriptive name for the new view");
+             label->setWordWrap(false);
+             label->setMaximumWidth(40);
+         },
+         "cuts its text"},
+        {"a button too narrow for its text",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             rows.AddButtons({{1, "Show &Names and more"}});
+             W(d, 1)->setMinimumWidth(0);
+             W(d, 1)->setMaximumWidth(30);
+         },
+         "cuts its text"},
+        {"a control beyond the window's edge",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             rows.AddEdit(1, "&Name:");
+             auto* stray = new QPushButton("Stray", d.GetWidget());
+             d.AddControl(2, stray);
+             stray->setGeometry(2000, 10, 60, 20);
+         },
+         "outside its window"},
+        {"a visible control with no room",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             rows.AddEdit(1, "&Name:");
+             auto* squeezed = new QPushButton("Down");
+             rows.AddRow(2, "", squeezed);
+             squeezed->setMaximumHeight(0);
+         },
+         "has no room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuiltDialog d(c.build);
+        ASSERT_TRUE(d.Create());
+        d.GetWidget()->show();
+        QCoreApplication::processEvents();
+        const std::vector<std::string> problems = layoutwalk::FindLayoutProblems(d.GetWidget());
+        EXPECT_TRUE(Mentions(problems, c.expected)) << (problems.empty() ? "(none)" : problems.front());
+        d.DestroyWindow();
+    }
+}
+
+class CRowsPage : public CPropertyPage {
+public:
+    CRowsPage() : CPropertyPage(200) { SetCaption("Rows"); }
+
+protected:
+    void BuildTemplate() override {
+        CDialogRows rows(*this);
+        CDialogRows group = rows.AddGroup(-1, "Display Filters");
+        group.AddCombo(1, "Filter:");
+        group.AddEdit(2, "&Value:");
+    }
+};
+
+TEST(LayoutWalkTest, APageAloneWalksOnASheetOfItsOwn) {
+    CRowsPage page;
+    layoutwalk::ExpectCleanPage(page, "Rows");
+    EXPECT_FALSE(page.IsCreated());
+}
+
+}  // namespace

@@ -118,3 +118,16 @@ const char* CAccessList::GetEntryName(int nIndex) const {
 void CAccessList::RemoveAll() {
     m_entries.clear();
 }
+
+const char* AccessSectionOf(DWORD viewType) {
+    switch (viewType) {
+        case 6:
+            return kAccessSectionIp;
+        case 7:
+            return kAccessSectionNetWare;
+        case 8:
+            return kAccessSectionSerial;
+        default:
+            return nullptr;
+    }
+}

@@ -25,6 +25,9 @@ constexpr int kDefaultDiscoveryPort = 4201;
 constexpr std::size_t kAccessNameMax = 32;
 constexpr std::size_t kCommunityMax = 31;
 
+// The section of a view's protocol: Type 6, 7 or 8; null for any other.
+const char* AccessSectionOf(DWORD viewType);
+
 struct CAccessEntry {
     std::string m_strName;
     std::string m_strGetCommunity;

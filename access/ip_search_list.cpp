@@ -50,13 +50,17 @@ CIpSearchList::~CIpSearchList() {
 
 int CIpSearchList::FindOrAdd(const char* address) {
     if (!address) return -1;
+    // An address names a unit by its IP Address alone: a gateway or mask of the
+    // same text is another unit's business.
+    const bool dotted = IsDottedQuad(address);
     for (int i = 0; i < GetSize(); ++i) {
         for (int c = 0; c < kColumnCount; ++c) {
+            if (dotted && c != COL_IP_ADDRESS) continue;
             const char* text = m_devices[static_cast<size_t>(i)]->GetColumnText(c);
             if (text && std::strcmp(text, address) == 0) return i;
         }
     }
-    if (!IsDottedQuad(address)) return -1;
+    if (!dotted) return -1;
     m_pWait->SetTextId(IDS_SEARCHING_LOCAL);
     // Appended here at once: no search runs now, so a posted record would
     // reach a main frame that no longer takes records.

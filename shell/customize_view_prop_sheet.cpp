@@ -11,10 +11,12 @@
 
 #include "access/search_list.h"
 #include "platform/core/message_queue.h"
+#include "platform/ui/combo_box_ex.h"
 #include "platform/ui/dialog_layout.h"
 #include "platform/ui/hooks.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/tree_ctrl.h"
+#include "res/images.h"
 #include "res/message_ids.h"
 #include "res/string_table.h"
 #include "shell/dialog_tree.h"
@@ -64,7 +66,12 @@ void CViewPageBase::OnHelp() {
 CViewWelcome::CViewWelcome(CCustomizeViewPropSheet& sheet) : CViewPageBase(IDD_VIEW_WELCOME, 3704, sheet) {}
 
 void CViewWelcome::BuildTemplate() {
-    CDialogRows rows(*this);
+    CDialogRows outer(*this);
+    CDialogRows::Pair sides = outer.AddPair({});
+    auto* bitmap = new QLabel;
+    bitmap->setPixmap(WelcomeBitmap());
+    sides.left.AddRow(3756, "", bitmap);
+    CDialogRows& rows = sides.right;
     QLabel* title = rows.AddText(-1, "Morv Group, Inc.\nCorvane\nPrint Server Configuration Utility");
     title->setAlignment(Qt::AlignCenter);
     rows.AddText(-1,
@@ -297,6 +304,8 @@ void CViewColumns::BuildTemplate() {
     lists.left.AddListAbove(3720, "Print &Server", 50);
     lists.left.AddListAbove(3724, "&Printer*", 40);
     lists.right.AddListWithButtons(3721, "&Displayed", 94, {{3774, "Up"}, {3775, "Down"}});
+    for (auto [id, bitmap] : {std::pair{3722, 3747u}, {3723, 3748u}, {3774, 3749u}, {3775, 3750u}})
+        qobject_cast<QPushButton*>(GetDlgItem(id)->GetWidget())->setIcon(ButtonImage(bitmap));
     rows.AddCombo(3729, "&Sort By:");
     rows.AddCheck(3802, "Auto adjust &column width to fit data ");
     rows.AddText(-1, "*printer columns appear only when View by Printer is used.");
@@ -385,12 +394,11 @@ CViewGeneral::CViewGeneral(CCustomizeViewPropSheet& sheet) : CViewPageBase(IDD_V
 void CViewGeneral::BuildTemplate() {
     CDialogRows rows(*this);
     rows.AddRow(3782, "View Protocol:", new QLabel);
-    rows.AddCombo(3784, "View Tree &Icon:");
+    rows.AddRow(std::make_unique<CComboBoxEx>(), 3784, "View Tree &Icon:", new QComboBox);
     auto tree = std::make_unique<CTreeCtrl>();
     QWidget* w = tree->Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS, GetWidget());
     w->setMinimumHeight(DluToPixelsY(60));
-    AddControl(3783, std::move(tree), w);
-    rows.AddRow(-1, "View &Location:", w);
+    rows.AddRow(std::move(tree), 3783, "View &Location:", w);
     auto* folder = new QPushButton("New &Folder...");
     AddControl(3767, folder);
     rows.AddRow(-1, "", folder);
@@ -415,6 +423,8 @@ BOOL CViewGeneral::OnInitDialog() {
 void CViewGeneral::FillFolders(const char* select) {
     auto* tree = dynamic_cast<CTreeCtrl*>(GetDlgItem(3783));
     if (!tree) return;
+    LoadViewImages(m_images);
+    tree->SetImageList(&m_images, TVSIL_NORMAL);
     CDialogTree adapter(*tree);
     FillPickerTree(Model().GetHost(), adapter, select, TRUE);
 }
@@ -422,11 +432,12 @@ void CViewGeneral::FillFolders(const char* select) {
 void CViewGeneral::Refill() {
     CViewGeneralModel& g = Model().General();
     SetDlgItemText(3782, Text(g.GetProtocolTextId()));
-    CComboBox* icons = GetComboBox(3784);
+    auto* icons = static_cast<CComboBoxEx*>(GetComboBox(3784));
+    LoadViewImages(m_images);
+    icons->SetImageList(&m_images);
     icons->ResetContent();
     for (int i = 16; i <= 23; ++i) {
-        const int at = icons->AddString(std::to_string(i));
-        icons->SetItemData(at, static_cast<DWORD_PTR>(i) * 65537u);
+        const int at = icons->InsertItem(-1, "", i, i, static_cast<LPARAM>(i) * 65537);
         if (i == g.GetIcon()) icons->SetCurSel(at);
     }
     FillFolders(g.GetFolder() ? g.GetFolder()->GetName().c_str() : nullptr);

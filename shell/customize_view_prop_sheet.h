@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/property_page.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/property_sheet.h"
 #include "shell/customize_view_model.h"
 
@@ -109,6 +110,7 @@ protected:
 private:
     void FillFolders(const char* select);
     void OnNewFolder();
+    CImageList m_images;
 };
 
 class CCustomizeViewPropSheet : public CPropertySheet {

@@ -1,7 +1,13 @@
 #include "shell/dialog_tree.h"
 
+#include "platform/ui/image_list.h"
 #include "platform/ui/tree_ctrl.h"
+#include "res/images.h"
 #include "shell/view_node.h"
+
+void LoadViewImages(CImageList& images) {
+    if (!images.IsCreated()) images.Create(TreeImageStrip(), 16, qRgb(255, 0, 255));
+}
 
 HTREEITEM CDialogTree::InsertItem(HTREEITEM parent, TreeInsertAt where, const std::string& text, int image,
                                   int selectedImage, CViewNode* node) {

@@ -6,7 +6,11 @@
 #include "shell/tree_control.h"
 #include "shell/views_host.h"
 
+class CImageList;
 class CTreeCtrl;
+
+// The view-icon images (folders 0 to 15, views 16 to 23) into images, once.
+void LoadViewImages(CImageList& images);
 
 class CDialogTree : public ITreeControl {
 public:

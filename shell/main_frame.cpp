@@ -632,3 +632,8 @@ void CMainFrame::Activate() {
     m_pWindow->raise();
     m_pWindow->activateWindow();
 }
+
+void CMainFrame::SetRefreshAlways(BOOL on) {
+    m_bRefreshAlways = on;
+    if (m_pTree) m_pTree->SetRefreshAlways(on);
+}

@@ -42,6 +42,9 @@ public:
     BOOL Create();
     void InitViews(CAppViewManager* manager);
     void SetAppIcon(BOOL on) { m_bSetAppIcon = on; }
+    BOOL GetAppIcon() const { return m_bSetAppIcon; }
+    // The refresh policy of a view that opens, for the frame and the tree.
+    void SetRefreshAlways(BOOL on);
     // Commands the frame does not handle go here (the application object).
     void SetCommandHandler(std::function<BOOL(UINT)> handler) { m_appCommand = std::move(handler); }
     // TRUE while a modal wait of the application runs (no refresh then).

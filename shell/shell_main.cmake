@@ -4,7 +4,7 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Network)
 corvane_library(corvane_shell
   SOURCES shell_text.cpp app_settings.cpp app_command_line_info.cpp instance_probe.cpp main_frame_rules.cpp
-          app_view_manager.cpp shell_images.cpp frame_tables.cpp device_list_adapter.cpp
+          app_view_manager.cpp frame_tables.cpp device_list_adapter.cpp
           zedra32_view.cpp left_view.cpp lockable_status_bar.cpp search_animation.cpp
           main_frame.cpp zedra32_app.cpp
-  PUBLIC_DEPS corvane_shell_core corvane_access_ui corvane_platform_ui Qt6::Widgets Qt6::Network)
+  PUBLIC_DEPS corvane_shell_core corvane_access_ui corvane_platform_ui corvane_res_images Qt6::Widgets Qt6::Network)

@@ -6,7 +6,7 @@ corvane_library(corvane_view_dialogs_core
 
 corvane_library(corvane_view_dialogs
   SOURCES dialog_tree.cpp view_dialogs.cpp customize_view_prop_sheet.cpp
-  PUBLIC_DEPS corvane_view_dialogs_core corvane_platform_ui Qt6::Widgets)
+  PUBLIC_DEPS corvane_view_dialogs_core corvane_platform_ui corvane_res_images Qt6::Widgets)
 
 # On the application's views manager: the shell's target takes the runner.
 if(TARGET corvane_shell)

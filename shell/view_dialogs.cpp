@@ -1,6 +1,6 @@
 #include "shell/view_dialogs.h"
 
-#include <QGridLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -9,6 +9,7 @@
 #include "access/please_wait_dlg.h"
 #include "access/spx_print_server.h"
 #include "platform/core/message_queue.h"
+#include "platform/ui/combo_box_ex.h"
 #include "platform/ui/dialog_layout.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/hooks.h"
@@ -25,13 +26,14 @@ std::string Text(UINT id) {
     return LoadString(id).value_or("");
 }
 
-CTreeCtrl* AddTree(CDialog& dlg, CDialogRows& rows, int id, const std::string& label) {
+CTreeCtrl* AddTree(CDialog& dlg, CDialogRows& rows, int id, const std::string& label, CImageList& images) {
     auto tree = std::make_unique<CTreeCtrl>();
     CTreeCtrl* result = tree.get();
     QWidget* w = tree->Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS, dlg.GetWidget());
     w->setMinimumHeight(CDialog::DluToPixelsY(80));
-    dlg.AddControl(id, std::move(tree), w);
-    rows.AddRow(-1, label, w);
+    rows.AddRow(std::move(tree), id, label, w);
+    LoadViewImages(images);
+    result->SetImageList(&images, TVSIL_NORMAL);
     return result;
 }
 
@@ -59,7 +61,7 @@ CSelectViewDlg::CSelectViewDlg(IViewsHost& host, CWnd* pParent)
 void CSelectViewDlg::BuildTemplate() {
     SetWindowText("Select a View");
     CDialogRows rows(*this);
-    m_pTree = AddTree(*this, rows, 3803, "");
+    m_pTree = AddTree(*this, rows, 3803, "", m_images);
     rows.AddText(3804, "");
     rows.AddButtons({{IDOK, "&Done"}, {3719, "&New..."}, {3718, "&Delete"}, {3800, "&Rename"}, {ID_HELP, "&Help"}});
     MapNotify(TVN_SELCHANGED, 3803, [this](NMHDR*, LRESULT*) { OnSelChanged(); });
@@ -159,16 +161,16 @@ void CNewFolderDlg::BuildTemplate() {
     SetWindowText("Create a New Folder");
     CDialogRows rows(*this);
     rows.AddEdit(3770, "Name:");
-    rows.AddCombo(3772, "Icon:");
-    m_pTree = AddTree(*this, rows, 3771, "Parent:");
+    rows.AddRow(std::make_unique<CComboBoxEx>(), 3772, "Icon:", new QComboBox);
+    m_pTree = AddTree(*this, rows, 3771, "Parent:", m_images);
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
 }
 
 BOOL CNewFolderDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    CComboBox* icons = GetComboBox(3772);
-    for (int icon : CNewFolderModel::Icons())
-        icons->SetItemData(icons->AddString("   "), static_cast<DWORD_PTR>(icon) * 65537u);
+    auto* icons = static_cast<CComboBoxEx*>(GetComboBox(3772));
+    icons->SetImageList(&m_images);
+    for (int icon : CNewFolderModel::Icons()) icons->InsertItem(-1, "   ", icon, icon, static_cast<LPARAM>(icon) * 65537);
     icons->SetCurSel(0);
     CDialogTree tree(*m_pTree);
     CViewNode* root = m_host.GetManager().GetRootNode();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/image_list.h"
 #include "shell/view_dialog_models.h"
 
 class CTreeCtrl;
@@ -31,6 +32,7 @@ private:
     IViewsHost& m_host;
     CSelectViewModel m_model;
     CTreeCtrl* m_pTree = nullptr;
+    CImageList m_images;
 };
 
 class CNewNameDlg : public CDialog {
@@ -59,6 +61,7 @@ private:
     CViewNode* m_pParentFolder;
     CNewFolderModel m_model;
     CTreeCtrl* m_pTree = nullptr;
+    CImageList m_images;
 };
 
 class CSpecifyDeviceDlg : public CDialog {

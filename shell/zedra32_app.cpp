@@ -22,28 +22,12 @@
 #include "res/string_table.h"
 #include "shell/app_settings.h"
 #include "shell/instance_probe.h"
+#include "shell/legacy_import.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_text.h"
 #include "shell/view_node.h"
 #include "shell/zedra32_view.h"
-
-namespace {
-
-const char* AccessSection(DWORD type) {
-    switch (type) {
-        case VIEW_TYPE_IP:
-            return kAccessSectionIp;
-        case VIEW_TYPE_NETWARE:
-            return kAccessSectionNetWare;
-        case VIEW_TYPE_SERIAL:
-            return kAccessSectionSerial;
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
 
 CZedra32App::CZedra32App() = default;
 
@@ -70,7 +54,7 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
     // 3. The run counter.
     const UINT runIndex = p.GetProfileInt(kSectionGeneral, "RunIndex", 0);
     if (runIndex == 0) {
-        if (m_legacyImport) m_legacyImport();
+        ImportLegacySettings();
         std::string folder = std::filesystem::path(exePath).parent_path().string();
         if (folder.empty() || folder.back() != '/') folder += '/';
         p.WriteProfileString(kSectionGeneral, "Location", folder.c_str());
@@ -196,7 +180,7 @@ BOOL CZedra32App::CheckProtocol(const CViewNode* view) {
 }
 
 void CZedra32App::LoadAccessFor(const CViewNode* view) {
-    const char* section = view ? AccessSection(view->GetType()) : nullptr;
+    const char* section = view ? AccessSectionOf(view->GetType()) : nullptr;
     if (!section) return;
     m_accessList.Load(section, FALSE);
     if (view->GetType() == VIEW_TYPE_IP) g_nDiscoveryPort = m_accessList.GetDiscoveryPort();
@@ -215,7 +199,7 @@ void CZedra32App::OnRefreshList() {
     }
     CViewNode* view = m_viewManager.GetCurrentView();
     if (!CheckProtocol(view)) return;
-    if (const char* section = AccessSection(view->GetType())) {
+    if (const char* section = AccessSectionOf(view->GetType())) {
         m_accessList.Load(section, FALSE);
         if (view->GetType() == VIEW_TYPE_IP) g_nDiscoveryPort = m_accessList.GetDiscoveryPort();
     } else {
@@ -325,6 +309,15 @@ BOOL CZedra32App::OnCommand(UINT id) {
             StopStep();
             AfxMessageBox(IDS_NO_MAP_NETWORK_DRIVE, MB_OK | MB_ICONINFORMATION);
             return TRUE;
+        case ID_OPTIONS:
+            OnOptions();
+            return TRUE;
+        case ID_SEARCH:
+            OnSearch();
+            return TRUE;
+        case ID_APP_ABOUT:
+            OnAbout();
+            return TRUE;
         case ID_NETWORK_INFORMATION: {
             CNetworkInfoDlg dlg(nullptr);
             dlg.DoModal();
@@ -343,4 +336,8 @@ BOOL CZedra32App::OnCommand(UINT id) {
         default:
             return FALSE;
     }
+}
+
+void CZedra32App::ImportLegacySettings() {
+    ::ImportLegacySettings();
 }

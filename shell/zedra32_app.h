@@ -44,8 +44,8 @@ public:
     // Stops the current view's search before a command touches devices or views.
     void StopStep();
 
-    // The first-run import of the predecessors' settings, when wired in.
-    void SetLegacyImport(std::function<void()> import) { m_legacyImport = std::move(import); }
+    // The first-run import of the predecessors' settings (legacy_import.h).
+    void ImportLegacySettings();
 
     CAppViewManager& GetViewManager() { return m_viewManager; }
     CAccessList& GetAccessList() { return m_accessList; }
@@ -63,6 +63,11 @@ private:
     void OnCreateNewView();
     void OnTreeNewView();
     void LoadAccessFor(const CViewNode* view);
+    void OnOptions();
+    void OnSearch();
+    void OnAbout();
+    // A held unit of the current view with the text in a column (any case).
+    const CPrintServer* FindListedDevice(const std::string& text) const;
 
     std::string m_strAlertPath;
     CAppViewManager m_viewManager;
@@ -71,7 +76,6 @@ private:
     CZedra32Doc m_doc;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CInstanceServer> m_pInstanceServer;
-    std::function<void()> m_legacyImport;
     std::string m_strCommandLine;
     std::string m_strExePath;
     BOOL m_bFoundInstance = FALSE;

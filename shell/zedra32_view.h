@@ -32,6 +32,7 @@ public:
     // The header item of that title (the first when none) shows the sort.
     void SetSortIndicator(const std::string& title, BOOL descending);
     UINT GetDoubleClickCommand() const { return m_nDoubleClickCommand; }
+    void SetDoubleClickCommand(UINT id) { m_nDoubleClickCommand = id; }
     int GetSortColumn() const { return m_nSortColumn; }
     BOOL IsSortDescending() const { return m_bSortDescending; }
 

@@ -141,6 +141,19 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParent) {
     return TRUE;
 }
 
+QSize CDialog::MeasureTemplate(CWnd* pParent) {
+    if (GetWidget() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
+    if (!m_pNotifier) m_pNotifier = std::make_unique<CDlgNotifier>(GetSafeHwnd());
+    m_pNotifier->Attach(GetSafeHwnd());
+    QWidget* w = CreateDialogWidget(pParent ? pParent->GetWidget() : nullptr);
+    if (!w) return {};
+    AttachWidget(w, 0, pParent);
+    BuildTemplate();
+    const QSize size = w->minimumSizeHint();
+    DestroyWindow();
+    return size;
+}
+
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
     if (nIDTemplate) m_nIDTemplate = nIDTemplate;
     if (pParentWnd) m_pParentWnd = pParentWnd;

@@ -28,6 +28,7 @@
 class CDataExchange;
 class CDlgNotifier;
 class QDialog;
+class QSize;
 
 class CDialog : public CWnd {
 public:
@@ -130,6 +131,10 @@ protected:
     // runs OnInitDialog. FALSE when the window exists already or there is no
     // QApplication.
     BOOL CreateDialogWindow(CWnd* pParent);
+    // The least size the controls of BuildTemplate need, laid out in a window
+    // made and taken down again without OnInitDialog (as a template is
+    // measured before its dialog exists). An empty size without a window.
+    QSize MeasureTemplate(CWnd* pParent);
 
 private:
     CWnd* Find(int nID) const;

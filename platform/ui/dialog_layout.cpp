@@ -85,6 +85,14 @@ void CDialogRows::AddRow(int nID, const std::string& label, QWidget* control, in
     m_grid->addWidget(control, m_row++, 1);
 }
 
+void CDialogRows::AddRow(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
+                         int nLabelID) {
+    control->setParent(m_dlg.GetWidget());
+    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, control), m_row, 0);
+    m_dlg.AddControl(nID, std::move(wrapper), control);
+    m_grid->addWidget(control, m_row++, 1);
+}
+
 QLineEdit* CDialogRows::AddEdit(int nID, const std::string& label, int maxChars, int nLabelID) {
     auto* edit = new QLineEdit;
     AddRow(nID, label, edit, nLabelID);

@@ -16,10 +16,12 @@
 //   pair.left.AddListAbove(3720, "Print &Server", 50);
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 
 class CDialog;
+class CWnd;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -57,6 +59,9 @@ public:
     QRadioButton* AddRadio(int nID, const std::string& text);
     // A control made by the caller, beside a label.
     void AddRow(int nID, const std::string& label, QWidget* control, int nLabelID = -1);
+    // The same with the control's own wrapper (CComboBoxEx, CTreeCtrl, ...).
+    void AddRow(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
+                int nLabelID = -1);
     // Controls made by the caller stacked in one cell beside one label: the
     // alternatives a page shows one at a time. The label's buddy is the first.
     void AddRow(const std::string& label, Controls controls, int nLabelID = -1);

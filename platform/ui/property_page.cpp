@@ -1,5 +1,6 @@
 #include "platform/ui/property_page.h"
 
+#include <QSize>
 #include <QWidget>
 
 #include "platform/ui/property_sheet.h"
@@ -64,4 +65,11 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* pSheet, QWidget* pArea) {
     m_pArea = pArea;
     m_pParentWnd = pSheet;
     return CreateDialogWindow(pSheet);
+}
+
+QSize CPropertyPage::MeasurePage(CPropertySheet* pSheet, QWidget* pArea) {
+    m_pSheet = pSheet;
+    m_pArea = pArea;
+    m_pParentWnd = pSheet;
+    return MeasureTemplate(pSheet);
 }

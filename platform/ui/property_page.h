@@ -60,6 +60,7 @@ protected:
 private:
     friend class CPropertySheet;
     BOOL CreatePage(CPropertySheet* pSheet, QWidget* pArea);
+    QSize MeasurePage(CPropertySheet* pSheet, QWidget* pArea);
 
     CPropertySheet* m_pSheet = nullptr;
     QWidget* m_pArea = nullptr;  // where the sheet shows its pages

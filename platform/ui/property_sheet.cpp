@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSize>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -191,6 +192,12 @@ void CPropertySheet::BuildTemplate() {
 }
 
 BOOL CPropertySheet::OnInitDialog() {
+    // The page area takes the size of the largest page, opened or not, so a
+    // later page is never cut to the size of the first.
+    QSize largest;
+    for (CPropertyPage* p : m_pages)
+        if (!p->IsCreated()) largest = largest.expandedTo(p->MeasurePage(this, m_pStack));
+    if (m_pStack && largest.isValid()) m_pStack->setMinimumSize(largest);
     if (!m_pages.empty()) {
         int start =
             static_cast<int>(m_nStartPage) < GetPageCount() ? static_cast<int>(m_nStartPage) : 0;

@@ -4,48 +4,11 @@
 
 #include "access/system_group.h"
 #include "access/system_info_group.h"
-#include "tests/access/mib_sim_fixture.h"
-#include "tests/snmp/peer_process.h"
-#include "tests/support/scratch.h"
+#include "tests/access/snmpd_fixture.h"
 
 namespace {
 
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
-
-class SnmpdTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_address = testsupport::LoopbackAddress(7);
-        m_folder = testsupport::ScratchPath("snmpd-mib");
-        std::string why;
-        if (!m_snmpd.Start(m_address, m_folder, &why)) GTEST_SKIP() << why;
-        CopyTargetText(m_target.szAddress, sizeof m_target.szAddress, m_address.c_str());
-        CopyTargetText(m_target.szGetCommunity, sizeof m_target.szGetCommunity, "public");
-        CopyTargetText(m_target.szSetCommunity, sizeof m_target.szSetCommunity, "private");
-        m_target.pWaitDlg = &m_wait;
-        g_nGetTimeout = g_nSetTimeout = 100;
-    }
-    void TearDown() override {
-        m_snmpd.Stop();
-        g_nGetTimeout = g_nSetTimeout = 500;
-    }
-    // net-snmp's reading of one value, bare.
-    std::string NetSnmpValue(const std::string& oid) {
-        auto r = snmptest::RunProcess({snmptest::FindProgram("snmpget"), "-v1", "-c", "public",
-                                       "-Oqv", "-On", "-Oe", "-Ot", m_address, oid},
-                                      snmptest::NetSnmpEnvironment(m_folder));
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        std::string v = r.output;
-        while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        return v;
-    }
-
-    std::string m_address, m_folder;
-    snmptest::CSnmpd m_snmpd;
-    CPleaseWaitDlg m_wait{0, TRUE};
-    CSnmpTarget m_target;
-};
 
 TEST_F(SnmpdTest, SystemGroupAndIfSpeed) {
     int error = -1;

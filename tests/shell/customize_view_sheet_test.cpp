@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QListWidget>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +26,7 @@
 #include "shell/view_dialogs.h"
 #include "shell/view_manager.h"
 #include "tests/access/search_fixture.h"
+#include "tests/platform/ui/ui_test_util.h"
 #include "tests/shell/views_fixture.h"
 #include "tests/support/loopback.h"
 
@@ -320,6 +325,96 @@ TEST_F(FirstRunTest, AnAutomaticViewBecomesCurrent) {
     EXPECT_EQ("TCP/IP", app.GetCurrentView()->GetParent()->GetName());
     EXPECT_EQ("System Name,IP Address,H/W Address,Port Status", Read("TCP/IP\\Lab", "Columns"));
     app.StopSearch(TRUE);
+}
+
+}  // namespace
+
+// The wizard driven by the mouse alone (but for the view's name): each click
+// goes to the widget under the control's centre, as a pointer's would, so a
+// control covered by another cannot be pressed.
+namespace {
+
+// A left click at the centre of control id of dlg, delivered to whatever
+// widget of the window lies there.
+void ClickAt(CDialog& dlg, int id) {
+    QWidget* control = dlg.GetDlgItem(id)->GetWidget();
+    QWidget* window = control->window();
+    if (!window->isVisible()) window->show();  // as the modal run would
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_TRUE(control->isVisible()) << id;
+    QPoint centre = control->rect().center();
+    if (qobject_cast<QCheckBox*>(control)) centre.setX(8);  // on the box, not the row's empty end
+    const QPoint at = control->mapTo(window, centre);
+    QWidget* target = window->childAt(at);
+    ASSERT_NE(nullptr, target) << id;
+    uitest::Click(target, target->mapFrom(window, at));
+}
+
+// A click on row of list id.
+void ClickRow(CDialog& dlg, int id, int row) {
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(id)->GetWidget());
+    ASSERT_NE(nullptr, list);
+    ASSERT_LT(row, list->count());
+    uitest::Click(list->viewport(), list->visualItemRect(list->item(row)).center());
+}
+
+std::string Texts(CDialog& dlg, int id) {
+    CListBox* list = dlg.GetListBox(id);
+    std::string all;
+    for (int i = 0; i < list->GetCount(); ++i) all += (i ? "," : "") + list->GetText(i);
+    return all;
+}
+
+TEST_F(CustomizeSheetTest, TheWizardMakesAViewWithASearchEntryAndAPrinterColumn) {
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        ClickAt(d, ID_WIZNEXT);
+        ASSERT_EQ(IDD_VIEW_NEW, PageId(d));
+        Page(d).SetDlgItemText(3791, "Lab");
+        ClickAt(d, ID_WIZNEXT);
+        ASSERT_EQ(IDD_VIEW_FILTERS, PageId(d));
+        CDialog& filters = Page(d);
+        ClickAt(filters, 3736);  // Specify Devices/Networks: Add and Delete come on
+        ASSERT_TRUE(filters.IsDlgButtonChecked(3736));
+        ClickAt(filters, 3724);  // Add...: Specify a Device
+        EXPECT_EQ("127.0.0.2", Texts(filters, 3731));
+        ClickAt(filters, 3738);  // Delete with nothing selected: 5504
+        EXPECT_EQ(1, filters.GetListBox(3731)->GetCount());
+        ClickAt(d, ID_WIZNEXT);
+        ASSERT_EQ(IDD_VIEW_COLUMNS, PageId(d));
+
+        CDialog& columns = Page(d);
+        const std::string before = Texts(columns, 3721);
+        ClickRow(columns, 3724, 0);  // the first printer column
+        const std::string printer = columns.GetListBox(3724)->GetText(0);
+        ClickAt(columns, 3722);  // >>: at the end
+        EXPECT_EQ(before + "," + printer, Texts(columns, 3721));
+        const int last = columns.GetListBox(3721)->GetCount() - 1;
+        ClickRow(columns, 3721, last);
+        ClickAt(columns, 3774);  // Up
+        ASSERT_GE(last, 1);
+        EXPECT_EQ(printer, columns.GetListBox(3721)->GetText(last - 1));
+        ClickAt(columns, 3775);  // Down again
+        EXPECT_EQ(printer, columns.GetListBox(3721)->GetText(last));
+        ClickRow(columns, 3721, 0);
+        const std::string first = columns.GetListBox(3721)->GetText(0);
+        ClickAt(columns, 3723);  // <<: back to its list
+        EXPECT_EQ(std::string::npos, Texts(columns, 3721).find(first));
+        ClickAt(d, ID_WIZNEXT);
+        ASSERT_EQ(IDD_VIEW_GENERAL, PageId(d));
+        ClickAt(d, ID_WIZFINISH);
+    });
+    ui.ExpectDialog(IDD_SPECIFY_DEVICE, [](CDialog& d) {
+        d.SetDlgItemText(3737, "127.0.0.2");
+        ClickAt(d, IDOK);
+    });
+    ui.ExpectBoxText(ComposeErrorReport(5504, ERRCAT_VIEW, 0, 0).message, IDOK);
+
+    const CustomizeViewOutcome outcome = RunCustomizeViewSheet(host, kModeFirstRunWizard, nullptr);
+    ui.Verify();
+    ASSERT_EQ(ID_WIZFINISH, outcome.result);
+    ASSERT_NE(nullptr, outcome.created);
+    EXPECT_EQ("127.0.0.2", Read("Lab", "dev0"));
+    EXPECT_NE(std::string::npos, Read("Lab", "Columns").find("Port"));
 }
 
 }  // namespace

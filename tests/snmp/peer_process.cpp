@@ -115,7 +115,8 @@ CSnmpd::~CSnmpd() {
     Stop();
 }
 
-bool CSnmpd::Start(const std::string& address, const std::string& folder, std::string* why) {
+bool CSnmpd::Start(const std::string& address, const std::string& folder, std::string* why,
+                   const std::vector<std::string>& extraLines) {
     const std::string snmpd = FindProgram("snmpd");
     if (snmpd.empty()) {
         *why = "snmpd is not installed";
@@ -129,6 +130,7 @@ bool CSnmpd::Start(const std::string& address, const std::string& folder, std::s
             << "rocommunity public 127.0.0.0/8\n"
             << "rwcommunity private 127.0.0.0/8\n"
             << "sysLocation corvane lab\n";
+        for (const auto& line : extraLines) out << line << "\n";
     }
     m_pid = Spawn({snmpd, "-f", "-C", "-c", conf, "-Lf", folder + "/snmpd.log", "-p",
                    folder + "/snmpd.pid"},

@@ -31,7 +31,9 @@ public:
     CSnmpd(const CSnmpd&) = delete;
     CSnmpd& operator=(const CSnmpd&) = delete;
     // False with the reason in *why when it did not come up.
-    bool Start(const std::string& address, const std::string& folder, std::string* why);
+    // extraLines are appended to its configuration ("override -rw <oid> octet_str \"\"").
+    bool Start(const std::string& address, const std::string& folder, std::string* why,
+               const std::vector<std::string>& extraLines = {});
     void Stop();
 
 private:

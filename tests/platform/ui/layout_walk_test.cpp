@@ -18,6 +18,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_layout.h"
 #include "platform/ui/property_page.h"
+#include "platform/ui/property_sheet.h"
 
 namespace {
 
@@ -183,6 +184,47 @@ TEST(LayoutWalkTest, APageAloneWalksOnASheetOfItsOwn) {
     CRowsPage page;
     layoutwalk::ExpectCleanPage(page, "Rows");
     EXPECT_FALSE(page.IsCreated());
+}
+
+class CTextPage : public CPropertyPage {
+public:
+    CTextPage(UINT id, std::string text) : CPropertyPage(id), m_text(std::move(text)) {}
+    int m_inits = 0;
+
+protected:
+    void BuildTemplate() override {
+        CDialogRows rows(*this);
+        rows.AddText(1, m_text);
+        rows.AddEdit(2, "&View Name:");
+    }
+    BOOL OnInitDialog() override {
+        ++m_inits;
+        return CPropertyPage::OnInitDialog();
+    }
+
+private:
+    std::string m_text;
+};
+
+TEST(LayoutWalkTest, AWizardTakesTheSizeOfItsLargestPageFromTheStart) {
+    CTextPage welcome(301, "Welcome");
+    CTextPage big(302, std::string(3, '\n') +
+                           "Enter a descriptive name for the new view and select the protocol that will be used to "
+                           "locate and communicate with the print servers.\nPress Next to set customized view options.");
+    CPropertySheet sheet(std::string("Wizard"));
+    sheet.SetWizardMode();
+    sheet.AddPage(&welcome);
+    sheet.AddPage(&big);
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_FALSE(big.IsCreated());  // measured, not opened
+    EXPECT_EQ(0, big.m_inits);
+    layoutwalk::ExpectCleanLayout(sheet, "Wizard");
+    const QSize first = sheet.GetWidget()->size();
+    ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+    layoutwalk::ExpectCleanLayout(sheet, "Wizard");
+    EXPECT_EQ(first, sheet.GetWidget()->size());
+    EXPECT_EQ(1, big.m_inits);
+    sheet.DestroyWindow();
 }
 
 }  // namespace

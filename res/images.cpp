@@ -1,4 +1,4 @@
-#include "shell/shell_images.h"
+#include "res/images.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -56,14 +56,77 @@ void DrawFolder(QPainter& p, int x, bool open, QColor colour) {
     }
 }
 
-void DrawView(QPainter& p, int x) {
+// A view: a monitor whose screen shows the view's colour and mark, one of
+// eight (index 16 to 23 of the tree images).
+void DrawView(QPainter& p, int x, int kind = 0) {
+    static const QColor screens[8] = {{0x20, 0x60, 0xB0}, {0x20, 0x90, 0x40}, {0xC0, 0x30, 0x30}, {0xD0, 0x90, 0x10},
+                                      {0x70, 0x30, 0xA0}, {0x10, 0x90, 0x90}, {0x50, 0x50, 0x50}, {0xD0, 0x50, 0x90}};
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(0xE0, 0xF0, 0xFF));
     p.drawRect(x + 1, 2, 13, 9);
-    p.setBrush(QColor(0x20, 0x60, 0xB0));
+    p.setBrush(screens[kind & 7]);
     p.drawRect(x + 3, 4, 9, 5);
+    p.setPen(QPen(Qt::white, 1));
+    switch (kind & 7) {  // a mark on the screen, so the eight differ in shape too
+        case 1:
+            p.drawLine(x + 5, 6, x + 10, 6);
+            break;
+        case 2:
+            p.drawLine(x + 7, 5, x + 7, 8);
+            break;
+        case 3:
+            p.drawLine(x + 5, 5, x + 10, 8);
+            break;
+        case 4:
+            p.drawRect(x + 6, 5, 3, 2);
+            break;
+        case 5:
+            p.drawPoint(x + 5, 6);
+            p.drawPoint(x + 9, 6);
+            break;
+        case 6:
+            p.drawLine(x + 5, 8, x + 10, 5);
+            break;
+        case 7:
+            p.drawLine(x + 5, 5, x + 10, 5);
+            p.drawLine(x + 5, 7, x + 10, 7);
+            break;
+        default:
+            break;
+    }
+    p.setPen(QPen(Qt::black, 1));
     p.drawLine(x + 7, 12, x + 7, 13);
     p.drawLine(x + 4, 14, x + 11, 14);
+}
+
+// An arrow across a 17-pixel button: 0 right, 1 left, 2 up, 3 down.
+void DrawArrow(QPainter& p, int direction, QColor colour) {
+    QPolygonF head;
+    switch (direction) {
+        case 0:
+            head << QPointF(4, 3) << QPointF(13, 8.5) << QPointF(4, 14);
+            break;
+        case 1:
+            head << QPointF(13, 3) << QPointF(4, 8.5) << QPointF(13, 14);
+            break;
+        case 2:
+            head << QPointF(3, 13) << QPointF(8.5, 4) << QPointF(14, 13);
+            break;
+        default:
+            head << QPointF(3, 4) << QPointF(8.5, 13) << QPointF(14, 4);
+            break;
+    }
+    p.setPen(QPen(colour.darker(150), 1));
+    p.setBrush(colour);
+    p.drawPolygon(head);
+}
+
+// A small badge in the lower right corner of a 17-pixel device button.
+void Badge(QPainter& p, QColor colour) {
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(9, 9, 7, 7));
+    p.setPen(QPen(Qt::white, 1.2));
 }
 
 QImage Strip(int count, int px) {
@@ -102,7 +165,7 @@ QImage CheckBoxImageStrip() {
 }
 
 QImage TreeImageStrip() {
-    QImage strip = Strip(18, 16);
+    QImage strip = Strip(24, 16);
     strip.fill(Qt::magenta);  // magenta is the mask colour
     QPainter p(&strip);
     const QColor folder(0xF0, 0xC8, 0x50), root(0x70, 0xA0, 0xE0);
@@ -111,8 +174,7 @@ QImage TreeImageStrip() {
         DrawFolder(p, pair * 32, false, colour);
         DrawFolder(p, pair * 32 + 16, true, colour);
     }
-    DrawView(p, 16 * 16);
-    DrawView(p, 17 * 16);
+    for (int kind = 0; kind < 8; ++kind) DrawView(p, (16 + kind) * 16, kind);
     return strip;
 }
 
@@ -186,9 +248,67 @@ QIcon CommandIcon(unsigned int id) {
                 }
             }
             break;
+        case 59408:  // small icons: a grid of small squares
+            p.setBrush(QColor(0x40, 0x70, 0xB0));
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 3; ++col) p.drawRect(1 + col * 5, 2 + row * 5, 3, 3);
+            break;
+        case 32882:  // e-mail support: an envelope
+            p.setBrush(Qt::white);
+            p.drawRect(1, 4, 15, 10);
+            p.drawLine(1, 4, 8, 10);
+            p.drawLine(8, 10, 16, 4);
+            break;
+        // Device commands: the print server with a badge of its own each.
+        case 32772:  // configuration: a spanner
+            DrawServer(p, 0, 17, 1);
+            Badge(p, QColor(0x50, 0x50, 0x50));
+            p.drawLine(QPointF(11, 14), QPointF(14, 11));
+            break;
+        case 32774:  // status: a gauge needle
+            DrawServer(p, 0, 17, 1);
+            Badge(p, QColor(0x20, 0x90, 0x40));
+            p.drawLine(QPointF(12.5, 12.5), QPointF(14.5, 10.5));
+            break;
+        case 32777:  // reset: a red badge
+            DrawServer(p, 0, 17, 3);
+            Badge(p, QColor(0xD0, 0x30, 0x30));
+            p.drawArc(QRectF(10.5, 10.5, 4, 4), 90 * 16, 270 * 16);
+            break;
+        case 32796:  // restore configuration: an arrow into the unit
+            DrawServer(p, 0, 17, 1);
+            Badge(p, QColor(0x30, 0x70, 0xD0));
+            p.drawLine(QPointF(12.5, 10), QPointF(12.5, 15));
+            p.drawLine(QPointF(10.5, 13), QPointF(12.5, 15));
+            p.drawLine(QPointF(14.5, 13), QPointF(12.5, 15));
+            break;
+        case 32813:  // save configuration: an arrow out of the unit
+            DrawServer(p, 0, 17, 1);
+            Badge(p, QColor(0xE0, 0x90, 0x10));
+            p.drawLine(QPointF(12.5, 10), QPointF(12.5, 15));
+            p.drawLine(QPointF(10.5, 12), QPointF(12.5, 10));
+            p.drawLine(QPointF(14.5, 12), QPointF(12.5, 10));
+            break;
+        case 32799:  // setup wizard: a star
+            DrawServer(p, 0, 17, 1);
+            Badge(p, QColor(0x70, 0x30, 0xA0));
+            p.drawLine(QPointF(10.5, 12.5), QPointF(14.5, 12.5));
+            p.drawLine(QPointF(12.5, 10.5), QPointF(12.5, 14.5));
+            break;
+        case 32804:  // what's wrong: an exclamation mark
+            DrawServer(p, 0, 17, 2);
+            Badge(p, QColor(0xE8, 0xB0, 0x10));
+            p.drawLine(QPointF(12.5, 10.5), QPointF(12.5, 13));
+            p.drawPoint(QPointF(12.5, 14.5));
+            break;
+        case 32841:  // multi-unit configuration: two units
+            DrawServer(p, 0, 12, 1);
+            p.translate(5, 5);
+            DrawServer(p, 0, 12, 1);
+            break;
         default:
-            if (id >= 32772 && id <= 32842) {  // device commands: the print server
-                DrawServer(p, 0, 17, id == 32777 ? 3 : 1);
+            if (id >= 32772 && id <= 32842) {  // other device commands: the print server
+                DrawServer(p, 0, 17, 1);
                 break;
             }
             return QIcon();
@@ -227,5 +347,37 @@ QPixmap AnimationFrame(int n) {
     p.drawLine(QPointF(14.5, 12.5),
                QPointF(14.5 + 10 * std::cos(angle), 12.5 - 10 * std::sin(angle)));
     DrawServer(p, 32, 18, n == 0 ? 0 : 1);
+    return pm;
+}
+
+QIcon ButtonImage(unsigned int bitmapId) {
+    if (bitmapId < 3747 || bitmapId > 3750) return QIcon();
+    QPixmap pm(17, 17);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawArrow(p, static_cast<int>(bitmapId - 3747), QColor(0x30, 0x70, 0xD0));
+    p.end();
+    return QIcon(pm);
+}
+
+QPixmap WelcomeBitmap() {
+    QPixmap pm(112, 168);
+    pm.fill(QColor(0x20, 0x40, 0x80));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A network line with three print servers and their printers.
+    p.setPen(QPen(QColor(0xA0, 0xC0, 0xF0), 2));
+    p.drawLine(20, 12, 20, 156);
+    for (int i = 0; i < 3; ++i) {
+        const int y = 24 + i * 48;
+        p.setPen(QPen(QColor(0xA0, 0xC0, 0xF0), 2));
+        p.drawLine(20, y + 12, 44, y + 12);
+        p.translate(40, y);
+        DrawServer(p, 0, 24, 1 + i % 2);
+        p.translate(28, -4);
+        DrawPort(p, 0, 32, 1);
+        p.resetTransform();
+    }
     return pm;
 }

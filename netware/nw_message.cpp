@@ -1,0 +1,32 @@
+#include "netware/nw_message.h"
+
+#include "platform/ui/hooks.h"
+#include "platform/ui/msgbox.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+
+std::string FormatNetWareText(UINT id, const std::vector<std::string>& args) {
+    const std::string format = LoadString(id).value_or(std::string());
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            if (next < args.size()) out += args[next];
+            ++next;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+int NetWareMessageBox(UINT id, const std::vector<std::string>& args, UINT type) {
+    MessageBoxRequest r;
+    r.text = FormatNetWareText(id, args);
+    r.caption = LoadString(IDS_APP_NAME).value_or(std::string());
+    r.type = type;
+    r.stringId = id;
+    r.helpId = id;
+    return MessageBoxHook().ShowMessageBox(r);
+}

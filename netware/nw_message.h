@@ -1,0 +1,12 @@
+#pragma once
+// The OK boxes of the NetWare administration: a string-table text with its
+// "%s" filled in order, shown through the message-box hook with its string id,
+// so scripted tests answer it by id.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_types.h"
+
+std::string FormatNetWareText(UINT id, const std::vector<std::string>& args);
+int NetWareMessageBox(UINT id, const std::vector<std::string>& args = {}, UINT type = MB_OK);

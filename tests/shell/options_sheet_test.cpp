@@ -1,0 +1,292 @@
+// The Options sheet: its pages' rules as tables, and the sheet itself
+// offscreen, driven by scripted hooks, with registry and settings read back.
+
+#include "shell/options_prop_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "access/discovery_settings.h"
+#include "access/network_info.h"
+#include "access/ui/error_box_hook.h"
+#include "platform/registry/app_profile.h"
+#include "platform/ui/list_ctrl.h"
+#include "platform/ui/scripted_hooks.h"
+#include "res/command_ids.h"
+#include "shell/app_settings.h"
+#include "shell/options_models.h"
+#include "shell/search_dlgs.h"
+#include "tests/shell/views_fixture.h"
+
+namespace {
+
+TEST(AccessEntry, ChecksByProtocol) {
+    const struct {
+        int protocol;
+        const char* text;
+        UINT message;
+    } rows[] = {
+        {6, "10.1.*", 0},       {6, "10.*.*.*", 5003}, {6, "*", 0},          {6, "1,2", 5003},
+        {6, "10.1.2.3", 0},     {6, "10.1.2.256", 5003}, {6, "", 5003},      {6, "10.1.2.3.4", 5003},
+        {6, "10.65535", 0},     {6, "10.1.65536", 5003}, {7, "00A1-*", 0},   {7, "g1", 5019},
+        {7, "0000ABCD-00a1", 0}, {7, "", 5019},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        const AccessEntryCheck check = CheckAccessEntry(r.protocol, r.text);
+        EXPECT_EQ(r.message, check.message);
+        if (r.message) {
+            EXPECT_EQ(r.protocol == 6 ? 1 : 5, check.category);
+        }
+    }
+}
+
+class OptionsTest : public ViewsTest {
+protected:
+    void SetUp() override {
+        ViewsTest::SetUp();
+        m_saved = {g_nGetTimeout, g_nSetTimeout, g_nSnmpRetry, g_nResetTimeout,
+                   g_nBroadcastTimeout, g_nMaxBroadcast};
+        m_masks[0] = g_dwWarningMask;
+        m_masks[1] = g_dwErrorMask;
+        InstallErrorBoxHook();
+    }
+    void TearDown() override {
+        RemoveErrorBoxHook();
+        ApplyTimeouts(m_saved);
+        g_dwWarningMask = m_masks[0];
+        g_dwErrorMask = m_masks[1];
+        ui.Verify();
+        ViewsTest::TearDown();
+    }
+    static CPropertySheet& Sheet(CDialog& d) { return static_cast<CPropertySheet&>(d); }
+
+    CScriptedUiHooks ui;
+    std::vector<int> m_saved;
+    DWORD m_masks[2] = {};
+};
+
+TEST_F(OptionsTest, DeviceAccessModelSavesOnSwitchAndAddsOnce) {
+    WriteProfileString("Access\\IP", "All", "10.1.*");
+    WriteProfileString("Access\\IP", "10.1.*Get", "g");
+    CDeviceAccessModel model;
+    model.SelectProtocol(6);
+    ASSERT_EQ((std::vector<std::string>{"<Default>", "10.1.*"}), model.EntryNames());
+    EXPECT_EQ(2, model.Add("10.2.*"));
+    model.SetCommunities(2, "pub", "priv");
+    // Adding an existing name selects it and gives it the default back.
+    EXPECT_EQ(1, model.Add("10.1.*"));
+    EXPECT_EQ(3u, model.EntryNames().size());
+    std::string get, set;
+    model.GetCommunities(1, get, set);
+    EXPECT_EQ("vorkat", get);
+    EXPECT_FALSE(model.Delete(0));
+    // Switching saves the section it leaves, whatever happens to the sheet.
+    model.SelectProtocol(8);
+    EXPECT_FALSE(model.CanAddDelete());
+    EXPECT_EQ("10.1.*,10.2.*", GetProfileString("Access\\IP", "All", ""));
+    EXPECT_EQ("priv", GetProfileString("Access\\IP", "10.2.*Set", ""));
+}
+
+TEST_F(OptionsTest, IconLevelsFromMasksAndBack) {
+    // The default Error mask holds F/W Update (0x10000), which no row shows.
+    CIconsModel model(0x23E1, 0x30000);
+    EXPECT_EQ(3, model.Rows()[9].level);  // No Response
+    EXPECT_EQ(2, model.Rows()[0].level);  // Off-line
+    EXPECT_EQ(1, model.Rows()[1].level);  // No Printer
+    EXPECT_EQ(0x20000u | kLevelFlagError, model.Rows()[9].ItemData());
+    EXPECT_EQ(0x23E1u, model.WarningMask());
+    EXPECT_EQ(0x20000u, model.ErrorMask());
+    EXPECT_FALSE(model.SetLevel(0, 2));
+    model.Cycle(1);
+    EXPECT_EQ(2, model.Rows()[1].level);
+    model.Cycle(9);
+    EXPECT_EQ(1, model.Rows()[9].level);
+    g_dwWarningMask = 0x23E1;
+    g_dwErrorMask = 0x30000;
+    EXPECT_TRUE(ApplyIcons(model, TRUE));
+    EXPECT_EQ(0x23F1u, g_dwWarningMask);
+    EXPECT_EQ(0u, g_dwErrorMask);
+    EXPECT_EQ(0x23F1u, GetProfileInt("General\\Icons", "Warning", 0));
+    EXPECT_EQ(1u, GetProfileInt("General\\Icons", "SetAppIcon", 0));
+    EXPECT_FALSE(ApplyIcons(model, TRUE));
+}
+
+TEST_F(OptionsTest, StoredDiscoveryPortIsOffered) {
+    const struct {
+        int stored;
+        int count;
+        const char* shown;
+    } rows[] = {{4201, 43, "4201"}, {9, 43, "9"}, {5000, 44, "5000"}, {100, 44, "100"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.stored);
+        WriteProfileInt("Access\\IP", "DiscoveryPort", r.stored);
+        CMiscModel model;
+        ASSERT_EQ(r.count, static_cast<int>(model.Ports().size()));
+        EXPECT_EQ(r.shown, model.Ports()[CMiscModel::IndexOf(model.Ports(), r.stored)].text);
+    }
+}
+
+TEST_F(OptionsTest, SheetStoresEveryPageOnOk) {
+    WriteProfileInt("General", "DoubleClick", 32772);
+    COptionsTargets targets;
+    targets.networkFlags = NETINFO_UDP | NETINFO_NETWARE | NETINFO_SERIAL;
+    BOOL appIcon = FALSE;
+    UINT doubleClick = 0;
+    BOOL refresh = FALSE;
+    targets.setAppIcon = [&](BOOL on) { appIcon = on; };
+    targets.setDoubleClickCommand = [&](UINT id) { doubleClick = id; };
+    targets.setRefreshAlways = [&](BOOL on) { refresh = on; };
+
+    ui.ExpectDialog(6079, [&](CDialog& d) {
+        CPropertySheet& sheet = Sheet(d);
+        CDialog& access = *sheet.GetActivePage();
+        access.GetButton(1010)->Click();
+        EXPECT_EQ("10.9.*", access.GetListBox(1007)->GetText(1));
+        access.SetDlgItemText(1008, "public2");
+        // Entry 0 is never deleted.
+        access.GetListBox(1007)->SetCurSel(0);
+        access.SendCommand(1011);
+
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        CDialog& timeouts = *sheet.GetActivePage();
+        timeouts.SetDlgItemText(1045, "abc");
+        EXPECT_FALSE(sheet.SetActivePage(2));  // refused: not an integer
+        timeouts.SetDlgItemText(1045, "250");
+        timeouts.SetDlgItemText(1049, "7");
+
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        auto& icons = static_cast<CIconsPage&>(*sheet.GetActivePage());
+        icons.GetList()->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        icons.GetButton(1105)->Click();
+        EXPECT_EQ("Error", icons.GetList()->GetItemText(1, 1));
+        icons.CheckDlgButton(1094, BST_CHECKED);
+
+        ASSERT_TRUE(sheet.SetActivePage(3));
+        CDialog& misc = *sheet.GetActivePage();
+        EXPECT_EQ(1, misc.GetComboBox(1069)->GetCurSel());
+        misc.GetComboBox(1017)->SetCurSel(0);  // "9"
+        misc.GetComboBox(1070)->SetCurSel(1);
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectDialog(IDD_ACCESS_ENTRY, [](CDialog& d) {
+        d.SetDlgItemText(1015, "10.*.*.*");
+        d.GetButton(IDOK)->Click();  // refused: the dialog stays
+        d.SetDlgItemText(1015, "10.9.*");
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectBoxText("The IP address is invalid. (IP5003)", IDOK);
+    ui.ExpectBoxText("Please enter an integer.", IDOK);
+    COptionsPropertySheet sheet(6079, nullptr, 0, targets);
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    ui.Verify();
+
+    EXPECT_EQ("10.9.*", GetProfileString("Access\\IP", "All", ""));
+    EXPECT_EQ("public2", GetProfileString("Access\\IP", "10.9.*Get", ""));
+    EXPECT_EQ(250, g_nGetTimeout);
+    EXPECT_EQ(250u, GetProfileInt("Timeouts", "GetTimeout", 0));
+    EXPECT_EQ(7, g_nMaxBroadcast);
+    EXPECT_EQ(0x10u, g_dwErrorMask & 0x10);
+    EXPECT_TRUE(appIcon);
+    // The Miscellaneous page runs after Device Access: its port wins.
+    EXPECT_EQ(9u, GetProfileInt("Access\\IP", "DiscoveryPort", 0));
+    EXPECT_EQ(32772u, doubleClick);
+    EXPECT_TRUE(refresh);
+    EXPECT_EQ(1u, GetProfileInt("General", "RefreshAlways", 0));
+}
+
+TEST_F(OptionsTest, TimeoutsOutOfBoundsKeepThePage) {
+    ui.ExpectDialog(6079, [&](CDialog& d) {
+        CPropertySheet& sheet = Sheet(d);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        sheet.GetActivePage()->SetDlgItemText(1046, "0");
+        d.GetButton(IDOK)->Click();
+        EXPECT_EQ(1, sheet.GetActiveIndex());
+        sheet.GetActivePage()->GetButton(1054)->Click();  // defaults
+        EXPECT_EQ("500", sheet.GetActivePage()->GetDlgItemText(1046));
+        d.GetButton(IDCANCEL)->Click();
+    });
+    ui.ExpectBoxText("Please enter an integer between 1 and 6000.", IDOK);
+    COptionsTargets targets;
+    COptionsPropertySheet sheet(6079, nullptr, 0, targets);
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_EQ(-1, static_cast<int>(GetProfileInt("Timeouts", "SetTimeout", -1)));
+}
+
+}  // namespace
+
+namespace {
+
+// The NetWare search's steps against a fake program.
+struct FakeSearchHost : INetWareSearchHost {
+    std::vector<std::string> calls;
+    std::string listedHw;
+    std::string found;  // the one text FindOrAddDevice finds
+    int FindOrAddDevice(const std::string& text) override {
+        calls.push_back(text);
+        return !found.empty() && text == found ? 0 : -1;
+    }
+    std::string ListedHardwareAddress(const std::string&) override { return listedHw; }
+    void SearchStarted() override { calls.push_back("<started>"); }
+    int FindOrAddInWait(const std::string& text) override {
+        calls.push_back("<wait>");
+        return FindOrAddDevice(text);
+    }
+};
+
+TEST(NetWareSearch, StepsByChoice) {
+    const struct {
+        const char* name;
+        int choice;
+        const char* network;
+        const char* hw;
+        const char* keyWord;
+        const char* listedHw;
+        const char* found;
+        BOOL ends;
+        std::vector<std::string> calls;
+    } rows[] = {
+        {"listed H/W", 0, "ABCD", "00A1", "", "", "00A1", TRUE, {"00A1"}},
+        {"node query", 0, "ABCD", "00A2", "", "", "ABCD-00A2", TRUE, {"00A2", "<wait>", "ABCD-00A2"}},
+        {"nobody", 0, "ABCD", "00A2", "", "", "", FALSE, {"00A2", "<wait>", "ABCD-00A2"}},
+        {"empty H/W", 0, "ABCD", "", "", "", "-", FALSE, {}},
+        {"SAP", 1, "", "", "", "", "", TRUE, {"<started>", "SAP"}},
+        {"key word", 2, "", "", "Lab", "00A1", "00A1", TRUE, {"00A1"}},
+        {"key word SAP", 2, "", "", "SAP", "", "SAP", FALSE, {}},
+        {"empty key word", 2, "", "", "", "00A1", "00A1", FALSE, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        FakeSearchHost host;
+        host.listedHw = r.listedHw;
+        host.found = r.found;
+        EXPECT_EQ(r.ends, RunNetWareSearch(host, r.choice, r.network, r.hw, r.keyWord));
+        EXPECT_EQ(r.calls, host.calls);
+    }
+}
+
+TEST(NetWareSearch, DialogChecksTheAddressAndKeepsItsEntries) {
+    CScriptedUiHooks ui;
+    ui.ExpectDialog(IDD_SEARCH_IPX, [](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(1033)->IsWindowEnabled());
+        d.SetDlgItemText(1034, "ABCG");
+        d.SetDlgItemText(1035, "00a1");
+        d.GetButton(IDOK)->Click();  // 3006: stays
+        d.SetDlgItemText(1034, "abcd");
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectBox(3006, IDOK);
+    CIpxSearchDlg dlg(nullptr);
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ("abcd", dlg.m_strNetwork);
+    ui.ExpectDialog(IDD_SEARCH_IPX, [](CDialog& d) {
+        EXPECT_EQ("00a1", d.GetDlgItemText(1035));
+        d.SendCommand(1031);  // key word
+        EXPECT_TRUE(d.GetDlgItem(1033)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(1034)->IsWindowEnabled());
+        d.GetButton(IDCANCEL)->Click();
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(CIpxSearchDlg::ByKeyWord, dlg.m_nChoice);
+}
+
+}  // namespace

@@ -3,7 +3,7 @@
 PACKAGES := $(sort $(shell grep -hv '^\s*\(\#\|$$\)' cmake/apt/*.txt))
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build-release build-test clean
+.PHONY: run test ci deps build-release build-release-full build-test clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -24,12 +24,21 @@ build-release: deps
 run: build-release
 	./build/release/app/corvane
 
+# The optimised code of `make run`, with the tests and benchmarks built too,
+# so an optimiser-only warning or a test that no longer compiles at -O3 shows.
+build-release-full: deps
+	cmake -S . -B build/release-full -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=ON -DCORVANE_BUILD_BENCH=ON -DCORVANE_WERROR=ON
+	cmake --build build/release-full -j $(JOBS)
+
 build-test: deps
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=ON
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+# What CI runs: the test configuration and its suite, then the release one.
+ci: test build-release-full
 
 clean:
 	rm -rf build

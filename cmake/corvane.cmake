@@ -1,6 +1,21 @@
 # Shared build rules for the project's own targets.
 
-set(CORVANE_WARNINGS -Wall -Wextra -Werror)
+set(CORVANE_WARNINGS -Wall -Wextra)
+if(CORVANE_WERROR)
+  list(APPEND CORVANE_WARNINGS -Werror)
+  # g++ 12's optimiser reports memcpy overlaps and bounds it cannot have
+  # (in libstdc++'s own string and vector code, fixed in g++ 13): shown, not fatal.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+     AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    list(APPEND CORVANE_WARNINGS -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
+  endif()
+endif()
+
+# The clang sub-build of the fuzz targets (fuzz/CMakeLists.txt): every
+# library carries the fuzzer's coverage, so a run sees into the readers.
+if(CORVANE_FUZZ_SUBBUILD)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # corvane_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 function(corvane_library name)

@@ -216,7 +216,7 @@ TEST_F(GroupTest, CountsFromTheUnitAreBounded) {
     p.trapEntries = p.smtpEntries = 12;
     p.etherTalkPorts = 8;
     p.protocols.clear();
-    for (int r = 1; r <= 40; ++r) p.protocols.emplace_back(1 + r % 5, "P" + std::to_string(r));
+    for (int r = 1; r <= 40; ++r) p.protocols.emplace_back(1 + r % 5, std::string("P").append(std::to_string(r)));
     struct Row {
         const char* reported;
         int ports, traps, protocols;

@@ -5,6 +5,10 @@
 // (Q1 and Q2 on FS2 too), and the print server PS1 (id 0x12 on FS1, 0xABCD on
 // FS2). FS1's FILESERV names FS2, FS3 and a server that no longer exists.
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/nwapi/netsim_builder.h"
@@ -32,6 +36,25 @@ inline std::string RoutingRecord(const std::string& server, const std::string& q
 }
 
 inline std::string QueueRecord(const std::string& queue) { return ServerRecord(queue) + '\1'; }
+
+// Hex bytes of a file under tests/data/netware_files (NW_TEST_DATA): "#" starts
+// a comment, "xx*N" repeats the byte xx N times (decimal count).
+inline std::string HexFile(const std::string& name) {
+    std::ifstream in(std::string(NW_TEST_DATA) + "/" + name);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string w;
+        while (words >> w) {
+            const size_t star = w.find('*');
+            const int count = star == std::string::npos ? 1 : std::stoi(w.substr(star + 1));
+            out.append(count, static_cast<char>(std::stoi(w.substr(0, 2), nullptr, 16)));
+        }
+    }
+    EXPECT_FALSE(out.empty()) << name;
+    return out;
+}
 
 inline netsim::NetSimBuilder& SeedNetWareWorld(netsim::NetSimBuilder& b) {
     b.server("FS2")

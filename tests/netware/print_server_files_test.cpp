@@ -2,8 +2,6 @@
 // files, and the failures that must leave a file as it was.
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "access/nw_binding.h"
 #include "netware/print_server_files.h"
@@ -14,26 +12,6 @@ namespace fs = std::filesystem;
 using namespace nwtest;
 
 namespace {
-
-// Hex bytes of a file under tests/data/netware_files; "#" starts a comment,
-// "NN*xx" repeats the byte NN xx times (decimal count).
-std::string HexFile(const std::string& name) {
-    std::ifstream in(std::string(NW_TEST_DATA) + "/" + name);
-    std::string out, line;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        std::string w;
-        while (words >> w) {
-            size_t star = w.find('*');
-            int count = star == std::string::npos ? 1 : std::stoi(w.substr(star + 1));
-            char byte = static_cast<char>(std::stoi(w.substr(0, 2), nullptr, 16));
-            out.append(count, byte);
-        }
-    }
-    EXPECT_FALSE(out.empty()) << name;
-    return out;
-}
 
 class FilesTest : public NwSimTest {
 protected:

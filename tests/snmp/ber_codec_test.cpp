@@ -27,9 +27,10 @@ ByteVec EncodeOne(const smiVALUE& v, smiUINT32* error) {
 std::string DecodeOne(const ByteVec& bytes) {
     BerCoder coder = BerCoder::Decoder(bytes.data(), bytes.size());
     smiVALUE v;
-    if (!coder.DecodeValue(v)) return "E" + std::to_string(coder.Error());
+    // append, not "E" + ...: g++ 12 warns falsely (-Wrestrict) on that at -O3.
+    if (!coder.DecodeValue(v)) return std::string("E").append(std::to_string(coder.Error()));
     std::string text = ValueText(v);
-    if (v.syntax == SNMP_SYNTAX_OID) text += "#" + std::to_string(v.value.oid.len);
+    if (v.syntax == SNMP_SYNTAX_OID) text.append("#").append(std::to_string(v.value.oid.len));
     SnmpFreeDescriptor(v.syntax, &v.value);
     return text;
 }

@@ -35,7 +35,7 @@ std::string ToolText(const smiVALUE& v) {
     case SNMP_SYNTAX_UINT32:
         return std::to_string(v.value.uNumber);
     case SNMP_SYNTAX_OID:
-        return "." + OidText(v.value.oid);
+        return std::string(".").append(OidText(v.value.oid));  // not "." + ...: a false -Wrestrict at -O3
     case SNMP_SYNTAX_OCTETS:
         for (smiUINT32 i = 0; i < v.value.string.len; ++i) {
             std::snprintf(buf, sizeof buf, "%02X", v.value.string.ptr[i]);
@@ -138,7 +138,7 @@ protected:
                     smiOID n;
                     smiVALUE v;
                     SnmpGetVb(list, i, &n, &v);
-                    a.bindings.emplace_back("." + OidText(n), ToolText(v));
+                    a.bindings.emplace_back(std::string(".").append(OidText(n)), ToolText(v));
                     SnmpFreeDescriptor(SNMP_SYNTAX_OID, &n);
                     SnmpFreeDescriptor(v.syntax, &v.value);
                 }

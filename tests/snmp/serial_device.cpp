@@ -1,6 +1,7 @@
 #include "tests/snmp/serial_device.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace snmptest {
 
@@ -13,10 +14,16 @@ constexpr std::int64_t kHandshakeGapMs = 400;
 }  // namespace
 
 ByteVec Frame(int type, size_t announcedLength, const ByteVec& payload) {
-    ByteVec f{kMarker[0], kMarker[1], kMarker[2], static_cast<smiBYTE>(type),
-              static_cast<smiBYTE>(announcedLength & 0xFF),
-              static_cast<smiBYTE>((announcedLength >> 8) & 0xFF)};
-    f.insert(f.end(), payload.begin(), payload.end());
+    // Sized once and filled in place: g++ 12 at -O2 and -O3 warns falsely
+    // (-Wrestrict, -Warray-bounds) on inserting into the six-byte header.
+    ByteVec f(6 + payload.size());
+    f[0] = kMarker[0];
+    f[1] = kMarker[1];
+    f[2] = kMarker[2];
+    f[3] = static_cast<smiBYTE>(type);
+    f[4] = static_cast<smiBYTE>(announcedLength & 0xFF);
+    f[5] = static_cast<smiBYTE>((announcedLength >> 8) & 0xFF);
+    if (!payload.empty()) std::memcpy(f.data() + 6, payload.data(), payload.size());
     return f;
 }
 

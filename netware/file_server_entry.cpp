@@ -1,0 +1,199 @@
+#include "netware/file_server_entry.h"
+
+#include <algorithm>
+
+#include "access/nw_binding.h"
+#include "netware/bindery_admin.h"
+#include "netware/netware_config.h"
+#include "netware/nw_message.h"
+#include "netware/print_server_files.h"
+#include "res/string_ids_netware.h"
+
+CFileServerEntry::CFileServerEntry(std::string name, CNetWareConfig* owner, int accessible,
+                                   int isNew)
+    : m_strName(std::move(name)), m_pOwner(owner), m_nAccessible(accessible) {
+    if (!accessible || isNew || !owner) return;
+    std::string printServer;
+    owner->GetPrintServerName(printServer);
+    uint32_t conn = 0, id = 0;
+    if (NwFindServerConnection(m_strName.c_str(), 0, &conn, 0) != 0) return;
+    if (NwLookUpObjectId(conn, printServer.c_str(), NW_TYPE_PRINT_SERVER, &id) != 0) return;
+    int mode = 0;
+    owner->GetModeValue(mode);
+    if (mode == kNwModeRPrinter)
+        ReadQueueFiles(conn, id);
+    else
+        ScanQueues(conn, id);
+}
+
+void CFileServerEntry::ReadQueueFiles(uint32_t conn, uint32_t printServerId) {
+    std::string printServer;
+    m_pOwner->GetPrintServerName(printServer);
+    for (int port = 0; port < m_pOwner->GetPortCount(); ++port) {
+        const int number = m_pOwner->GetPrinterNumber(port);
+        if (number >= CNetWareConfig::kNoPrinterNumber) continue;
+        auto file = OpenQueueFile("r", m_strName, printServer, kNwModeRPrinter, number);
+        if (!file) continue;
+        std::string server, queue;
+        int unused = 0;
+        while (ReadQueueRecord(*file, kNwModeRPrinter, server, queue, unused) == 0) {
+            if (!IsQueueServer(conn, queue, printServerId)) continue;
+            // A queue of two ports is one entry per port, each only once.
+            if (Holds(queue, port)) continue;
+            const bool held = std::any_of(m_queues.begin(), m_queues.end(),
+                                          [&](const auto& q) { return q->GetName() == queue; });
+            if (!held) m_queues.push_back(std::make_unique<CQueueEntry>(queue));
+            AssignPort(queue, port);
+        }
+    }
+}
+
+void CFileServerEntry::ScanQueues(uint32_t conn, uint32_t printServerId) {
+    uint32_t id = 0xFFFFFFFF;
+    char name[NW_MAX_BINDERY_NAME] = {};
+    while (NwScanBinderyObjects(conn, "*", NW_TYPE_QUEUE, &id, name) == 0)
+        if (IsQueueServer(conn, name, printServerId))
+            m_queues.push_back(std::make_unique<CQueueEntry>(name));
+}
+
+int CFileServerEntry::AddQueue(const std::string& name, int& index) {
+    m_queues.push_back(std::make_unique<CQueueEntry>(name));
+    index = GetQueueCount() - 1;
+    return 0;
+}
+
+CQueueEntry* CFileServerEntry::GetQueue(int index) const {
+    return index >= 0 && index < GetQueueCount() ? m_queues[index].get() : nullptr;
+}
+
+int CFileServerEntry::GetServicedCount() const {
+    return static_cast<int>(std::count_if(m_queues.begin(), m_queues.end(),
+                                          [](const auto& q) { return q->IsServiced() != 0; }));
+}
+
+bool CFileServerEntry::Holds(const std::string& queue, int port) const {
+    return std::any_of(m_queues.begin(), m_queues.end(), [&](const auto& q) {
+        return q->GetName() == queue && q->HasPort() && q->GetPort() == port;
+    });
+}
+
+void CFileServerEntry::AssignPort(const std::string& queue, int port) {
+    if (port >= 0 && Holds(queue, port)) return;
+    auto append = [&] {
+        m_queues.push_back(std::make_unique<CQueueEntry>(queue));
+        m_queues.back()->Port(port);
+    };
+    if (!m_nAccessible) {
+        append();
+        return;
+    }
+    for (auto& q : m_queues) {
+        if (q->GetName() != queue) continue;
+        if (q->HasPort())
+            append();
+        else
+            q->Port(port);
+        return;
+    }
+}
+
+int CFileServerEntry::IsServiced(const std::string& queue) const {
+    return std::any_of(m_queues.begin(), m_queues.end(),
+                       [&](const auto& q) { return q->GetName() == queue && q->IsServiced(); });
+}
+
+void CFileServerEntry::RemoveQueue(const std::string& queue) {
+    auto it = std::find_if(m_queues.begin(), m_queues.end(),
+                           [&](const auto& q) { return q->GetName() == queue; });
+    if (it != m_queues.end()) m_queues.erase(it);
+}
+
+int CFileServerEntry::SaveToServer() {
+    if (!m_nAccessible || m_queues.empty()) return 0;
+    uint32_t conn = 0;
+    if (NwFindServerConnection(m_strName.c_str(), 0, &conn, 0) != 0) return IDS_NW_NO_CONNECTION;
+    std::string printServer;
+    m_pOwner->GetPrintServerName(printServer);
+    if (GetServicedCount() > 0) {
+        int rc = CreateBinderyPrintServer(printServer, conn);
+        if (rc != 0) {
+            NetWareMessageBox(IDS_NW_CREATE_PRINT_SERVER, {m_strName});
+            return rc;
+        }
+        if (m_pOwner->PasswordChanged() == 1) {
+            std::string password;
+            m_pOwner->GetPassword(password);
+            rc = NwSetObjectPassword(conn, printServer.c_str(), NW_TYPE_PRINT_SERVER, "",
+                                     password.c_str());
+            if (rc != 0 && rc != NW_ERR_NEW_EQUALS_OLD) {
+                NetWareMessageBox(IDS_NW_SET_PASSWORD, {m_strName});
+                return rc;
+            }
+        }
+    }
+    int mode = 0;
+    m_pOwner->GetModeValue(mode);
+    if (mode != kNwModeRPrinter &&
+        (m_pOwner->GetPrintServerChanged() == 1 || m_pOwner->FontQueuesModified(0))) {
+        // Font-download queues keep the print server the NetWare page gave them.
+        const auto& fonts = m_pOwner->GetFontQueues();
+        uint32_t id = 0xFFFFFFFF;
+        char name[NW_MAX_BINDERY_NAME] = {};
+        while (NwScanBinderyObjects(conn, "*", NW_TYPE_QUEUE, &id, name) == 0) {
+            if (std::find(fonts.begin(), fonts.end(), std::string(name)) != fonts.end()) continue;
+            NwRemoveSetMember(conn, name, NW_TYPE_QUEUE, "Q_SERVERS", printServer.c_str(),
+                              NW_TYPE_PRINT_SERVER);
+        }
+    }
+    for (const auto& q : m_queues) {
+        if (q->IsServiced()) {
+            int rc = AddQueueServer(q->GetName(), printServer, conn);
+            if (rc != 0) {
+                NetWareMessageBox(IDS_NW_ATTACH_QUEUE, {q->GetName(), m_strName});
+                return rc;
+            }
+        } else if (!IsServiced(q->GetName())) {
+            NwRemoveSetMember(conn, q->GetName().c_str(), NW_TYPE_QUEUE, "Q_SERVERS",
+                              printServer.c_str(), NW_TYPE_PRINT_SERVER);
+        }
+    }
+    return mode == kNwModeRPrinter ? WriteQueueFiles() : 0;
+}
+
+int CFileServerEntry::WriteQueueFiles() {
+    std::string printServer;
+    m_pOwner->GetPrintServerName(printServer);
+    const int ports = m_pOwner->GetPortCount();
+    for (int port = 0; port < ports; ++port) {
+        const int number = m_pOwner->GetPrinterNumber(port);
+        std::unique_ptr<CNetworkFile> file;
+        if (number < CNetWareConfig::kNoPrinterNumber) {
+            file = OpenQueueFile("w", m_strName, printServer, kNwModeRPrinter, number);
+            if (!file) {
+                NetWareMessageBox(IDS_NW_QUEUE_CREATE, {m_strName});
+                return IDS_NW_QUEUE_CREATE;
+            }
+            int rc = WritePrinterFile(m_strName, printServer, number);
+            if (rc != 0) {
+                NetWareMessageBox(IDS_NW_PRINT_CREATE, {m_strName});
+                return rc;
+            }
+        }
+        for (const auto& q : m_queues) {
+            // A port the device no longer has prints on the first one.
+            const int target = q->GetPort() < ports ? q->GetPort() : 0;
+            if (!q->IsServiced() || target != port) continue;
+            if (!file) return IDS_NW_BAD_PRINTER_NUMBER;
+            if (WriteQueueRecord(*file, kNwModeRPrinter, m_strName, q->GetName(), port) != 0) {
+                file->Abandon();
+                NetWareMessageBox(IDS_NW_QUEUE_WRITE, {m_strName});
+                return IDS_NW_QUEUE_WRITE;
+            }
+        }
+        if (file && !file->Commit()) {
+            NetWareMessageBox(IDS_NW_QUEUE_WRITE, {m_strName});
+            return IDS_NW_QUEUE_WRITE;
+        }
+    }
+    return 0;
+}

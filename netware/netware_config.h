@@ -1,0 +1,183 @@
+#pragma once
+// CNetWareConfig: everything known about the NetWare side of one print server
+// while a configuration sheet, the setup wizard or the diagnostics Network
+// page is open: the device's NetWare, NetWare-port and NDS groups, the file
+// servers this workstation is attached to, the bindery queues the print
+// server services on each (with their ports), the font-download queues, and
+// the change flags from which the sheet and the wizard decide on a reset.
+// Every NetWare page, dialog and the wizard's NetWare page work through one
+// such object. User-interface thread only.
+
+#include <string>
+#include <vector>
+
+#include "access/nds_group.h"
+#include "access/netware_group.h"
+#include "access/netware_port_list_group.h"
+#include "netware/queue_assignment_list.h"
+
+class CNwTreeSink;
+class CNwComboSink;
+
+class CNetWareConfig {
+public:
+    static constexpr int kMaxPorts = CNetWarePortListGroup::kMaxPorts;
+    static constexpr int kNoPrinterNumber = 255;
+
+    CNetWareConfig();
+    ~CNetWareConfig();
+
+    // The device and files.
+    int ReadAttachedServers();
+    int LoadFromDevice(CSnmpSession* pSession);
+    int SaveToDevice(CSnmpSession* pSession);
+    int LoadFromFile(const char* file);
+    int SaveToFile(const char* file, const std::string& password);
+
+    // Mode and names.
+    int GetMode() const { return m_nMode; }
+    int SetMode(int mode);
+    int GetModeValue(int& value) const { return m_netWare.GetMode(value); }
+    int GetModeSelection() const { return m_nModeSelection; }
+    void SetModeSelection(int selection) { m_nModeSelection = selection; }
+    int IsModeReaffirmed() const { return m_nModeReaffirmed; }
+    int GetPrintServerName(std::string& name) const { return m_netWare.GetPrintServerName(name); }
+    int SetPrintServerName(const std::string& name);
+    int SetPassword(const std::string& password);
+    int GetPassword(std::string& password) const;
+    int PasswordChanged() const { return m_nPasswordChanged; }
+    int GetDefaultFileServer(std::string& name) const;
+    int SetDefaultFileServer(const std::string& name);
+    int GetPrintServerChanged() const { return m_nPrintServerChanged; }
+
+    // Ports.
+    int GetPortCount();
+    CNetWarePortGroup* GetPortGroup(int port) const { return m_ports.GetPortGroup(port); }
+    int GetPrinterNumber(int port) const;
+    int SetPrinterNumber(int port, int number);
+
+    // The NetWare group's values.
+    int GetNetWareLevel() { return m_nLevel; }
+    DWORD GetCapabilities() { return m_dwCapabilities; }
+    int GetQueueScanTime(int& n) const { return m_netWare.GetQueueScanTime(n); }
+    int SetQueueScanTime(int n) { return m_netWare.SetQueueScanTime(n); }
+    int GetFrameFormat(int& n) const { return m_netWare.GetFrameFormat(n); }
+    int SetFrameFormat(int n) { return m_netWare.SetFrameFormat(n); }
+    int GetPacketSignature(int& n) const { return m_netWare.GetPacketSignature(n); }
+    int SetPacketSignature(int n) { return m_netWare.SetPacketSignature(n); }
+    int IsChecksumOn() const;
+    int SetChecksum(BOOL on) { return m_netWare.SetChecksumValue(on ? 2 : 1); }
+    int IsSapDisabled() const;
+    int SetSapDisabled(BOOL on) { return m_netWare.SetSapDisabled(on ? 2 : 1); }
+    int GetNetWareFlags(int& n) const { return m_netWare.GetFlags(n); }
+    int IsDirectPrintingOn();
+    int SetDirectPrinting(int on) { return m_netWare.SetDirectPrinting(on ? 2 : 1); }
+    int SetServerName(const std::string& name, int row) { return m_netWare.SetServerName(name, row); }
+    int GetEnabled(int& value) { return m_netWare.GetEnabled(value); }
+    int GetFrameTypeText(std::string& text) { return m_netWare.GetFrameTypeText(text); }
+    int GetModeText(std::string& text) { return m_netWare.GetModeText(text); }
+    int GetServerCount(int& count) { return m_netWare.GetServerCount(count); }
+    int GetErrorString(std::string& text) { return m_netWare.GetErrorString(text); }
+    int GetServerName(std::string& text, int row) { return m_netWare.GetServerName(text, row); }
+    int GetServerStatusText(std::string& text, int row) {
+        return m_netWare.GetServerStatusText(text, row);
+    }
+
+    // The NDS group's values.
+    int GetNdsPrintServer(std::string& name) const { return m_nds.GetPrintServerName(name); }
+    int SetNdsPrintServer(const std::string& name) { return m_nds.SetPrintServerName(name); }
+    int GetNdsTree(std::string& name) const { return m_nds.GetTree(name); }
+    int SetNdsTree(const std::string& name) { return m_nds.SetTree(name); }
+    int GetNdsFileServer(std::string& name) const { return m_nds.GetFileServer(name); }
+    int SetNdsFileServer(const std::string& name) { return m_nds.SetFileServer(name); }
+    int GetSerialNumber(std::string& text) const { return m_nds.GetSerialNumber(text); }
+
+    // Flags.
+    int QueuesModified(int set);
+    int FontQueuesModified(int set);
+    int NdsModified(int set);
+    void SetNdsConfigured(int configured);
+    int IsNdsConfigured() const { return m_nNdsConfigured; }
+    void SetNdsAdmin(int admin) { m_nNdsAdmin = admin; }
+    int HasNdsAdmin() const { return m_nNdsAdmin; }
+    int IsJetAdminConfigured() const { return m_nJetAdmin; }
+    int IsDirectPrintingSupported() const { return m_nDirectPrintingSupported; }
+    int IsClientUsed() const { return m_nClientUsed; }
+    void SetMediumKind(int kind) { m_nMediumKind = kind; }
+    int GetMediumKind() const { return m_nMediumKind; }
+    int IsDefaultServerChanged() const { return m_nDefaultServerChanged; }
+    uint32_t* GetDirContext() { return &m_dwDirContext; }
+
+    // Lists.
+    int GetAttachedServerCount() const { return static_cast<int>(m_attached.size()); }
+    int GetAttachedServer(int index, std::string& name) const;
+    int IsAttached(const std::string& name) const;
+    void AddAttachedServer(const std::string& name) { m_attached.push_back(name); }
+    int IsDefaultServerAttached() const;
+    int AddFontQueue(const std::string& name);
+    int SetFontQueue(int index, const std::string& name);
+    const std::vector<std::string>& GetFontQueues() const { return m_fontQueues; }
+    void AddTreeName(const std::string& name) { m_treeNames.push_back(name); }
+    std::vector<std::string>& GetTreeNames() { return m_treeNames; }
+
+    // Bindery queue assignments.
+    CQueueAssignmentList& GetAssignments() { return m_assignments; }
+    int AssignQueue(const std::string& server, const std::string& queue, int& serverIndex,
+                    int& queueIndex);
+    CQueueEntry* GetQueueEntry(int serverIndex, int queueIndex) const;
+    int GetQueueServerName(int index, std::string& name) const;
+    int IsServerAccessible(int index) const;
+    int GetTotalQueues() const { return m_nTotalQueues; }
+    void SetTotalQueues(int total) { m_nTotalQueues = total; }
+    // Counts what is serviced now, not what the last tree fill saw.
+    int HasQueues() const { return m_assignments.GetTotalServiced() > 0; }
+    int SaveQueueAssignments();
+    int FormatQueueReport(std::string& text);
+
+    // List fillers for the pages (item data as the Bindery page describes it).
+    void FillServerCombo(CNwComboSink& combo) const;
+    void FillServerQueueTree(CNwTreeSink& tree) const;
+    void FillAssignmentTree(CNwTreeSink& tree, BOOL keepRoots);
+
+    // The groups, for the pages that show more of them.
+    CNetWareGroup& NetWareGroup() { return m_netWare; }
+    CNetWarePortListGroup& PortListGroup() { return m_ports; }
+    CNdsGroup& NdsGroup() { return m_nds; }
+
+private:
+    bool NamesFileServer(const std::string& name) const;
+
+    int m_nNdsModified = 0;
+    uint32_t m_dwDirContext = 0;
+    std::vector<std::string> m_treeNames;
+    int m_nScratch = 0;
+    int m_nMode = 0;
+    int m_nModeSelection = 0;
+    int m_nPortCount = 0;
+    int m_nTotalQueues = 0;
+    int m_nMediumKind = 0;
+    int m_nLevel = kMibLevelUnknown;
+    int m_printerNumbers[kMaxPorts] = {};
+    DWORD m_dwCapabilities = 0;
+    int m_nJetAdmin = 0;
+    int m_nDefaultServerChanged = 0;
+    int m_nReadCount = 0;
+    int m_nFontQueuesChanged = 0;
+    int m_nNdsConfigured = 0;
+    int m_nPasswordChanged = 0;
+    int m_nPrintServerChanged = 0;
+    int m_nQueuesModified = 0;
+    int m_nNdsAdmin = 0;
+    int m_nModeReaffirmed = 0;
+    int m_nDirectPrintingSupported = 0;
+    int m_nClientUsed = 0;
+    std::string m_strDefaultServer;
+    std::string m_strPrintServerName;
+    std::string m_strPassword;
+    std::vector<std::string> m_fontQueues;
+    std::vector<std::string> m_attached;
+    CQueueAssignmentList m_assignments;
+    CNetWareGroup m_netWare;
+    CNetWarePortListGroup m_ports;
+    CNdsGroup m_nds;
+};

@@ -44,6 +44,9 @@ struct CControlState {
     std::optional<std::string> original;  // outside bytes behind the text
 };
 
+// The framework's "Please enter an integer." for a number field that holds none.
+constexpr UINT kParseIntMessage = 61697;
+
 // A refusal: the message (a string id, with its formatted text when it has
 // arguments) and the control that gets the focus. message 0: accepted.
 struct CPageCheck {

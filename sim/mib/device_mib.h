@@ -64,6 +64,9 @@ struct DeviceProfile {
     int etherTalkPorts = 2;
     int netwareServers = 2;
     int vinesServices = 2;
+    // 0: a Set of a setting leaves reset-required at 1 (a unit whose changes
+    // take effect without a reset).
+    int resetOnSet = 1;
     // Protocol table rows: type and name.
     std::vector<std::pair<int, std::string>> protocols;
     // Values given by the profile: full or relative ("." + suffix) dotted

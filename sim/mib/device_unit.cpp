@@ -141,7 +141,7 @@ void CSimDeviceUnit::OnSet(const std::vector<SnmpBinding>& bindings) {
             settingChanged = true;
         }
     }
-    if (settingChanged) {
+    if (settingChanged && m_profile.resetOnSet) {
         if (auto r = store.Get(Resolve(".1.10.0"))) {
             r->m_value = SnmpValue::Int(2);
             store.Add(*r);

@@ -5,6 +5,7 @@
 //   ethertalk, tokenring=<level>      0 = that part is absent
 //   port_count, trap_entries, smtp_entries, ethertalk_ports,
 //   netware_servers, vines_services=<n>
+//   reset_on_set=0                    a Set leaves reset-required at 1
 //   protocols=<type>:<name>,...       the protocol table
 //   value.<identifier>=<text>         an object's value ("." + suffix, or absolute)
 //   tcp_connections=<state>:<local>:<lport>:<remote>:<rport>,...   MIB-II TCP rows
@@ -166,6 +167,7 @@ std::optional<DeviceProfile> ParseProfile(const std::string& text, std::string* 
         else if (key == "ethertalk_ports") field = &p.etherTalkPorts;
         else if (key == "netware_servers") field = &p.netwareServers;
         else if (key == "vines_services") field = &p.vinesServices;
+        else if (key == "reset_on_set") field = &p.resetOnSet;
         if (field != nullptr) {
             if (!ParseInt(value, *field)) return fail("bad number for " + key);
         } else if (key == "line") {

@@ -15,7 +15,7 @@
 #include "access/spx_print_server.h"
 #include "access/system_info_group.h"
 #include "config/config_pause.h"
-#include "config/refind_unit.h"
+#include "config/unit_reset.h"
 #include "config/config_sheet_factories.h"
 #include "config/write_only_info_dlg.h"
 #include "platform/ui/msgbox.h"
@@ -25,9 +25,7 @@ namespace {
 // Results the sheet tells apart.
 constexpr int kNoOutputPortInfo = 3164;
 constexpr int kNoSuchName = 3157;
-constexpr int kReceiveFailed = 3089;
 constexpr int kFileValuesFailed = 3336;
-constexpr UINT kResetWaitMessage = 1024;
 
 template <class T>
 std::unique_ptr<T> Make(const CConfigSheetFactories::Make<T>& make) {
@@ -338,58 +336,11 @@ int CConfigPropSheet::SaveToDevice() {
         }
     }
 
-    CSystemInfoGroup info;
-    session.SetTimeout(g_nGetTimeout);
-    if ((rc = info.Refresh(session)) != 0) {
-        Report(5401, cat, rc);
-        Progress(100);
-        return rc;
-    }
-    int reset = 1;
-    info.GetResetRequired(reset);
-    if (m_pNetWareConfig->QueuesModified(0) == 1 || m_pNetWareConfig->NdsModified(0) == 1) reset = 2;
-    if (reset != 2) {
-        Progress(100);
-        return 0;
-    }
-    rc = ResetAndFind(session);
-    Progress(100);
-    return rc;
-}
-
-int CConfigPropSheet::ResetAndFind(CSnmpSession& session) {
-    const int cat = Category();
-    CDeviceCommandGroup command;
-    int rc = command.Refresh(session);
-    if (rc != 0) {
-        Report(5313, cat, rc);
-        return rc;
-    }
-    command.SetReset(CDeviceCommandGroup::kTrigger);
-    rc = command.SetModified(session);
-    if (rc == kReceiveFailed) {
-        // The unit may have gone down before it answered: no message, and
-        // the sheet stays open.
-        ConfigPause(3000);
-        return rc;
-    }
-    if (rc != 0) {
-        Report(5314, cat, rc);
-        return rc;
-    }
     // The unit comes back at the address the TCP/IP page gave it (the
     // target's own when the control was blank).
-    if (m_pTarget->nKind == kTargetUdp && !m_strNewAddress.empty())
-        CopyTargetText(m_pTarget->szAddress, sizeof m_pTarget->szAddress, m_strNewAddress.c_str());
-    if (m_pWaitDlg) {
-        m_pWaitDlg->SetTextId(6112);
-        if (m_pWaitDlg->WaitForMessage(kResetWaitMessage, 2000) == 2) return 0;
-    } else {
-        ConfigPause(2000);
-    }
-    // Finding it again never fails the save.
-    RefindUnit(m_pTarget, m_pWaitDlg);
-    return 0;
+    rc = ResetUnitIfNeeded(session, m_pTarget, m_pNetWareConfig.get(), m_strNewAddress, cat);
+    Progress(100);
+    return rc;
 }
 
 int CConfigPropSheet::RestoreFromFile() {

@@ -82,7 +82,6 @@ private:
     int ProtocolStep() const;
     // A session on the target; null after reporting 5035 (rc holds the code).
     std::unique_ptr<CSnmpSession> OpenSession(int& rc);
-    int ResetAndFind(CSnmpSession& session);
 
     std::string m_strNewAddress;
     CProtocolListGroup m_ProtocolList;

@@ -14,6 +14,7 @@
 
 #include "config/config_pages.h"
 #include "config/netware_config_base.h"
+#include "config/wz_slot_pages.h"
 
 struct CConfigSheetFactories {
     template <class T>
@@ -31,6 +32,9 @@ struct CConfigSheetFactories {
     Make<CDevicePage> tokenRing;
     Make<CVinesPageBase> vines;
     Make<CNetWareConfigBase> netWareConfig;
+    // The setup wizard's NetWare (4609) and Banyan (4610) pages.
+    Make<CWzNetwarePageBase> wzNetWare;
+    Make<CWzBanyanPageBase> wzBanyan;
 
     // This folder's own pages in their slots, the others empty.
     static CConfigSheetFactories Defaults();

@@ -96,14 +96,15 @@ CPageCheck CEtherTalkModel::Validate() const {
     m_group.GetPortCount(count);
     if (count <= 0) return CPageCheck::Accept();
     const std::pair<int, const char*> named[] = {{IDC_NAME, "Name"}, {IDC_TYPE_1, "Type 1"}};
-    for (auto [id, field] : named) {
-        const std::string& text = m_ctl.Text(id);
-        if (text.empty()) return Empty(id, field);
-        if (HasSpecial(text)) return CPageCheck::Refuse(3005, id);
-    }
-    const std::string& zone = m_ctl.Text(IDC_ZONE);
-    if (zone.empty()) return Empty(IDC_ZONE, "Zone");
-    if (zone != "*" && HasSpecial(zone)) return CPageCheck::Refuse(3005, IDC_ZONE);
+    for (auto [id, field] : named)
+        if (CPageCheck check = CheckName(m_ctl.Text(id), id, field, false); !check.ok()) return check;
+    return CheckName(m_ctl.Text(IDC_ZONE), IDC_ZONE, "Zone", true);
+}
+
+CPageCheck CEtherTalkModel::CheckName(const std::string& text, int focus, const char* field, bool zone) {
+    if (text.empty()) return Empty(focus, field);
+    if (zone && text == "*") return CPageCheck::Accept();
+    if (HasSpecial(text)) return CPageCheck::Refuse(3005, focus);
     return CPageCheck::Accept();
 }
 

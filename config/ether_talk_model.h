@@ -42,6 +42,9 @@ public:
     static bool AcceptsChar(unsigned ch, const std::string& text, int selStart, int selEnd, bool zone);
     // Whether a text holds one of @ = : *.
     static bool HasSpecial(const std::string& text);
+    // A name (or zone: a lone "*" is fine there) that is not empty and holds
+    // none of @ = : *: else 3013 with the field's name, or 3005.
+    static CPageCheck CheckName(const std::string& text, int focus, const char* field, bool zone);
 
     CEtherTalkGroup& Group() { return m_group; }
     int GetCurrentPort() const { return m_nCurrentPort; }

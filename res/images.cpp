@@ -381,3 +381,24 @@ QPixmap WelcomeBitmap() {
     }
     return pm;
 }
+
+QPixmap WizardWelcomeBitmap() {
+    QPixmap pm(96, 96);
+    pm.fill(QColor(0xF0, 0xF4, 0xFA));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // One print server between the network and its printer, with a link arrow.
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 2));
+    p.drawLine(8, 48, 28, 48);
+    p.translate(24, 32);
+    DrawServer(p, 0, 32, 1);
+    p.resetTransform();
+    p.translate(58, 30);
+    DrawPort(p, 0, 32, 1);
+    p.resetTransform();
+    p.setPen(QPen(QColor(0x20, 0x60, 0xC0), 2));
+    p.drawLine(20, 82, 76, 82);
+    p.drawLine(68, 76, 76, 82);
+    p.drawLine(68, 88, 76, 82);
+    return pm;
+}

@@ -22,6 +22,8 @@ QIcon CommandIcon(unsigned int commandId);
 QIcon ButtonImage(unsigned int bitmapId);
 // The Welcome page's picture (bitmap 3756).
 QPixmap WelcomeBitmap();
+// The setup wizard's Welcome picture (bitmap 4648), a link to the home page.
+QPixmap WizardWelcomeBitmap();
 // The window icon for a status level (128 normal, 143 error, 144 warning, 145 good).
 QIcon StatusWindowIcon(int iconId);
 // Frame n (0 to kAnimationFrames - 1) of the search animation, 53 by 25.

@@ -28,6 +28,7 @@ enum ResourceId : unsigned int {
     IDB_DEVICE_CHECKS = 132,
     IDB_VIEW_ICONS = 139,
     IDB_ABOUT = 179,
+    IDB_WZ_WELCOME = 4648,  // the wizard's Welcome picture
     IDB_DEVICE_SMALL = 26018,
     IDB_DEVICE_LARGE = 26019,
 
@@ -49,6 +50,14 @@ enum ResourceId : unsigned int {
     IDD_TRAP_DEST = 3168,
     IDD_NETWORK_INFO = 175,
     IDD_PLEASE_WAIT = 5006,
+    // Setup wizard pages
+    IDD_WZ_WELCOME = 106,
+    IDD_WZ_PROTOCOL = 4607,
+    IDD_WZ_TCPIP = 4608,
+    IDD_WZ_NETWARE = 4609,
+    IDD_WZ_BANYAN = 4610,
+    IDD_WZ_ETHERTALK = 4611,
+    IDD_WZ_FINISH = 4612,
 
     // Controls addressed across windows
     IDC_SEARCH_ANIMATION = 155,   // in the main frame's rebar

@@ -66,6 +66,14 @@ protected:
         for (const auto& b : r.m_message.m_bindings) oids.push_back(sim::OidText(b.m_oid));
         return oids;
     }
+    // The identifiers of every Set binding the unit received, in order.
+    std::vector<std::string> SetOids() const {
+        std::vector<std::string> out;
+        for (const auto& r : Log())
+            if (r.m_message.m_pdu == sim::kSetRequest)
+                for (const auto& o : Oids(r)) out.push_back(o);
+        return out;
+    }
     std::vector<size_t> BindingCounts() const {
         std::vector<size_t> counts;
         for (const auto& r : Log()) counts.push_back(r.m_message.m_bindings.size());

@@ -47,13 +47,6 @@ protected:
         StartWith(name, extra);
     }
     // The Sets the unit received since the log was cleared, as identifiers.
-    std::vector<std::string> SetOids() const {
-        std::vector<std::string> oids;
-        for (const auto& r : Log())
-            if (r.m_message.m_pdu == sim::kSetRequest)
-                for (const std::string& oid : Oids(r)) oids.push_back(oid);
-        return oids;
-    }
     // Whether a box shown so far holds the text of a string id.
     bool BoxSays(UINT id) const {
         const std::string text = LoadString(id).value_or("?");

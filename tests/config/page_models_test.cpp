@@ -32,13 +32,6 @@ protected:
         StartUnitOf(*p, host);
     }
     // The Set requests' object identifiers since the log was cleared.
-    std::vector<std::string> SetOids() const {
-        std::vector<std::string> out;
-        for (const auto& r : Log())
-            if (r.m_message.m_pdu == sim::kSetRequest)
-                for (const auto& o : Oids(r)) out.push_back(o);
-        return out;
-    }
 };
 
 const char* const kTcpIpLevel3 =

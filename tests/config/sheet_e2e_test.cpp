@@ -60,13 +60,6 @@ protected:
             if (auto* p = dynamic_cast<Page*>(sheet.GetPage(i))) return p;
         return nullptr;
     }
-    std::vector<std::string> SetOids() const {
-        std::vector<std::string> out;
-        for (const auto& r : Log())
-            if (r.m_message.m_pdu == sim::kSetRequest)
-                for (const auto& o : Oids(r)) out.push_back(o);
-        return out;
-    }
     template <class Group>
     static std::string OidOf(int index) {
         Group g;

@@ -333,4 +333,25 @@ TEST_F(ConfigTest, HasQueuesCountsWhatIsServiced) {
     EXPECT_EQ(unread.HasQueues(), 0);
 }
 
+// A queue listed for two ports in ROUTING is two entries; the 33rd serviced
+// queue and a ninth file server with queues are refused.
+TEST_F(ConfigTest, RoutingPortsAndTheLimits) {
+    World().file(std::string(kFolder1) + "/ROUTING",
+                 RoutingRecord("FS1", "Q1", 1) + RoutingRecord("FS1", "Q1", 3));
+    Start(Unit(5, 2));
+    auto config = Load();
+    EXPECT_EQ(Report(*config),
+              "\r\nQueues On Server:  FS1\r\n\tPort 1: Q1\r\n\tPort 1: Q3\r\n\tPort 3: Q1\r\n");
+    const int before = config->GetAssignments().GetTotalServiced();
+    int s = 0, q = 0;
+    for (int i = before; i < 32; ++i)
+        ASSERT_EQ(config->AssignQueue("FS1", "N" + std::to_string(i), s, q), 0) << i;
+    EXPECT_EQ(config->AssignQueue("FS1", "N32", s, q), IDS_NW_MAX_QUEUES);
+    CNetWareConfig servers;
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(servers.AssignQueue("S" + std::to_string(i), "Q", s, q), 0) << i;
+    EXPECT_EQ(servers.AssignQueue("S8", "Q", s, q), IDS_NW_MAX_SERVERS);
+    EXPECT_EQ(servers.AssignQueue("S7", "Q2", s, q), 0);  // a listed server still takes one
+}
+
 }  // namespace

@@ -13,27 +13,6 @@ constexpr UINT kReadingText = 6107;   // "Reading server information..."
 constexpr UINT kUpdatingText = 6108;  // "Updating server information..."
 
 // Scoped owners of the engine handles one request makes.
-class CSnmpEntity {
-public:
-    CSnmpEntity(HSNMP_SESSION session, const char* address)
-        : m_h(SnmpStrToEntity(session, address)) {
-        m_bValid = m_h != 0;
-        m_status = m_bValid ? SNMPAPI_SUCCESS : SnmpGetLastError(session);
-    }
-    ~CSnmpEntity() {
-        if (m_h != 0) SnmpFreeEntity(m_h);
-    }
-    CSnmpEntity(const CSnmpEntity&) = delete;
-    CSnmpEntity& operator=(const CSnmpEntity&) = delete;
-    bool IsValid() const { return m_bValid; }
-    HSNMP_ENTITY Get() const { return m_h; }
-
-private:
-    HSNMP_ENTITY m_h;
-    bool m_bValid;
-    SNMPAPI_STATUS m_status;
-};
-
 class CSnmpVbl {
 public:
     CSnmpVbl(HSNMP_SESSION session, CSnmpVar** vars, int count) {
@@ -72,10 +51,11 @@ private:
     HSNMP_PDU m_h;
 };
 
-std::string EntityText(HSNMP_ENTITY entity) {
-    char text[64] = {};
-    if (entity == 0 || SnmpEntityToStr(entity, sizeof text, text) == SNMPAPI_FAILURE) return {};
-    return text;
+// The engine's text of an entity, or an empty text when it has none.
+void EntityText(HSNMP_ENTITY entity, char (&text)[64]) {
+    text[0] = '\0';
+    if (entity == 0 || SnmpEntityToStr(entity, sizeof text, text) == SNMPAPI_FAILURE)
+        text[0] = '\0';
 }
 
 // A notification can outlive its datagram (an earlier read took it): the
@@ -110,6 +90,7 @@ CSnmpSession::CSnmpSession(CSnmpTarget* target, int& error) : m_pTarget(target) 
 }
 
 CSnmpSession::~CSnmpSession() {
+    DropEntity();
     if (m_hContext != 0) SnmpFreeContext(m_hContext);
     if (m_hSession != 0) SnmpClose(m_hSession);
 }
@@ -195,10 +176,17 @@ int CSnmpSession::Request(CSnmpVar** vars, int count, int& errorStatus, int& err
         return kSnmpNothingToAsk;
     if (m_hSession == 0 || GetWaitWindow() == nullptr) return kSnmpSessionNotOpened;
 
-    CSnmpEntity entity(m_hSession, address);
-    if (!entity.IsValid()) return kSnmpBadEntity;
-    if (SnmpSetTimeout(entity.Get(), static_cast<smiTIMETICKS>(m_nTimeout)) == SNMPAPI_FAILURE)
-        return kSnmpBadEntity;
+    HSNMP_ENTITY entity = EntityFor(address);
+    if (entity != 0 &&
+        SnmpSetTimeout(entity, static_cast<smiTIMETICKS>(m_nTimeout)) == SNMPAPI_FAILURE) {
+        // The kept handle went away (the engine was restarted): make it again.
+        DropEntity();
+        entity = EntityFor(address);
+        if (entity != 0 &&
+            SnmpSetTimeout(entity, static_cast<smiTIMETICKS>(m_nTimeout)) == SNMPAPI_FAILURE)
+            entity = 0;
+    }
+    if (entity == 0) return kSnmpBadEntity;
     if (count > static_cast<int>(kSnmpMaxBindings)) return kSnmpBadBindingList;
     CSnmpVbl vbl(m_hSession, vars, count);
     if (!vbl.IsValid()) return kSnmpBadBindingList;
@@ -208,7 +196,7 @@ int CSnmpSession::Request(CSnmpVar** vars, int count, int& errorStatus, int& err
     CPleaseWaitDlg* wait = GetWaitWindow();
     const auto attemptTime = std::chrono::milliseconds(static_cast<long long>(m_nTimeout) * 10);
     for (int attempt = 0; attempt <= m_nRetries; ++attempt) {
-        SNMPAPI_STATUS id = SnmpSendMsg(m_hSession, 0, entity.Get(), m_hContext, pdu.Get());
+        SNMPAPI_STATUS id = SnmpSendMsg(m_hSession, 0, entity, m_hContext, pdu.Get());
         if (id == SNMPAPI_FAILURE) {
             m_status = SnmpGetLastError(m_hSession);
             return kSnmpSendFailed;
@@ -224,8 +212,8 @@ int CSnmpSession::Request(CSnmpVar** vars, int count, int& errorStatus, int& err
             if (result == CPleaseWaitDlg::kTimedOut) break;
             if (result != static_cast<int>(kSnmpNotifyMessage)) return result;
             bool matched = false;
-            int rc = Receive(entity.Get(), static_cast<smiINT32>(id), vars, count, errorStatus,
-                             errorIndex, matched);
+            int rc = Receive(static_cast<smiINT32>(id), vars, count, errorStatus, errorIndex,
+                             matched);
             if (matched) return rc;
             if (Clock::now() >= deadline) break;
         }
@@ -233,8 +221,25 @@ int CSnmpSession::Request(CSnmpVar** vars, int count, int& errorStatus, int& err
     return kSnmpNoAnswer;
 }
 
-int CSnmpSession::Receive(HSNMP_ENTITY entity, smiINT32 requestId, CSnmpVar** vars, int count,
-                          int& errorStatus, int& errorIndex, bool& matched) {
+HSNMP_ENTITY CSnmpSession::EntityFor(const char* address) {
+    if (m_hEntity != 0 && m_entityAddress == address) return m_hEntity;
+    DropEntity();
+    m_hEntity = SnmpStrToEntity(m_hSession, address);
+    if (m_hEntity == 0) return 0;
+    m_entityAddress = address;
+    EntityText(m_hEntity, m_szEntityText);
+    return m_hEntity;
+}
+
+void CSnmpSession::DropEntity() {
+    if (m_hEntity != 0) SnmpFreeEntity(m_hEntity);
+    m_hEntity = 0;
+    m_entityAddress.clear();
+    m_szEntityText[0] = '\0';
+}
+
+int CSnmpSession::Receive(smiINT32 requestId, CSnmpVar** vars, int count, int& errorStatus,
+                          int& errorIndex, bool& matched) {
     HSNMP_ENTITY src = 0, dst = 0;
     HSNMP_CONTEXT context = 0;
     HSNMP_PDU pdu = 0;
@@ -248,8 +253,11 @@ int CSnmpSession::Receive(HSNMP_ENTITY entity, smiINT32 requestId, CSnmpVar** va
         return kSnmpReceiveFailed;
     }
     bool fromTarget = true;
-    if (m_pTarget->nKind == kTargetUdp || m_pTarget->nKind == kTargetIpx)
-        fromTarget = src != 0 && EntityText(src) == EntityText(entity);
+    if (m_pTarget->nKind == kTargetUdp || m_pTarget->nKind == kTargetIpx) {
+        char text[64];
+        EntityText(src, text);
+        fromTarget = src != 0 && std::strcmp(text, m_szEntityText) == 0;
+    }
     if (src != 0) SnmpFreeEntity(src);
     if (dst != 0) SnmpFreeEntity(dst);
     if (context != 0) SnmpFreeContext(context);

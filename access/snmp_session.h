@@ -6,6 +6,8 @@
 // was accepted. The engine handles of a request are owned by small scoped
 // wrappers, so every path releases them.
 
+#include <string>
+
 #include "access/snmp_target.h"
 #include "access/snmp_var.h"
 
@@ -72,8 +74,12 @@ protected:
 private:
     int RequestArray(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex,
                      int (CSnmpSession::*call)(CSnmpVar**, int, int&, int&));
-    int Receive(HSNMP_ENTITY entity, smiINT32 requestId, CSnmpVar** vars, int count,
-                int& errorStatus, int& errorIndex, bool& matched);
+    int Receive(smiINT32 requestId, CSnmpVar** vars, int count, int& errorStatus,
+                int& errorIndex, bool& matched);
+    // The entity of the address asked, kept for the session's next request to
+    // the same address (0 when none can be made).
+    HSNMP_ENTITY EntityFor(const char* address);
+    void DropEntity();
 
     CSnmpTarget* m_pTarget;
     HSNMP_SESSION m_hSession = 0;
@@ -81,4 +87,7 @@ private:
     SNMPAPI_STATUS m_status = SNMPAPI_SUCCESS;
     HSNMP_CONTEXT m_hContext = 0;
     int m_nRetries = 2;
+    HSNMP_ENTITY m_hEntity = 0;
+    std::string m_entityAddress;
+    char m_szEntityText[64] = {};  // how the engine renders it, for matching answers
 };

@@ -1,8 +1,10 @@
 // The full read of every MIB group of a fully featured simulated unit, beside
-// the agent's own round-trip time; a Get round trip through CSnmpSession
-// against net-snmp's agent beside net-snmp's own synchronous get; and the
+// the same requests (captured from that read) replayed over a plain socket in
+// the same run; a Get round trip through CSnmpSession against net-snmp's
+// agent beside net-snmp's own synchronous get, interleaved in blocks; and the
 // wait's wake-up after a cross-thread post beside a bare condition variable.
-// Everything runs on this process's own loopback block.
+// Everything runs on this process's own loopback block; pin the whole run to
+// one core (taskset), the agents it starts inherit it.
 
 #include <arpa/inet.h>
 #include <net-snmp/net-snmp-config.h>
@@ -58,30 +60,27 @@ double Micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
 }
 
-// One Get of sysName straight to the agent over a raw socket: the round trip
-// without any of the client layer.
-std::vector<double> RawRoundTrips(const std::string& address, int rounds) {
-    std::vector<double> out;
+// The requests of one read sent again, one after the other, straight to the
+// agent over a plain socket: the wall time of the same exchanges without any
+// of the client layer. Milliseconds.
+double Replay(const std::string& address, const std::vector<sim::AgentRequest>& requests) {
     int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(161);
     inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-    sim::SnmpMessage m;
-    m.m_community = "public";
-    m.m_bindings.push_back({*sim::ParseOid("1.3.6.1.2.1.1.5.0"), {}});
+    std::vector<std::vector<std::uint8_t>> messages;
+    for (const auto& r : requests) messages.push_back(sim::EncodeMessage(r.m_message));
     std::vector<std::uint8_t> answer(2048);
-    for (int i = 0; i < rounds; ++i) {
-        m.m_requestId = i + 1;
-        auto bytes = sim::EncodeMessage(m);
-        auto start = Clock::now();
+    const auto start = Clock::now();
+    for (const auto& bytes : messages) {
         ::sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
         pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, 1000) == 1 && ::recv(s, answer.data(), answer.size(), 0) > 0)
-            out.push_back(Micros(start, Clock::now()));
+        if (::poll(&p, 1, 1000) == 1) ::recv(s, answer.data(), answer.size(), 0);
     }
+    const double ms = Micros(start, Clock::now()) / 1000.0;
     ::close(s);
-    return out;
+    return ms;
 }
 
 std::vector<std::unique_ptr<CMibGroup>> ReadEveryGroup(CSnmpSession& session, int& failures) {
@@ -158,6 +157,7 @@ void WakeFigures() {
     }
     std::printf("wait_wake_median_us %.1f\n", Median(waitWake));
     std::printf("condition_variable_wake_median_us %.1f\n", Median(cvWake));
+    std::printf("wake_ratio %.2f (goal <= 1.2)\n", Median(waitWake) / Median(cvWake));
 }
 
 }  // namespace
@@ -187,9 +187,10 @@ int main() {
     CSnmpSession session(&target, rc);
     if (rc != 0) return 1;
 
-    // Full read of every group, fresh groups each round.
-    constexpr int kReads = 30;
-    std::vector<double> readMs;
+    // Full read of every group, fresh groups each round, each followed by the
+    // replay of the requests it sent.
+    constexpr int kReads = 15;
+    std::vector<double> readMs, replayMs;
     size_t requests = 0;
     int failures = 0;
     for (int i = 0; i < kReads; ++i) {
@@ -197,24 +198,19 @@ int main() {
         auto start = Clock::now();
         auto groups = ReadEveryGroup(session, failures);
         readMs.push_back(Micros(start, Clock::now()) / 1000.0);
-        requests = unit.Agent().Requests().size();
-    }
-    const double rttUs = Median(RawRoundTrips(unitAddress, 300));
-    std::vector<double> sessionRtt;
-    CSnmpVar name("1.3.6.1.2.1.1.5.0");
-    int status = 0, index = 0;
-    for (int i = 0; i < 300; ++i) {
-        auto start = Clock::now();
-        if (session.Get(&name, 1, status, index) == 0) sessionRtt.push_back(Micros(start, Clock::now()));
+        const auto sent = unit.Agent().Requests();
+        requests = sent.size();
+        replayMs.push_back(Replay(unitAddress, sent));
     }
     const double wallMs = Median(readMs);
+    const double replay = Median(replayMs);
     std::printf("full_read_groups 14 failures %d\n", failures);
     std::printf("full_read_requests %zu\n", requests);
     std::printf("full_read_wall_ms %.2f\n", wallMs);
-    std::printf("agent_round_trip_us %.1f\n", rttUs);
-    std::printf("session_round_trip_sim_us %.1f\n", Median(sessionRtt));
-    std::printf("full_read_ratio %.2f (wall / (requests x round trip); goal <= 1.2)\n",
-                wallMs * 1000.0 / (static_cast<double>(requests) * rttUs));
+    std::printf("full_read_replay_ms %.2f\n", replay);
+    std::printf("full_read_ratio %.2f (wall / replay; goal <= 1.2)\n", wallMs / replay);
+    CSnmpVar name("1.3.6.1.2.1.1.5.0");
+    int status = 0, index = 0;
     unit.Stop();
 
     // Against net-snmp's agent: our session beside net-snmp's synchronous get.
@@ -228,10 +224,6 @@ int main() {
         CopyTargetText(target.szAddress, sizeof target.szAddress, snmpdAddress.c_str());
         CSnmpSession toSnmpd(&target, rc);
         std::vector<double> ours, theirs;
-        for (int i = 0; i < 300; ++i) {
-            auto start = Clock::now();
-            if (toSnmpd.Get(&name, 1, status, index) == 0) ours.push_back(Micros(start, Clock::now()));
-        }
         setenv("MIBS", "", 1);
         setenv("SNMPCONFPATH", folder.c_str(), 1);
         init_snmp("corvane-mib-bench");
@@ -243,19 +235,28 @@ int main() {
         s.community_len = 6;
         void* handle = snmp_sess_open(&s);
         const oid sysName[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
-        for (int i = 0; handle && i < 300; ++i) {
-            netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GET);
-            snmp_add_null_var(pdu, sysName, sizeof sysName / sizeof sysName[0]);
-            netsnmp_pdu* response = nullptr;
+        // Blocks of Gets, the two sides taking turns, so load falls on both.
+        constexpr int kBlocks = 9, kPerBlock = 50;
+        for (int b = 0; handle && b < kBlocks; ++b) {
             auto start = Clock::now();
-            if (snmp_sess_synch_response(handle, pdu, &response) == STAT_SUCCESS)
-                theirs.push_back(Micros(start, Clock::now()));
-            if (response) snmp_free_pdu(response);
+            int done = 0;
+            for (int i = 0; i < kPerBlock; ++i) done += toSnmpd.Get(&name, 1, status, index) == 0;
+            if (done == kPerBlock) ours.push_back(Micros(start, Clock::now()) / kPerBlock);
+            done = 0;
+            start = Clock::now();
+            for (int i = 0; i < kPerBlock; ++i) {
+                netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GET);
+                snmp_add_null_var(pdu, sysName, sizeof sysName / sizeof sysName[0]);
+                netsnmp_pdu* response = nullptr;
+                done += snmp_sess_synch_response(handle, pdu, &response) == STAT_SUCCESS;
+                if (response) snmp_free_pdu(response);
+            }
+            if (done == kPerBlock) theirs.push_back(Micros(start, Clock::now()) / kPerBlock);
         }
         if (handle) snmp_sess_close(handle);
         std::printf("snmpd_session_get_us %.1f\n", Median(ours));
         std::printf("snmpd_netsnmp_get_us %.1f\n", Median(theirs));
-        std::printf("snmpd_ratio %.2f (goal <= 1.1)\n", Median(ours) / Median(theirs));
+        std::printf("snmpd_ratio %.2f (goal <= 1.05)\n", Median(ours) / Median(theirs));
         snmpd.Stop();
     }
     WakeFigures();

@@ -1,7 +1,12 @@
 // Encoding and decoding of SNMPv1 messages by the engine, beside net-snmp's
 // library on the same messages in the same run. Prints nanoseconds per
 // message for both and the ratio net-snmp / engine (above 1: the engine is
-// faster).
+// faster). Three figures per message: encoding a prepared PDU, decoding, and
+// building the PDU through the entry points then encoding it.
+//
+// The reference side at its best: net-snmp encodes into one reused buffer
+// and decodes into calloc'd PDUs. The names are the device's own (its
+// enterprise subtree, 14 sub-identifiers) with the value types it answers.
 
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
@@ -19,24 +24,65 @@
 
 namespace {
 
-constexpr int kRepeats = 5;
+constexpr int kRepeats = 7;
 const char* const kCommunity = "public";
 const char* const kText = "Printer on the second floor";
 
-// Best time per call of fn over kRepeats rounds of n calls, in ns.
-double Time(int n, const std::function<void()>& fn) {
-    double best = 1e30;
-    for (int r = 0; r < kRepeats; ++r) {
+struct Pair {
+    double mine;    // median ns per call
+    double theirs;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The two sides interleaved in blocks of n calls, kRepeats blocks each, so
+// a change of load falls on both alike; medians of the blocks.
+Pair Compare(int n, const std::function<void()>& mine, const std::function<void()>& theirs) {
+    std::vector<double> a, b;
+    auto block = [n](const std::function<void()>& fn) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < n; ++i) fn();
         const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count() / n);
+        return std::chrono::duration<double, std::nano>(end - start).count() / n;
+    };
+    for (int r = 0; r < kRepeats; ++r) {
+        a.push_back(block(mine));
+        b.push_back(block(theirs));
     }
-    return best;
+    return {Median(a), Median(b)};
 }
 
 std::string Name(int i) {
-    return "1.3.6.1.4.1.2699.1.2.1.2.1.1." + std::to_string(3 + i % 5) + "." + std::to_string(i + 1);
+    return "1.3.6.1.4.1.32473.2.2.3.5." + std::to_string(1 + i % 5) + "." +
+           std::to_string(1 + i % 9) + "." + std::to_string(i / 9);
+}
+
+const unsigned char kIp[4] = {192, 168, 1, 20};
+
+// The engine's value of binding i of a response (strings point at constants).
+smiVALUE EngineValue(bool response, int i) {
+    smiVALUE v;
+    if (!response) {
+        v.syntax = SNMP_SYNTAX_NULL;
+    } else if (i % 4 == 0) {
+        v.syntax = SNMP_SYNTAX_OCTETS;
+        v.value.string.len = static_cast<smiUINT32>(std::strlen(kText));
+        v.value.string.ptr = reinterpret_cast<smiLPBYTE>(const_cast<char*>(kText));
+    } else if (i % 4 == 1) {
+        v.syntax = SNMP_SYNTAX_INT;
+        v.value.sNumber = 100000 + i;
+    } else if (i % 4 == 2) {
+        v.syntax = SNMP_SYNTAX_IPADDR;
+        v.value.string.len = 4;
+        v.value.string.ptr = const_cast<smiLPBYTE>(kIp);
+    } else {
+        v.syntax = SNMP_SYNTAX_TIMETICKS;
+        v.value.uNumber = 3000000000u;
+    }
+    return v;
 }
 
 // The engine side: a session, an entity, a context and one prepared PDU.
@@ -54,43 +100,45 @@ struct EngineCase {
         c.len = static_cast<smiUINT32>(std::strlen(kCommunity));
         c.ptr = reinterpret_cast<smiLPBYTE>(const_cast<char*>(kCommunity));
         context = SnmpStrToContext(session, &c);
-        const HSNMP_VBL vbl = SnmpCreateVbl(session, nullptr, nullptr);
-        smiUINT32 ids[] = {1, 3, 6, 1, 4, 1, 2699, 1, 2};
         for (int i = 0; i < bindings; ++i) {
-            smiOID name;
-            SnmpStrToOid(Name(i).c_str(), &name);
-            smiVALUE v;
-            if (!response) {
-                v.syntax = SNMP_SYNTAX_NULL;
-            } else if (i % 4 == 0) {
-                v.syntax = SNMP_SYNTAX_OCTETS;
-                v.value.string.len = static_cast<smiUINT32>(std::strlen(kText));
-                v.value.string.ptr = reinterpret_cast<smiLPBYTE>(const_cast<char*>(kText));
-            } else if (i % 4 == 1) {
-                v.syntax = SNMP_SYNTAX_INT;
-                v.value.sNumber = 100000 + i;
-            } else if (i % 4 == 2) {
-                v.syntax = SNMP_SYNTAX_CNTR32;
-                v.value.uNumber = 3000000000u;
-            } else {
-                v.syntax = SNMP_SYNTAX_OID;
-                v.value.oid = {9, ids};
-            }
-            SnmpSetVb(vbl, 0, &name, &v);
-            SnmpFreeDescriptor(SNMP_SYNTAX_OID, &name);
+            names.emplace_back();
+            SnmpStrToOid(Name(i).c_str(), &names.back());
+            values.push_back(EngineValue(response, i));
         }
-        pdu = SnmpCreatePdu(session, response ? SNMP_PDU_RESPONSE : SNMP_PDU_GET, 2, 0, 0, vbl);
+        type = response ? SNMP_PDU_RESPONSE : SNMP_PDU_GET;
+        pdu = Build();
         SnmpEncodeMsg(session, 0, entity, context, pdu, &encoded);
+    }
+
+    HSNMP_PDU Build() {
+        const HSNMP_VBL vbl = SnmpCreateVbl(session, nullptr, nullptr);
+        for (size_t i = 0; i < names.size(); ++i) SnmpSetVb(vbl, 0, &names[i], &values[i]);
+        return SnmpCreatePdu(session, type, 2, 0, 0, vbl);
     }
     ~EngineCase() {
         SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &encoded);
+        for (smiOID& n : names) SnmpFreeDescriptor(SNMP_SYNTAX_OID, &n);
         SnmpClose(session);
     }
+
+    std::vector<smiOID> names;
+    std::vector<smiVALUE> values;
+    smiINT type = SNMP_PDU_GET;
 
     void Encode() {
         smiOCTETS out;
         if (!SnmpEncodeMsg(session, 0, entity, context, pdu, &out)) std::abort();
         SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &out);
+    }
+    void BuildAndEncode() {
+        const HSNMP_PDU p = Build();
+        HSNMP_VBL vbl = 0;
+        SnmpGetPduData(p, nullptr, nullptr, nullptr, nullptr, &vbl);
+        smiOCTETS out;
+        if (!SnmpEncodeMsg(session, 0, entity, context, p, &out)) std::abort();
+        SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &out);
+        SnmpFreeVbl(vbl);
+        SnmpFreePdu(p);
     }
     void Decode() {
         HSNMP_CONTEXT c = 0;
@@ -122,54 +170,79 @@ struct NetSnmpCase {
         pdu->community_len = std::strlen(kCommunity);
         pdu->community = static_cast<u_char*>(std::malloc(pdu->community_len));
         std::memcpy(pdu->community, kCommunity, pdu->community_len);
-        oid ids[] = {1, 3, 6, 1, 4, 1, 2699, 1, 2};
+        this->response = response;
         for (int i = 0; i < bindings; ++i) {
             oid name[MAX_OID_LEN];
             size_t len = MAX_OID_LEN;
             read_objid(Name(i).c_str(), name, &len);
+            names.emplace_back(name, name + len);
+        }
+        AddVariables(pdu);
+        packet = static_cast<u_char*>(std::malloc(size));
+        size_t offset = 0;
+        Build(pdu, &offset);
+        encoded.assign(packet + size - offset, packet + size);
+    }
+
+    void AddVariables(netsnmp_pdu* p) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            const oid* name = names[i].data();
+            const size_t len = names[i].size();
             if (!response) {
-                snmp_pdu_add_variable(pdu, name, len, ASN_NULL, nullptr, 0);
+                snmp_pdu_add_variable(p, name, len, ASN_NULL, nullptr, 0);
             } else if (i % 4 == 0) {
-                snmp_pdu_add_variable(pdu, name, len, ASN_OCTET_STR, kText, std::strlen(kText));
+                snmp_pdu_add_variable(p, name, len, ASN_OCTET_STR, kText, std::strlen(kText));
             } else if (i % 4 == 1) {
-                long v = 100000 + i;
-                snmp_pdu_add_variable(pdu, name, len, ASN_INTEGER, &v, sizeof v);
+                long v = 100000 + static_cast<long>(i);
+                snmp_pdu_add_variable(p, name, len, ASN_INTEGER, &v, sizeof v);
             } else if (i % 4 == 2) {
-                u_long v = 3000000000u;
-                snmp_pdu_add_variable(pdu, name, len, ASN_COUNTER, &v, sizeof v);
+                snmp_pdu_add_variable(p, name, len, ASN_IPADDRESS, kIp, sizeof kIp);
             } else {
-                snmp_pdu_add_variable(pdu, name, len, ASN_OBJECT_ID, ids, sizeof ids);
+                u_long v = 3000000000u;
+                snmp_pdu_add_variable(p, name, len, ASN_TIMETICKS, &v, sizeof v);
             }
         }
-        u_char* packet = nullptr;
-        size_t size = 0, offset = 0;
-        Build(&packet, &size, &offset);
-        encoded.assign(packet + size - offset, packet + size);
+    }
+    ~NetSnmpCase() {
+        snmp_free_pdu(pdu);
         std::free(packet);
     }
-    ~NetSnmpCase() { snmp_free_pdu(pdu); }
 
-    void Build(u_char** packet, size_t* size, size_t* offset) {
-        *size = 1408;
-        *packet = static_cast<u_char*>(std::malloc(*size));
+    // Into the one reused buffer (snmp_build may grow it).
+    void Build(netsnmp_pdu* p, size_t* offset) {
         *offset = 0;
-        if (snmp_build(packet, size, offset, &session, pdu) != 0) {
+        if (snmp_build(&packet, &size, offset, &session, p) != 0) {
             std::fprintf(stderr, "snmp_build: %s\n", snmp_api_errstring(snmp_errno));
             std::abort();
         }
     }
     void Encode() {
-        u_char* packet = nullptr;
-        size_t size = 0, offset = 0;
-        Build(&packet, &size, &offset);
-        std::free(packet);
+        size_t offset = 0;
+        Build(pdu, &offset);
+    }
+    void BuildAndEncode() {
+        netsnmp_pdu* p = snmp_pdu_create(response ? SNMP_MSG_RESPONSE : SNMP_MSG_GET);
+        p->reqid = 2;
+        p->version = SNMP_VERSION_1;
+        p->community_len = std::strlen(kCommunity);
+        p->community = static_cast<u_char*>(std::malloc(p->community_len));
+        std::memcpy(p->community, kCommunity, p->community_len);
+        AddVariables(p);
+        size_t offset = 0;
+        Build(p, &offset);
+        snmp_free_pdu(p);
     }
     void Decode() {
-        netsnmp_pdu* parsed = snmp_pdu_create(0);
+        auto* parsed = static_cast<netsnmp_pdu*>(std::calloc(1, sizeof(netsnmp_pdu)));
         if (snmp_parse(nullptr, &session, parsed, encoded.data(), encoded.size()) != 0)
             std::abort();
         snmp_free_pdu(parsed);
     }
+
+    bool response = false;
+    std::vector<std::vector<oid>> names;
+    u_char* packet = nullptr;
+    size_t size = 1408;
 };
 
 }  // namespace
@@ -181,6 +254,7 @@ int main() {
     SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr);
 
     std::printf("%-26s %12s %12s %8s\n", "message", "engine ns", "net-snmp ns", "ratio");
+    std::printf("(medians of %d interleaved blocks; goal: ratio >= 2 everywhere)\n", kRepeats);
     double worst = 1e30;
     for (bool response : {false, true}) {
         for (int bindings : {1, 10, 30}) {
@@ -195,15 +269,16 @@ int main() {
             const int n = 200000 / bindings;
             const std::string label =
                 std::string(response ? "GetResponse" : "GetRequest") + " " + std::to_string(bindings);
-            const double encMine = Time(n, [&] { mine.Encode(); });
-            const double encTheirs = Time(n, [&] { theirs.Encode(); });
-            const double decMine = Time(n, [&] { mine.Decode(); });
-            const double decTheirs = Time(n, [&] { theirs.Decode(); });
-            std::printf("encode %-19s %12.0f %12.0f %8.2f\n", label.c_str(), encMine, encTheirs,
-                        encTheirs / encMine);
-            std::printf("decode %-19s %12.0f %12.0f %8.2f\n", label.c_str(), decMine, decTheirs,
-                        decTheirs / decMine);
-            worst = std::min({worst, encTheirs / encMine, decTheirs / decMine});
+            const Pair enc = Compare(n, [&] { mine.Encode(); }, [&] { theirs.Encode(); });
+            const Pair dec = Compare(n, [&] { mine.Decode(); }, [&] { theirs.Decode(); });
+            const Pair build =
+                Compare(n, [&] { mine.BuildAndEncode(); }, [&] { theirs.BuildAndEncode(); });
+            for (const auto& [what, p] : {std::pair{"encode", enc}, std::pair{"decode", dec},
+                                          std::pair{"build+encode", build}}) {
+                std::printf("%-12s %-13s %12.0f %12.0f %8.2f\n", what, label.c_str(), p.mine,
+                            p.theirs, p.theirs / p.mine);
+                worst = std::min(worst, p.theirs / p.mine);
+            }
         }
     }
     std::printf("lowest ratio %.2f\n", worst);

@@ -1,9 +1,11 @@
-// Costs of the device list: 10,000 device records filled into the list,
-// filtered and sorted, once into the list in memory and once into a Qt table
-// model of the same shape. Prints the time of each step and the memory the
-// process holds at the end.
+// Costs of the device list: 10,000 and 100,000 device records filled into
+// the list, filtered and sorted, once into the list in memory and once into a
+// Qt table model of the same shape. Each size runs in a child process of its
+// own, so its peak memory is its own. Prints the time of each step, the peak
+// memory, and how the Qt model's fill + filter + sort grows from 10k to 100k.
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -23,7 +25,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kDevices = 10000;
+int kDevices = 10000;
 
 double MillisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -59,6 +61,9 @@ void FillDevices(CSearchList& list) {
     }
 }
 
+// Fill + filter + sort of the last Run, in milliseconds.
+double g_total = 0;
+
 void Run(const char* name, CViewManager& manager, IListControl& list) {
     manager.SetListControl(&list);
     CViewSettings& settings = manager.GetSettings();
@@ -88,6 +93,7 @@ void Run(const char* name, CViewManager& manager, IListControl& list) {
     const double byPrinter = MillisSince(start);
     const int portRows = list.GetItemCount();
     manager.SetViewByPrinter(FALSE);
+    g_total = fill + filter + sort;
 
     std::printf(
         "%-10s fill %6d rows %8.1f ms | filter to %5d rows %8.1f ms | sort by IP %8.1f ms"
@@ -95,9 +101,10 @@ void Run(const char* name, CViewManager& manager, IListControl& list) {
         name, filled, fill, kept, filter, sort, portRows, byPrinter);
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+// One size in this process; writes the Qt model's total and the peak to out.
+int RunSize(int argc, char** argv, int devices, int out) {
+    kDevices = devices;
     char dirTemplate[] = "/tmp/corvane-viewsbench-XXXXXX";
     if (!::mkdtemp(dirTemplate)) return 1;
     const std::string dir = dirTemplate;
@@ -126,7 +133,41 @@ int main(int argc, char** argv) {
     ViewsQtListModel model;
     Run("qt model", manager, model);
 
-    std::printf("peak memory %.1f MB (%.1f MB before the records)\n", PeakMegabytes(), before);
+    const double peak = PeakMegabytes();
+    std::printf("peak memory %.1f MB (%.1f MB before the records)\n", peak, before);
+    std::fflush(stdout);
     std::filesystem::remove_all(dir);
+    const double figures[2] = {g_total, peak};
+    return ::write(out, figures, sizeof figures) == static_cast<ssize_t>(sizeof figures) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double totals[2] = {}, peaks[2] = {};
+    const int sizes[2] = {10000, 100000};
+    for (int k = 0; k < 2; ++k) {
+        int fds[2];
+        if (::pipe(fds) != 0) return 1;
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            std::_Exit(RunSize(argc, argv, sizes[k], fds[1]));
+        }
+        ::close(fds[1]);
+        double figures[2] = {};
+        const bool got = ::read(fds[0], figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!got) return 1;
+        totals[k] = figures[0];
+        peaks[k] = figures[1];
+    }
+    std::printf("qt model fill+filter+sort 10k %.1f ms, 100k %.1f ms (goal <= 400 ms)\n",
+                totals[0], totals[1]);
+    std::printf("peak memory 100k %.1f MB (goal <= 250 MB)\n", peaks[1]);
+    std::printf("growth 100k / 10k %.2f (goal <= 12)\n", totals[1] / totals[0]);
     return 0;
 }

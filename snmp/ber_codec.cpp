@@ -1,10 +1,16 @@
 #include "snmp/ber_codec.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace snmpengine {
+
+namespace {
+constexpr size_t kArenaAlign = alignof(Binding) > 8 ? alignof(Binding) : 8;
+}  // namespace
 
 namespace {
 
@@ -291,7 +297,7 @@ bool BerCoder::ReadOidContent(size_t end, smiOID& oid) {
     for (size_t i = m_cursor; i < end; ++i) numbers += !(m_rbuf[i] & 0x80);
     if (numbers == 0 || (m_rbuf[end - 1] & 0x80)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
     const size_t count = numbers + 1;
-    auto* ids = static_cast<smiUINT32*>(std::malloc(sizeof(smiUINT32) * count));
+    auto* ids = static_cast<smiUINT32*>(Take(sizeof(smiUINT32) * count));
     if (!ids) return Fail(SNMPAPI_ALLOC_ERROR);
     size_t n = 0;
     while (m_cursor < end) {
@@ -300,7 +306,7 @@ bool BerCoder::ReadOidContent(size_t end, smiOID& oid) {
         do {
             // A number past 32 bits is refused, not wrapped into another name.
             if (v > (UINT32_MAX >> 7)) {
-                std::free(ids);
+                Give(ids);
                 return Fail(SNMPAPI_OUTPUT_TRUNCATED);
             }
             b = m_rbuf[m_cursor++];
@@ -364,7 +370,7 @@ bool BerCoder::DecodeContent(smiUINT32 tag, smiVALUE& value) {
         if (k > 0xFFFFFFF) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
         smiBYTE* copy = nullptr;
         if (k > 0) {
-            copy = static_cast<smiBYTE*>(std::malloc(k));
+            copy = static_cast<smiBYTE*>(Take(k));
             if (!copy) return Fail(SNMPAPI_ALLOC_ERROR);
             std::memcpy(copy, p + skip, k);
         }
@@ -394,7 +400,7 @@ bool BerCoder::DecodeValue(smiVALUE& value) {
     if (!OpenConstruct(&tag)) return false;
     if (!DecodeContent(tag, value)) return false;
     if (!CloseConstruct()) {
-        FreeValue(value);
+        if (!m_arena) FreeValue(value);
         value = {};
         return false;
     }
@@ -406,24 +412,64 @@ bool BerCoder::DecodeExpect(smiUINT32 tag, smiVALUE& value) {
     return PeekTag(tag) && DecodeValue(value);
 }
 
+void* BerCoder::Take(size_t n) {
+    if (!m_arena) return std::malloc(n);
+    // Every piece keeps the alignment a binding needs.
+    const size_t rounded = (n + kArenaAlign - 1) & ~(kArenaAlign - 1);
+    if (rounded > m_arenaLeft) return nullptr;
+    void* p = m_arena;
+    m_arena += rounded;
+    m_arenaLeft -= rounded;
+    return p;
+}
+
+void BerCoder::Give(void* p) {
+    if (!m_arena) std::free(p);
+}
+
 bool BerCoder::DecodeBindings(PduRecord& pdu) {
     const HSNMP_VBL h = NewVbl(pdu.session);
     if (h == 0) return Fail(SNMPAPI_ALLOC_ERROR);
     pdu.vbl = h;
     auto* vbl = RecordAs<VblRecord>(h, kKindVbl);
+    // One block for everything the bindings hold, bounded by the octets
+    // left: a binding takes at least 7 of them (one more is counted, so a
+    // binding cut short still fails as the octets say), an identifier of c
+    // content octets at most c + 1 sub-identifiers, a string at most its
+    // content, and each piece is rounded up to the alignment.
+    const size_t left = m_size - m_cursor;
+    const size_t most = std::min<size_t>(kSnmpMaxBindings, left / 7 + 1);
+    const size_t bound = most * (sizeof(Binding) + 3 * kArenaAlign) +
+                         sizeof(smiUINT32) * (left + 2 * most) + left + kArenaAlign;
+    if (vbl->arenaSize < bound) {
+        vbl->arenaSize = 0;
+        vbl->arena.reset(static_cast<smiBYTE*>(std::malloc(bound)));
+        if (!vbl->arena) return Fail(SNMPAPI_ALLOC_ERROR);
+        vbl->arenaSize = bound;
+    }
+    m_arena = vbl->arena.get();
+    m_arenaLeft = bound;
+    const bool ok = ReadBindings(*vbl);
+    m_arena = nullptr;
+    m_arenaLeft = 0;
+    return ok;
+}
+
+bool BerCoder::ReadBindings(VblRecord& vbl) {
     smiUINT32 tag = 0;
     if (!PeekTag(kTagSequence) || !OpenConstruct(&tag)) return false;
     while (!AtEnd()) {
-        if (vbl->count == kSnmpMaxBindings) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-        auto b = std::unique_ptr<Binding>(new (std::nothrow) Binding);
-        if (!b) return Fail(SNMPAPI_ALLOC_ERROR);
+        if (vbl.count == kSnmpMaxBindings) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        void* place = Take(sizeof(Binding));
+        if (!place) return Fail(SNMPAPI_ALLOC_ERROR);
+        BindingPtr b(new (place) Binding(true));
         smiVALUE name;
         if (!PeekTag(kTagSequence) || !OpenConstruct(&tag) ||
             !DecodeExpect(SNMP_SYNTAX_OID, name))
             return false;
         b->name = name.value.oid;
         if (!DecodeValue(b->value) || !CloseConstruct()) return false;
-        vbl->items[vbl->count++] = std::move(b);
+        vbl.items[vbl.count++] = std::move(b);
     }
     return CloseConstruct();
 }

@@ -75,6 +75,11 @@ private:
     bool DecodeContent(smiUINT32 tag, smiVALUE& value);
     bool ReadOidContent(size_t end, smiOID& oid);
     bool DecodeBindings(PduRecord& pdu);
+    bool ReadBindings(VblRecord& vbl);
+    // Memory for a decoded value: from the arena while one is set, else
+    // malloc'd. Give releases what Take gave outside an arena.
+    void* Take(size_t n);
+    void Give(void* p);
 
     smiBYTE* m_wbuf = nullptr;
     const smiBYTE* m_rbuf = nullptr;
@@ -85,6 +90,8 @@ private:
     Frame m_stack[kMaxDepth];  // entries below m_depth are live
     int m_depth = 0;
     smiUINT32 m_error = 0;
+    smiBYTE* m_arena = nullptr;  // the binding list being read holds it
+    size_t m_arenaLeft = 0;
 };
 
 }  // namespace snmpengine

@@ -80,20 +80,43 @@ struct ContextRecord : Record {
     std::array<smiBYTE, kSnmpMaxCommunity> octets;  // the first len are set
 };
 
-// One binding: name and value, both owned.
+// One binding: name and value, both owned, or, for a decoded binding, all
+// three held by its list's arena and freed with it.
+// A binding made from the caller's descriptors keeps a name of common length
+// and a short value in place, so it costs one allocation.
 struct Binding {
+    static constexpr smiUINT32 kInlineIds = 16;
+    static constexpr smiUINT32 kInlineValue = 40;  // octets, or 10 sub-identifiers
+
     Binding() = default;
+    explicit Binding(bool arena) : inArena(arena) {}
     ~Binding();
     Binding(const Binding&) = delete;
     Binding& operator=(const Binding&) = delete;
-    smiOID name;
-    smiVALUE value;
+    smiOID name = {};
+    smiVALUE value = {};
+    bool inArena = false;
+    smiUINT32 nameIds[kInlineIds];
+    alignas(smiUINT32) smiBYTE valueOctets[kInlineValue];
+};
+
+struct BindingDeleter {
+    void operator()(Binding* b) const;
+};
+using BindingPtr = std::unique_ptr<Binding, BindingDeleter>;
+
+struct FreeDeleter {
+    void operator()(void* p) const;
 };
 
 struct VblRecord : Record {
     VblRecord() : Record(kKindVbl) {}
+    // A decoded list's bindings, names and values: one block, bounded by the
+    // message. Declared first, so it outlives the bindings that point into it.
+    std::unique_ptr<smiBYTE, FreeDeleter> arena;
+    size_t arenaSize = 0;
     smiUINT32 count = 0;
-    std::array<std::unique_ptr<Binding>, kSnmpMaxBindings> items;
+    std::array<BindingPtr, kSnmpMaxBindings> items;
 };
 
 struct PduRecord : Record {
@@ -172,6 +195,14 @@ smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst);
 // Octets a string-like value really holds (BITS counts bits).
 smiUINT32 ValueOctets(const smiVALUE& value);
 bool IsStringSyntax(smiUINT32 syntax);
+
+// Fresh records. A message exchange makes and frees entities, contexts,
+// PDUs and lists every time: freed ones are kept (a few of each kind, a
+// list with its arena) and handed out again, cleared, instead of new ones.
+std::unique_ptr<EntityRecord> NewEntityRecord();
+std::unique_ptr<ContextRecord> NewContextRecord();
+std::unique_ptr<PduRecord> NewPduRecord();
+std::unique_ptr<VblRecord> NewVblRecord();
 
 // A zeroed entity owned by session; 0 when no slot is free.
 HSNMP_ENTITY NewEntity(HSNMP_SESSION session);

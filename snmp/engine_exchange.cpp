@@ -29,7 +29,7 @@ smiOID ConstOid(const smiUINT32* ids, smiUINT32 n) {
 // Appends a copy; false when the list is full (the binding is dropped).
 smiUINT32 Append(VblRecord& vbl, const smiOID& name, const smiVALUE& value) {
     if (vbl.count == kSnmpMaxBindings) return SNMPAPI_SUCCESS;
-    auto b = std::unique_ptr<Binding>(new (std::nothrow) Binding);
+    auto b = BindingPtr(new (std::nothrow) Binding);
     if (!b) return SNMPAPI_ALLOC_ERROR;
     smiUINT32 code = CopyOid(name, b->name);
     if (code == SNMPAPI_SUCCESS) code = CopyValue(value, b->value);
@@ -145,11 +145,11 @@ smiUINT32 Decode(HSNMP_SESSION session, const smiBYTE* octets, size_t length,
                  HSNMP_CONTEXT* context, HSNMP_PDU* pdu, size_t* consumed) {
     *context = 0;
     *pdu = 0;
-    auto ctxRec = std::unique_ptr<ContextRecord>(new (std::nothrow) ContextRecord);
+    auto ctxRec = NewContextRecord();
     if (ctxRec) ctxRec->session = SlotOf(session);
     const HSNMP_CONTEXT c = AllocHandle(std::move(ctxRec));
     if (c == 0) return SNMPAPI_ALLOC_ERROR;
-    auto pduRec = std::unique_ptr<PduRecord>(new (std::nothrow) PduRecord);
+    auto pduRec = NewPduRecord();
     if (pduRec) {
         pduRec->session = SlotOf(session);
         pduRec->type = SNMP_PDU_RESPONSE;
@@ -201,12 +201,15 @@ SNMPAPI_STATUS SnmpSendMsg(HSNMP_SESSION session, HSNMP_ENTITY srcEntity, HSNMP_
     smiUINT32 code = CheckMessageParts(session, dstEntity, context, pdu, SNMPAPI_CONTEXT_INVALID,
                                        SNMPAPI_PDU_INVALID, &dst, &ctx, &p);
     if (code != SNMPAPI_SUCCESS) return SetSessionError(session, code);
+    // Sent straight from the work buffer: nobody keeps the octets.
+    smiBYTE work[kSnmpMessageSize];
+    BerCoder coder = BerCoder::Encoder(work, sizeof work);
+    if (!coder.EncodeMessage(*p, *ctx)) return SetSessionError(session, coder.Error());
     smiOCTETS message;
-    code = Encode(*p, *ctx, &message);
-    if (code != SNMPAPI_SUCCESS) return SetSessionError(session, code);
+    message.len = static_cast<smiUINT32>(coder.ResultLength());
+    message.ptr = const_cast<smiBYTE*>(coder.Result());
     const smiINT32 requestId = p->requestId;
     code = UseTransport(dst->transport).send(*s, *dst, message);
-    std::free(message.ptr);
     if (code != SNMPAPI_SUCCESS) return SetSessionError(session, code);
     return static_cast<SNMPAPI_STATUS>(requestId);
 }

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <cstdint>
 #include <new>
 
 #include "snmp/engine.h"
@@ -22,14 +25,80 @@ struct HandleSlot {
 std::array<Task, kSnmpMaxTasks> g_tasks;
 // Index 0 is never a handle.
 std::array<HandleSlot, kSnmpMaxHandles + 1> g_slots;
+// Bit n set: slot n has no owner. Taking a handle is then one look; slots of
+// owners that ended are swept into it only when it runs empty.
+static_assert(kSnmpMaxHandles == 63, "one bit a slot, 1 to 63");
+std::uint64_t g_free = ~std::uint64_t{1};
 
 smiUINT32 SlotNumber(smiUINT32 handle) {
     return handle & 0xFFFF;
 }
 
+// Spare records by kind (index = kind), cleared and ready to be used again.
+constexpr size_t kSpares = 4;
+struct SpareRecords {
+    std::array<std::unique_ptr<Record>, kSpares> records;
+    size_t count = 0;
+};
+std::array<SpareRecords, kKindVbl + 1> g_spares;
+
+// Clears r for its next use; false for a kind that is not kept.
+bool ClearForReuse(Record& r) {
+    switch (r.kind) {
+    case kKindEntity: {
+        auto& e = static_cast<EntityRecord&>(r);
+        e.transport = kTransportUdp;
+        e.ipv4 = 0;
+        e.ipx.fill(0);
+        std::fill(std::begin(e.port), std::end(e.port), '\0');
+        break;
+    }
+    case kKindContext:
+        static_cast<ContextRecord&>(r).len = 0;
+        break;
+    case kKindPdu: {
+        auto& p = static_cast<PduRecord&>(r);
+        p.FreeTrapFields();
+        p.type = SNMP_PDU_GETNEXT;
+        p.requestId = 0;
+        p.errorStatus = p.errorIndex = 0;
+        p.vbl = 0;
+        p.genericTrap = p.specificTrap = 0;
+        p.timeStamp = 0;
+        break;
+    }
+    case kKindVbl: {
+        auto& v = static_cast<VblRecord&>(r);
+        for (smiUINT32 i = 0; i < v.count; ++i) v.items[i].reset();
+        v.count = 0;
+        break;  // the arena stays for the next decoded list
+    }
+    default:
+        return false;
+    }
+    r.session = 0;
+    return true;
+}
+
+void Recycle(std::unique_ptr<Record> r) {
+    if (!r || r->kind > kKindVbl) return;
+    SpareRecords& spares = g_spares[r->kind];
+    if (spares.count == kSpares || !ClearForReuse(*r)) return;  // r is freed here
+    spares.records[spares.count++] = std::move(r);
+}
+
+template <class T>
+std::unique_ptr<T> NewRecord(smiUINT32 kind) {
+    SpareRecords& spares = g_spares[kind];
+    if (spares.count > 0)
+        return std::unique_ptr<T>(static_cast<T*>(spares.records[--spares.count].release()));
+    return std::unique_ptr<T>(new (std::nothrow) T);
+}
+
 void ClearSlot(HandleSlot& slot) {
-    slot.record.reset();
+    Recycle(std::move(slot.record));
     slot.owner = 0;
+    g_free |= std::uint64_t{1} << (&slot - g_slots.data());
 }
 
 // The process id, asked of the system once (and again in a forked child):
@@ -47,6 +116,19 @@ pid_t Self() {
 }
 
 }  // namespace
+
+std::unique_ptr<EntityRecord> NewEntityRecord() {
+    return NewRecord<EntityRecord>(kKindEntity);
+}
+std::unique_ptr<ContextRecord> NewContextRecord() {
+    return NewRecord<ContextRecord>(kKindContext);
+}
+std::unique_ptr<PduRecord> NewPduRecord() {
+    return NewRecord<PduRecord>(kKindPdu);
+}
+std::unique_ptr<VblRecord> NewVblRecord() {
+    return NewRecord<VblRecord>(kKindVbl);
+}
 
 std::recursive_mutex& EngineLock() {
     static std::recursive_mutex lock;
@@ -95,16 +177,21 @@ smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
         SetTaskError(SNMPAPI_ALLOC_ERROR);
         return 0;
     }
-    for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i) {
-        HandleSlot& slot = g_slots[i];
-        if (slot.owner != 0 && IsProcessAlive(slot.owner)) continue;
-        slot.record = std::move(record);
-        slot.owner = Self();
-        if (slot.record->kind == kKindSession) slot.record->session = i;
-        return i;
+    if (g_free == 0) {
+        for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i)
+            if (!IsProcessAlive(g_slots[i].owner)) ClearSlot(g_slots[i]);
     }
-    SetTaskError(SNMPAPI_ALLOC_ERROR);
-    return 0;
+    if (g_free == 0) {
+        SetTaskError(SNMPAPI_ALLOC_ERROR);
+        return 0;
+    }
+    const auto i = static_cast<smiUINT32>(__builtin_ctzll(g_free));
+    g_free &= ~(std::uint64_t{1} << i);
+    HandleSlot& slot = g_slots[i];
+    slot.record = std::move(record);
+    slot.owner = Self();
+    if (slot.record->kind == kKindSession) slot.record->session = i;
+    return i;
 }
 
 Record* GetHandleRecord(smiUINT32 handle) {

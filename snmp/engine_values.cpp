@@ -11,8 +11,24 @@
 namespace snmpengine {
 
 Binding::~Binding() {
-    FreeOid(name);
-    FreeValue(value);
+    if (inArena) return;
+    if (name.ptr != nameIds) FreeOid(name);
+    const void* held = IsStringSyntax(value.syntax) ? static_cast<const void*>(value.value.string.ptr)
+                       : value.syntax == SNMP_SYNTAX_OID ? static_cast<const void*>(value.value.oid.ptr)
+                                                         : nullptr;
+    if (held != valueOctets) FreeValue(value);
+}
+
+void BindingDeleter::operator()(Binding* b) const {
+    if (b->inArena) {
+        b->~Binding();
+    } else {
+        delete b;
+    }
+}
+
+void FreeDeleter::operator()(void* p) const {
+    std::free(p);
 }
 
 PduRecord::~PduRecord() {
@@ -121,7 +137,7 @@ smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst) {
 namespace {
 
 // A binding made from the caller's descriptors; null with the code on failure.
-std::unique_ptr<Binding> CopyVarBind(smiLPCOID name, smiLPCVALUE value, smiUINT32* code) {
+BindingPtr CopyVarBind(smiLPCOID name, smiLPCVALUE value, smiUINT32* code) {
     if (!name) {
         *code = SNMPAPI_OID_INVALID;
         return nullptr;
@@ -130,19 +146,45 @@ std::unique_ptr<Binding> CopyVarBind(smiLPCOID name, smiLPCVALUE value, smiUINT3
         *code = SNMPAPI_OTHER_ERROR;
         return nullptr;
     }
-    auto b = std::unique_ptr<Binding>(new (std::nothrow) Binding);
+    auto b = BindingPtr(new (std::nothrow) Binding);
     if (!b) {
         *code = SNMPAPI_ALLOC_ERROR;
         return nullptr;
     }
-    *code = CopyOid(*name, b->name);
-    if (*code == SNMPAPI_SUCCESS) *code = CopyValue(*value, b->value);
+    if (name->len <= Binding::kInlineIds && (name->ptr || name->len == 0)) {
+        if (name->len) std::memcpy(b->nameIds, name->ptr, sizeof(smiUINT32) * name->len);
+        b->name.len = name->len;
+        b->name.ptr = name->len ? b->nameIds : nullptr;
+        *code = SNMPAPI_SUCCESS;
+    } else {
+        *code = CopyOid(*name, b->name);
+    }
+    if (*code != SNMPAPI_SUCCESS) return nullptr;
+    // A short string or identifier value stays in the binding too.
+    const bool isString = IsStringSyntax(value->syntax);
+    const smiUINT32 octets = isString ? ValueOctets(*value)
+                             : value->syntax == SNMP_SYNTAX_OID
+                                 ? static_cast<smiUINT32>(sizeof(smiUINT32)) * value->value.oid.len
+                                 : Binding::kInlineValue + 1;
+    const void* from = isString ? static_cast<const void*>(value->value.string.ptr)
+                                : static_cast<const void*>(value->value.oid.ptr);
+    if (octets > 0 && octets <= Binding::kInlineValue && from) {
+        b->value = *value;
+        std::memcpy(b->valueOctets, from, octets);
+        if (isString) {
+            b->value.value.string.ptr = b->valueOctets;
+        } else {
+            b->value.value.oid.ptr = reinterpret_cast<smiUINT32*>(b->valueOctets);
+        }
+        return b;
+    }
+    *code = CopyValue(*value, b->value);
     if (*code != SNMPAPI_SUCCESS) return nullptr;
     return b;
 }
 
 HSNMP_ENTITY AllocEntity(HSNMP_SESSION session) {
-    auto rec = std::unique_ptr<EntityRecord>(new (std::nothrow) EntityRecord);
+    auto rec = NewEntityRecord();
     if (rec) rec->session = SlotOf(session);
     return AllocHandle(std::move(rec));
 }
@@ -154,7 +196,7 @@ HSNMP_ENTITY NewEntity(HSNMP_SESSION session) {
 }
 
 HSNMP_VBL NewVbl(HSNMP_SESSION session) {
-    auto rec = std::unique_ptr<VblRecord>(new (std::nothrow) VblRecord);
+    auto rec = NewVblRecord();
     if (rec) rec->session = SlotOf(session);
     return AllocHandle(std::move(rec));
 }
@@ -217,7 +259,7 @@ HSNMP_CONTEXT SnmpStrToContext(HSNMP_SESSION session, smiLPCOCTETS string) {
     if (!CheckHandleType(session, kKindSession, 0)) return 0;
     if (!string || string->len == 0 || !string->ptr)
         return SetSessionError(session, SNMPAPI_CONTEXT_INVALID);
-    auto rec = std::unique_ptr<ContextRecord>(new (std::nothrow) ContextRecord);
+    auto rec = NewContextRecord();
     if (rec) rec->session = SlotOf(session);
     ContextRecord* c = rec.get();
     const HSNMP_CONTEXT h = AllocHandle(std::move(rec));
@@ -397,7 +439,7 @@ HSNMP_VBL SnmpDuplicateVbl(HSNMP_SESSION session, HSNMP_VBL vbl) {
     }
     auto* src = RecordAs<VblRecord>(vbl, kKindVbl);
     if (!src || !SameSession(src->session, session)) return SetSessionError(session, SNMPAPI_VBL_INVALID);
-    auto rec = std::unique_ptr<VblRecord>(new (std::nothrow) VblRecord);
+    auto rec = NewVblRecord();
     if (!rec) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
     rec->session = src->session;
     for (smiUINT32 i = 0; i < src->count; ++i) {
@@ -458,7 +500,7 @@ SNMPAPI_STATUS SnmpSetVb(HSNMP_VBL vbl, smiUINT32 index, smiLPCOID name, smiLPCV
     // Copy first and swap in only a complete binding, so a failure leaves the
     // old one whole.
     smiUINT32 code = SNMPAPI_SUCCESS;
-    std::unique_ptr<Binding> b = CopyVarBind(name, value, &code);
+    BindingPtr b = CopyVarBind(name, value, &code);
     if (!b) return SetSessionError(v->session, code);
     if (index == 0)
         v->items[v->count++] = std::move(b);
@@ -486,7 +528,7 @@ HSNMP_PDU SnmpCreatePdu(HSNMP_SESSION session, smiINT PDU_type, smiINT32 request
         SetTaskError(SNMPAPI_SESSION_INVALID);
         return 0;
     }
-    auto rec = std::unique_ptr<PduRecord>(new (std::nothrow) PduRecord);
+    auto rec = NewPduRecord();
     if (rec) {
         rec->session = SlotOf(session);
         rec->errorStatus = error_status;

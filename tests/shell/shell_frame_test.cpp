@@ -164,7 +164,8 @@ TEST_F(FrameTest, StoppedSearchCannotEndOrFillTheNext) {
     EXPECT_TRUE(Frame().GetAnimation()->IsPlaying());
     for (int row = 0; row < list.GetItemCount(); ++row)
         EXPECT_NE(list.GetItemText(row, 0), "Stale");
-    ASSERT_TRUE(WaitSearchDone());
+    // Seen running above: it may have ended already on a loaded machine.
+    ASSERT_EQ(PumpWait([&] { return !Frame().IsSearching(); }, nullptr, 30000), WaitOutcome::Arrived);
     EXPECT_EQ(list.GetItemCount(), 2);
 }
 

@@ -12,7 +12,7 @@
 constexpr int kMaxOemEntries = 8;
 
 extern int g_nBroadcastTimeout;  // milliseconds per collecting wait, 500
-extern int g_nMaxBroadcast;      // most requests of one discovery pass, 10
+extern int g_nMaxBroadcast;      // search retries as the user set them (stored and edited only), 10
 extern int g_nDiscoveryPort;     // UDP port of the discovery datagram, 4201
 extern DWORD g_dwWarningMask;    // status bits that make a unit Warning, 0x23E1
 extern DWORD g_dwErrorMask;      // status bits that make a unit Error, 0x30000

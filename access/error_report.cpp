@@ -14,6 +14,7 @@
 #include "platform/core/msg_target.h"
 #include "platform/registry/app_profile.h"
 #include "platform/ui/ui_types.h"
+#include "res/string_ids.h"
 #include "res/string_ids_access.h"
 #include "res/string_table.h"
 
@@ -226,6 +227,14 @@ int ReportError(UINT nCode, int nCategory, UINT nDetailCode, int nDetailCategory
     request.caption = std::move(report.title);
     request.type = MB_OK | MB_ICONWARNING;
     return ShowBox(std::move(request));
+}
+
+void ShowErrorText(const std::string& text) {
+    ErrorBoxRequest request;
+    request.text = text;
+    request.caption = LoadString(IDS_APP_NAME).value_or("Corvane");
+    request.type = MB_OK;
+    ShowBox(std::move(request));
 }
 
 void InstallErrorBoxPresenter(ErrorBoxPresenter presenter) {

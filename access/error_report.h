@@ -72,6 +72,11 @@ struct ErrorBoxRequest {
 };
 using ErrorBoxPresenter = std::function<int(const ErrorBoxRequest&)>;
 
+// A plain box of one text under the application's name, by the same road as
+// a report's box (posted to the user-interface thread from any other), never
+// logged: for the few failures the system shows as they are.
+void ShowErrorText(const std::string& text);
+
 // Installs the presenter on the calling thread, which becomes the thread
 // every box is shown on. Remove it on the same thread before it ends.
 void InstallErrorBoxPresenter(ErrorBoxPresenter presenter);

@@ -102,11 +102,10 @@ int CIpSearchList::DiscoverRound(const char* address, int nTimeToLive) {
     // is full, so without this set a network of more than 179 units would be
     // delivered again and again, and the pass would never end.
     std::set<UnitId> delivered;
-    const int maxRequests = g_nMaxBroadcast > 0 ? g_nMaxBroadcast : 1;
     bool again = true;
     bool cancelled = false;
     BYTE reply[kDiscoveryReplySize];
-    for (int requests = 0; again && !cancelled && requests < maxRequests; ++requests) {
+    for (int requests = 0; again && !cancelled && requests < kMaxPassRequests; ++requests) {
         again = false;
         const std::vector<BYTE> request = BuildDiscoveryRequest(heard);
         bool sent = false;

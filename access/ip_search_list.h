@@ -20,6 +20,11 @@ public:
 
     // A discovery pass: 0 done, 2 cancelled, -1 when the socket cannot be opened.
     int DiscoverRound(const char* address, int nTimeToLive);
+    // Most requests of one pass. A pass ends when a round hears no new unit;
+    // this only stops one that keeps hearing "new" units (a unit answering
+    // with a fresh id every time). Not g_nMaxBroadcast: that setting is
+    // stored and edited only.
+    static constexpr int kMaxPassRequests = 32;
     // Hosts 1 to 255 of the pattern's prefix: 0, or 2 when cancelled or no socket.
     int ScanSubnet(const char* pattern);
     // Queries one address; delivers the record when it answered, or always.

@@ -13,3 +13,5 @@ extern std::string g_strEnterpriseOid;
 // Hundredths of a second per SNMP attempt of a read and of a write.
 extern int g_nGetTimeout;
 extern int g_nSetTimeout;
+// Seconds until a reset unit answers again (the sheets find it after a reset).
+extern int g_nResetTimeout;

@@ -73,6 +73,8 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
+SnmpExchangeCalls g_snmpExchange;
+
 CSnmpSession::CSnmpSession(CSnmpTarget* target, int& error) : m_pTarget(target) {
     error = kSnmpSessionNotOpened;
     if (target == nullptr || target->pWaitDlg == nullptr) return;
@@ -196,7 +198,7 @@ int CSnmpSession::Request(CSnmpVar** vars, int count, int& errorStatus, int& err
     CPleaseWaitDlg* wait = GetWaitWindow();
     const auto attemptTime = std::chrono::milliseconds(static_cast<long long>(m_nTimeout) * 10);
     for (int attempt = 0; attempt <= m_nRetries; ++attempt) {
-        SNMPAPI_STATUS id = SnmpSendMsg(m_hSession, 0, entity, m_hContext, pdu.Get());
+        SNMPAPI_STATUS id = g_snmpExchange.send(m_hSession, 0, entity, m_hContext, pdu.Get());
         if (id == SNMPAPI_FAILURE) {
             m_status = SnmpGetLastError(m_hSession);
             return kSnmpSendFailed;
@@ -243,7 +245,7 @@ int CSnmpSession::Receive(smiINT32 requestId, CSnmpVar** vars, int count, int& e
     HSNMP_ENTITY src = 0, dst = 0;
     HSNMP_CONTEXT context = 0;
     HSNMP_PDU pdu = 0;
-    SNMPAPI_STATUS rid = SnmpRecvMsg(m_hSession, &src, &dst, &context, &pdu);
+    SNMPAPI_STATUS rid = g_snmpExchange.recv(m_hSession, &src, &dst, &context, &pdu);
     if (pdu == 0) {
         m_status = SnmpGetLastError(m_hSession);
         if (src != 0) SnmpFreeEntity(src);

@@ -37,6 +37,15 @@ enum SnmpClientError : int {
 // The session's notification message at the wait window.
 constexpr UINT kSnmpNotifyMessage = 2561;
 
+// Where a request is sent and its answer received: the engine's calls,
+// unless a fuzz target puts a scripted agent in the transport's place.
+struct SnmpExchangeCalls {
+    SNMPAPI_STATUS (*send)(HSNMP_SESSION, HSNMP_ENTITY, HSNMP_ENTITY, HSNMP_CONTEXT, HSNMP_PDU) = SnmpSendMsg;
+    SNMPAPI_STATUS (*recv)(HSNMP_SESSION, LPHSNMP_ENTITY, LPHSNMP_ENTITY, LPHSNMP_CONTEXT,
+                           LPHSNMP_PDU) = SnmpRecvMsg;
+};
+extern SnmpExchangeCalls g_snmpExchange;
+
 class CSnmpSession {
 public:
     CSnmpSession(CSnmpTarget* target, int& error);

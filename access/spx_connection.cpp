@@ -1,7 +1,9 @@
 #include "access/spx_connection.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "access/error_report.h"
 #include "access/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "platform/ipx/ipx.h"
@@ -102,6 +104,9 @@ int CSpxConnection::Exchange(const BYTE* request, int length, BYTE* reply, int s
 void CSpxConnection::Close() {
     if (m_socket == ws::INVALID_SOCKET) return;
     if (ws::closesocket(m_socket) == ws::SOCKET_ERROR && ws::WSAGetLastError() != ws::WSAENOTSOCK) {
+        char text[40];
+        std::snprintf(text, sizeof text, "error close = %i", ws::WSAGetLastError());
+        ShowErrorText(text);
         linger off{1, 0};
         ws::setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &off, sizeof off);
         ws::closesocket(m_socket);

@@ -2,11 +2,17 @@
 // the user-interface thread, and the application object's start-up.
 
 #include <QApplication>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "access/ui/error_box_hook.h"
 #include "access/ui/please_wait_wnd.h"
+#include "config/config_sheet_factories.h"
+#include "config/ether_talk_page.h"
+#include "config/output_port_page.h"
+#include "config/protocols_page.h"
+#include "config/token_ring_page.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -23,6 +29,12 @@ int main(int argc, char** argv) {
     // The NetWare and serial views get their search lists.
     RegisterProtocolSearchLists();
     InstallPleaseWaitWindow();
+    // The configuration sheet's pages of this program.
+    CConfigSheetFactories& pages = ConfigSheetFactories();
+    pages.outputPort = [] { return std::make_unique<COutputPortPage>(); };
+    pages.protocols = [] { return std::make_unique<CProtocolsPage>(); };
+    pages.etherTalk = [] { return std::make_unique<CEtherTalkPage>(); };
+    pages.tokenRing = [] { return std::make_unique<CTokenRingPage>(); };
 
     int rc = 0;
     {

@@ -8,7 +8,6 @@
 #include "res/string_table.h"
 #include "shell/shell_text.h"
 
-int g_nResetTimeout = 40;
 int g_nSnmpRetry = 3;
 std::string g_strDeviceOemTag;
 

@@ -12,7 +12,6 @@
 
 #include "platform/core/types.h"
 
-extern int g_nResetTimeout;  // seconds until a reset unit answers again, 40
 extern int g_nSnmpRetry;     // SNMP retries as the user set them, 3
 // The device-line tag of the print server the last device command chose.
 extern std::string g_strDeviceOemTag;

@@ -89,6 +89,7 @@ ViewCheck CViewNewModel::MakeNode(const std::string& name, int protocol, CViewNo
         m_pNewView = nullptr;
     }
     if (name.empty() || HasBackslash(name)) return ViewCheck::MakeReport(5507, ERRCAT_VIEW, 3791);
+    if (NameTooLong(name)) return ViewCheck::MakeReport(5521, ERRCAT_VIEW, 3791);
     if (NameTaken(*m_pHost, folder, name)) return ViewCheck::MakeBox(5505, 3791);
     if (!haveProtocol) return ViewCheck::MakeBox(5508, 3791);
     CViewNode* node = m_pHost->AddNode(std::make_unique<CViewNode>(name, type, 16, folder));

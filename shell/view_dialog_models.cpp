@@ -78,6 +78,7 @@ ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, boo
     if (changed) *changed = false;
     if (!node || !node->GetParent() || name.empty()) return ViewCheck::Pass();
     if (name.find('\\') != std::string::npos) return ViewCheck::MakeReport(5509, ERRCAT_VIEW, 3805);
+    if (NameTooLong(name)) return ViewCheck::MakeReport(5521, ERRCAT_VIEW, 3805);
     const std::string old = node->GetName();
     if (name == old) return ViewCheck::Pass();
     // A change of case only meets the node itself among its siblings: refused.
@@ -103,6 +104,7 @@ ViewCheck CNewFolderModel::Create(const std::string& name, int icon, CViewNode* 
     if (!parent) parent = m_host.GetManager().GetRootNode();
     if (name.empty()) return ViewCheck::MakeBox(5507, 3770);
     if (name.find('\\') != std::string::npos) return ViewCheck::MakeBox(5509, 3770);
+    if (NameTooLong(name)) return ViewCheck::MakeBox(5521, 3770);
     if (NameTaken(m_host, parent, name)) return ViewCheck::MakeBox(5505, 3770);
     const DWORD icons = static_cast<DWORD>(icon) * 65537u;
     CViewNode* folder = m_host.AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icons, parent));

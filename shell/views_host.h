@@ -82,5 +82,12 @@ BOOL HostNodeNameExists(const IViewsHost& host, const std::string& name);
 // exactly, or when a child of parent has it ignoring case (registry keys
 // compare ignoring case, so the two would share one key).
 BOOL NameTaken(const IViewsHost& host, const CViewNode* parent, const std::string& name);
+// A node's name is its registry key's name, which holds at most this many
+// bytes: a longer one is refused where it is typed (5521), or the view would
+// be written nowhere and be gone at the next start.
+constexpr size_t kMaxNodeNameBytes = 255;
+inline bool NameTooLong(const std::string& name) {
+    return name.size() > kMaxNodeNameBytes;
+}
 // Removes a node's registry key with everything below it.
 void DeleteNodeKey(const CViewNode* node);

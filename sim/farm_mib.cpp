@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/farm.h"
+#include "sim/discovery/discovery_reply.h"
 #include "sim/mib/device_unit.h"
 
 namespace sim {
@@ -37,11 +38,24 @@ public:
     }
 
 private:
-    // The profile with what the discovery reply says of the unit.
+    // The profile with what the discovery reply says of the unit: every
+    // field the two faces share comes from the one unit description.
     static DeviceProfile Agreeing(const SimUnit& unit, DeviceProfile profile) {
         const SimSettings active = unit.Active();
         const HwAddress& hw = unit.Hw();
-        profile.values["1.3.6.1.2.1.1.5.0"] = unit.Profile().systemName;
+        const ReplyFields told = ToldFields(hw, unit.Profile());
+        profile.values["1.3.6.1.2.1.1.5.0"] = told.systemName;
+        profile.values[".1.3.0"] = told.productType;
+        profile.values[".1.4.0"] = told.productNumber;
+        profile.values[".1.5.0"] = told.serialNumber;
+        profile.values[".1.8.0"] = told.datecode;
+        profile.portCount = static_cast<int>(told.ports.size());
+        for (size_t k = 0; k < told.ports.size(); ++k) {
+            const std::string row = "." + std::to_string(k + 1);
+            profile.values[".6.2.3.2.1.2" + row] = told.ports[k].name;
+            profile.values[".6.2.3.2.1.4" + row] = told.ports[k].online == 2 ? "2" : "1";
+            profile.values[".6.2.3.2.1.5" + row] = std::to_string(told.ports[k].state);
+        }
         profile.values[".1.6.0"] = std::string(hw.begin(), hw.end());
         // The serial number is the unit id's number, as formats 1 and 2 tell it.
         const auto id = unit.Id();

@@ -111,6 +111,7 @@ SimUnit::Outcome SimUnit::HandleDiscovery(const SimRequest& request) {
     m_requests.push_back(request);
     const int command = RequestCommand(request.bytes);
     if (command == 1) {
+        if (m_faults.newIdEachReply && ++m_hw[5] == 0) ++m_hw[4];
         if (m_faults.silent || RequestListsId(request.bytes, Id())) return outcome;
         outcome.reply = WriteDiscoveryReply(m_hw, m_profile, m_active, m_faults);
         outcome.delayMs = m_faults.delayMs;

@@ -57,6 +57,7 @@ struct SimFaults {
     // "192.0.2.254", or "0.0.0.0") while the unit stays bound to its loopback
     // one, as an unconfigured unit does. An accepted set-address clears it.
     std::string reportedAddress;
+    bool newIdEachReply = false;  // hostile: every reply names another unit id
 };
 
 struct SimRequest {

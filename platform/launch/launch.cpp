@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +35,13 @@ bool HasScheme(const std::string& url, const char* scheme) {
 
 }  // namespace
 
-bool LaunchProgram(const std::vector<std::string>& argv, std::string* error) {
+namespace {
+
+// Starts argv; with checkMs > 0 waits that long for it to end, and an exit
+// with a failure status is a failure (the desktop opener reports a page or
+// file it cannot open that way). A program still running then counts as
+// started. Reaped in the background either way.
+bool Spawn(const std::vector<std::string>& argv, std::string* error, int checkMs) {
     if (argv.empty() || argv[0].empty()) {
         SetError(error, "no program given");
         return false;
@@ -55,6 +62,17 @@ bool LaunchProgram(const std::vector<std::string>& argv, std::string* error) {
         SetError(error, argv[0] + ": " + std::strerror(rc));
         return false;
     }
+    for (int waited = 0; waited < checkMs; waited += 20) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+            SetError(error, argv[0] + ": failed (status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
+            return false;
+        }
+        if (done < 0 && errno != EINTR) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     // Reap it whenever it ends so no zombie stays behind.
     std::thread([pid] {
         int status = 0;
@@ -64,12 +82,21 @@ bool LaunchProgram(const std::vector<std::string>& argv, std::string* error) {
     return true;
 }
 
+// How long an opener may take to say it failed.
+constexpr int kOpenerCheckMs = 3000;
+
+}  // namespace
+
+bool LaunchProgram(const std::vector<std::string>& argv, std::string* error) {
+    return Spawn(argv, error, 0);
+}
+
 bool OpenUrl(const std::string& url, std::string* error) {
     if (!HasScheme(url, "http://") && !HasScheme(url, "https://") && !HasScheme(url, "mailto:")) {
         SetError(error, "not an http, https or mailto address: " + url);
         return false;
     }
-    return LaunchProgram({Opener(), url}, error);
+    return Spawn({Opener(), url}, error, kOpenerCheckMs);
 }
 
 bool OpenDocument(const std::string& path, std::string* error) {
@@ -80,7 +107,7 @@ bool OpenDocument(const std::string& path, std::string* error) {
         return false;
     }
     // An absolute path: never mistaken for an option of the opener.
-    return LaunchProgram({Opener(), full.string()}, error);
+    return Spawn({Opener(), full.string()}, error, kOpenerCheckMs);
 }
 
 std::string OwnExecutablePath() {

@@ -4,15 +4,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <algorithm>
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/dlg_notifier.h"
+#include "platform/ui/typing_limit.h"
 
 namespace {
 
@@ -36,6 +39,34 @@ int SearchFrom(int count, int start, Match match) {
     }
     return -1;
 }
+
+// Hands typed characters to their edit before the line edit takes them.
+class CTypingFilter : public QObject {
+public:
+    CTypingFilter(QObject* parent, CEdit* edit) : QObject(parent), m_pEdit(edit) {}
+    void Forget() { m_pEdit = nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_pEdit || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        UINT ch = 0;
+        if (key->key() == Qt::Key_Backspace) {
+            ch = 8;
+        } else {
+            const QString text = key->text();
+            if (text.isEmpty() || !text.at(0).isPrint()) return false;
+            ch = text.toUcs4().value(0);
+        }
+        int start = 0, end = 0;
+        m_pEdit->GetSel(start, end);
+        return !m_pEdit->OnTypedChar(ch, start, end);
+    }
+
+private:
+    CEdit* m_pEdit;
+};
 
 }  // namespace
 
@@ -129,9 +160,58 @@ void CButton::ConnectNotifications(CDlgNotifier& notifier) {
 
 // --- CEdit ----------------------------------------------------------------
 
+CEdit::~CEdit() {
+    if (m_pTypingFilter) static_cast<CTypingFilter*>(m_pTypingFilter)->Forget();
+}
+
+BOOL CEdit::OnTypedChar(UINT, int, int) {
+    return TRUE;
+}
+
+void CEdit::GetSel(int& nStart, int& nEnd) const {
+    nStart = nEnd = 0;
+    if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+        if (e->hasSelectedText()) {
+            nStart = e->selectionStart();
+            nEnd = nStart + static_cast<int>(e->selectedText().size());
+        } else {
+            nStart = nEnd = e->cursorPosition();
+        }
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+        const QTextCursor c = p->textCursor();
+        nStart = c.selectionStart();
+        nEnd = c.selectionEnd();
+    }
+}
+
+CTypingLimit::CTypingLimit(QLineEdit* edit, int limit)
+    : QValidator(edit), m_nLimit(limit), m_nAccepted(static_cast<int>(edit->text().toUtf8().size())) {
+    QObject::connect(edit, &QLineEdit::textChanged, this,
+                     [this](const QString& t) { m_nAccepted = static_cast<int>(t.toUtf8().size()); });
+}
+
+QValidator::State CTypingLimit::validate(QString& input, int&) const {
+    if (m_bProgram || m_nLimit <= 0) return Acceptable;
+    const int n = static_cast<int>(input.toUtf8().size());
+    return n <= m_nLimit || n < m_nAccepted ? Acceptable : Invalid;
+}
+
+void CTypingLimit::SetProgramText(QLineEdit* edit, const QString& text) {
+    auto* limit = dynamic_cast<CTypingLimit*>(const_cast<QValidator*>(edit->validator()));
+    if (limit) limit->m_bProgram = true;
+    edit->setText(text);
+    if (limit) limit->m_bProgram = false;
+}
+
 void CEdit::LimitText(int nChars) {
-    if (auto* e = qobject_cast<QLineEdit*>(GetWidget()))
-        e->setMaxLength(nChars > 0 ? nChars : 32767);
+    auto* e = qobject_cast<QLineEdit*>(GetWidget());
+    if (!e) return;
+    // A maximum length would cut a longer text the program sets.
+    e->setMaxLength(32767);
+    if (auto* limit = dynamic_cast<CTypingLimit*>(const_cast<QValidator*>(e->validator())))
+        limit->SetLimit(nChars);
+    else if (nChars > 0)
+        e->setValidator(new CTypingLimit(e, nChars));
 }
 
 void CEdit::SetSel(int nStart, int nEnd) {
@@ -163,6 +243,16 @@ void CEdit::SetReadOnly(BOOL bReadOnly) {
     if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) p->setReadOnly(bReadOnly);
 }
 
+int CEdit::GetLineCount() const {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) return p->document()->blockCount();
+    return 1;
+}
+
+void CEdit::LineScroll(int nLines) {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget()))
+        if (QScrollBar* bar = p->verticalScrollBar()) bar->setValue(bar->value() + nLines);
+}
+
 void CEdit::ConnectNotifications(CDlgNotifier& notifier) {
     int id = GetDlgCtrlID();
     HWND h = GetSafeHwnd();
@@ -170,6 +260,11 @@ void CEdit::ConnectNotifications(CDlgNotifier& notifier) {
     auto change = [n, id, h] { n->Notify(id, EN_CHANGE, h); };
     if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
         QObject::connect(e, &QLineEdit::textChanged, n, change);
+        if (!m_pTypingFilter) {
+            auto* filter = new CTypingFilter(e, this);
+            e->installEventFilter(filter);
+            m_pTypingFilter = filter;
+        }
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) {
         QObject::connect(p, &QPlainTextEdit::textChanged, n, change);
     } else {
@@ -222,6 +317,15 @@ int CComboBox::DeleteString(int nIndex) {
     QSignalBlocker quiet(c);
     c->removeItem(nIndex);
     return c->count();
+}
+
+void CComboBox::ShowDropDown(BOOL bShowIt) {
+    if (QComboBox* c = Combo()) {
+        if (bShowIt)
+            c->showPopup();
+        else
+            c->hidePopup();
+    }
 }
 
 void CComboBox::ResetContent() {

@@ -13,6 +13,7 @@
 #include "platform/ui/wnd.h"
 
 class QAbstractButton;
+class QObject;
 class QComboBox;
 class QListWidget;
 
@@ -36,12 +37,27 @@ class CStatic : public CWnd {};
 // Single-line (QLineEdit) or multi-line (QPlainTextEdit, CR LF line ends) edit.
 class CEdit : public CWnd {
 public:
+    ~CEdit() override;
     void LimitText(int nChars);         // 0: no limit
     void SetSel(int nStart, int nEnd);  // nEnd -1: to the end
+    // The selection in characters; both the caret position when none.
+    void GetSel(int& nStart, int& nEnd) const;
     void SetReadOnly(BOOL bReadOnly = TRUE);
+    // Multi-line edits: the lines of the text, and scrolling down by lines.
+    int GetLineCount() const;
+    void LineScroll(int nLines);
+
+    // Typing (single-line edits): each character the user types, and
+    // Backspace as 8, comes here before it lands, with the selection it
+    // would replace; FALSE drops it. Pasting, the program's own text and
+    // keys with Ctrl or Alt are not typing. The default takes everything.
+    virtual BOOL OnTypedChar(UINT nChar, int nSelStart, int nSelEnd);
 
 protected:
     void ConnectNotifications(CDlgNotifier& notifier) override;
+
+private:
+    QObject* m_pTypingFilter = nullptr;  // owned by the widget
 };
 
 class CComboBox : public CWnd {
@@ -61,6 +77,8 @@ public:
     int SelectString(int nIndexStart,
                      const std::string& prefix);  // first item starting with prefix
     void SetSorted(bool sorted) { m_bSorted = sorted; }
+    // Opens (or closes) the drop-down list.
+    void ShowDropDown(BOOL bShowIt = TRUE);
 
 protected:
     void ConnectNotifications(CDlgNotifier& notifier) override;

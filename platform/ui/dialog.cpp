@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -462,6 +463,19 @@ BOOL CDialog::EnableDlgItem(int nID, BOOL bEnable) {
 BOOL CDialog::ShowDlgItem(int nID, int nCmdShow) {
     CWnd* c = Find(nID);
     return c ? c->ShowWindow(nCmdShow) : FALSE;
+}
+
+void CDialog::SetDefID(UINT nID) {
+    for (CWnd* c : m_order)
+        if (auto* b = qobject_cast<QPushButton*>(c->GetWidget()))
+            b->setDefault(c->GetDlgCtrlID() == static_cast<int>(nID));
+}
+
+void CDialog::ResizeToContents() {
+    if (QWidget* w = GetWidget()) {
+        if (QLayout* l = w->layout()) l->activate();
+        w->adjustSize();
+    }
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {

@@ -73,6 +73,10 @@ public:
     void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck);
     int GetCheckedRadioButton(int nIDFirst, int nIDLast) const;  // 0 when none
     BOOL EnableDlgItem(int nID, BOOL bEnable = TRUE);
+    // The push button that Enter presses.
+    void SetDefID(UINT nID);
+    // Fits the window to its visible controls (after some were shown or hidden).
+    void ResizeToContents();
     BOOL ShowDlgItem(int nID, int nCmdShow);
     void GotoDlgCtrl(CWnd* pWndCtrl);
     // Sends WM_COMMAND to this dialog as control nID would.

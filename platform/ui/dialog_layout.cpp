@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/typing_limit.h"
 
 namespace {
 QString ToQt(const std::string& s) {
@@ -94,8 +95,13 @@ void CDialogRows::AddRow(std::unique_ptr<CWnd> wrapper, int nID, const std::stri
 
 QLineEdit* CDialogRows::AddEdit(int nID, const std::string& label, int maxChars, int nLabelID) {
     auto* edit = new QLineEdit;
-    if (maxChars > 0) edit->setMaxLength(maxChars);
     AddRow(nID, label, edit, nLabelID);
+    if (maxChars > 0) {
+        if (CEdit* e = m_dlg.GetEdit(nID))
+            e->LimitText(maxChars);
+        else
+            edit->setValidator(new CTypingLimit(edit, maxChars));
+    }
     return edit;
 }
 

@@ -58,14 +58,26 @@ int AfxMessageBox(const std::string& text, UINT nType, UINT nIDHelp) {
     return Ask(std::move(r));
 }
 
-int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+namespace {
+int AskById(UINT nIDPrompt, std::string text, UINT nType, UINT nIDHelp) {
     MessageBoxRequest r;
-    if (!LoadString(nIDPrompt, r.text))
-        std::fprintf(stderr, "message box: no string %u\n", nIDPrompt);
+    r.text = std::move(text);
     r.stringId = nIDPrompt;
     r.type = nType;
-    r.helpId = nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp;
+    r.helpId = nIDHelp;
     return Ask(std::move(r));
+}
+}  // namespace
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+    std::string text;
+    if (!LoadString(nIDPrompt, text)) std::fprintf(stderr, "message box: no string %u\n", nIDPrompt);
+    return AskById(nIDPrompt, std::move(text), nType,
+                   nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
+}
+
+int AfxMessageBoxText(UINT nIDPrompt, const std::string& text, UINT nType) {
+    return AskById(nIDPrompt, text, nType, nIDPrompt);
 }
 
 int MessageBox(HWND hWnd, const std::string& text, const std::string& caption, UINT uType) {

@@ -15,6 +15,9 @@ int AfxMessageBox(const std::string& text, UINT nType = MB_OK, UINT nIDHelp = 0)
 // The text of string nIDPrompt; the id goes with the request, so scripted
 // hooks match on it. nIDHelp (UINT)-1 means the prompt id.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+// A string-table text formatted by the caller: the box shows text, and the id
+// goes with the request as for the plain form (scripted hooks match on it).
+int AfxMessageBoxText(UINT nIDPrompt, const std::string& text, UINT nType = MB_OK);
 int MessageBox(HWND hWnd, const std::string& text, const std::string& caption, UINT uType);
 
 BOOL MessageBeep(UINT uType);

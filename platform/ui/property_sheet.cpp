@@ -128,6 +128,16 @@ void CPropertySheet::PageModified() {
 
 // --- Window ---------------------------------------------------------------
 
+CWnd* CPropertySheet::InsertButton(int nID, const std::string& text, int index) {
+    if (m_pButtonRow == nullptr || GetWidget() == nullptr) return nullptr;
+    auto* b = new QPushButton(QString::fromStdString(text), GetWidget());
+    b->setAutoDefault(false);
+    b->setMinimumWidth(DluToPixelsX(50));
+    CWnd* control = AddControl(nID, b);
+    m_pButtonRow->insertWidget(index, b);
+    return control;
+}
+
 void CPropertySheet::BuildTemplate() {
     QWidget* w = GetWidget();
     auto* outer = new QVBoxLayout(w);
@@ -158,6 +168,7 @@ void CPropertySheet::BuildTemplate() {
     outer->addWidget(m_pStack, 1);
 
     auto* row = new QHBoxLayout;
+    m_pButtonRow = row;
     row->addStretch(1);
     auto add = [&](int id, const char* text) {
         auto* b = new QPushButton(QString::fromUtf8(text), w);
@@ -213,6 +224,7 @@ BOOL CPropertySheet::DestroyWindow() {
     m_pTabs = nullptr;
     m_pStack = nullptr;
     m_pHeaderArea = nullptr;
+    m_pButtonRow = nullptr;
     return CDialog::DestroyWindow();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/property_page.h"
 
+class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -89,6 +90,9 @@ public:
     // Above the tabs, for controls a derived sheet adds (AddControl with this
     // as the widget's parent); hidden until the sheet shows it.
     QWidget* GetHeaderArea() const { return m_pHeaderArea; }
+    // A push button of a derived sheet in the button row, before the
+    // index-th item of the row (0: leftmost). After the window is made.
+    CWnd* InsertButton(int nID, const std::string& text, int index);
     QTabBar* GetTabBar() const { return m_pTabs; }
 
     BOOL DestroyWindow() override;
@@ -126,5 +130,6 @@ private:
     QWidget* m_pHeaderArea = nullptr;
     QTabBar* m_pTabs = nullptr;
     QStackedWidget* m_pStack = nullptr;
+    QHBoxLayout* m_pButtonRow = nullptr;
     bool m_bSwitching = false;
 };

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "res/string_table.h"
 
@@ -63,11 +64,28 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     return TRUE;
 }
 
+int CStatusBar::MaxPaneWidth(const QFontMetrics& fm) {
+    return fm.averageCharWidth() * 40;
+}
+
 void CStatusBar::Show(int nIndex) {
     Pane& p = m_panes[nIndex];
     if (!p.label) return;
-    p.label->setText((p.style & SBPS_DISABLED) ? QString() : QString::fromStdString(p.text));
-    if (!(p.style & SBPS_STRETCH)) p.label->setMinimumWidth(p.width + 6);
+    const QString text = (p.style & SBPS_DISABLED) ? QString() : QString::fromStdString(p.text);
+    if (p.style & SBPS_STRETCH) {
+        // The message pane takes what is left and never widens the window.
+        p.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        p.label->setText(text);
+        return;
+    }
+    // A pane is at most about 40 characters wide: a longer text (a view's
+    // name) ends in an ellipsis instead of widening the window.
+    const QFontMetrics fm(p.label->font());
+    const int room = std::max(p.width, std::min(fm.horizontalAdvance(text), MaxPaneWidth(fm)));
+    const QString shown = fm.elidedText(text, Qt::ElideRight, room);
+    p.label->setText(shown);
+    p.label->setToolTip(shown == text ? QString() : text);
+    p.label->setFixedWidth(room + 6);
 }
 
 int CStatusBar::CommandToIndex(UINT nIDFind) const {

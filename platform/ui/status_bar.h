@@ -12,6 +12,7 @@
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/control_bar.h"
 
+class QFontMetrics;
 class QLabel;
 
 constexpr UINT ID_SEPARATOR = 0;
@@ -56,5 +57,6 @@ private:
         QLabel* label = nullptr;
     };
     void Show(int nIndex);
+    static int MaxPaneWidth(const QFontMetrics& fm);
     std::vector<Pane> m_panes;
 };

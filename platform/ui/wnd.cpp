@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "platform/ui/msgbox.h"
+#include "platform/ui/typing_limit.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ void CWnd::SetWindowText(const std::string& text) {
     QWidget* w = m_pWidget;
     if (!w) return;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setText(ToQt(text));
+        CTypingLimit::SetProgramText(e, ToQt(text));
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         p->setPlainText(FromCrLf(text));
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {

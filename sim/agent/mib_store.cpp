@@ -168,7 +168,19 @@ std::optional<MibEntry> SimMibStore::Get(const Oid& oid) const {
     return it->second;
 }
 
+void SimMibStore::OnNext(std::function<std::optional<MibEntry>(const Oid&)> hook) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_nextHook = std::move(hook);
+}
+
 std::optional<MibEntry> SimMibStore::Next(const Oid& oid) const {
+    std::function<std::optional<MibEntry>(const Oid&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        hook = m_nextHook;
+    }
+    if (hook)
+        if (auto answer = hook(oid)) return answer;
     std::lock_guard<std::mutex> lock(m_lock);
     const auto it = m_entries.upper_bound(oid);
     if (it == m_entries.end()) return std::nullopt;

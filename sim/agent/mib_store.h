@@ -59,11 +59,15 @@ public:
     int SetAll(const std::vector<SnmpBinding>& bindings, int* errorIndex);
     // Called after a Set has written its bindings (outside the store's lock).
     void OnSet(std::function<void(const std::vector<SnmpBinding>&)> observer);
+    // May answer a GetNext in place of the OID order (a faulty table walk);
+    // nothing from it leaves the order as it is. Called outside the lock.
+    void OnNext(std::function<std::optional<MibEntry>(const Oid&)> hook);
 
 private:
     mutable std::mutex m_lock;
     std::map<Oid, MibEntry> m_entries;
     std::function<void(const std::vector<SnmpBinding>&)> m_observer;
+    std::function<std::optional<MibEntry>(const Oid&)> m_nextHook;
 };
 
 }  // namespace sim

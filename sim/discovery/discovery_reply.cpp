@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "access/community_scramble.h"
@@ -10,11 +11,19 @@ namespace sim {
 
 namespace {
 
+// A text field: NUL-terminated within its width; with fill (the
+// unterminated fault) padded to its last byte. A format-3 product type may
+// take the whole field (full).
 void Text(std::vector<uint8_t>& out, size_t offset, size_t width, const std::string& text,
-          bool fill) {
+          bool fill, bool full = false) {
     std::string value = text;
     if (fill && value.size() < width) value.append(width - value.size(), '#');
-    std::memcpy(out.data() + offset, value.data(), value.size() < width ? value.size() : width);
+    const size_t room = fill || full ? width : width - 1;
+    std::memcpy(out.data() + offset, value.data(), value.size() < room ? value.size() : room);
+}
+
+std::string Cut(const std::string& text, size_t room) {
+    return text.substr(0, std::min(text.find('\0'), room));
 }
 
 void Address(std::vector<uint8_t>& out, size_t offset, const std::string& text) {
@@ -41,7 +50,7 @@ std::vector<uint8_t> WriteDiscoveryReply(const HwAddress& hw, const SimProfile& 
     out[2] = '.';
     out[3] = format;
     Text(out, 4, 8, profile.productNumber, fill);
-    Text(out, 12, 20, profile.productType, fill);
+    Text(out, 12, 20, profile.productType, fill, profile.format == 3);
     Text(out, 32, 17, profile.datecode, fill);
     Text(out, 49, 5, faults.foreignTag.empty() ? profile.tag : faults.foreignTag, false);
     std::memcpy(out.data() + 54, hw.data(), 6);
@@ -65,6 +74,23 @@ std::vector<uint8_t> WriteDiscoveryReply(const HwAddress& hw, const SimProfile& 
     }
     if (faults.replyLength > 0) out.resize(faults.replyLength, 0);
     return out;
+}
+
+ReplyFields ToldFields(const HwAddress& hw, const SimProfile& profile) {
+    ReplyFields f;
+    f.productNumber = Cut(profile.productNumber, 7);
+    f.productType = Cut(profile.productType, profile.format == 3 ? 20 : 19);
+    f.datecode = Cut(profile.datecode, 16);
+    f.systemName = Cut(profile.systemName, 127);
+    // Formats 1 and 2 send no serial text: it is the last three hardware octets.
+    f.serialNumber = profile.format == 3 ? Cut(profile.serialText, 11)
+                                         : std::to_string((hw[3] << 16) | (hw[4] << 8) | hw[5]);
+    for (size_t k = 0; k < profile.ports.size() && k < 6; ++k) {
+        SimPort port = profile.ports[k];
+        port.name = Cut(port.name, 15);
+        f.ports.push_back(port);
+    }
+    return f;
 }
 
 int RequestCommand(const std::vector<uint8_t>& bytes) {

@@ -15,6 +15,16 @@ constexpr size_t kReplySize = 548;
 std::vector<uint8_t> WriteDiscoveryReply(const HwAddress& hw, const SimProfile& profile,
                                          const SimSettings& active, const SimFaults& faults);
 
+// What a fault-free reply tells of the unit, as a reader takes it: each text
+// cut to its field less the terminating NUL (a format-3 product type may fill
+// its field), the serial number as the format gives it, at most six ports.
+// A farm unit's SNMP face is filled from these, so both faces agree.
+struct ReplyFields {
+    std::string productNumber, productType, datecode, serialNumber, systemName;
+    std::vector<SimPort> ports;
+};
+ReplyFields ToldFields(const HwAddress& hw, const SimProfile& profile);
+
 // Request parsing: the command (1, 2) or 0 when it is not a request.
 int RequestCommand(const std::vector<uint8_t>& bytes);
 // Command 1: whether the id is among the heard ids.

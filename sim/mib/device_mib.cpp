@@ -273,18 +273,6 @@ int RowCount(const DeviceProfile& p, Rows rows) {
     return 0;
 }
 
-std::string Expand(const std::string& text, int row) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += std::to_string(row);
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 // A profile figure for "$name" defaults.
 std::string Figure(const DeviceProfile& p, const std::string& name, int level, int row) {
@@ -307,6 +295,19 @@ std::string Figure(const DeviceProfile& p, const std::string& name, int level, i
 }
 
 }  // namespace
+
+std::string ExpandRowNumber(const std::string& text, int row) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += std::to_string(row);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 SnmpValue DeviceValue(Syntax syntax, const std::string& text) {
     switch (syntax) {
@@ -359,7 +360,7 @@ std::vector<DeviceObject> BuildDeviceMib(const DeviceProfile& p) {
             object.part = rule.part;
             std::string value(rule.value);
             if (!value.empty() && value[0] == '$') value = Figure(p, value, level, row);
-            object.value = DeviceValue(rule.syntax, Expand(value, row));
+            object.value = DeviceValue(rule.syntax, ExpandRowNumber(value, row));
             objects.push_back(std::move(object));
         }
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sim/agent/mib_store.h"
+#include "sim/mib/tcp_conn_table.h"
 
 namespace sim {
 
@@ -63,11 +64,16 @@ struct DeviceProfile {
     int etherTalkPorts = 2;
     int netwareServers = 2;
     int vinesServices = 2;
+    // 0: a Set of a setting leaves reset-required at 1 (a unit whose changes
+    // take effect without a reset).
+    int resetOnSet = 1;
     // Protocol table rows: type and name.
     std::vector<std::pair<int, std::string>> protocols;
     // Values given by the profile: full or relative ("." + suffix) dotted
     // identifier to value text (a number, a dotted quad, or text).
     std::map<std::string, std::string> values;
+    // MIB-II TCP connection table rows (tcp_connections=state:local:lport:remote:rport,...).
+    std::vector<TcpConnRow> tcpConnections;
 };
 
 // The profiles the simulator ships with, by name: "full", "level1", "empty",
@@ -84,6 +90,8 @@ std::vector<DeviceObject> BuildDeviceMib(const DeviceProfile& profile);
 // Puts the objects into an agent's store (commands and passwords as
 // read-write entries, write-only objects as write-only ones).
 void LoadDeviceMib(const std::vector<DeviceObject>& objects, SimMibStore& store);
+// The text with every "%n" replaced by the row number.
+std::string ExpandRowNumber(const std::string& text, int row);
 // The value a text gives an object of this syntax (numbers, dotted quads, text).
 SnmpValue DeviceValue(Syntax syntax, const std::string& text);
 

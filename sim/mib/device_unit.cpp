@@ -32,6 +32,7 @@ CSimDeviceUnit::CSimDeviceUnit(const DeviceProfile& profile, std::string address
         m_objects[o.oid] = o;
     }
     LoadDeviceMib(objects, m_agent->Mib());
+    m_tcpTable = std::make_unique<SimTcpConnTable>(m_agent->SharedMib(), profile.tcpConnections);
     if (auto get = Find(".3.3.0")) m_getCommunity = get->m_value.m_octets;
     if (auto set = Find(".3.4.0")) m_setCommunity = set->m_value.m_octets;
     m_agent->SetCommunities(m_getCommunity, m_setCommunity);
@@ -140,7 +141,7 @@ void CSimDeviceUnit::OnSet(const std::vector<SnmpBinding>& bindings) {
             settingChanged = true;
         }
     }
-    if (settingChanged) {
+    if (settingChanged && m_profile.resetOnSet) {
         if (auto r = store.Get(Resolve(".1.10.0"))) {
             r->m_value = SnmpValue::Int(2);
             store.Add(*r);

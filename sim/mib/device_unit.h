@@ -39,6 +39,8 @@ public:
     void Stop();
 
     SimAgent& Agent() { return *m_agent; }
+    // The MIB-II TCP connection table (the profile's rows; services add theirs).
+    SimTcpConnTable& TcpConnections() { return *m_tcpTable; }
     // The same agent, for other links (serial, IPX) of the unit to share.
     std::shared_ptr<SimAgent> SharedAgent() const { return m_agent; }
     void SetResetSilence(std::chrono::milliseconds silence) { m_silence = silence; }
@@ -69,6 +71,7 @@ private:
     DeviceProfile m_profile;
     std::map<Oid, DeviceObject> m_objects;  // the profile's objects, for roles and defaults
     std::shared_ptr<SimAgent> m_agent;
+    std::unique_ptr<SimTcpConnTable> m_tcpTable;
     AgentUdpEndpoint m_endpoint;
     std::string m_address;
     std::uint16_t m_port;

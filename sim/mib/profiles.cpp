@@ -5,8 +5,10 @@
 //   ethertalk, tokenring=<level>      0 = that part is absent
 //   port_count, trap_entries, smtp_entries, ethertalk_ports,
 //   netware_servers, vines_services=<n>
+//   reset_on_set=0                    a Set leaves reset-required at 1
 //   protocols=<type>:<name>,...       the protocol table
 //   value.<identifier>=<text>         an object's value ("." + suffix, or absolute)
+//   tcp_connections=<state>:<local>:<lport>:<remote>:<rport>,...   MIB-II TCP rows
 
 #include <cstdlib>
 #include <sstream>
@@ -165,6 +167,7 @@ std::optional<DeviceProfile> ParseProfile(const std::string& text, std::string* 
         else if (key == "ethertalk_ports") field = &p.etherTalkPorts;
         else if (key == "netware_servers") field = &p.netwareServers;
         else if (key == "vines_services") field = &p.vinesServices;
+        else if (key == "reset_on_set") field = &p.resetOnSet;
         if (field != nullptr) {
             if (!ParseInt(value, *field)) return fail("bad number for " + key);
         } else if (key == "line") {
@@ -182,6 +185,9 @@ std::optional<DeviceProfile> ParseProfile(const std::string& text, std::string* 
                     return fail("bad protocol row " + row);
                 p.protocols.emplace_back(type, row.substr(colon + 1));
             }
+        } else if (key == "tcp_connections") {
+            p.tcpConnections.clear();
+            if (!ParseTcpConnRows(value, p.tcpConnections)) return fail("bad tcp_connections " + value);
         } else if (key.rfind("value.", 0) == 0) {
             std::string oid = key.substr(6);
             if (!oid.empty() && oid[0] != '.' && oid.rfind("1.", 0) != 0) oid = "." + oid;

@@ -150,7 +150,14 @@ TEST_F(SearchTest, ManyUnitsEndTheirPassAndAreFoundOnce) {
         farm->AddUnit(LoopbackAddress(1 + i)).SetFaults(With([i](sim::SimFaults& f) { f.delayMs = i % 60; }));
     ASSERT_TRUE(farm->Start()) << farm->Error();
     CIpSearchList list(frame.GetSafeHwnd());
+    // The stored retry setting does not bound the pass. The collecting wait
+    // outlasts a loaded scheduler, so round one hears every unit.
+    const int savedMax = g_nMaxBroadcast, savedTimeout = g_nBroadcastTimeout;
+    g_nMaxBroadcast = 1;
+    g_nBroadcastTimeout = 2000;
     Search(list, Entries({"127.255.255.255<DB>"}));
+    g_nMaxBroadcast = savedMax;
+    g_nBroadcastTimeout = savedTimeout;
     EXPECT_EQ(frame.records.size(), 181u);
     EXPECT_EQ(frame.HwAddresses().size(), 181u);
     // Round one: no ids; round two: 179 ids, after which the list starts empty.
@@ -158,7 +165,22 @@ TEST_F(SearchTest, ManyUnitsEndTheirPassAndAreFoundOnce) {
     ASSERT_GE(last.size(), 2u);
     EXPECT_EQ(last[0].bytes.size(), 6u);
     EXPECT_EQ(last[1].bytes[4] | (last[1].bytes[5] << 8), 179);
-    EXPECT_LE(last.size(), static_cast<size_t>(g_nMaxBroadcast));
+    EXPECT_LE(last.size(), static_cast<size_t>(CIpSearchList::kMaxPassRequests));
+}
+
+// A unit that names another unit id in every reply is "new" every round: the
+// pass ends at its fixed bound of requests, each reply delivered once.
+TEST_F(SearchTest, EndlesslyNewUnitsEndThePassAtItsBound) {
+    auto farm = MakeFarm(11);
+    farm->AddUnit(LoopbackAddress(2)).SetFaults(With([](sim::SimFaults& f) { f.newIdEachReply = true; }));
+    ASSERT_TRUE(farm->Start()) << farm->Error();
+    const int savedTimeout = g_nBroadcastTimeout;
+    g_nBroadcastTimeout = 100;
+    CIpSearchList list(frame.GetSafeHwnd());
+    Search(list, Entries({"127.255.255.255<DB>"}));
+    g_nBroadcastTimeout = savedTimeout;
+    EXPECT_EQ(farm->Unit(0).Requests().size(), static_cast<size_t>(CIpSearchList::kMaxPassRequests));
+    EXPECT_EQ(frame.records.size(), static_cast<size_t>(CIpSearchList::kMaxPassRequests));
 }
 
 TEST_F(SearchTest, SubnetScanQueriesEveryHost) {

@@ -22,14 +22,20 @@ TEST(ErrorBox, ShownThroughTheMessageBoxHook) {
     std::thread worker([&] { result = ReportError(5021, ERRCAT_SNMP, 0, ERRCAT_NONE, TRUE); });
     worker.join();
     EXPECT_EQ(result.load(), 0);
-    PumpWait([&] { return ui.Boxes().size() == 2; }, nullptr, 2000);
+    // A plain text (the SPX record's close failure) takes the same road.
+    ui.ExpectBoxText("error close = 10054", IDOK);
+    std::thread closer([] { ShowErrorText("error close = 10054"); });
+    closer.join();
+    PumpWait([&] { return ui.Boxes().size() == 3; }, nullptr, 10000);
     RemoveErrorBoxHook();
 
     std::vector<MessageBoxRequest> boxes = ui.Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].caption, "Windows Sockets Error");
     EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONWARNING);
     EXPECT_EQ(boxes[1].caption, "SNMP Error");
+    EXPECT_EQ(boxes[2].caption, "Corvane");
+    EXPECT_EQ(boxes[2].type, static_cast<UINT>(MB_OK));
     ui.Verify();
 }
 

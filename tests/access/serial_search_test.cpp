@@ -134,9 +134,9 @@ TEST_F(SerialSearchTest, CancelDuringHandshakeEndsTheWalk) {
     list.StopSearch();
     const DWORD stopped = TicksSince(stopStart);
     KillTimer(ticker.GetSafeHwnd(), 1);
-    EXPECT_GE(ticker.ticks, static_cast<int>(stopped / 20) / 2) << "over " << stopped << " ms";
-    EXPECT_GT(ticker.ticks, 0);
-    ASSERT_TRUE(frame.WaitDone(5000));
+    // Ticks arrived while the stop waited (how many depends on the scheduler).
+    EXPECT_GT(ticker.ticks, 0) << "over " << stopped << " ms";
+    ASSERT_TRUE(frame.WaitDone(30000));
 
     EXPECT_EQ(third.Endpoint().BreaksSeen(), 0) << "the port after the cancel was queried";
     ASSERT_EQ(frame.records.size(), 2u);

@@ -92,6 +92,7 @@ TEST_F(CustomizeViewTest, NewViewNameChecks) {
         {"a\\b", 0, 5507, ViewCheck::Report},
         {"Lab", 0, 5505, ViewCheck::Box},
         {"LAB", 0, 5505, ViewCheck::Box},  // its key would be Lab's
+        {std::string(303, 'v'), 0, 5521, ViewCheck::Report},  // no key holds it: lost at the next start
         {"Other", -1, 5508, ViewCheck::Box},
     };
     for (const Row& row : rows) {

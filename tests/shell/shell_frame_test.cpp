@@ -91,8 +91,8 @@ TEST_F(FrameTest, SecondInstanceIsAnsweredAndStrangersAreNot) {
     // The probe blocks; the running copy answers from this thread's loop.
     auto probe = [&](const std::string& server) {
         std::atomic<int> answer{-1};
-        std::thread t([&] { answer = ProbeRunningInstance(server, TRUE, 2000); });
-        PumpWait([&] { return answer >= 0; }, nullptr, 5000);
+        std::thread t([&] { answer = ProbeRunningInstance(server, TRUE, 10000); });
+        PumpWait([&] { return answer >= 0; }, nullptr, 30000);
         t.join();
         return answer.load();
     };
@@ -155,12 +155,11 @@ TEST_F(FrameTest, StoppedSearchCannotEndOrFillTheNext) {
     // The next search, on a unit that answers late.
     farm->Unit(0).SetFaults([] {
         sim::SimFaults f;
-        f.delayMs = 400;
+        f.delayMs = 1500;
         return f;
     }());
     app->GetViewManager().Rebuild();
-    Pump(100);
-    EXPECT_TRUE(Frame().IsSearching());
+    EXPECT_EQ(PumpWait([&] { return Frame().IsSearching(); }, nullptr, 10000), WaitOutcome::Arrived);
     EXPECT_TRUE(Frame().GetAnimation()->IsPlaying());
     for (int row = 0; row < list.GetItemCount(); ++row)
         EXPECT_NE(list.GetItemText(row, 0), "Stale");

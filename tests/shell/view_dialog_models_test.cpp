@@ -81,6 +81,7 @@ TEST_F(ViewDialogsTest, RenameChecks) {
         {"Lab", 0, false},       // its own name: nothing
         {"LAB", 5505, false},    // only the case: refused
         {"Printers", 5505, false},  // a folder elsewhere
+        {std::string(256, 'n'), 5521, false},  // more than a registry key's name holds
         {"Bench", 0, true},
     };
     for (const Row& row : rows) {
@@ -106,7 +107,7 @@ TEST_F(ViewDialogsTest, NewFolderChecks) {
     struct Row {
         std::string name;
         UINT message;
-    } rows[] = {{"", 5507}, {"x\\y", 5509}, {"Lab", 5505}, {"printers", 5505}};
+    } rows[] = {{"", 5507}, {"x\\y", 5509}, {"Lab", 5505}, {"printers", 5505}, {std::string(303, 'f'), 5521}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const ViewCheck check = model.Create(row.name, 4, nullptr);
@@ -115,6 +116,8 @@ TEST_F(ViewDialogsTest, NewFolderChecks) {
         EXPECT_EQ(3770, check.focus);
     }
     EXPECT_EQ(nullptr, model.GetCreated());
+    ASSERT_TRUE(model.Create(std::string(255, 'f'), 4, folder).ok());  // the longest a key holds
+    EXPECT_EQ(2u, GetProfileInt(("Views\\Printers\\" + std::string(255, 'f')).c_str(), "Type", 0));
     ASSERT_TRUE(model.Create("Floor 2", 4, folder).ok());
     ASSERT_NE(nullptr, model.GetCreated());
     EXPECT_EQ(folder, model.GetCreated()->GetParent());

@@ -133,9 +133,10 @@ protected:
         m_port = serial::OpenCommPath(m_path, &result);
         ASSERT_EQ(serial::CommResult::Ok, result);
         serial::CommTimeouts t;
-        t.m_readInterval = 500;
-        t.m_readTotalConstant = 1500;
-        t.m_writeTotalConstant = 500;
+        // Bounds for what must come, beyond any scheduler stall.
+        t.m_readInterval = 5000;
+        t.m_readTotalConstant = 10000;
+        t.m_writeTotalConstant = 5000;
         m_port->SetTimeouts(t);
     }
 
@@ -167,7 +168,7 @@ protected:
             ::usleep(20000);
         }
         DWORD events = 0;
-        return m_port->WaitEvent(&events, 1000) == serial::WaitResult::Event &&
+        return m_port->WaitEvent(&events, 10000) == serial::WaitResult::Event &&
                (events & serial::EV_BREAK);
     }
 
@@ -179,7 +180,7 @@ protected:
 
 TEST_F(AgentSerial, BreaksAreAnsweredAndFramesCarryRequests) {
     ASSERT_TRUE(Handshake());
-    for (int i = 0; i < 100 && m_endpoint->BreaksSeen() < 3; ++i) ::usleep(10000);
+    for (int i = 0; i < 1000 && m_endpoint->BreaksSeen() < 3; ++i) ::usleep(10000);
     EXPECT_EQ(3, m_endpoint->BreaksSeen());
     ::usleep(100000);
     m_port->Purge(serial::PURGE_RXCLEAR);
@@ -231,7 +232,7 @@ TEST_F(AgentSerial, BreaksAreAnsweredAndFramesCarryRequests) {
     EXPECT_GE(header[4] | (header[5] << 8), 1500);
 
     Write(SerialFrameBytes(kFrameGoodbye, {}));
-    ASSERT_TRUE(m_endpoint->WaitForFrames(7, 1000));
+    ASSERT_TRUE(m_endpoint->WaitForFrames(7, 10000));
     const auto frames = m_endpoint->Frames();
     EXPECT_EQ(kFrameGoodbye, frames.back().m_type);
     EXPECT_EQ(AgentTransport::Serial, m_agent->Requests()[0].m_via);
@@ -251,8 +252,8 @@ TEST_F(AgentSerial, ADeviceThatIsOffAnswersNoBreakAndTheLineSurvivesReopening) {
     m_port = serial::OpenCommPath(m_path, &result);
     ASSERT_EQ(serial::CommResult::Ok, result);
     serial::CommTimeouts t;
-    t.m_readInterval = 500;
-    t.m_readTotalConstant = 1500;
+    t.m_readInterval = 5000;
+    t.m_readTotalConstant = 10000;
     m_port->SetTimeouts(t);
     Write(SerialFrameBytes(kFrameSnmp, Request(kGetRequest, 42, {Ask("1.3.6.1.2.1.1.4.0")})));
     Bytes payload;

@@ -14,6 +14,7 @@
 #include "access/discovery_datagram.h"
 #include "access/discovery_socket.h"
 #include "access/ip_print_server.h"
+#include "access/ports_group.h"
 #include "access/system_group.h"
 #include "access/system_info_group.h"
 #include "access/tcp_ip_group.h"
@@ -43,9 +44,12 @@ CSearchSettings Entries(std::vector<std::string> entries) {
     return s;
 }
 
+// Every field both faces of a unit carry.
 struct Face {
     std::string name, hw;  // hw as 12 hex digits
     std::string ip, mask, gateway;
+    std::string productType, productNumber, serial, datecode;
+    std::vector<std::string> ports;  // "name|status text" per port
 };
 
 void ExpectSame(const Face& snmp, const Face& discovered) {
@@ -54,6 +58,11 @@ void ExpectSame(const Face& snmp, const Face& discovered) {
     EXPECT_EQ(snmp.ip, discovered.ip);
     EXPECT_EQ(snmp.mask, discovered.mask);
     EXPECT_EQ(snmp.gateway, discovered.gateway);
+    EXPECT_EQ(snmp.productType, discovered.productType);
+    EXPECT_EQ(snmp.productNumber, discovered.productNumber);
+    EXPECT_EQ(snmp.serial, discovered.serial);
+    EXPECT_EQ(snmp.datecode, discovered.datecode);
+    EXPECT_EQ(snmp.ports, discovered.ports);
 }
 
 class JoinedUnitTest : public SearchTest {
@@ -90,9 +99,25 @@ protected:
         CSystemGroup system;
         CSystemInfoGroup info;
         CTcpIpGroup tcp;
+        CPortsGroup ports;
         if (int r = system.Refresh(session)) return r;
         if (int r = info.Refresh(session)) return r;
         if (int r = tcp.Refresh(session)) return r;
+        if (int r = ports.Refresh(session)) return r;
+        face.ports.clear();
+        info.GetProductName(face.productType);
+        info.GetProductNumber(face.productNumber);
+        info.GetSerialNumber(face.serial);
+        info.GetDateCode(face.datecode);
+        int count = 0;
+        ports.GetPortCount(count);
+        for (int p = 0; p < count; ++p) {
+            std::string name, state, error;
+            ports.GetName(p, name);
+            ports.GetStateText(p, state);
+            ports.GetErrorText(p, error);
+            face.ports.push_back(name + "|" + state + (error == "None" ? "" : ": " + error));
+        }
         tcp.GetIpAddress(face.ip);
         tcp.GetSubnetMask(face.mask);
         tcp.GetDefaultGateway(face.gateway);
@@ -108,12 +133,20 @@ protected:
         CIpSearchList list(frame.GetSafeHwnd());
         Search(list, Entries(addresses));
         std::map<std::string, Face> found;
-        for (const auto& r : frame.records)
-            if (r->HasReplied())
-                found[r->GetColumnText(COL_IP_ADDRESS)] = {
-                    r->GetColumnText(COL_SYSTEM_NAME), r->GetColumnText(COL_HW_ADDRESS),
-                    r->GetColumnText(COL_IP_ADDRESS), r->GetColumnText(COL_SUBNET_MASK),
-                    r->GetColumnText(COL_DEFAULT_GATEWAY)};
+        for (const auto& r : frame.records) {
+            if (!r->HasReplied()) continue;
+            Face f{r->GetColumnText(COL_SYSTEM_NAME),    r->GetColumnText(COL_HW_ADDRESS),
+                   r->GetColumnText(COL_IP_ADDRESS),     r->GetColumnText(COL_SUBNET_MASK),
+                   r->GetColumnText(COL_DEFAULT_GATEWAY), r->GetColumnText(COL_PRODUCT_TYPE),
+                   r->GetColumnText(COL_PRODUCT_NUMBER), r->GetColumnText(COL_SERIAL_NUMBER),
+                   r->GetColumnText(COL_DATECODE),       {}};
+            for (int p = 0; p < r->GetPortCount(); ++p) {
+                r->SelectPort(p);
+                f.ports.push_back(std::string(r->GetColumnText(COL_PORT_NAME)) + "|" +
+                                  r->GetColumnText(COL_PORT_STATUS));
+            }
+            found[f.ip] = f;
+        }
         return found;
     }
 
@@ -134,8 +167,17 @@ TEST_F(JoinedUnitTest, DiscoveredUnitAnswersSnmpWithMatchingValues) {
                 {3, "level1", "alpha", "beta", "255.255.0.0", "127.0.0.1"},
                 {4, nullptr, "public", "private", "255.255.255.0", "0.0.0.0"}};
     for (const Row& row : rows) {
+        // Fields of the unit's own, none the MIB profile's defaults.
         sim::SimProfile p;
         p.systemName = "unit-" + std::to_string(row.host);
+        p.productNumber = "PX-4" + std::to_string(row.host);
+        p.productType = "Model " + std::to_string(row.host);
+        p.datecode = "25030" + std::to_string(row.host);
+        if (row.host == 3) {
+            p.format = 3;
+            p.serialText = "AB123456";
+        }
+        p.ports = {{1, 1, "LPT-A"}, {2, 4, "LPT-B"}, {1, 3, "COM-C"}};
         sim::SimUnit& unit = farm->AddUnit(LoopbackAddress(row.host), p);
         sim::SimSettings s = unit.Configured();
         s.getCommunity = row.get;

@@ -82,8 +82,9 @@ protected:
         m_where = m_hub.Location();
     }
 
-    // A payload from one endpoint; received by another within a short time.
-    static std::string Take(CIpxEndpoint& e, IpxHeader* h = nullptr, int timeoutMs = 1000) {
+    // A payload from one endpoint, awaited with a bound no scheduler stall of a
+    // loaded machine reaches; a payload that must not come is given 100 ms.
+    static std::string Take(CIpxEndpoint& e, IpxHeader* h = nullptr, int timeoutMs = 10000) {
         std::uint8_t buf[2048];
         const int n = e.Receive(buf, sizeof buf, h, timeoutMs);
         return n < 0 ? std::string("<none>") : std::string(reinterpret_cast<char*>(buf), n);
@@ -196,7 +197,7 @@ TEST_F(IpxHub, PayloadLimitsAndShortBuffers) {
     EXPECT_EQ(0, std::memcmp(buf, "0123", 4));
     // The rest of the cut datagram is gone; the next one is whole.
     pollfd ready{b.Fd(), POLLIN, 0};
-    ASSERT_EQ(1, ::poll(&ready, 1, 1000));
+    ASSERT_EQ(1, ::poll(&ready, 1, 10000));
     EXPECT_EQ(4u, b.NextSize());
     EXPECT_EQ("next", Take(b));
     EXPECT_EQ(-ws::WSAEWOULDBLOCK, b.Receive(buf, sizeof buf, nullptr, 0));

@@ -70,6 +70,16 @@ TEST(Launch, UrlsGoToTheOpenerAndOnlyKnownSchemesPass) {
     ASSERT_TRUE(OpenDocument(doc));
     EXPECT_EQ(WaitForFile(out), doc + "\n");
     EXPECT_FALSE(OpenDocument(testsupport::ScratchPath("missing.txt")));
+
+    // An opener that cannot open the page says so by its exit status.
+    std::string failing = testsupport::ScratchPath("failing.sh");
+    std::ofstream(failing) << "#!/bin/sh\nexit 4\n";
+    chmod(failing.c_str(), 0700);
+    setenv("CORVANE_URL_OPENER", failing.c_str(), 1);
+    std::string error;
+    EXPECT_FALSE(OpenUrl("https://127.0.0.2/register", &error));
+    EXPECT_NE(std::string::npos, error.find("status 4")) << error;
+    EXPECT_FALSE(OpenDocument(doc));
     unsetenv("CORVANE_URL_OPENER");
 }
 

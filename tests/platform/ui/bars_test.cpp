@@ -342,6 +342,26 @@ TEST_F(BarsTest, LockableStatusBarPanesAndLock) {
     m_cmds.RemoveStatusBar(&bar);
 }
 
+TEST_F(BarsTest, ALongPaneTextEndsInAnEllipsisAndNeverWidensTheBar) {
+    CLockableStatusBar bar;
+    QWidget* w = bar.Create(m_frame.GetWidget());
+    const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_COUNT, ID_INDICATOR_PROTOCOL};
+    ASSERT_TRUE(bar.SetIndicators(indicators, 3));
+    bar.SetPaneText(2, "View: Lab");
+    EXPECT_EQ(bar.GetShownText(2), "View: Lab");  // a short text is whole
+    const int shortWidth = w->minimumSizeHint().width();
+    const std::string name = "View: " + std::string(303, 'x');
+    bar.SetPaneText(2, name);
+    bar.SetMessageText(std::string(400, 'p'));
+    const std::string shown = bar.GetShownText(2);
+    EXPECT_LT(shown.size(), name.size());
+    EXPECT_EQ(0u, shown.rfind("View: x", 0));
+    EXPECT_EQ("\u2026", QString::fromStdString(shown).right(1).toStdString()) << shown;
+    EXPECT_EQ(QString::fromStdString(name), bar.GetPaneWidget(2)->toolTip());
+    EXPECT_EQ(name, bar.GetPaneText(2));
+    EXPECT_LT(w->minimumSizeHint().width(), shortWidth + 400);
+}
+
 TEST_F(BarsTest, RebarBandsInRowsByStyleAndOrder) {
     CReBar rebar;
     rebar.Create(m_frame.GetWidget());

@@ -45,8 +45,9 @@ TEST_F(DialogTest, TextAndCheckStatesRoundTripById) {
     EXPECT_EQ(m_dlg.GetDlgItemText(IDC_NAME),
               "Gr\xc3\xbc\xc3\x9f"
               "e");
-    m_dlg.SetDlgItemText(IDC_NAME, "123456789");  // DDV_MaxChars limited the edit to 8
-    EXPECT_EQ(m_dlg.GetDlgItemText(IDC_NAME), "12345678");
+    // DDV_MaxChars limited the edit to 8 for typing; the program's text stays whole.
+    m_dlg.SetDlgItemText(IDC_NAME, "123456789");
+    EXPECT_EQ(m_dlg.GetDlgItemText(IDC_NAME), "123456789");
     m_dlg.SetDlgItemText(IDC_NOTES, "one\r\ntwo");  // multi-line edits keep CR LF
     EXPECT_EQ(m_dlg.GetDlgItemText(IDC_NOTES), "one\r\ntwo");
     EXPECT_EQ(m_dlg.GetDlgItemText(IDC_NAME_LABEL), "&Name:");

@@ -1,0 +1,120 @@
+// The configuration sheet's Init (the full load of every page the program
+// has) on a fully featured simulated unit, and a SaveToDevice that needs no
+// reset, beside the agent's raw round-trip time measured in the same run.
+// Only the pages of the program's factory table take part. Everything runs on
+// this process's own loopback block.
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "access/mib_settings.h"
+#include "access/please_wait_dlg.h"
+#include "config/config_prop_sheet.h"
+#include "sim/agent/agent_ber.h"
+#include "sim/mib/device_unit.h"
+#include "tests/support/loopback.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// A Get of sysName straight to the agent: the round trip without the client layer.
+double RawRoundTripUs(const std::string& address, int rounds) {
+    std::vector<double> out;
+    int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(161);
+    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    sim::SnmpMessage m;
+    m.m_community = "public";
+    m.m_bindings.push_back({*sim::ParseOid("1.3.6.1.2.1.1.5.0"), {}});
+    std::vector<std::uint8_t> answer(2048);
+    for (int i = 0; i < rounds; ++i) {
+        m.m_requestId = i + 1;
+        auto bytes = sim::EncodeMessage(m);
+        auto start = Clock::now();
+        ::sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 1000) == 1 && ::recv(s, answer.data(), answer.size(), 0) > 0)
+            out.push_back(Micros(start, Clock::now()));
+    }
+    ::close(s);
+    return Median(out);
+}
+
+}  // namespace
+
+int main() {
+    setenv("CORVANE_NET_SANDBOX", "loopback", 1);
+    if (SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr) != 1) {
+        std::printf("engine did not start\n");
+        return 1;
+    }
+    const std::string address = testsupport::LoopbackAddress(2);
+    auto profile = sim::FindProfile("full");
+    sim::CSimDeviceUnit unit(*profile, address);
+    std::string error;
+    if (!unit.Start(&error)) {
+        std::printf("unit did not start: %s\n", error.c_str());
+        return 1;
+    }
+    g_strEnterpriseOid = profile->enterprise;
+    CPleaseWaitDlg wait(0, FALSE);
+    CSnmpTarget target;
+    CopyTargetText(target.szAddress, sizeof target.szAddress, address.c_str());
+    CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, "public");
+    CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, "private");
+    target.pWaitDlg = &wait;
+
+    constexpr int kRounds = 20;
+    std::vector<double> loadMs, saveMs;
+    size_t loadRequests = 0, saveRequests = 0;
+    int failures = 0, pages = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        CConfigPropSheet sheet("Print Server Configuration - " + address);
+        unit.Agent().ClearRequests();
+        auto start = Clock::now();
+        if (sheet.Init(&target, 0, 0) != 0) ++failures;
+        loadMs.push_back(Micros(start, Clock::now()) / 1000.0);
+        loadRequests = unit.Agent().Requests().size();
+        pages = sheet.GetPageCount();
+        // Nothing changed: the save reads the unit's state and decides on no reset.
+        unit.Agent().ClearRequests();
+        start = Clock::now();
+        if (sheet.SaveToDevice() != 0) ++failures;
+        saveMs.push_back(Micros(start, Clock::now()) / 1000.0);
+        saveRequests = unit.Agent().Requests().size();
+    }
+    const double rttUs = RawRoundTripUs(address, 300);
+    const double load = Median(loadMs), save = Median(saveMs);
+    std::printf("sheet_pages %d failures %d\n", pages, failures);
+    std::printf("sheet_load_requests %zu\n", loadRequests);
+    std::printf("sheet_load_wall_ms %.2f\n", load);
+    std::printf("agent_round_trip_us %.1f\n", rttUs);
+    std::printf("sheet_load_ratio %.2f (wall / (requests x round trip); goal <= 1.2)\n",
+                load * 1000.0 / (static_cast<double>(loadRequests) * rttUs));
+    std::printf("sheet_save_requests %zu\n", saveRequests);
+    std::printf("sheet_save_wall_ms %.2f\n", save);
+    std::printf("sheet_save_ratio %.2f\n", save * 1000.0 / (static_cast<double>(saveRequests) * rttUs));
+    unit.Stop();
+    SnmpCleanup();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "config/netware_config_base.h"
+
+#include "access/mib_group.h"
+#include "config/config_sheet_factories.h"
+
+int CNullNetWareConfig::GetEnabled(int& value) {
+    value = 0;
+    return 0;
+}
+
+int CNullNetWareConfig::GetErrorString(std::string& text) {
+    text.clear();
+    return 0;
+}
+
+int CNullNetWareConfig::GetServerCount(int& count) {
+    count = 0;
+    return 0;
+}
+
+int CNullNetWareConfig::GetServerName(std::string& text, int) {
+    text.clear();
+    return kMibRowOutOfRange;
+}
+
+int CNullNetWareConfig::GetServerStatusText(std::string& text, int) {
+    text.clear();
+    return kMibRowOutOfRange;
+}
+
+int CNullNetWareConfig::GetFrameTypeText(std::string& text) {
+    text.clear();
+    return 0;
+}
+
+int CNullNetWareConfig::GetModeText(std::string& text) {
+    text.clear();
+    return 0;
+}
+
+int CNullNetWareConfig::FormatQueueReport(std::string& text) {
+    text.clear();
+    return 0;
+}
+
+std::unique_ptr<CNetWareConfigBase> CreateNetWareConfig() {
+    if (const auto& make = ConfigSheetFactories().netWareConfig) {
+        if (auto config = make()) return config;
+    }
+    return std::make_unique<CNullNetWareConfig>();
+}

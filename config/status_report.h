@@ -1,0 +1,51 @@
+#pragma once
+// The status report of the diagnostics sheet: its file name, its sections as
+// text, and the file it is written to, whose every write and close is checked.
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+// The device name with each of * ? . " \ / [ ] : ; | = , and space made "_",
+// then ".txt".
+std::string CleanStatusFileName(const std::string& deviceName);
+// The support text with every ";" and the character after it made a line
+// break (CR LF), from the start of the text to its end.
+std::string BreakSupportLines(const std::string& text);
+// The 24-character local time of the C library's time text
+// ("Mon Dec 14 13:44:36 2026").
+std::string FormatReportTime(std::time_t when);
+
+extern const char* const kReportTitle;  // "Print Server Current Configuration File:\r\n"
+std::string TechSupportSection(const std::string& company, const std::string& location,
+                               const std::string& phone, const std::string& support);
+std::string ReportBanner(const std::string& deviceName, std::time_t when);
+std::string SystemSection(const std::string& name, const std::string& description,
+                          const std::string& contact, const std::string& location);
+// The nine texts in report order: product name, product number, serial
+// number, hardware address, cable type, date code, firmware version, MIB
+// version, network speed.
+std::string PrintServerSection(const std::string (&texts)[9]);
+std::string NetworkSectionHeading(const std::string& protocolName);
+
+// The open report file. A write or close that fails is remembered, so the
+// writer tells the user once at the end.
+class CReportFile {
+public:
+    CReportFile() = default;
+    ~CReportFile();
+    CReportFile(const CReportFile&) = delete;
+    CReportFile& operator=(const CReportFile&) = delete;
+
+    // Creates or truncates the file.
+    bool Open(const std::string& path);
+    void Write(const std::string& text);
+    // True when everything was written and the file closed cleanly.
+    bool Close();
+    bool IsOpen() const { return m_file != nullptr; }
+    bool Failed() const { return m_failed; }
+
+private:
+    std::FILE* m_file = nullptr;
+    bool m_failed = false;
+};

@@ -1,0 +1,104 @@
+// The layout walk over the configuration pages and dialogs. A new page or
+// dialog of config/ joins with one TEST here.
+
+#include <gtest/gtest.h>
+
+#include "access/snmp_session.h"
+#include "config/config_prop_sheet.h"
+#include "config/config_sheet_factories.h"
+#include "config/enter_ip_address_dlg.h"
+#include "config/ether_talk_page.h"
+#include "config/output_port_page.h"
+#include "config/protocols_page.h"
+#include "config/reset_dlg.h"
+#include "config/serial_port_settings_dlg.h"
+#include "config/setup_unlisted_ip_dlg.h"
+#include "config/token_ring_page.h"
+#include "platform/ui/layout_walk.h"
+#include "platform/ui/scripted_hooks.h"
+#include "tests/access/mib_sim_fixture.h"
+
+namespace {
+
+const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
+
+class ConfigPagesLayoutWalk : public SimUnitTest {
+protected:
+    void SetUp() override {
+        saved = ConfigSheetFactories();
+        CConfigSheetFactories& f = ConfigSheetFactories();
+        f.outputPort = [] { return std::make_unique<COutputPortPage>(); };
+        f.protocols = [] { return std::make_unique<CProtocolsPage>(); };
+        f.etherTalk = [] { return std::make_unique<CEtherTalkPage>(); };
+        f.tokenRing = [] { return std::make_unique<CTokenRingPage>(); };
+    }
+    void TearDown() override {
+        ConfigSheetFactories() = saved;
+        SimUnitTest::TearDown();
+    }
+    CConfigSheetFactories saved;
+    CScriptedUiHooks ui;
+};
+
+TEST_F(ConfigPagesLayoutWalk, OutputPortProtocolsEtherTalkAndTokenRingPages) {
+    sim::DeviceProfile profile = *sim::FindProfile("ports-serial");
+    profile.tokenRing = 1;
+    profile.etherTalk = 1;
+    profile.etherTalkPorts = 2;
+    profile.protocols.emplace_back(5, "EtherTalk");
+    StartUnitOf(profile);
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    ASSERT_EQ(sheet.Init(&target, 0, 1), 0);  // the serial port first
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        layoutwalk::ExpectCleanSheet(s, "Configuration");
+        // The serial port's settings, and the mode that shows the pre/post labels.
+        auto* output = dynamic_cast<COutputPortPage*>(sheet.m_pOutputPortPage.get());
+        ASSERT_TRUE(s.SetActivePage(output));
+        ui.ExpectDialog(CSerialPortSettingsModel::IDD, [](CDialog& serial) {
+            layoutwalk::ExpectCleanLayout(serial, "Serial Port Settings");
+            serial.EndDialog(IDCANCEL);
+        });
+        output->GetButton(COutputPortModel::IDC_SERIAL_SETTINGS)->Click();
+        CComboBox* mode = output->GetComboBox(COutputPortModel::IDC_MODE);
+        mode->SetCurSel(mode->GetCount() - 1);
+        output->SendCommand(COutputPortModel::IDC_MODE, CBN_SELCHANGE);
+        layoutwalk::ExpectCleanLayout(s, "Output Port, pre/post strings");
+        s.PressButton(PSBTN_CANCEL);
+    });
+    sheet.DoModal();
+    ui.Verify();
+}
+
+TEST_F(ConfigPagesLayoutWalk, ResetAndIpAddressDialogs) {
+    StartUnit("full");
+    auto session = OpenSession(50);
+    CResetDlg reset;
+    ASSERT_EQ(reset.ReadDeviceInfo(&target, session.get()), 0);
+    ui.ExpectDialog(CResetDlgModel::IDD, [](CDialog& d) {
+        layoutwalk::ExpectCleanLayout(d, "Reset Print Server");
+        d.EndDialog(IDCANCEL);
+    });
+    reset.DoModal();
+
+    CEnterIpAddressDlg enter(&wait, "0010E2A1B2C3");
+    ui.ExpectDialog(CEnterIpAddressModel::IDD, [](CDialog& d) {
+        layoutwalk::ExpectCleanLayout(d, "Enter IP address");
+        d.EndDialog(IDCANCEL);
+    });
+    enter.DoModal();
+
+    CSetupUnlistedIpDlg unlisted(&wait);
+    ui.ExpectDialog(CSetupUnlistedIpModel::IDD, [](CDialog& d) {
+        layoutwalk::ExpectCleanLayout(d, "Setup Unlisted IP, first step");
+        d.GetEdit(CSetupUnlistedIpModel::IDC_SERIAL_NUMBER)->SetWindowText("1");
+        d.GetEdit(CSetupUnlistedIpModel::IDC_IP_ADDRESS)->SetWindowText("10.1.2.3");
+        d.GetButton(CSetupUnlistedIpModel::IDC_NEXT)->Click();
+        layoutwalk::ExpectCleanLayout(d, "Setup Unlisted IP, second step");
+        d.EndDialog(IDCANCEL);
+    });
+    unlisted.DoModal();
+    ui.Verify();
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// The configuration sheet offscreen on a simulated unit, with its own pages:
+// what OK writes (only what changed, in the fixed order), the reset, the unit
+// at its new address, and what Cancel, a level-1 unit and file save and
+// restore do.
+
+#include <gtest/gtest.h>
+
+#include "access/device_command_group.h"
+#include "access/system_group.h"
+#include "access/tcp_ip_group.h"
+#include "config/config_pause.h"
+#include "config/config_prop_sheet.h"
+#include "config/snmp_page.h"
+#include "config/tcp_ip_page.h"
+#include "platform/ui/ip_address_ctrl.h"
+#include "platform/ui/scripted_hooks.h"
+#include "res/resource_ids.h"
+#include "tests/access/mib_sim_fixture.h"
+#include "tests/snmp/peer_process.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
+
+// TCP/IP only: the NetWare trap destination's binary node number has no
+// place in a configuration file.
+const char* const kTcpIpUnit =
+    "line=maker\ngeneral=5\ncommands=1\ncommunity=1\nports=6\ntcpip=5\nnetware=0\nvines=0\n"
+    "lanmanager=0\nethertalk=0\ntokenring=0\nport_count=2\ntrap_entries=2\nsmtp_entries=1\n"
+    "ethertalk_ports=0\nnetware_servers=0\nvines_services=0\nprotocols=1:TCP/IP\n";
+
+class SheetOnUnitTest : public SimUnitTest {
+protected:
+    void Start(const std::string& profile, int host = 2) {
+        StartUnit(profile, host);
+        AfterStart();
+    }
+    void AfterStart() {
+        unit->SetResetSilence(std::chrono::milliseconds(200));
+        target.pWaitDlg = &m_wait;
+        g_nResetTimeout = 2;
+        if (!m_oldPause) m_oldPause = SetConfigPause([](DWORD) {});
+    }
+    void TearDown() override {
+        SetConfigPause(m_oldPause);
+        g_nResetTimeout = 40;
+        SimUnitTest::TearDown();
+    }
+    void StartText(const std::string& text, int host) {
+        std::string error;
+        auto p = sim::ParseProfile(text, &error);
+        ASSERT_TRUE(p.has_value()) << error;
+        StartUnitOf(*p, host);
+        AfterStart();
+    }
+    template <class Page>
+    Page* Find(CConfigPropSheet& sheet) {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (auto* p = dynamic_cast<Page*>(sheet.GetPage(i))) return p;
+        return nullptr;
+    }
+    std::vector<std::string> SetOids() const {
+        std::vector<std::string> out;
+        for (const auto& r : Log())
+            if (r.m_message.m_pdu == sim::kSetRequest)
+                for (const auto& o : Oids(r)) out.push_back(o);
+        return out;
+    }
+    template <class Group>
+    static std::string OidOf(int index) {
+        Group g;
+        return g.GetVariable(index)->GetName().GetText();
+    }
+    std::string NetSnmpGet(const std::string& at, const std::string& oid) {
+        const std::string snmpget = snmptest::FindProgram("snmpget");
+        if (snmpget.empty()) return "(no snmpget)";
+        auto r = snmptest::RunProcess({snmpget, "-v1", "-c", "public", "-r", "3", "-t", "1", "-Oqv", at, oid},
+                                      snmptest::NetSnmpEnvironment(testsupport::ScratchPath("netsnmp")));
+        std::string v = r.output;
+        while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
+        // The value is the last line (net-snmp may first say what folders it made).
+        if (auto nl = v.rfind('\n'); nl != std::string::npos) v = v.substr(nl + 1);
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        return v;
+    }
+
+    CPleaseWaitDlg m_wait{0, FALSE};
+    CScriptedUiHooks m_ui;
+    std::function<void(DWORD)> m_oldPause;
+};
+
+TEST_F(SheetOnUnitTest, OkWritesTheChangesResetsAndTheUnitAnswersAtItsNewAddress) {
+    Start("full", 2);
+    const std::string moved = testsupport::LoopbackAddress(9);
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    auto* tcp = Find<CTcpIpPage>(sheet);
+    auto* snmp = Find<CSnmpPage>(sheet);
+    ASSERT_TRUE(tcp && snmp);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(snmp));
+        snmp->SetDlgItemText(CSnmpPageModel::IDC_NAME, "Lab printer 7");
+        ASSERT_TRUE(sheet.SetActivePage(tcp));
+        BYTE f[4];
+        unsigned a, b, c, d;
+        ASSERT_EQ(std::sscanf(moved.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d), 4);
+        f[0] = static_cast<BYTE>(a), f[1] = static_cast<BYTE>(b), f[2] = static_cast<BYTE>(c), f[3] = static_cast<BYTE>(d);
+        tcp->Model();  // the page's control is what counts
+        auto* ip = dynamic_cast<CIPAddressCtrl*>(tcp->GetDlgItem(CTcpIpPageModel::IDC_IP_ADDRESS));
+        ASSERT_NE(ip, nullptr);
+        ip->SetAddress(f[0], f[1], f[2], f[3]);
+        sheet.GetButton(IDOK)->Click();
+    });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    // Only what changed, TCP/IP before SNMP, then the reset.
+    EXPECT_EQ(SetOids(), (std::vector<std::string>{OidOf<CTcpIpGroup>(CTcpIpGroup::kIpAddress),
+                                                   OidOf<CSystemGroup>(CSystemGroup::kName),
+                                                   OidOf<CDeviceCommandGroup>(CDeviceCommandGroup::kReset)}));
+    EXPECT_EQ(sheet.GetNewAddress(), moved);
+    EXPECT_STREQ(target.szAddress, moved.c_str());
+    for (int i = 0; i < 50 && (unit->IsSilent() || unit->ResetCount() == 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(unit->ResetCount(), 1);
+    EXPECT_EQ(unit->ActiveAddress(), moved);
+    EXPECT_EQ(NetSnmpGet(moved, "1.3.6.1.2.1.1.5.0"), "Lab printer 7");
+}
+
+TEST_F(SheetOnUnitTest, CancelAtTheQuestionWritesNothing) {
+    Start("full", 3);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    auto* snmp = Find<CSnmpPage>(sheet);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(snmp));
+        snmp->SetDlgItemText(CSnmpPageModel::IDC_CONTACT, "nobody");
+        sheet.GetButton(IDOK)->Click();
+        EXPECT_TRUE(sheet.ContinueModal());
+        sheet.GetButton(IDCANCEL)->Click();
+    });
+    m_ui.ExpectBox(3126, IDCANCEL);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_TRUE(SetOids().empty());
+    // A refusing page keeps the sheet open without the question.
+    CConfigPropSheet again("Sheet");
+    ASSERT_EQ(again.Init(&target, 0, 0), 0);
+    auto* snmp2 = Find<CSnmpPage>(again);
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(again.SetActivePage(snmp2));
+        snmp2->SetDlgItemText(CSnmpPageModel::IDC_NAME, "");
+        again.GetButton(IDOK)->Click();
+        EXPECT_TRUE(again.ContinueModal());
+        again.GetButton(IDCANCEL)->Click();
+    });
+    m_ui.ExpectBox(3016, IDOK);
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_TRUE(SetOids().empty());
+    m_ui.Verify();
+}
+
+TEST_F(SheetOnUnitTest, AChangeThatNeedsNoResetClosesTheSheetAfterTheWrites) {
+    StartText(std::string(kTcpIpUnit) + "reset_on_set=0\n", 7);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    auto* snmp = Find<CSnmpPage>(sheet);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(snmp));
+        snmp->SetDlgItemText(CSnmpPageModel::IDC_CONTACT, "help desk");
+        sheet.GetButton(IDOK)->Click();
+    });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(SetOids(), (std::vector<std::string>{OidOf<CSystemGroup>(CSystemGroup::kContact)}));
+    EXPECT_EQ(unit->ResetCount(), 0);
+    m_ui.Verify();
+}
+
+TEST_F(SheetOnUnitTest, LevelOneUnitOpensAndAnUnchangedOkWritesNothing) {
+    Start("level1", 4);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    auto* tcp = Find<CTcpIpPage>(sheet);
+    ASSERT_NE(tcp, nullptr);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        for (int i = 0; i < sheet.GetPageCount(); ++i) ASSERT_TRUE(sheet.SetActivePage(i));
+        EXPECT_FALSE(tcp->GetDlgItem(CTcpIpPageModel::IDC_ADVANCED)->IsWindowVisible());
+        sheet.GetButton(IDOK)->Click();
+    });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(SetOids().empty());
+    EXPECT_EQ(unit->ResetCount(), 0);
+    m_ui.Verify();
+}
+
+TEST_F(SheetOnUnitTest, SaveThenRestoreIntoASecondUnit) {
+    StartText(kTcpIpUnit, 5);
+    const std::string file = testsupport::ScratchPath("unit5.cfg");
+    {
+        auto session = OpenSession();
+        CSystemGroup g;
+        ASSERT_EQ(g.Refresh(*session), 0);
+        g.SetLocation("Room 101");
+        ASSERT_EQ(g.SetModified(*session), 0);
+    }
+    {
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+        m_ui.ExpectDialog(IDD_WRITE_ONLY_INFO, [](CDialog& d) {
+            d.SetDlgItemText(1201, "filedset");
+            d.GetButton(IDOK)->Click();
+        });
+        EXPECT_EQ(sheet.SaveToFile(), 0);
+        m_ui.Verify();
+    }
+    const std::string bytes = testsupport::ReadBytes(file);
+    EXPECT_NE(bytes.find("<4>Room 101\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("<4>filedset\r\n"), std::string::npos);  // typed, so filed
+    EXPECT_EQ(bytes.find("Password"), std::string::npos);         // none typed
+    // Into a second unit: the values are written when the user presses OK.
+    const std::string first = address;
+    unit->Stop();
+    StartText(kTcpIpUnit, 6);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+    EXPECT_EQ(sheet.RestoreFromFile(), 0);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) { sheet.GetButton(IDOK)->Click(); });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    const auto location = unit->Find("1.3.6.1.2.1.1.6.0");
+    ASSERT_TRUE(location.has_value());
+    EXPECT_EQ(location->m_value.m_octets, "Room 101");
+    EXPECT_EQ(unit->ActiveSetCommunity(), "filedset");  // the reset made it active
+    m_ui.Verify();
+}
+
+}  // namespace

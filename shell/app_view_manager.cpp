@@ -19,12 +19,6 @@ namespace {
 constexpr int kModeFirstRun = 0;
 constexpr int kModeNewView = 1;
 
-bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
-    for (; node; node = node->GetParent())
-        if (node == ancestor) return true;
-    return false;
-}
-
 }  // namespace
 
 CAppViewManager::~CAppViewManager() {
@@ -77,7 +71,7 @@ int CAppViewManager::LoadViews(HWND mainFrame) {
 }
 
 BOOL CAppViewManager::MakeCurrent(CViewNode* view) {
-    if (!view || view->IsFolder() || m_deleted.count(view)) return FALSE;
+    if (!view || view->IsFolder() || IsDeleted(view)) return FALSE;
     // The worker of the view left behind would go on posting its records,
     // and the frame would add them to the new view's list.
     if (view != GetCurrentView() && IsSearching()) StopSearch(TRUE);
@@ -86,28 +80,10 @@ BOOL CAppViewManager::MakeCurrent(CViewNode* view) {
     return TRUE;
 }
 
-std::vector<CViewNode*> CAppViewManager::GetLiveNodes() const {
-    std::vector<CViewNode*> nodes;
-    for (const auto& node : GetNodes())
-        if (!m_deleted.count(node.get())) nodes.push_back(node.get());
-    return nodes;
-}
-
-std::vector<CViewNode*> CAppViewManager::GetViews() const {
-    std::vector<CViewNode*> views;
-    for (CViewNode* node : GetLiveNodes())
-        if (!node->IsFolder()) views.push_back(node);
-    return views;
-}
-
 CViewNode* CAppViewManager::FindNode(const std::string& name) const {
     for (CViewNode* node : GetLiveNodes())
         if (node->GetName() == name) return node;
     return nullptr;
-}
-
-BOOL CAppViewManager::NodeNameExists(const std::string& name) const {
-    return FindNode(name) ? TRUE : FALSE;
 }
 
 std::string CAppViewManager::GetCurrentViewName() const {
@@ -157,8 +133,13 @@ CViewNode* CAppViewManager::CreateView(CViewNode* startFolder) {
 int CAppViewManager::CustomizeView(int mode) {
     SaveSelection();
     if (!m_sheet) return 2;
+    CViewNode* before = GetCurrentView();
     const CustomizeSheetResult r = m_sheet(*this, mode, nullptr);
-    if (r.result == IDOK) {
+    if (r.result != IDOK && GetCurrentView() != before) {
+        // The list still holds the columns and rows of the view left.
+        BuildColumns();
+        FillList();
+    } else if (r.result == IDOK) {
         if (r.edited && r.edited != GetCurrentView()) {
             if (MakeCurrent(r.edited)) Rebuild();
         } else if (CViewNode* current = GetCurrentView()) {
@@ -176,18 +157,13 @@ int CAppViewManager::CustomizeView(int mode) {
 }
 
 void CAppViewManager::DeleteNode(CViewNode* node) {
-    if (!node || node == GetRootNode() || m_deleted.count(node)) return;
+    if (!node || node == GetRootNode() || IsDeleted(node)) return;
+    // Its worker reads the node's records: it ends before they go.
     if (CSearchList* list = node->GetSearchList()) {
         list->GetWaitDlg().Cancel();
         list->StopSearch();
     }
-    const std::string path = node->GetPath();
-    if (CViewNode* parent = node->GetParent()) parent->RemoveChild(node);
-    if (!path.empty()) AfxGetAppProfile().WriteProfileString(path.c_str(), nullptr, nullptr);
-    // The core keeps every node it was given until it ends; the node's
-    // records go now, and it is no longer one of the tree's nodes.
-    node->SetSearchList(nullptr);
-    m_deleted.insert(node);
+    RemoveNode(node);
 }
 
 void CAppViewManager::OnNodeRenamed(CViewNode* node) {

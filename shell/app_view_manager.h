@@ -49,11 +49,7 @@ public:
     // 0, or kLoadViewsDeclined when there is no view and none was created.
     int LoadViews(HWND mainFrame);
 
-    // The live nodes in node order (deleted ones are gone) and the views among them.
-    std::vector<CViewNode*> GetLiveNodes() const;
-    std::vector<CViewNode*> GetViews() const;
     CViewNode* FindNode(const std::string& name) const;
-    BOOL NodeNameExists(const std::string& name) const;
     std::string GetCurrentViewName() const;
 
     void SelectView(CViewNode* view, BOOL show, BOOL forceSearch);
@@ -83,7 +79,6 @@ private:
 
     CustomizeSheetRunner m_sheet;
     std::function<void(CViewNode*)> m_onCurrent;
-    std::set<const CViewNode*> m_deleted;
     HWND m_hFrame = 0;
     BOOL m_bTimerRunning = FALSE;
     int m_nTicks = 0;

@@ -22,6 +22,7 @@ public:
     void SelectView(CViewNode* view, BOOL show, BOOL forceSearch) override {
         m_manager.SelectView(view, show, forceSearch);
     }
+    void OnNodeRenamed(CViewNode* node) override { m_manager.OnNodeRenamed(node); }
 
 private:
     CAppViewManager& m_manager;

@@ -10,6 +10,8 @@
 #include "access/print_server.h"
 #include "access/search_list.h"
 #include "res/string_table.h"
+#include "shell/shell_text.h"
+#include "shell/view_types.h"
 
 namespace {
 
@@ -17,10 +19,6 @@ namespace {
 constexpr DWORD PSWIZB_BACK = 0x1;
 constexpr DWORD PSWIZB_NEXT = 0x2;
 constexpr DWORD PSWIZB_FINISH = 0x4;
-
-std::string Text(UINT id) {
-    return LoadString(id).value_or("");
-}
 
 bool HasBackslash(const std::string& name) {
     return name.find('\\') != std::string::npos;
@@ -46,13 +44,8 @@ std::vector<int> ViewTypeColumns(DWORD type) {
 }
 
 UINT ViewProtocolTextId(DWORD type) {
-    switch (type) {
-    case VIEW_TYPE_IP: return 6160;
-    case VIEW_TYPE_NETWARE: return 6161;
-    case VIEW_TYPE_SERIAL: return 6162;
-    case VIEW_TYPE_IPX_BROADCAST: return 6163;
-    default: return 6164;
-    }
+    const ViewTypeInfo* info = FindViewType(type);
+    return info ? info->nameId : 6164;
 }
 
 BOOL IsSpecialView(const std::string& name) {
@@ -70,9 +63,12 @@ void CViewNewModel::Init(CViewSettings* settings, IViewsHost* host, CViewNode* s
 std::vector<ProtocolChoice> CViewNewModel::GetProtocols() const {
     std::vector<ProtocolChoice> list;
     const DWORD flags = m_pHost ? m_pHost->GetNetworkFlags() : 0;
-    if (flags & NETINFO_UDP) list.push_back({6160, VIEW_TYPE_IP});
-    if (flags & NETINFO_NETWARE) list.push_back({6161, VIEW_TYPE_NETWARE});
-    list.push_back({6162, VIEW_TYPE_SERIAL});
+    // A serial view may be made whatever the flags say: its ports are always there.
+    for (DWORD type : {VIEW_TYPE_IP, VIEW_TYPE_NETWARE, VIEW_TYPE_SERIAL}) {
+        const ViewTypeInfo* info = FindViewType(type);
+        if (type == VIEW_TYPE_SERIAL || (flags & info->netFlag))
+            list.push_back({info->nameId, type});
+    }
     return list;
 }
 
@@ -113,7 +109,7 @@ CViewNode* CViewNewModel::ProtocolFolder(DWORD type) {
         textId = 6068;
         icon = 0x40005;
     }
-    const std::string name = Text(textId);
+    const std::string name = ShellText(textId);
     CViewNode* root = m_pHost->GetManager().GetRootNode();
     for (CViewNode* node : m_pHost->GetLiveNodes())
         if (node->GetName() == name) return node->GetType() == VIEW_TYPE_FOLDER ? node : root;
@@ -407,6 +403,13 @@ void CViewGeneralModel::LoadSettings() {
     m_bMinutesChanged = false;
 }
 
+ViewCheck CViewGeneralModel::CheckFolder() const {
+    const CViewNode* node = m_pSettings ? m_pSettings->GetNode() : nullptr;
+    if (!node || !m_pFolder || m_pFolder == node->GetParent()) return ViewCheck::Pass();
+    if (m_pFolder->HasChildNamed(node->GetName(), node)) return ViewCheck::MakeBox(5505, 3783);
+    return ViewCheck::Pass();
+}
+
 void CViewGeneralModel::EditMinutes(const std::string& text) {
     m_strMinutes = text;
     m_bMinutesChanged = true;
@@ -506,6 +509,7 @@ BOOL CCustomizeViewModel::OnOK() {
         int seconds = 0;
         if (m_general.GetAutoRefresh() && !CViewGeneralModel::ParseMinutes(m_general.GetMinutes(), &seconds))
             return FALSE;
+        if (!m_general.CheckFolder().ok()) return FALSE;
     }
     StoreLoadedPages();
     if (!IsWizard() && m_settings.IsSearchModified()) m_bSearchModified = TRUE;
@@ -535,10 +539,7 @@ BOOL CCustomizeViewModel::SwitchTo(CViewNode* view, BOOL save) {
 }
 
 std::vector<CViewNode*> CCustomizeViewModel::GetViews() const {
-    std::vector<CViewNode*> views;
-    for (CViewNode* node : m_host.GetLiveNodes())
-        if (!node->IsFolder()) views.push_back(node);
-    return views;
+    return m_host.GetManager().GetViews();
 }
 
 void CCustomizeViewModel::DropOwnSearchLists() {

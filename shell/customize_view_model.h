@@ -186,6 +186,9 @@ public:
     BOOL IsMinutesEnabled() const { return m_bRefresh; }
     const std::string& GetMinutes() const { return m_strMinutes; }
     void EditMinutes(const std::string& text);
+    // 5505 when the chosen folder holds another node of the view's name
+    // ignoring case (the two would share one key).
+    ViewCheck CheckFolder() const;
 
     // Seconds for a minutes text; FALSE outside 0 to 1500 or not a number.
     static BOOL ParseMinutes(const std::string& text, int* seconds);

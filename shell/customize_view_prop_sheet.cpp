@@ -20,13 +20,10 @@
 #include "res/message_ids.h"
 #include "res/string_table.h"
 #include "shell/dialog_tree.h"
+#include "shell/shell_text.h"
 #include "shell/view_dialogs.h"
 
 namespace {
-
-std::string Text(UINT id) {
-    return LoadString(id).value_or("");
-}
 
 QListWidget* ListWidget(CDialog& dlg, int id) {
     CWnd* w = dlg.GetDlgItem(id);
@@ -44,7 +41,7 @@ int Selected(const CDialog& dlg, int id) {
 
 CViewPageBase::CViewPageBase(UINT id, UINT caption, CCustomizeViewPropSheet& sheet)
     : CPropertyPage(id), m_sheet(sheet) {
-    SetCaption(Text(caption));
+    SetCaption(ShellText(caption));
 }
 
 CCustomizeViewModel& CViewPageBase::Model() {
@@ -111,7 +108,7 @@ void CViewNew::BuildTemplate() {
 BOOL CViewNew::OnInitDialog() {
     CViewPageBase::OnInitDialog();
     CComboBox* list = GetComboBox(3709);
-    for (const ProtocolChoice& p : Model().New().GetProtocols()) list->AddString(Text(p.textId));
+    for (const ProtocolChoice& p : Model().New().GetProtocols()) list->AddString(ShellText(p.textId));
     list->SetCurSel(0);
     GotoDlgCtrl(GetDlgItem(3791));
     return FALSE;
@@ -215,7 +212,7 @@ void CViewFilters::Refill() {
     EnableDlgItem(3712, f.IsFilterColumnEnabled());
     ShowEntries();
     ShowValueControls();
-    SetDlgItemText(3799, Text(f.GetNotesId()));
+    SetDlgItemText(3799, ShellText(f.GetNotesId()));
 }
 
 void CViewFilters::ShowEntries() {
@@ -245,7 +242,7 @@ void CViewFilters::OnColumnChosen() {
     if (sel < 0) return;
     Model().Filters().ChooseColumn(static_cast<int>(columns->GetItemData(sel)));
     ShowValueControls();
-    SetDlgItemText(3799, Text(Model().Filters().GetNotesId()));
+    SetDlgItemText(3799, ShellText(Model().Filters().GetNotesId()));
 }
 
 void CViewFilters::OnAdd() {
@@ -431,7 +428,7 @@ void CViewGeneral::FillFolders(const char* select) {
 
 void CViewGeneral::Refill() {
     CViewGeneralModel& g = Model().General();
-    SetDlgItemText(3782, Text(g.GetProtocolTextId()));
+    SetDlgItemText(3782, ShellText(g.GetProtocolTextId()));
     auto* icons = static_cast<CComboBoxEx*>(GetComboBox(3784));
     LoadViewImages(m_images);
     icons->SetImageList(&m_images);
@@ -474,6 +471,12 @@ BOOL CViewGeneral::OnKillActive() {
     if (Model().General().GetAutoRefresh() && !CViewGeneralModel::ParseMinutes(Model().General().GetMinutes(), &seconds)) {
         AfxMessageBox("Please enter a number between 0 and 1500.", MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(3787));
+        return FALSE;
+    }
+    const ViewCheck folder = Model().General().CheckFolder();
+    if (!folder.ok()) {
+        ShowViewCheck(folder);
+        GotoDlgCtrl(GetDlgItem(folder.focus));
         return FALSE;
     }
     return TRUE;
@@ -580,8 +583,8 @@ void CCustomizeViewPropSheet::OnViewChosen() {
     BOOL save = FALSE;
     if (m_model.IsModified()) {
         MessageBoxRequest request;
-        request.text = Text(5519);
-        request.caption = Text(5520);
+        request.text = ShellText(5519);
+        request.caption = ShellText(5520);
         request.type = MB_YESNO | MB_ICONQUESTION;
         request.stringId = 5519;
         save = MessageBoxHook().ShowMessageBox(request) == IDYES;

@@ -19,7 +19,7 @@ const std::vector<MenuItem> kMain = {
     {0,
      "&View",
      {{ID_VIEW_REFRESH_LIST, "&Refresh List\tF5"},
-      {ID_STOP, "S&top"},
+      {ID_STOP, "St&op\tEsc"},
       {0, nullptr},
       {ID_VIEW_CREATE_NEW, "&Create New View"},
       {ID_VIEW_MODIFY_CURRENT, "&Modify Current View"},
@@ -53,7 +53,7 @@ const std::vector<MenuItem> kMain = {
       {ID_DEVICE_SAVE_CONFIG, "S&ave Configuration"},
       {ID_DEVICE_RESTORE_CONFIG, "R&estore Configuration"},
       {0, nullptr},
-      {ID_SEARCH, "Searc&h..."}}},
+      {ID_SEARCH, "&Search"}}},
     {0,
      "&Tools",
      {{ID_FILE_MAP_NETWORK_DRIVE, "&Map Network Drive"},
@@ -133,8 +133,8 @@ const std::vector<UINT> kViewSelectBar = {ID_STOP, ID_VIEW_REFRESH_LIST, ID_VIEW
 const std::vector<Accelerator> kAccelerators = {
     {ID_VIEW_REFRESH_LIST, "F5"},       {ID_DEVICE_CONFIGURATION, "Alt+C"},
     {ID_DEVICE_STATUS, "Alt+S"},        {ID_DEVICE_WHATS_WRONG, "Alt+W"},
-    {ID_DEVICE_CONFIG_WIZARD, "Alt+Z"}, {ID_HELP_CONTENTS, "F1"},
-    {ID_VIEW_NEXT_PANE, "Tab"},         {ID_DEVICE_ENTER_IP, "Alt+I"},
+    {ID_DEVICE_CONFIG_WIZARD, "Alt+Z"}, {ID_HELP, "F1"},
+    {ID_VIEW_NEXT_PANE, "Tab"},         {ID_DEVICE_ENTER_IP, "Ctrl+Alt+I"}, {ID_STOP, "Esc"},
 };
 
 }  // namespace

@@ -1,60 +1,29 @@
 #include "shell/left_view.h"
 
-#include <QApplication>
-#include <QBitmap>
-#include <QHeaderView>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QTreeWidget>
-#include <algorithm>
 
 #include "access/error_report.h"
 #include "platform/core/message_queue.h"
-#include "platform/ui/image_list.h"
 #include "platform/ui/msgbox.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
-#include "res/string_table.h"
 #include "shell/app_view_manager.h"
+#include "shell/app_views_host.h"
+#include "shell/dialog_tree.h"
 #include "shell/frame_tables.h"
 #include "shell/shell_images.h"
 #include "shell/shell_text.h"
 #include "shell/view_node.h"
-
-namespace {
-
-constexpr int kNodeRole = Qt::UserRole + 1;
-
-bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
-    for (; node; node = node->GetParent())
-        if (node == ancestor) return true;
-    return false;
-}
-
-// One 16-pixel image of the strip, magenta transparent.
-QIcon TreeIcon(int index) {
-    static const QImage strip = TreeImageStrip();
-    QPixmap pixmap = QPixmap::fromImage(strip.copy(index * 16, 0, 16, 16));
-    pixmap.setMask(pixmap.createMaskFromColor(QColor(Qt::magenta)));
-    return QIcon(pixmap);
-}
-
-int ImageOf(const CViewNode* node, bool expanded) {
-    if (!node->IsFolder()) return kFirstViewImage;
-    const int icon = static_cast<int>(node->GetIcons() & 0xFFFF);
-    const int closed = icon < kFirstViewImage ? (icon & ~1) : 0;
-    return closed + (expanded ? 1 : 0);
-}
-
-}  // namespace
 
 int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node,
                     const std::string& name) {
     if (name.empty()) return IDS_VIEW_NEEDS_NAME;
     if (name.find('\\') != std::string::npos) return IDS_NAME_NO_BACKSLASH;
     if (node && name == node->GetName()) return -1;
-    if (manager.NodeNameExists(name)) return IDS_NAME_EXISTS;
+    // The dialogs' answer: a case-only rename shares its own key.
+    CAppViewsHost host(const_cast<CAppViewManager&>(manager), 0);
+    if (NameTaken(host, node ? node->GetParent() : nullptr, name)) return IDS_NAME_EXISTS;
     return 0;
 }
 
@@ -63,6 +32,8 @@ CViewNode* DropFolder(const CViewNode* source, CViewNode* target) {
     CViewNode* folder = target->IsFolder() ? target : target->GetParent();
     if (!folder || folder == source || IsBelow(folder, source) || folder == source->GetParent())
         return nullptr;
+    // Keys compare ignoring case: the two would share one.
+    if (folder->HasChildNamed(source->GetName())) return nullptr;
     return folder;
 }
 
@@ -83,80 +54,16 @@ TreeMenuState GetTreeMenuState(const CViewNode* node, BOOL refreshAlways) {
     return state;
 }
 
-class CLeftViewFilter : public QObject {
-public:
-    explicit CLeftViewFilter(CLeftView& view) : QObject(view.GetTree()), m_view(view) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-            type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
-            return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (type) {
-            case QEvent::MouseButtonPress:
-                if (mouse->button() == Qt::LeftButton)
-                    m_view.OnLButtonDown(mouse->position().toPoint());
-                if (mouse->button() == Qt::RightButton) {
-                    m_view.OnRButtonDown(mouse->position().toPoint());
-                    return true;
-                }
-                return false;
-            case QEvent::MouseMove:
-                m_view.OnMouseMove(mouse->position().toPoint());
-                return m_view.IsDragging();
-            case QEvent::MouseButtonRelease:
-                if (mouse->button() == Qt::LeftButton && m_view.IsDragging()) {
-                    m_view.OnLButtonUp(mouse->position().toPoint());
-                    return true;
-                }
-                m_view.OnLButtonUp(mouse->position().toPoint());
-                return false;
-            case QEvent::MouseButtonDblClick:
-                if (mouse->button() == Qt::LeftButton)
-                    m_view.OnLButtonDblClk(mouse->position().toPoint());
-                return false;
-            default:
-                return false;
-        }
-    }
-
-private:
-    CLeftView& m_view;
-};
-
 CLeftView::CLeftView() = default;
 CLeftView::~CLeftView() = default;
 
 QWidget* CLeftView::Create(QWidget* parent, HWND frame) {
     m_hFrame = frame;
-    m_pTree = new QTreeWidget(parent);
-    m_pTree->setHeaderHidden(true);
-    m_pTree->setRootIsDecorated(false);
-    m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTree->setIconSize(QSize(16, 16));
-    m_pTree->setExpandsOnDoubleClick(true);
-    m_pTree->viewport()->installEventFilter(new CLeftViewFilter(*this));
-    QObject::connect(m_pTree, &QTreeWidget::itemSelectionChanged, m_pTree,
-                     [this] { OnSelectionChanged(); });
-    QObject::connect(
-        m_pTree, &QTreeWidget::itemChanged, m_pTree, [this](QTreeWidgetItem* item, int) {
-            if (m_nProgramChange) return;
-            auto* node = static_cast<CViewNode*>(item->data(0, kNodeRole).value<void*>());
-            if (node) OnEndLabelEdit(node, item->text(0).toStdString());
-        });
-    auto image = [this](QTreeWidgetItem* item, bool expanded) {
-        auto* node = static_cast<CViewNode*>(item->data(0, kNodeRole).value<void*>());
-        if (!node || !node->IsFolder()) return;
-        ++m_nProgramChange;
-        item->setIcon(0, TreeIcon(ImageOf(node, expanded)));
-        --m_nProgramChange;
-    };
-    QObject::connect(m_pTree, &QTreeWidget::itemExpanded, m_pTree,
-                     [image](QTreeWidgetItem* item) { image(item, true); });
-    QObject::connect(m_pTree, &QTreeWidget::itemCollapsed, m_pTree,
-                     [image](QTreeWidgetItem* item) { image(item, false); });
-    AttachWidget(m_pTree, 0, nullptr);
-    return m_pTree;
+    QWidget* w = CTreeCtrl::Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS | TVS_SHOWSELALWAYS,
+                                   parent);
+    m_images.Create(QImage(TreeImageStrip()), 16, qRgb(255, 0, 255));
+    SetImageList(&m_images, TVSIL_NORMAL);
+    return w;
 }
 
 void CLeftView::SetViewManager(CAppViewManager* manager) {
@@ -165,56 +72,41 @@ void CLeftView::SetViewManager(CAppViewManager* manager) {
     SelectTreeItem(manager ? manager->GetCurrentView() : nullptr);
 }
 
-void CLeftView::AddChildren(QTreeWidgetItem* item, CViewNode* node) {
-    std::vector<CViewNode*> children;
-    for (int i = 0; i < node->GetChildCount(); ++i) children.push_back(node->GetChild(i));
-    std::stable_sort(children.begin(), children.end(), [](const CViewNode* a, const CViewNode* b) {
-        return CViewNode::CompareNodes(a, b) < 0;
-    });
-    for (CViewNode* child : children) {
-        auto* childItem = new QTreeWidgetItem(item);
-        childItem->setText(0, QString::fromStdString(child->GetName()));
-        childItem->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(child)));
-        childItem->setFlags(childItem->flags() | Qt::ItemIsEditable);
-        childItem->setIcon(0, TreeIcon(ImageOf(child, false)));
-        child->SetTreeItem(childItem);
-        AddChildren(childItem, child);
-    }
-}
-
 void CLeftView::Fill() {
-    if (!m_pTree) return;
-    ++m_nProgramChange;
-    m_pTree->clear();
-    CViewNode* root = m_pManager ? m_pManager->GetRootNode() : nullptr;
-    if (root) {
-        auto* rootItem = new QTreeWidgetItem(m_pTree);
-        rootItem->setText(0, QString::fromStdString(root->GetName()));
-        rootItem->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(root)));
-        rootItem->setIcon(0, TreeIcon(ImageOf(root, true)));
-        root->SetTreeItem(rootItem);
-        AddChildren(rootItem, root);
-        rootItem->setExpanded(true);
-    }
-    --m_nProgramChange;
+    DeleteAllItems();
+    if (!m_pManager) return;
+    // One fill for the pane: every node in node order, each under its parent.
+    const std::vector<CViewNode*> nodes = m_pManager->GetLiveNodes();
+    for (CViewNode* node : nodes) node->SetTreeItem(nullptr);
+    CDialogTree tree(*this);
+    for (CViewNode* node : nodes) node->InsertIntoTree(tree);
+    if (CViewNode* root = m_pManager->GetRootNode(); root && root->GetTreeItem())
+        Expand(root->GetTreeItem(), TVE_EXPAND);
 }
 
-QTreeWidgetItem* CLeftView::ItemOf(const CViewNode* node) const {
-    return node ? static_cast<QTreeWidgetItem*>(node->GetTreeItem()) : nullptr;
+HTREEITEM CLeftView::ItemOf(const CViewNode* node) const {
+    return node ? node->GetTreeItem() : nullptr;
+}
+
+CViewNode* CLeftView::NodeOf(HTREEITEM item) const {
+    return item ? reinterpret_cast<CViewNode*>(GetItemData(item)) : nullptr;
+}
+
+QPoint CLeftView::LabelPoint(const CViewNode* node) const {
+    QRect rect;
+    if (!ItemOf(node) || !GetItemRect(ItemOf(node), &rect, TRUE)) return {};
+    return rect.center();
 }
 
 void CLeftView::SelectTreeItem(CViewNode* node) {
-    QTreeWidgetItem* item = ItemOf(node);
-    if (!m_pTree || !item) return;
-    ++m_nProgramChange;
-    m_pTree->scrollToItem(item);
-    m_pTree->setCurrentItem(item);
-    --m_nProgramChange;
+    if (HTREEITEM item = ItemOf(node)) {
+        EnsureVisible(item);
+        SelectItem(item);
+    }
 }
 
 CViewNode* CLeftView::GetSelectedNode() const {
-    QTreeWidgetItem* item = m_pTree ? m_pTree->currentItem() : nullptr;
-    return item ? static_cast<CViewNode*>(item->data(0, kNodeRole).value<void*>()) : nullptr;
+    return NodeOf(GetSelectedItem());
 }
 
 CViewNode* CLeftView::GetSelectedFolder() const {
@@ -227,57 +119,59 @@ void CLeftView::OnViewsChanged(CViewNode* node) {
     Fill();
     CViewNode* select = node ? node : (m_pManager ? m_pManager->GetCurrentView() : nullptr);
     SelectTreeItem(select);
-    if (QTreeWidgetItem* item = ItemOf(select); item && select->GetChildCount() > 0)
-        item->setExpanded(true);
+    if (select && select->GetChildCount() > 0) Expand(ItemOf(select), TVE_EXPAND);
 }
 
-void CLeftView::OnSelectionChanged() {
-    if (m_nProgramChange) return;
-    CViewNode* node = GetSelectedNode();
+void CLeftView::OnSelChanged(NMTREEVIEW* pNMTreeView) {
+    // Only what the user selects opens a view; the program's own selections do not.
+    if (pNMTreeView->action != TVC_BYMOUSE && pNMTreeView->action != TVC_BYKEYBOARD) return;
+    CViewNode* node = NodeOf(pNMTreeView->itemNew);
     if (node && !node->IsFolder())
         PostMessage(m_hFrame, WM_COMMAND, m_bRefreshAlways ? ID_TREE_OPEN_REFRESH : ID_TREE_OPEN);
 }
 
-CViewNode* CLeftView::NodeAt(QPoint point) const {
-    QTreeWidgetItem* item = m_pTree ? m_pTree->itemAt(point) : nullptr;
-    return item ? static_cast<CViewNode*>(item->data(0, kNodeRole).value<void*>()) : nullptr;
+void CLeftView::OnGetDispInfo(NMTVDISPINFO* pDispInfo) {
+    // Folders show their closed or open image; the high half of their icons
+    // value is not an image.
+    const CViewNode* node = reinterpret_cast<const CViewNode*>(pDispInfo->lParam);
+    if (!node) return;
+    const int icon = static_cast<int>(node->GetIcons() & 0xFFFF);
+    const int closed = icon < kFirstViewImage ? (icon & ~1) : 0;
+    pDispInfo->iImage = pDispInfo->iSelectedImage =
+        closed + ((pDispInfo->state & TVIS_EXPANDED) ? 1 : 0);
 }
 
-void CLeftView::OnLButtonDown(QPoint point) {
-    m_pDragSource = NodeAt(point);
-    m_bPressed = TRUE;
-    m_pressPoint = point;
+void CLeftView::OnBeginDrag(NMTREEVIEW* pNMTreeView) {
+    CViewNode* node = NodeOf(pNMTreeView->itemNew);
+    if (!node || !node->GetParent()) return;  // the root stays
+    m_pDragSource = node;
+    SetCapture();
 }
 
-void CLeftView::OnMouseMove(QPoint point) {
-    if (!m_bDragging) {
-        // The drag begins once the pressed mouse moved far enough.
-        if (!m_bPressed || !m_pDragSource ||
-            (point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-            return;
-        if (!m_pDragSource->GetParent()) {
-            m_bPressed = FALSE;
-            return;
-        }
-        m_bDragging = TRUE;
+void CLeftView::OnMouseMove(UINT nFlags, QPoint point) {
+    if (!m_pDragSource) {
+        CTreeCtrl::OnMouseMove(nFlags, point);
+        return;
     }
-    CViewNode* over = NodeAt(point);
+    CViewNode* over = NodeOf(HitTest(point));
     if (over && !over->IsFolder()) over = over->GetParent();
-    if (QTreeWidgetItem* old = ItemOf(m_pDropTarget)) old->setBackground(0, QBrush());
-    m_pDropTarget = over;
-    if (QTreeWidgetItem* item = ItemOf(over))
-        item->setBackground(0, m_pTree->palette().highlight());
+    SelectDropTarget(ItemOf(over));
 }
 
-void CLeftView::OnLButtonUp(QPoint point) {
-    m_bPressed = FALSE;
-    if (!m_bDragging) return;
-    OnMouseMove(point);
+void CLeftView::OnLButtonUp(UINT nFlags, QPoint point) {
+    if (!m_pDragSource) {
+        CTreeCtrl::OnLButtonUp(nFlags, point);
+        return;
+    }
     CViewNode* source = m_pDragSource;
-    CViewNode* folder = DropFolder(source, m_pDropTarget);
-    if (QTreeWidgetItem* item = ItemOf(m_pDropTarget)) item->setBackground(0, QBrush());
-    m_bDragging = FALSE;
-    m_pDropTarget = nullptr;
+    m_pDragSource = nullptr;
+    ReleaseCapture();
+    SelectDropTarget(nullptr);
+    Drop(source, NodeOf(HitTest(point)));
+}
+
+void CLeftView::Drop(CViewNode* source, CViewNode* target) {
+    CViewNode* folder = DropFolder(source, target);
     if (!folder) {
         MessageBeep(0);
         return;
@@ -299,8 +193,9 @@ void CLeftView::OnLButtonUp(QPoint point) {
     OnViewsChanged(source);
 }
 
-void CLeftView::OnLButtonDblClk(QPoint point) {
-    CViewNode* node = NodeAt(point);
+void CLeftView::OnLButtonDblClk(UINT nFlags, QPoint point) {
+    CTreeCtrl::OnLButtonDblClk(nFlags, point);
+    CViewNode* node = NodeOf(HitTest(point));
     if (!node || node->IsFolder() || !m_pManager) return;
     if (node == m_pManager->GetCurrentView())
         PostMessage(m_hFrame, WM_COMMAND, ID_VIEW_REFRESH_LIST);
@@ -308,11 +203,11 @@ void CLeftView::OnLButtonDblClk(QPoint point) {
         m_pManager->SelectView(node, TRUE, FALSE);
 }
 
-void CLeftView::OnRButtonDown(QPoint point) {
-    CViewNode* node = NodeAt(point);
+void CLeftView::OnRButtonDown(UINT, QPoint point) {
+    CViewNode* node = NodeOf(HitTest(point));
     if (node) SelectTreeItem(node);
     const TreeMenuState state = GetTreeMenuState(node ? node : GetSelectedNode(), m_bRefreshAlways);
-    QMenu* menu = BuildMenu(kMenuTree, m_hFrame, m_pTree);
+    QMenu* menu = BuildMenu(kMenuTree, m_hFrame, GetWidget());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     std::vector<QMenu*> menus{menu};
     for (size_t i = 0; i < menus.size(); ++i)
@@ -322,45 +217,39 @@ void CLeftView::OnRButtonDown(QPoint point) {
             if (state.disabled.count(id)) action->setEnabled(false);
             if (id == state.defaultCommand) menus[i]->setDefaultAction(action);
         }
-    menu->popup(m_pTree->viewport()->mapToGlobal(point));
+    menu->popup(GetViewport()->mapToGlobal(point));
 }
 
 void CLeftView::OnRename() {
-    QTreeWidgetItem* item = m_pTree ? m_pTree->currentItem() : nullptr;
     CViewNode* node = GetSelectedNode();
-    if (item && node && node->GetParent()) m_pTree->editItem(item);
+    if (node && node->GetParent()) EditLabel(ItemOf(node));
 }
 
-void CLeftView::SetLabel(CViewNode* node, const std::string& text) {
-    if (QTreeWidgetItem* item = ItemOf(node)) {
-        ++m_nProgramChange;
-        item->setText(0, QString::fromStdString(text));
-        --m_nProgramChange;
-    }
+BOOL CLeftView::OnBeginLabelEdit(NMTVDISPINFO* pDispInfo) {
+    // The root keeps its name.
+    const CViewNode* node = reinterpret_cast<const CViewNode*>(pDispInfo->lParam);
+    return !node || !node->GetParent();
 }
 
-void CLeftView::OnEndLabelEdit(CViewNode* node, const std::string& text) {
-    if (!m_pManager || !node) return;
+BOOL CLeftView::OnEndLabelEdit(NMTVDISPINFO* pDispInfo) {
+    CViewNode* node = reinterpret_cast<CViewNode*>(pDispInfo->lParam);
+    if (!m_pManager || !node || !pDispInfo->pszText) return FALSE;
+    const std::string text = pDispInfo->pszText;
     const std::string old = node->GetName();
     const int check = CheckNodeRename(*m_pManager, node, text);
-    if (check == -1) return;
+    if (check == -1) return FALSE;
     if (check != 0) {
-        SetLabel(node, old);
         ReportError(static_cast<UINT>(check), ERRCAT_VIEW, 0, ERRCAT_NONE, TRUE);
-        return;
+        return FALSE;
     }
     const int rc = node->Rename(text);
     if (rc != 0) {
         node->Rename(old);
-        SetLabel(node, old);
         ReportError(IDS_REGISTRY_WRITE_ERROR, ERRCAT_VIEW, static_cast<UINT>(rc), ERRCAT_WINDOWS,
                     TRUE);
-        return;
+        return FALSE;
     }
     m_pManager->OnNodeRenamed(node);
     PostMessage(m_hFrame, UM_VIEWSCHANGED, reinterpret_cast<WPARAM>(node));
-}
-
-LRESULT CLeftView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return CWnd::WindowProc(message, wParam, lParam);
+    return TRUE;
 }

@@ -1,57 +1,47 @@
 #include "shell/main_frame.h"
 
-#include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <algorithm>
+#include <set>
 
 #include "access/print_server.h"
 #include "platform/core/message_queue.h"
 #include "platform/registry/app_profile.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/msgbox.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
+#include "res/resource_ids.h"
 #include "res/string_ids.h"
 #include "res/string_ids_shell.h"
-#include "res/string_table.h"
 #include "shell/app_settings.h"
 #include "shell/app_view_manager.h"
 #include "shell/frame_tables.h"
 #include "shell/instance_probe.h"
 #include "shell/left_view.h"
-#include "shell/lockable_status_bar.h"
-#include "shell/search_animation.h"
 #include "shell/shell_images.h"
 #include "shell/shell_messages.h"
 #include "shell/shell_text.h"
 #include "shell/view_node.h"
+#include "shell/view_types.h"
 #include "shell/zedra32_view.h"
 
 namespace {
 
 constexpr const char* kBarsSection = "General\\ControlBars\\Bar";
 constexpr int kComboId = 1001;
-
-class CFrameWindow : public QMainWindow {
-public:
-    explicit CFrameWindow(CMainFrame& frame) : m_frame(frame) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        m_frame.OnClose();
-        event->accept();
-    }
-
-private:
-    CMainFrame& m_frame;
-};
+constexpr int kComboWidth = 150;
+constexpr int kComboDropHeight = 250;
+constexpr UINT kAnimationId = 155;
+constexpr int kBandMinimum = 25;
+constexpr UINT kStatusPanes[] = {ID_SEPARATOR, IDS_PANE_COUNT_INITIAL, IDS_PANE_PROTOCOL_UNKNOWN,
+                                 IDS_PANE_VIEW_INITIAL, IDS_PANE_FILTER};
 
 UINT StyleCommand(DWORD listStyle) {
     switch (listStyle & LVS_TYPEMASK) {
@@ -64,6 +54,48 @@ UINT StyleCommand(DWORD listStyle) {
         default:
             return ID_VIEW_DETAILS;
     }
+}
+
+std::vector<MenuTemplateItem> MenuTemplate(const std::vector<MenuItem>& items) {
+    std::vector<MenuTemplateItem> out;
+    for (const MenuItem& item : items) {
+        if (!item.children.empty())
+            out.emplace_back(item.text, MenuTemplate(item.children));
+        else if (!item.text)
+            out.emplace_back();
+        else
+            out.emplace_back(item.id, item.text);
+    }
+    return out;
+}
+
+// The menu text without its & and key: the tool tip and the status prompt.
+std::string PlainText(const char* text) {
+    std::string plain;
+    for (const char* p = text; *p && *p != '\t'; ++p)
+        if (*p != '&') plain += *p;
+    return plain;
+}
+
+void CollectCommands(const std::vector<MenuItem>& items, std::set<UINT>& ids,
+                     CCommandManager& cmds) {
+    for (const MenuItem& item : items) {
+        if (!item.children.empty()) {
+            CollectCommands(item.children, ids, cmds);
+        } else if (item.text && item.id) {
+            ids.insert(item.id);
+            if (cmds.GetCommandText(item.id).empty()) {
+                cmds.SetCommandText(item.id, item.text);
+                cmds.SetCommandPrompt(item.id, PlainText(item.text));
+            }
+        }
+    }
+}
+
+// Commands whose check mark (or radio mark) the frame's rules keep.
+bool IsCheckedCommand(UINT id) {
+    return IsCheckButton(id) || id == ID_VIEW_TOOLS_BAR || id == ID_VIEW_VIEW_SELECT_BAR ||
+           (id >= ID_VIEW_SMALLICON && id <= ID_VIEW_DETAILS);
 }
 
 }  // namespace
@@ -83,138 +115,117 @@ QRect ReadStoredFrameRect() {
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
+    DestroyWindow();
     m_pList.reset();
     m_pTree.reset();
-    delete m_pWindow;
 }
 
 BOOL CMainFrame::Create() {
-    m_pWindow = new CFrameWindow(*this);
-    m_pWindow->setWindowTitle(QString::fromStdString(ShellText(IDS_MAINFRAME_TITLE)));
-    m_pWindow->setWindowIcon(StatusWindowIcon(128));
-    AttachWidget(m_pWindow, 0, nullptr);
-
-    BuildBands();
-
-    m_pStatus = new CLockableStatusBar(m_pWindow);
-    m_pStatus->SetPaneText(1, ShellText(IDS_PANE_COUNT_INITIAL));
-    m_pStatus->SetPaneText(2, ShellText(IDS_PANE_PROTOCOL_UNKNOWN));
-    m_pStatus->SetPaneText(3, ShellText(IDS_PANE_VIEW_INITIAL));
-    m_pStatus->SetPaneText(4, ShellText(IDS_PANE_FILTER));
-    m_pStatus->ShowPane(4, false);
-    m_pWindow->setStatusBar(m_pStatus);
-
-    m_pSplitter = new QSplitter(Qt::Horizontal, m_pWindow);
-    m_pTree = std::make_unique<CLeftView>();
-    m_pList = std::make_unique<CZedra32View>();
-    QWidget* tree = m_pTree->Create(m_pSplitter, GetSafeHwnd());
-    QWidget* list = m_pList->Create(m_pSplitter, GetSafeHwnd());
-    m_pSplitter->addWidget(tree);
-    m_pSplitter->addWidget(list);
-    m_pSplitter->setStretchFactor(1, 1);
-    // A hidden tree is a pane of no width: its bar stays at the left edge,
-    // so the user can drag the tree out again.
-    m_pSplitter->setCollapsible(0, true);
-    m_pSplitter->setCollapsible(1, false);
-    QObject::connect(m_pSplitter, &QSplitter::splitterMoved, m_pSplitter, [this](int pos, int) {
-        const bool shown = pos > 0;
-        if (shown == m_bPaneShown) return;
-        m_bPaneShown = shown;
-        SendMessage(GetSafeHwnd(), UM_TREEPANESHOWN, shown ? 1 : 0);
-    });
-    m_pWindow->setCentralWidget(m_pSplitter);
-
     const QRect stored = ReadStoredFrameRect();
-    m_pWindow->setGeometry(stored.left(), stored.top(), std::max(200, stored.width()),
-                           std::max(150, stored.height()));
-
-    m_pIdle = new QTimer(m_pWindow);
-    m_pIdle->setInterval(250);
-    QObject::connect(m_pIdle, &QTimer::timeout, m_pWindow, [this] { UpdateCommandUI(); });
-    m_pIdle->start();
-    return TRUE;
+    return CFrameWnd::Create(ShellText(IDS_MAINFRAME_TITLE),
+                             QRect(stored.topLeft(), QSize(std::max(200, stored.width()),
+                                                           std::max(150, stored.height()))));
 }
 
-void CMainFrame::BuildBands() {
-    const HWND self = GetSafeHwnd();
-    auto addAction = [this, self](QToolBar* bar, UINT id) {
-        QAction* action = bar->addAction(CommandIcon(id), QString());
-        action->setData(id);
-        if (IsCheckButton(id)) action->setCheckable(true);
-        QObject::connect(action, &QAction::triggered, bar,
-                         [self, id] { PostMessage(self, WM_COMMAND, id); });
-        m_actions.emplace(id, action);
-    };
+int CMainFrame::OnCreate() {
+    SetIcon(StatusWindowIcon(m_nIconId));
+    RegisterCommands();
+    if (!CreateBars()) return -1;
 
-    // Menu bar band.
-    auto* menuBand = new QToolBar(m_pWindow);
-    menuBand->setObjectName(QStringLiteral("bar128"));
-    menuBand->setMovable(false);
-    auto* menuBar = new QMenuBar(menuBand);
-    for (const MenuItem& top : MenuTable(kMenuMain)) {
-        QMenu* menu = menuBar->addMenu(QString::fromUtf8(top.text));
-        FillMenu(menu, top.children, self);
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { UpdateCommandUI(); });
-        for (QAction* action : menu->actions()) {
-            const UINT id = action->data().toUInt();
-            if (!id) continue;
-            if (IsCheckButton(id) || id == ID_VIEW_TOOLS_BAR || id == ID_VIEW_VIEW_SELECT_BAR ||
-                (id >= ID_VIEW_SMALLICON && id <= ID_VIEW_DETAILS))
-                action->setCheckable(true);
-            m_actions.emplace(id, action);
-        }
+    // The status bar: the message pane, the count, protocol, view and filter mark.
+    if (!m_wndStatusBar.Create(GetFrameWidget()) ||
+        !m_wndStatusBar.SetIndicators(kStatusPanes, static_cast<int>(std::size(kStatusPanes))))
+        return -1;
+    m_wndStatusBar.SetPaneStyle(4, SBPS_DISABLED);
+    SetStatusBar(&m_wndStatusBar);
+
+    // The tree and the list in the splitter.
+    m_pTree = std::make_unique<CLeftView>();
+    m_pList = std::make_unique<CZedra32View>();
+    if (!m_wndSplitter.CreateStatic(GetFrameWidget(), 1, 2)) return -1;
+    // Made outside the splitter, which would take its children as panes itself.
+    m_pTree->Create(GetFrameWidget(), GetSafeHwnd());
+    m_pList->Create(GetFrameWidget(), GetSafeHwnd());
+    m_wndSplitter.SetPane(0, 0, m_pTree.get());
+    m_wndSplitter.SetPane(0, 1, m_pList.get());
+    m_pTree->GetWidget()->show();
+    m_pList->GetWidget()->show();
+    m_wndSplitter.SetColumnInfo(0, m_nTreeWidth, 0);
+    m_wndSplitter.GetSplitter()->setStretchFactor(1, 1);
+    m_wndSplitter.SetNotifyWindow(GetSafeHwnd());
+    SetClient(m_wndSplitter.GetWidget());
+
+    GetCommands().EnableIdleUpdates(TRUE);
+    return 0;
+}
+
+void CMainFrame::RegisterCommands() {
+    CCommandManager& cmds = GetCommands();
+    std::set<UINT> ids;
+    for (UINT menu : {kMenuMain, kMenuTree, kMenuMultiSelect, kMenuDevice})
+        CollectCommands(MenuTable(menu), ids, cmds);
+    for (UINT bar : {kBarTools, kBarViewSelect})
+        for (UINT id : ToolBarTable(bar))
+            if (id && id != ID_VIEW_COMBO_PLACE) ids.insert(id);
+    for (UINT id : ids) {
+        const QIcon icon = CommandIcon(id);
+        if (!icon.isNull()) cmds.SetCommandImage(id, icon.pixmap(17, 17));
+        cmds.SetUpdateRule(id, [this, id](CCmdUI* ui) {
+            const CommandUpdate u = GetCommandUpdate(id, GetFrameState());
+            if (!u.handled) return;
+            ui->Enable(u.enabled);
+            if (!IsCheckedCommand(id)) return;
+            if (u.radio)
+                ui->SetRadio(u.checked);
+            else
+                ui->SetCheck(u.checked ? 1 : 0);
+        });
     }
-    menuBand->addWidget(menuBar);
-    m_bars[kBarMenu] = menuBand;
+    std::vector<AccelEntry> keys;
+    for (const Accelerator& acc : AcceleratorTable()) keys.push_back({acc.keys, acc.id});
+    cmds.LoadAccelerators(keys);
+}
 
-    auto* animationBand = new QToolBar(m_pWindow);
-    animationBand->setObjectName(QStringLiteral("bar155"));
-    m_pAnimation = new CSearchAnimation(animationBand);
-    animationBand->addWidget(m_pAnimation);
-    m_bars[kBarAnimation] = animationBand;
+BOOL CMainFrame::CreateBars() {
+    CCommandManager& cmds = GetCommands();
+    QWidget* rebar = m_wndReBar.Create(GetFrameWidget());
+    if (!rebar) return FALSE;
 
-    auto* viewBar = new QToolBar(m_pWindow);
-    viewBar->setObjectName(QStringLiteral("bar154"));
-    viewBar->setIconSize(QSize(17, 17));
-    for (UINT id : ToolBarTable(kBarViewSelect)) {
-        if (id == ID_VIEW_COMBO_PLACE) {
-            m_pCombo = new QComboBox(viewBar);
-            m_pCombo->setObjectName(QStringLiteral("combo%1").arg(kComboId));
-            m_pCombo->setFixedWidth(150);
-            m_pCombo->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-            QObject::connect(m_pCombo, QOverload<int>::of(&QComboBox::activated), m_pCombo,
-                             [this](int index) { OnComboActivated(index); });
-            viewBar->addWidget(m_pCombo);
-        } else if (id) {
-            addAction(viewBar, id);
-        } else {
-            viewBar->addSeparator();
-        }
-    }
-    m_bars[kBarViewSelect] = viewBar;
+    // The menu bar band.
+    if (!m_wndMenuBar.Create(rebar)) return FALSE;
+    CMenu menu;
+    menu.LoadMenu(MenuTemplate(MenuTable(kMenuMain)));
+    m_wndMenuBar.LoadMenu(menu, cmds);
 
-    auto* toolsBar = new QToolBar(m_pWindow);
-    toolsBar->setObjectName(QStringLiteral("bar129"));
-    toolsBar->setIconSize(QSize(17, 17));
-    for (UINT id : ToolBarTable(kBarTools)) {
-        if (id)
-            addAction(toolsBar, id);
-        else
-            toolsBar->addSeparator();
-    }
-    m_bars[kBarTools] = toolsBar;
+    // The tools bar, its three check buttons.
+    if (!m_wndToolBar.Create(rebar, kBarTools) ||
+        !m_wndToolBar.LoadToolBar(ToolBarTable(kBarTools), nullptr, cmds))
+        return FALSE;
+    m_wndToolBar.SetSizes(QSize(24, 22), QSize(17, 17));
+    for (UINT id : {ID_VIEW_SHOW_TREE, ID_VIEW_BY_PRINTER, ID_VIEW_MULTI_SELECT})
+        m_wndToolBar.SetButtonStyle(m_wndToolBar.CommandToIndex(id), TBBS_CHECKBOX);
 
-    // Shortcuts live on the window, so they work wherever the focus is.
-    for (const Accelerator& acc : AcceleratorTable()) {
-        auto* action = new QAction(m_pWindow);
-        action->setShortcut(QKeySequence(QString::fromUtf8(acc.keys)));
-        action->setShortcutContext(Qt::WindowShortcut);
-        const UINT id = acc.id;
-        QObject::connect(action, &QAction::triggered, m_pWindow,
-                         [self, id] { PostMessage(self, WM_COMMAND, id); });
-        m_pWindow->addAction(action);
-    }
+    // The view-select bar with the view combo in the place of 32814.
+    if (!m_wndViewBar.Create(rebar, kBarViewSelect) ||
+        !m_wndViewBar.LoadToolBar(ToolBarTable(kBarViewSelect), nullptr, cmds))
+        return FALSE;
+    m_wndViewBar.SetSizes(QSize(24, 22), QSize(17, 17));
+    const int place = m_wndViewBar.CommandToIndex(ID_VIEW_COMBO_PLACE);
+    m_wndViewBar.SetButtonInfo(place, kComboId, TBBS_SEPARATOR, kComboWidth);
+    m_pCombo = new QComboBox;
+    m_pCombo->setObjectName(QStringLiteral("combo%1").arg(kComboId));
+    m_pCombo->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    // The drop-down list is 250 pixels high.
+    m_pCombo->setMaxVisibleItems(std::max(1, kComboDropHeight / m_pCombo->fontMetrics().height()));
+    m_wndViewBar.PlaceControl(place, m_pCombo);
+    QObject::connect(m_pCombo, QOverload<int>::of(&QComboBox::activated), m_pCombo,
+                     [this](int index) { OnComboActivated(index); });
 
+    if (!m_wndAnimate.Create(rebar, QSize(53, 25), kAnimationId) ||
+        !m_wndAnimate.Open(IDR_SEARCH_ANIMATION))
+        return FALSE;
+
+    // The bands in their stored order.
     std::vector<BandEntry> stored;
     CAppProfile& p = AfxGetAppProfile();
     for (int position = 0; position < 4; ++position) {
@@ -223,29 +234,26 @@ void CMainFrame::BuildBands() {
                           static_cast<int>(p.GetProfileInt(section.c_str(), "Width", 32767)),
                           p.GetProfileInt(section.c_str(), "Style", 0)});
     }
-    bool first = true;
     for (const BandEntry& band : ResolveBands(stored)) {
-        QToolBar* bar = m_bars[band.id];
-        bar->setProperty("bandStyle", band.style);
-        if (!first && band.style == 33) m_pWindow->addToolBarBreak();
-        m_pWindow->addToolBar(Qt::TopToolBarArea, bar);
-        first = false;
+        if (band.id == kBarAnimation)
+            m_wndReBar.InsertBand(-1, &m_wndAnimate, band.style, 53, 53, kBandMinimum);
+        else
+            m_wndReBar.InsertBand(-1, GetToolBar(band.id) ? static_cast<CWnd*>(GetToolBar(band.id))
+                                                          : &m_wndMenuBar,
+                                  band.style, band.width, kBandMinimum, kBandMinimum);
     }
+    SetTopBar(rebar);
+    return TRUE;
+}
+
+CToolBar* CMainFrame::GetToolBar(UINT barId) {
+    return barId == kBarTools ? &m_wndToolBar : barId == kBarViewSelect ? &m_wndViewBar : nullptr;
 }
 
 int CMainFrame::GetTreeWidth() const {
-    const QList<int> sizes = m_pSplitter->sizes();
+    QSplitter* splitter = m_wndSplitter.GetSplitter();
+    const QList<int> sizes = splitter ? splitter->sizes() : QList<int>();
     return sizes.isEmpty() ? 0 : sizes.front();
-}
-
-QToolBar* CMainFrame::GetBar(UINT barId) const {
-    const auto it = m_bars.find(barId);
-    return it == m_bars.end() ? nullptr : it->second;
-}
-
-QAction* CMainFrame::GetAction(UINT id) const {
-    const auto it = m_actions.find(id);
-    return it == m_actions.end() ? nullptr : it->second;
 }
 
 void CMainFrame::InitViews(CAppViewManager* manager) {
@@ -261,7 +269,8 @@ void CMainFrame::InitViews(CAppViewManager* manager) {
     OnMultiSelect(FALSE);
     m_nTreeWidth = static_cast<int>(p.GetProfileInt(kSectionGeneral, "Splitter", 150));
     if (m_nTreeWidth == 0) m_bTreeShown = FALSE;
-    ShowTree(m_bTreeShown);
+    // A stored width is the user's, however narrow.
+    ShowTree(m_bTreeShown, FALSE);
     SetListStyle(flags.listStyle);
     m_bRefreshAlways = p.GetProfileInt(kSectionGeneral, "RefreshAlways", 0) ? TRUE : FALSE;
     m_pTree->SetRefreshAlways(m_bRefreshAlways);
@@ -294,32 +303,18 @@ void CMainFrame::OnComboActivated(int index) {
 
 void CMainFrame::UpdatePanes() {
     CViewNode* view = m_pManager ? m_pManager->GetCurrentView() : nullptr;
-    char count[64];
-    std::snprintf(count, sizeof count, "%i", m_pList->GetItemCount());
-    std::string countText = ShellText(IDS_PANE_COUNT);
-    const size_t at = countText.find("%i");
-    if (at != std::string::npos) countText.replace(at, 2, count);
-    m_pStatus->SetPaneText(1, countText);
+    std::string count = ShellText(IDS_PANE_COUNT);
+    if (const size_t at = count.find("%i"); at != std::string::npos)
+        count.replace(at, 2, std::to_string(m_pList->GetItemCount()));
+    m_wndStatusBar.SetPaneText(1, count);
     if (!view) return;
-    UINT protocol = 0;
-    switch (view->GetType()) {
-        case 6:
-            protocol = IDS_PANE_PROTOCOL_TCPIP;
-            break;
-        case 7:
-            protocol = IDS_PANE_PROTOCOL_NETWARE;
-            break;
-        case 8:
-            protocol = IDS_PANE_PROTOCOL_SERIAL;
-            break;
-        case 9:
-            protocol = IDS_PANE_PROTOCOL_IPX;
-            break;
-    }
-    m_pStatus->SetPaneText(2, protocol ? ShellText(IDS_PANE_PROTOCOL) + ShellText(protocol)
-                                       : ShellText(IDS_PANE_PROTOCOL_UNKNOWN));
-    m_pStatus->SetPaneText(3, ShellText(IDS_PANE_VIEW) + view->GetName());
-    m_pStatus->ShowPane(4, m_pManager->GetFilterColumn() != COLUMN_NONE);
+    const ViewTypeInfo* info = FindViewType(view->GetType());
+    const UINT protocol = info ? info->paneId : 0;
+    m_wndStatusBar.SetPaneText(2, protocol ? ShellText(IDS_PANE_PROTOCOL) + ShellText(protocol)
+                                           : ShellText(IDS_PANE_PROTOCOL_UNKNOWN));
+    m_wndStatusBar.SetPaneText(3, ShellText(IDS_PANE_VIEW) + view->GetName());
+    m_wndStatusBar.SetPaneStyle(4, m_pManager->GetFilterColumn() != COLUMN_NONE ? SBPS_NORMAL
+                                                                                : SBPS_DISABLED);
 }
 
 FrameState CMainFrame::GetFrameState() const {
@@ -335,20 +330,14 @@ FrameState CMainFrame::GetFrameState() const {
     s.viewType = view ? view->GetType() : 0;
     s.treeShown = m_bTreeShown;
     s.byPrinter = m_bByPrinter;
-    s.toolsBarVisible = GetBar(kBarTools) && !GetBar(kBarTools)->isHidden();
-    s.viewSelectBarVisible = GetBar(kBarViewSelect) && !GetBar(kBarViewSelect)->isHidden();
+    s.toolsBarVisible = m_wndToolBar.GetWidget() && !m_wndToolBar.GetWidget()->isHidden();
+    s.viewSelectBarVisible = m_wndViewBar.GetWidget() && !m_wndViewBar.GetWidget()->isHidden();
     s.listStyle = m_pList ? StyleCommand(m_pList->GetStyle()) : ID_VIEW_DETAILS;
     return s;
 }
 
 void CMainFrame::UpdateCommandUI() {
-    const FrameState state = GetFrameState();
-    for (const auto& [id, action] : m_actions) {
-        const CommandUpdate u = GetCommandUpdate(id, state);
-        if (!u.handled) continue;
-        action->setEnabled(u.enabled);
-        if (action->isCheckable()) action->setChecked(u.checked);
-    }
+    GetCommands().OnIdle();
 }
 
 void CMainFrame::SetListStyle(UINT command) {
@@ -369,34 +358,31 @@ void CMainFrame::SetListStyle(UINT command) {
     m_pList->ModifyStyle(LVS_TYPEMASK, style);
 }
 
-void CMainFrame::ShowTree(BOOL show) {
+void CMainFrame::ShowTree(BOOL show, BOOL widen) {
     m_bTreeShown = show;
-    m_bPaneShown = show != FALSE;
-    const int total = std::max(240, m_pSplitter->width());
     if (show) {
-        const int width = std::max(m_nTreeWidth, 140);
-        m_pSplitter->setSizes({width, std::max(100, total - width)});
-    } else {
-        if (const int width = GetTreeWidth(); width > 0) m_nTreeWidth = width;
-        m_pSplitter->setSizes({0, total});
+        if (widen) m_nTreeWidth = std::max(m_nTreeWidth, 140);
+        m_wndSplitter.SetColumnInfo(0, m_nTreeWidth, 0);
+    } else if (const int width = GetTreeWidth(); width > 0 && !m_wndSplitter.IsPaneHidden()) {
+        m_nTreeWidth = width;
     }
-    if (QAction* a = GetAction(ID_VIEW_SHOW_TREE)) a->setChecked(show);
+    m_wndSplitter.ShowPane(show);
+    m_wndToolBar.CheckButton(ID_VIEW_SHOW_TREE, show);
 }
 
 void CMainFrame::OnMultiSelect(BOOL on) {
     m_bMultiSelect = on;
-    for (auto [it, end] = m_actions.equal_range(ID_DEVICE_CONFIGURATION); it != end; ++it)
-        if (it->second->parent() == GetBar(kBarTools)) it->second->setVisible(!on);
-    for (auto [it, end] = m_actions.equal_range(ID_DEVICE_MULTI_CONFIG); it != end; ++it)
-        if (it->second->parent() == GetBar(kBarTools)) it->second->setVisible(on);
+    m_wndToolBar.HideButton(ID_DEVICE_CONFIGURATION, on);
+    m_wndToolBar.HideButton(ID_DEVICE_MULTI_CONFIG, !on);
     m_pList->SetCheckBoxMode(on);
 }
 
-void CMainFrame::OnViewByPrinter() {
+void CMainFrame::OnViewByPrinter(BOOL ask) {
     if (!m_pManager) return;
     m_bByPrinter = !m_bByPrinter;
     m_pManager->SetViewByPrinter(m_bByPrinter);
-    if (m_bByPrinter && !m_pManager->HasPrinterColumns() &&
+    UpdatePanes();
+    if (ask && m_bByPrinter && !m_pManager->HasPrinterColumns() &&
         AfxMessageBox(IDS_NO_PRINTER_COLUMNS, MB_YESNO | MB_ICONQUESTION) == IDYES)
         m_pManager->CustomizeView(4);
 }
@@ -417,22 +403,27 @@ void CMainFrame::OnDeleteNode() {
                 reinterpret_cast<WPARAM>(m_pManager->GetCurrentView()));
 }
 
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM) {
+    return OnCommand(static_cast<UINT>(LOWORD(wParam)));
+}
+
 BOOL CMainFrame::OnCommand(UINT id) {
     // Disabled commands do nothing, whoever sends them.
     const CommandUpdate rule = GetCommandUpdate(id, GetFrameState());
     if (rule.handled && !rule.enabled) return TRUE;
     switch (id) {
         case ID_VIEW_SHOW_TREE:
-            ShowTree(!m_bTreeShown);
+            ShowTree(!m_bTreeShown, TRUE);
             return TRUE;
         case ID_VIEW_BY_PRINTER:
-            OnViewByPrinter();
+            OnViewByPrinter(TRUE);
             return TRUE;
         case ID_VIEW_MULTI_SELECT:
             OnMultiSelect(!m_bMultiSelect);
             return TRUE;
         case ID_VIEW_LEAVE_MULTI_SELECT:
             OnMultiSelect(FALSE);
+            m_wndToolBar.CheckButton(ID_VIEW_MULTI_SELECT, FALSE);
             return TRUE;
         case ID_VIEW_NEXT_PANE: {
             QWidget* tree = m_pTree->GetWidget();
@@ -449,8 +440,9 @@ BOOL CMainFrame::OnCommand(UINT id) {
             return TRUE;
         case ID_VIEW_TOOLS_BAR:
         case ID_VIEW_VIEW_SELECT_BAR: {
-            QToolBar* bar = GetBar(id == ID_VIEW_TOOLS_BAR ? kBarTools : kBarViewSelect);
-            bar->setVisible(bar->isHidden());
+            CToolBar* bar = GetToolBar(id == ID_VIEW_TOOLS_BAR ? kBarTools : kBarViewSelect);
+            const int band = m_wndReBar.FindBand(bar);
+            m_wndReBar.ShowBand(band, bar->GetWidget()->isHidden());
             return TRUE;
         }
         case ID_VIEW_SMALLICON:
@@ -471,7 +463,7 @@ BOOL CMainFrame::OnCommand(UINT id) {
             m_pTree->OnRename();
             return TRUE;
         case ID_APP_EXIT:
-            m_pWindow->close();
+            if (QWidget* w = GetFrameWidget()) w->close();
             return TRUE;
         default:
             return m_appCommand ? m_appCommand(id) : FALSE;
@@ -479,11 +471,12 @@ BOOL CMainFrame::OnCommand(UINT id) {
 }
 
 void CMainFrame::EndSearchDisplay() {
-    m_pAnimation->Stop();
+    m_wndAnimate.Stop();
+    m_wndAnimate.Seek(0);
     m_bSearching = FALSE;
-    m_pStatus->SetText(std::string());
-    m_pStatus->Lock(false);
-    m_pWindow->unsetCursor();
+    m_wndStatusBar.SetText(std::string());
+    m_wndStatusBar.Lock(FALSE);
+    SetAppStartingCursor(FALSE);
 }
 
 void CMainFrame::OnSearchDone() {
@@ -502,12 +495,13 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             if (wParam == kRefreshTimerId) {
                 // No refresh while a modal window or wait is open.
+                QWidget* w = GetFrameWidget();
                 const bool modal = QApplication::activeModalWidget() != nullptr ||
-                                   !m_pWindow->isEnabled() || (m_busy && m_busy());
+                                   (w && !w->isEnabled()) || (m_busy && m_busy());
                 if (!modal && !m_bSearching && m_pManager) m_pManager->OnRefreshTimer();
                 return 1;
             }
-            return CWnd::WindowProc(message, wParam, lParam);
+            return CFrameWnd::WindowProc(message, wParam, lParam);
         case UM_STATUSLEVEL: {
             const int level = static_cast<int>(wParam);
             int icon = 128;
@@ -515,8 +509,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 icon = level == 0 ? 128 : (level == 2 || level == 4) ? 144 : level == 3 ? 143 : 145;
             if (icon != m_nIconId) {
                 m_nIconId = icon;
-                m_pWindow->setWindowIcon(StatusWindowIcon(icon));
+                SetIcon(StatusWindowIcon(icon));
             }
+            // Sent after every fill of the list: the count follows the rows.
+            UpdatePanes();
             return 1;
         }
         case UM_VIEWSELECTED:
@@ -539,7 +535,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         case UM_TREEPANESHOWN:
             m_bTreeShown = wParam ? TRUE : FALSE;
-            if (QAction* a = GetAction(ID_VIEW_SHOW_TREE)) a->setChecked(wParam != 0);
+            m_wndToolBar.CheckButton(ID_VIEW_SHOW_TREE, m_bTreeShown);
             return 1;
         case UM_VIEWSCHANGED:
             m_pTree->OnViewsChanged(reinterpret_cast<CViewNode*>(wParam));
@@ -556,20 +552,20 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         }
         case UM_STATUSTEXT:
-            if (m_pStatus) {
+            if (m_wndStatusBar.GetWidget()) {
                 if (wParam)
-                    m_pStatus->SetText(ShellText(static_cast<UINT>(wParam)));
+                    m_wndStatusBar.SetText(ShellText(static_cast<UINT>(wParam)));
                 else if (auto text = TakeMessagePayload<std::string>())
-                    m_pStatus->SetText(*text);
+                    m_wndStatusBar.SetText(*text);
                 else if (lParam)
-                    m_pStatus->SetText(reinterpret_cast<const char*>(lParam));
+                    m_wndStatusBar.SetText(reinterpret_cast<const char*>(lParam));
             }
             return 1;
         case UM_SEARCHSTARTED:
             m_bSearching = TRUE;
-            m_pStatus->Lock(true);
-            m_pAnimation->Play();
-            m_pWindow->setCursor(Qt::BusyCursor);
+            m_wndStatusBar.Lock(TRUE);
+            m_wndAnimate.Play(0, static_cast<UINT>(-1), static_cast<UINT>(-1));
+            SetAppStartingCursor(TRUE);
             UpdatePanes();
             return 1;
         case UM_SEARCHDONE:
@@ -589,48 +585,64 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case UM_IDENTIFY:
             return static_cast<LRESULT>(kIdentifyHandshake);
         case UM_SHOWBYPRINTER:
-            if (!m_bByPrinter) OnViewByPrinter();
+            // From the Columns page, which has just added a printer column:
+            // asking for one, and opening the sheet again inside it, is wrong.
+            if (!m_bByPrinter) OnViewByPrinter(FALSE);
             return 1;
         default:
-            return CWnd::WindowProc(message, wParam, lParam);
+            return CFrameWnd::WindowProc(message, wParam, lParam);
     }
 }
 
-void CMainFrame::OnClose() {
-    if (m_pManager) m_pManager->StopSearch(TRUE);
+void CMainFrame::SaveLayout() {
     CAppProfile& p = AfxGetAppProfile();
-    int band = 0;
-    // Bands in their order on the window: rows top to bottom, left to right.
-    std::vector<std::pair<QPoint, UINT>> order;
-    for (const auto& [id, bar] : m_bars) order.push_back({QPoint(bar->x(), bar->y()), id});
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
-    });
-    for (const auto& [where, id] : order) {
-        QToolBar* bar = m_bars[id];
-        const std::string section = kBarsSection + std::to_string(band++);
+    int position = 0;
+    for (int band = 0; band < m_wndReBar.GetBandCount(); ++band) {
+        ReBarBandInfo info;
+        if (!m_wndReBar.GetBandInfo(band, info) || !info.pChild) continue;
+        UINT id = 0;
+        if (info.pChild == &m_wndMenuBar)
+            id = kBarMenu;
+        else if (info.pChild == &m_wndAnimate)
+            id = kBarAnimation;
+        else if (info.pChild == &m_wndViewBar)
+            id = kBarViewSelect;
+        else if (info.pChild == &m_wndToolBar)
+            id = kBarTools;
+        if (!id) continue;
+        const std::string section = kBarsSection + std::to_string(position++);
         p.WriteProfileInt(section.c_str(), "ID", static_cast<int>(id));
-        p.WriteProfileInt(section.c_str(), "Width", id == kBarAnimation ? 0 : bar->width() + 9);
-        p.WriteProfileInt(section.c_str(), "Style", bar->property("bandStyle").toInt());
+        p.WriteProfileInt(section.c_str(), "Width",
+                          id == kBarAnimation ? 0 : info.pChild->GetWidget()->width() + 9);
+        p.WriteProfileInt(section.c_str(), "Style", static_cast<int>(info.fStyle));
     }
-    const QRect normal =
-        m_pWindow->normalGeometry().isValid() ? m_pWindow->normalGeometry() : m_pWindow->geometry();
+    const QRect normal = GetNormalRect();
     p.WriteProfileInt(kSectionGeneral, "Left", normal.left());
     p.WriteProfileInt(kSectionGeneral, "Top", normal.top());
     p.WriteProfileInt(kSectionGeneral, "Right", normal.left() + normal.width());
     p.WriteProfileInt(kSectionGeneral, "Bottom", normal.top() + normal.height());
+    const int width = GetTreeWidth();
     p.WriteProfileInt(kSectionGeneral, "Splitter",
-                      m_bPaneShown && GetTreeWidth() > 0 ? GetTreeWidth() : m_nTreeWidth);
+                      !m_wndSplitter.IsPaneHidden() && width > 0 ? width : m_nTreeWidth);
     p.WriteProfileInt(kSectionGeneral, "Flags",
                       static_cast<int>(EncodeFrameFlags(m_bTreeShown, m_bByPrinter, m_bMultiSelect,
                                                         StyleCommand(m_pList->GetStyle()))));
 }
 
+void CMainFrame::OnClose() {
+    if (m_pManager) m_pManager->StopSearch(TRUE);
+    SaveLayout();
+    // The window goes; the application object deletes the frame after the loop.
+    if (QWidget* w = GetFrameWidget()) w->hide();
+    QCoreApplication::quit();
+}
+
 void CMainFrame::Activate() {
-    if (m_pWindow->isMinimized()) m_pWindow->showNormal();
-    m_pWindow->show();
-    m_pWindow->raise();
-    m_pWindow->activateWindow();
+    ActivateFrame();
+    if (QWidget* popup = QApplication::activeModalWidget()) {
+        popup->raise();
+        popup->activateWindow();
+    }
 }
 
 void CMainFrame::SetRefreshAlways(BOOL on) {

@@ -1,39 +1,38 @@
 #pragma once
-// The program's main window: the menu bar, the tools and view-select bars
-// with the view combo and the search animation as bands, the splitter with
-// the view tree and the device list, and the status bar. It keeps its layout
-// in the registry, handles the layout, selection-mode and view-tree commands,
-// receives every private message of the program, and passes the rest of the
-// commands to the application object. Which command is enabled when is
-// decided by shell/main_frame_rules.h.
+// The program's main window, on the framework's frame: the menu bar, the
+// search animation and the two toolbars (the view combo on the view-select
+// bar) as rebar bands, the hiding splitter with the view tree and the device
+// list, and the lockable status bar. It keeps its layout in the registry,
+// handles the layout, selection-mode and view-tree commands, receives every
+// private message of the program, and passes the rest of the commands to
+// the application object. Which command is enabled when is decided by
+// shell/main_frame_rules.h; the frame's command manager applies those rules
+// to every menu item, button and key.
 
-#include <QMainWindow>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/animate_ctrl.h"
+#include "platform/ui/frame_wnd.h"
+#include "platform/ui/lockable_status_bar.h"
+#include "platform/ui/menu_bar.h"
+#include "platform/ui/rebar.h"
+#include "platform/ui/splitter_hide_wnd.h"
+#include "platform/ui/tool_bar.h"
 #include "shell/main_frame_rules.h"
 
 class CAppViewManager;
 class CLeftView;
-class CLockableStatusBar;
-class CSearchAnimation;
 class CViewNode;
 class CZedra32View;
-class QAction;
 class QComboBox;
-class QSplitter;
-class QToolBar;
-class QTimer;
 
 // The window's stored normal rectangle (General Left, Top, Right, Bottom),
 // by default 620 by 440 centred on the desktop.
 QRect ReadStoredFrameRect();
 
-class CMainFrame : public CWnd {
+class CMainFrame : public CFrameWnd {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -52,20 +51,23 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(UINT id);
-    // Saves the layout; then the window may go.
-    void OnClose();
-    // Restores and raises the window (a starting copy asked for it).
+    // Stops the search and saves the layout; the window then goes away.
+    void OnClose() override;
+    // Restores and raises the window and its last pop-up (a starting copy asked).
     void Activate();
 
     // Parts, for the application object and tests.
-    QMainWindow* GetWindow() const { return m_pWindow; }
+    QWidget* GetWindow() const { return GetFrameWidget(); }
     CZedra32View* GetListView() const { return m_pList.get(); }
     CLeftView* GetLeftView() const { return m_pTree.get(); }
-    CLockableStatusBar* GetStatusBar() const { return m_pStatus; }
-    CSearchAnimation* GetAnimation() const { return m_pAnimation; }
+    CLockableStatusBar* GetStatusBar() { return &m_wndStatusBar; }
+    CAnimateCtrl* GetAnimation() { return &m_wndAnimate; }
     QComboBox* GetViewCombo() const { return m_pCombo; }
-    QToolBar* GetBar(UINT barId) const;
-    QAction* GetAction(UINT id) const;
+    CReBar& GetReBar() { return m_wndReBar; }
+    CMenuBar& GetMenuBar() { return m_wndMenuBar; }
+    // The tools bar (129) or the view-select bar (154); null for another id.
+    CToolBar* GetToolBar(UINT barId);
+    CSplitterHideWnd& GetSplitter() { return m_wndSplitter; }
     BOOL IsSearching() const { return m_bSearching; }
     BOOL IsTreeShown() const { return m_bTreeShown; }
     // The tree pane's width now (0 while it is hidden).
@@ -73,40 +75,47 @@ public:
     BOOL IsMultiSelect() const { return m_bMultiSelect; }
     int GetIconId() const { return m_nIconId; }
     FrameState GetFrameState() const;
-    // Runs the update rules over every command's actions.
+    // Runs the update rules over every command's items and buttons.
     void UpdateCommandUI();
     // The status panes of the current view.
     void UpdatePanes();
 
+protected:
+    int OnCreate() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
 private:
-    void BuildBands();
+    BOOL CreateBars();
+    void RegisterCommands();
     void FillViewCombo();
     void OnComboActivated(int index);
     void SetListStyle(UINT command);
-    void ShowTree(BOOL show);
+    // widen: a tree narrower than 140 pixels comes back 140 wide.
+    void ShowTree(BOOL show, BOOL widen);
     void OnDeleteNode();
-    void OnViewByPrinter();
+    // ask: question 6083 when the view shows no printer column.
+    void OnViewByPrinter(BOOL ask);
     void OnMultiSelect(BOOL on);
     void OnSearchDone();
     void EndSearchDisplay();
+    void SaveLayout();
 
-    QMainWindow* m_pWindow = nullptr;
-    QSplitter* m_pSplitter = nullptr;
-    CLockableStatusBar* m_pStatus = nullptr;
-    CSearchAnimation* m_pAnimation = nullptr;
+    CReBar m_wndReBar;
+    CMenuBar m_wndMenuBar;
+    CToolBar m_wndToolBar;
+    CToolBar m_wndViewBar;
+    CAnimateCtrl m_wndAnimate;
+    CLockableStatusBar m_wndStatusBar;
+    CSplitterHideWnd m_wndSplitter;
     QComboBox* m_pCombo = nullptr;
-    std::map<UINT, QToolBar*> m_bars;
-    std::multimap<UINT, QAction*> m_actions;
     std::unique_ptr<CLeftView> m_pTree;
     std::unique_ptr<CZedra32View> m_pList;
-    QTimer* m_pIdle = nullptr;
     CAppViewManager* m_pManager = nullptr;
     std::function<BOOL(UINT)> m_appCommand;
     std::function<bool()> m_busy;
     BOOL m_bTreeShown = FALSE, m_bMultiSelect = FALSE, m_bByPrinter = FALSE, m_bSearching = FALSE;
     BOOL m_bSetAppIcon = FALSE, m_bRefreshAlways = FALSE;
     int m_nTreeWidth = 150;
-    bool m_bPaneShown = true;  // what the splitter shows, also after a drag
     int m_nPendingFences = 0;
     int m_nIconId = 128;
     int m_nFillingCombo = 0;

@@ -3,8 +3,8 @@
 # manager) sits in the same target as the widgets but includes none.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Network)
 corvane_library(corvane_shell
-  SOURCES shell_text.cpp app_settings.cpp app_command_line_info.cpp instance_probe.cpp main_frame_rules.cpp
+  SOURCES app_settings.cpp app_command_line_info.cpp instance_probe.cpp main_frame_rules.cpp
           app_view_manager.cpp frame_tables.cpp device_list_adapter.cpp
-          zedra32_view.cpp left_view.cpp lockable_status_bar.cpp search_animation.cpp
+          zedra32_view.cpp left_view.cpp
           main_frame.cpp zedra32_app.cpp
   PUBLIC_DEPS corvane_shell_core corvane_access_ui corvane_platform_ui corvane_res_images Qt6::Widgets Qt6::Network)

@@ -10,34 +10,12 @@
 #include "access/spx_print_server.h"
 #include "platform/registry/folders.h"
 #include "res/string_table.h"
+#include "shell/shell_text.h"
 
 namespace {
 
-std::string Text(UINT id) {
-    return LoadString(id).value_or("");
-}
-
-// "%s" twice, filled in order.
-std::string Fill2(const std::string& format, const std::string& a, const std::string& b) {
-    std::string out;
-    const std::string* args[] = {&a, &b};
-    int next = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next < 2) {
-            out += *args[next++];
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
-int CountViews(const IViewsHost& host) {
-    int views = 0;
-    for (const CViewNode* node : host.GetLiveNodes())
-        if (!node->IsFolder()) ++views;
-    return views;
+int CountViews(IViewsHost& host) {
+    return static_cast<int>(host.GetManager().GetViews().size());
 }
 
 }  // namespace
@@ -60,7 +38,7 @@ CSelectViewModel::Selection CSelectViewModel::Select(const CViewNode* node) cons
 }
 
 std::string CSelectViewModel::DeletePrompt(const CViewNode* node) const {
-    return Fill2(Text(6006), Text(node->IsFolder() ? 6005 : 6004), node->GetName());
+    return FormatText(ShellText(6006), {ShellText(node->IsFolder() ? 6005 : 6004), node->GetName()});
 }
 
 BOOL CSelectViewModel::Delete(CViewNode* node) {
@@ -71,7 +49,7 @@ BOOL CSelectViewModel::Delete(CViewNode* node) {
 }
 
 std::string CSelectViewModel::RenamePrompt(const CViewNode* node) const {
-    return Fill2(Text(5515), Text(node->GetType() == VIEW_TYPE_FOLDER ? 6005 : 6004), node->GetName());
+    return FormatText(ShellText(5515), {ShellText(node->GetType() == VIEW_TYPE_FOLDER ? 6005 : 6004), node->GetName()});
 }
 
 ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, bool* changed) {
@@ -89,6 +67,7 @@ ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, boo
         node->Rename(old);
         return ViewCheck::MakeReport(5510, ERRCAT_VIEW, 0, static_cast<UINT>(result), ERRCAT_WINDOWS);
     }
+    m_host.OnNodeRenamed(node);
     return ViewCheck::Pass();
 }
 
@@ -124,7 +103,7 @@ CSpecifyDeviceModel::KindView CSpecifyDeviceModel::ChooseKind(int kind) {
 std::string CSpecifyDeviceModel::DefaultFile() {
     std::string folder = GetProgramFolder();
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder + Text(8015);
+    return folder + ShellText(8015);
 }
 
 bool CSpecifyDeviceModel::IsDottedAddress(const std::string& text) {

@@ -19,12 +19,9 @@
 #include "res/message_ids.h"
 #include "res/string_table.h"
 #include "shell/dialog_tree.h"
+#include "shell/shell_text.h"
 
 namespace {
-
-std::string Text(UINT id) {
-    return LoadString(id).value_or("");
-}
 
 CTreeCtrl* AddTree(CDialog& dlg, CDialogRows& rows, int id, const std::string& label, CImageList& images) {
     auto tree = std::make_unique<CTreeCtrl>();
@@ -73,7 +70,7 @@ void CSelectViewDlg::BuildTemplate() {
 BOOL CSelectViewDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     Refill(nullptr);
-    SetDlgItemText(3804, Text(5500));
+    SetDlgItemText(3804, ShellText(5500));
     return TRUE;
 }
 
@@ -91,7 +88,7 @@ void CSelectViewDlg::Refill(const char* select) {
 
 void CSelectViewDlg::OnSelChanged() {
     const CSelectViewModel::Selection s = m_model.Select(Selection());
-    SetDlgItemText(3804, s.status ? Text(s.status) : std::string());
+    SetDlgItemText(3804, s.status ? ShellText(s.status) : std::string());
     EnableDlgItem(3718, s.canDelete);
     EnableDlgItem(3800, s.canRename);
 }
@@ -238,10 +235,10 @@ void CSpecifyDeviceDlg::ShowKind() {
 }
 
 void CSpecifyDeviceDlg::OnBrowse() {
-    const std::string filter = Text(6050) + " (*" + Text(6051) + ")|*" + Text(6051) + "|" + Text(6054) + " (*" +
-                               Text(6055) + ")|*" + Text(6055) + "||";
+    const std::string filter = ShellText(6050) + " (*" + ShellText(6051) + ")|*" + ShellText(6051) + "|" + ShellText(6054) + " (*" +
+                               ShellText(6055) + ")|*" + ShellText(6055) + "||";
     CFileDialog dlg(TRUE, {}, GetDlgItemText(3737), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter, this);
-    dlg.SetTitle(Text(5518));
+    dlg.SetTitle(ShellText(5518));
     if (dlg.DoModal() == IDOK) SetDlgItemText(3737, dlg.GetPathName());
 }
 

@@ -49,10 +49,32 @@ void CViewManager::LoadNodeTree(HKEY key, CViewNode* parent) {
     }
 }
 
-BOOL CViewManager::NodeNameExists(const std::string& name) const {
+std::vector<CViewNode*> CViewManager::GetLiveNodes() const {
+    std::vector<CViewNode*> nodes;
     for (const auto& node : m_nodes)
+        if (!m_deleted.count(node.get())) nodes.push_back(node.get());
+    return nodes;
+}
+
+std::vector<CViewNode*> CViewManager::GetViews() const {
+    std::vector<CViewNode*> views;
+    for (CViewNode* node : GetLiveNodes())
+        if (!node->IsFolder()) views.push_back(node);
+    return views;
+}
+
+BOOL CViewManager::NodeNameExists(const std::string& name) const {
+    for (CViewNode* node : GetLiveNodes())
         if (node->GetName() == name) return TRUE;
     return FALSE;
+}
+
+void CViewManager::RemoveNode(CViewNode* node) {
+    if (!node || node == m_pRootNode || m_deleted.count(node)) return;
+    if (CViewNode* parent = node->GetParent()) parent->RemoveChild(node);
+    node->DeleteKey();
+    node->SetSearchList(nullptr);
+    m_deleted.insert(node);
 }
 
 void CViewManager::SetMainFrame(HWND mainFrame) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,17 @@ public:
     CViewNode* AddNode(std::unique_ptr<CViewNode> node);
     const std::vector<std::unique_ptr<CViewNode>>& GetNodes() const { return m_nodes; }
     CViewNode* GetRootNode() const { return m_pRootNode; }
-    // TRUE when any node has exactly that name.
+    // The nodes of the tree in node order, without the deleted ones (the
+    // manager keeps every node it was given until it ends).
+    std::vector<CViewNode*> GetLiveNodes() const;
+    BOOL IsDeleted(const CViewNode* node) const { return m_deleted.count(node) != 0; }
+    // The live views (no folders) in node order.
+    std::vector<CViewNode*> GetViews() const;
+    // TRUE when a live node has exactly that name.
     BOOL NodeNameExists(const std::string& name) const;
+    // Takes the node out of its parent and the tree, deletes its key with
+    // everything below it, and drops its records.
+    void RemoveNode(CViewNode* node);
 
     // Where the rows go and whom the status level is told.
     void SetListControl(IListControl* list) { m_pList = list; }
@@ -116,6 +126,7 @@ private:
     IListControl* m_pList = nullptr;
     CViewSettings m_settings;
     std::vector<std::unique_ptr<CViewNode>> m_nodes;
+    std::set<const CViewNode*> m_deleted;
     CViewNode* m_pRootNode = nullptr;
     std::string m_strSelectedHwAddress;
     int m_nSelectedPort = 0;

@@ -98,10 +98,34 @@ int CViewNode::MoveTo(CViewNode* newParent) {
     for (const CViewNode* up = newParent; up; up = up->m_pParent)
         if (up == this) return ERROR_INVALID_PARAMETER;
     const std::string oldPath = GetPath();
-    m_pParent->RemoveChild(this);
+    CViewNode* oldParent = m_pParent;
+    auto& siblings = oldParent->m_children;
+    const auto at = std::find(siblings.begin(), siblings.end(), this) - siblings.begin();
+    oldParent->RemoveChild(this);
     m_pParent = newParent;
     newParent->m_children.push_back(this);
-    return MoveUnderAppRoot(oldPath, GetPath());
+    const int result = MoveUnderAppRoot(oldPath, GetPath());
+    if (result != 0) {
+        // The key stayed where it was: so does the node, or its path would
+        // name another node's key.
+        newParent->m_children.pop_back();
+        m_pParent = oldParent;
+        siblings.insert(siblings.begin() + std::min<std::ptrdiff_t>(at, std::ssize(siblings)), this);
+    }
+    return result;
+}
+
+void CViewNode::DeleteKey() const {
+    HKEY root = AfxGetAppProfile().GetAppRegistryKey();
+    if (!root) return;
+    RegDeleteTree(root, GetPath().c_str());
+    RegCloseKey(root);
+}
+
+bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
+    for (; node; node = node->GetParent())
+        if (node == ancestor) return true;
+    return false;
 }
 
 HTREEITEM CViewNode::InsertIntoTree(ITreeControl& tree) {

@@ -30,6 +30,10 @@ inline bool IsFolderType(DWORD type) {
     return type < VIEW_TYPE_IP;
 }
 
+class CViewNode;
+// TRUE when node is ancestor or lies below it.
+bool IsBelow(const CViewNode* node, const CViewNode* ancestor);
+
 // Results of MoveRegKeyTree besides 0.
 constexpr int MOVE_KEY_OPEN_FAILED = 3;
 constexpr int MOVE_KEY_DESTINATION_EXISTS = 5010;
@@ -87,6 +91,8 @@ public:
     // 87 without a parent, or when the new parent is the node itself or lies
     // below it (the tree would become a cycle).
     int MoveTo(CViewNode* newParent);
+    // Deletes the node's key with everything below it.
+    void DeleteKey() const;
 
     // Into the main view tree as the first child of the parent's item (the
     // parent goes in first when it has no item yet), siblings then sorted;

@@ -49,6 +49,8 @@ public:
     // or null.
     virtual CViewNode* CreateView() = 0;
     virtual void SelectView(CViewNode* view, BOOL show, BOOL forceSearch) = 0;
+    // After a node was renamed (the current view's stored name follows).
+    virtual void OnNodeRenamed(CViewNode*) {}
 };
 
 // The host over the core manager, for tests and for a program without the
@@ -58,9 +60,9 @@ public:
     CCoreViewsHost(CViewManager& manager, DWORD networkFlags)
         : m_manager(manager), m_dwFlags(networkFlags) {}
     CViewManager& GetManager() override { return m_manager; }
-    std::vector<CViewNode*> GetLiveNodes() const override;
+    std::vector<CViewNode*> GetLiveNodes() const override { return m_manager.GetLiveNodes(); }
     CViewNode* AddNode(std::unique_ptr<CViewNode> node) override;
-    void DeleteNode(CViewNode* node) override;
+    void DeleteNode(CViewNode* node) override { m_manager.RemoveNode(node); }
     DWORD GetNetworkFlags() const override { return m_dwFlags; }
     HWND GetMainFrame() const override { return m_hFrame; }
     CViewNode* CreateView() override { return nullptr; }
@@ -73,15 +75,14 @@ private:
     CViewManager& m_manager;
     DWORD m_dwFlags;
     HWND m_hFrame = 0;
-    std::set<const CViewNode*> m_deleted;
 };
 
 // Exact name test over every live node.
-BOOL HostNodeNameExists(const IViewsHost& host, const std::string& name);
+BOOL HostNodeNameExists(IViewsHost& host, const std::string& name);
 // The name checks of every creation path: 5505 when any node has the name
 // exactly, or when a child of parent has it ignoring case (registry keys
 // compare ignoring case, so the two would share one key).
-BOOL NameTaken(const IViewsHost& host, const CViewNode* parent, const std::string& name);
+BOOL NameTaken(IViewsHost& host, const CViewNode* parent, const std::string& name);
 // A node's name is its registry key's name, which holds at most this many
 // bytes: a longer one is refused where it is typed (5521), or the view would
 // be written nowhere and be gone at the next start.
@@ -89,5 +90,3 @@ constexpr size_t kMaxNodeNameBytes = 255;
 inline bool NameTooLong(const std::string& name) {
     return name.size() > kMaxNodeNameBytes;
 }
-// Removes a node's registry key with everything below it.
-void DeleteNodeKey(const CViewNode* node);

@@ -27,6 +27,7 @@
 #include "shell/main_frame.h"
 #include "shell/shell_text.h"
 #include "shell/view_node.h"
+#include "shell/view_types.h"
 #include "shell/zedra32_view.h"
 
 CZedra32App::CZedra32App() = default;
@@ -154,24 +155,9 @@ void CZedra32App::SelectEnterpriseOid(const CPrintServer* device) {
 
 BOOL CZedra32App::CheckProtocol(const CViewNode* view) {
     if (!view) return FALSE;
-    DWORD flag = 0;
-    UINT name = 0;
-    switch (view->GetType()) {
-        case VIEW_TYPE_IP:
-            flag = NETINFO_UDP;
-            name = IDS_PROTOCOL_NAME_TCPIP;
-            break;
-        case VIEW_TYPE_NETWARE:
-            flag = NETINFO_NETWARE;
-            name = IDS_PROTOCOL_NAME_NETWARE;
-            break;
-        case VIEW_TYPE_SERIAL:
-            flag = NETINFO_SERIAL;
-            name = IDS_PROTOCOL_NAME_SERIAL;
-            break;
-        default:
-            break;
-    }
+    const ViewTypeInfo* info = FindViewType(view->GetType());
+    const DWORD flag = info ? info->netFlag : 0;
+    const UINT name = flag ? info->nameId : 0;
     if (flag && (g_NetworkInfo.GetFlags() & flag)) return TRUE;
     AfxMessageBox(FormatText(ShellText(IDS_PROTOCOL_NOT_INITIALIZED),
                              {name ? ShellText(name) : std::string()}),

@@ -43,7 +43,7 @@ protected:
         ViewsTest::TearDown();
     }
     // Units answering at hosts 2, 3, ... of this process's block.
-    void StartFarm(const std::vector<std::string>& names) {
+    void StartFarm(const std::vector<std::string>& names, int ports = 1) {
         sim::SimFarm::Options options;
         options.port = testsupport::LoopbackPortBase();
         options.sharedAddress = "";
@@ -51,6 +51,7 @@ protected:
         for (size_t i = 0; i < names.size(); ++i) {
             sim::SimProfile profile;
             profile.systemName = names[i];
+            profile.ports.resize(static_cast<size_t>(ports));
             farm->AddUnit(testsupport::LoopbackAddress(static_cast<int>(i) + 2), profile);
         }
         ASSERT_TRUE(farm->Start()) << farm->Error();

@@ -21,7 +21,9 @@
 #include "platform/ui/wait_cursor.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
+#include "shell/app_views_host.h"
 #include "shell/shell_messages.h"
+#include "shell/view_dialog_models.h"
 #include "sim/farm.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"
@@ -332,6 +334,38 @@ TEST_F(AppViewManagerTest, AnotherViewBecomingCurrentStopsTheSearchFirst) {
     const auto started = std::find(frame.messages.begin(), frame.messages.end(), UM_SEARCHSTARTED);
     ASSERT_NE(stopped, frame.messages.end());
     EXPECT_LT(stopped, started);
+}
+
+TEST_F(AppViewManagerTest, CancelledModifyShowsTheViewNowCurrent) {
+    Key("", -1, -1);
+    IpView("Lab", {});
+    IpView("Office", {});
+    Value("Office", "Columns", "System Name,IP Address");
+    ASSERT_EQ(manager.LoadViews(frame.GetSafeHwnd()), 0);
+    manager.BuildColumns();
+    ASSERT_EQ(list.GetColumnCount(), 3);
+    CViewNode* office = manager.FindNode("Office");
+    manager.SetCustomizeSheet([&](CAppViewManager& m, int, CViewNode*) {
+        m.SelectView(office, FALSE, FALSE);  // the user switched views inside the sheet
+        return CustomizeSheetResult{};         // then cancelled
+    });
+    manager.CustomizeView(3);
+    EXPECT_EQ(manager.GetCurrentView(), office);
+    EXPECT_EQ(list.Titles(), (std::vector<std::string>{"System Name", "IP Address"}));
+}
+
+TEST_F(AppViewManagerTest, RenamingTheCurrentViewInSelectAViewRewritesCurrentView) {
+    Key("", -1, -1);
+    IpView("Lab", {});
+    ASSERT_EQ(manager.LoadViews(frame.GetSafeHwnd()), 0);
+    CAppViewsHost host(manager, frame.GetSafeHwnd());
+    CSelectViewModel model(host);
+    bool changed = false;
+    EXPECT_TRUE(model.Rename(manager.FindNode("Lab"), "Bench", &changed).ok());
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(GetProfileString("General", "CurrentView", ""), "Bench");
+    EXPECT_EQ(manager.GetSettings().GetName(), "Bench");
+    EXPECT_EQ(manager.GetSettings().GetNode()->GetPath(), "Views\\Bench");
 }
 
 // The views manager against simulated units: a device re-read after a

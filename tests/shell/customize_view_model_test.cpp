@@ -349,6 +349,27 @@ TEST_F(CustomizeViewTest, GeneralRefreshMinutes) {
     EXPECT_EQ(static_cast<int>(18u * 65537u), Num("Printers\\Lab", "Icons"));
 }
 
+TEST_F(CustomizeViewTest, GeneralRefusesAFolderHoldingTheNameButForCase) {
+    CViewNode* lab = Node("Lab", VIEW_TYPE_IP);
+    CViewNode* sites = Node("Sites", VIEW_TYPE_FOLDER, nullptr, 2);
+    Node("lab", VIEW_TYPE_IP, sites);
+    manager.SetCurrentView(lab);
+    const std::string before = Dump();
+    CCustomizeViewModel sheet(host, kModeGeneral, nullptr);
+    CViewGeneralModel& g = sheet.General();
+    g.LoadSettings();
+    sheet.SetLoaded(IDD_VIEW_GENERAL);
+    EXPECT_TRUE(g.CheckFolder().ok());
+    g.SetFolder(sites);
+    const ViewCheck check = g.CheckFolder();
+    EXPECT_EQ(5505u, check.message);
+    EXPECT_EQ(ViewCheck::Box, check.how);
+    EXPECT_EQ(3783, check.focus);
+    EXPECT_FALSE(sheet.OnOK());
+    EXPECT_EQ(manager.GetRootNode(), lab->GetParent());
+    EXPECT_EQ(before, Dump());
+}
+
 TEST_F(CustomizeViewTest, PagesButtonsAndSearchListsOfShownViews) {
     struct Row {
         int mode;

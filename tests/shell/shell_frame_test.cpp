@@ -3,26 +3,28 @@
 // the view tree's drag and drop, and the view, tool and help commands.
 
 #include <QAction>
+#include <QEventLoop>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QComboBox>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QToolBar>
-#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
 
 #include "access/please_wait_dlg.h"
+#include "platform/ui/lockable_status_bar.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
 #include "shell/instance_probe.h"
 #include "shell/left_view.h"
-#include "shell/lockable_status_bar.h"
-#include "shell/search_animation.h"
 #include "shell/shell_messages.h"
 #include "shell/zedra32_view.h"
+#include "tests/platform/ui/ui_test_util.h"
 #include "tests/shell/app_fixture.h"
 #include "tests/shell/test_print_server.h"
 
@@ -49,6 +51,66 @@ protected:
     }
     void Command(UINT id) { Send(WM_COMMAND, id); }
 };
+
+TEST_F(FrameTest, BarsAreBandsAndEveryCommandHasItsTipPromptAndRule) {
+    SeedViews();
+    // The tools bar named twice: placed once; positions left out do not
+    // stop the other bars.
+    WriteProfileInt("General\\ControlBars\\Bar0", "ID", 129);
+    WriteProfileInt("General\\ControlBars\\Bar1", "ID", 129);
+    ASSERT_TRUE(Start({"/ns"}));
+    CReBar& rebar = Frame().GetReBar();
+    ASSERT_EQ(rebar.GetBandCount(), 4);
+    const CWnd* order[] = {Frame().GetToolBar(129), Frame().GetToolBar(154), &Frame().GetMenuBar(),
+                           Frame().GetAnimation()};
+    for (int band = 0; band < 4; ++band) {
+        SCOPED_TRACE(band);
+        ReBarBandInfo info;
+        ASSERT_TRUE(rebar.GetBandInfo(band, info));
+        EXPECT_EQ(info.pChild, order[band]);
+        EXPECT_EQ(info.cyMinChild, 25);
+        EXPECT_EQ(info.cxMinChild, band == 3 ? 53 : 25);
+        EXPECT_EQ(info.fStyle, band == 2 ? 32u : band == 3 ? 34u : 33u);
+    }
+
+    // Buttons take their tool tips from the menu texts; menu items show
+    // their prompts in pane 0.
+    CToolBar& tools = *Frame().GetToolBar(129);
+    CToolBar& viewBar = *Frame().GetToolBar(154);
+    EXPECT_EQ(tools.GetButton(ID_DEVICE_STATUS)->toolTip().toStdString(), "Status");
+    EXPECT_EQ(tools.GetButton(ID_VIEW_SHOW_TREE)->toolTip().toStdString(), "Show View Tree");
+    EXPECT_EQ(viewBar.GetButton(ID_VIEW_REFRESH_LIST)->toolTip().toStdString(), "Refresh List");
+    QMenu* view = Frame().GetMenuBar().GetPopup(1);
+    ASSERT_NE(view, nullptr);
+    view->actions().at(0)->hover();
+    EXPECT_EQ(Frame().GetStatusBar()->GetShownText(0), "Refresh List");
+
+    // The rules run when the queue runs empty: Stop only while searching,
+    // Refresh List only while not; a disabled command's key does nothing.
+    auto idle = [] {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    idle();
+    EXPECT_FALSE(viewBar.IsButtonEnabled(ID_STOP));
+    EXPECT_TRUE(viewBar.IsButtonEnabled(ID_VIEW_REFRESH_LIST));
+    Send(UM_SEARCHSTARTED);
+    idle();
+    EXPECT_TRUE(viewBar.IsButtonEnabled(ID_STOP));
+    EXPECT_FALSE(viewBar.IsButtonEnabled(ID_VIEW_REFRESH_LIST));
+    EXPECT_TRUE(Frame().GetCommands().TranslateAccelerator(QKeySequence("F5")));
+    EXPECT_TRUE(Frame().IsSearching());  // Refresh List did not run
+    app->StopStep();
+    idle();
+    EXPECT_FALSE(viewBar.IsButtonEnabled(ID_STOP));
+
+    // The view combo sits on the view-select bar, 150 wide, its list 250 high.
+    QComboBox* combo = Frame().GetViewCombo();
+    EXPECT_EQ(combo->width(), 150);
+    EXPECT_LE(combo->maxVisibleItems() * combo->fontMetrics().height(), 250);
+    EXPECT_GT((combo->maxVisibleItems() + 1) * combo->fontMetrics().height(), 250);
+}
 
 TEST_F(FrameTest, FirstRunCreatesNothingWithoutAsking) {
     ui->ExpectDialog(IDS_MODIFY_VIEW_CAPTION, IDCANCEL);  // the first-run wizard, cancelled
@@ -131,9 +193,9 @@ TEST_F(FrameTest, StatusLevelIconsAndTreePaneMessages) {
         EXPECT_EQ(Frame().GetIconId(), row.icon);
     }
     Send(UM_TREEPANESHOWN, 0);
-    EXPECT_FALSE(Frame().GetAction(ID_VIEW_SHOW_TREE)->isChecked());
+    EXPECT_FALSE(Frame().GetToolBar(129)->IsButtonChecked(ID_VIEW_SHOW_TREE));
     Send(UM_TREEPANESHOWN, 1);
-    EXPECT_TRUE(Frame().GetAction(ID_VIEW_SHOW_TREE)->isChecked());
+    EXPECT_TRUE(Frame().GetToolBar(129)->IsButtonChecked(ID_VIEW_SHOW_TREE));
 }
 
 TEST_F(FrameTest, StoppedSearchCannotEndOrFillTheNext) {
@@ -184,9 +246,7 @@ TEST_F(FrameTest, OpeningAnotherViewMidSearchKeepsTheOldSearchsRowsOut) {
     ASSERT_TRUE(PumpWait([&] { return Frame().IsSearching(); }, nullptr, 5000) ==
                 WaitOutcome::Arrived);
 
-    QTreeWidget* widget = tree.GetTree();
-    widget->expandAll();
-    tree.OnLButtonDblClk(widget->visualItemRect(tree.ItemOf(manager.FindNode("Office"))).center());
+    tree.OnLButtonDblClk(0, tree.LabelPoint(manager.FindNode("Office")));
     ASSERT_EQ(manager.GetCurrentViewName(), "Office");
     ASSERT_TRUE(WaitSearchDone());
     // Office's own entries (the silent ones listed as not answering), and
@@ -199,6 +259,48 @@ TEST_F(FrameTest, OpeningAnotherViewMidSearchKeepsTheOldSearchsRowsOut) {
                              testsupport::LoopbackAddress(52), testsupport::LoopbackAddress(53)}));
     EXPECT_EQ(list.GetItemCount(), 4);
     EXPECT_EQ(manager.GetSettings().GetSearchList()->GetSize(), 4);
+}
+
+TEST_F(FrameTest, ColumnsPageByPrinterAsksNothingAndTheCountFollowsTheRows) {
+    StartFarm({"Alpha", "Beta"}, 2);
+    IpView("Lab", {testsupport::LoopbackAddress(2), testsupport::LoopbackAddress(3)});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    CLockableStatusBar& status = *Frame().GetStatusBar();
+    EXPECT_EQ(status.GetPaneText(1), "Count: 2");
+    // The Columns page added a printer column: by printer at once, no
+    // question 6083 (the scripted hooks fail on any box).
+    Send(UM_SHOWBYPRINTER);
+    EXPECT_TRUE(app->GetViewManager().IsViewByPrinter());
+    EXPECT_EQ(Frame().GetListView()->GetItemCount(), 4);
+    EXPECT_EQ(status.GetPaneText(1), "Count: 4");
+    // A layout save refills the list; the count stays with it.
+    app->GetViewManager().SaveColumnLayout(0);
+    EXPECT_EQ(status.GetPaneText(1), "Count: 4");
+    ui->ExpectBox(IDS_NO_PRINTER_COLUMNS, IDNO);
+    Command(ID_VIEW_BY_PRINTER);  // off
+    EXPECT_EQ(status.GetPaneText(1), "Count: 2");
+    Command(ID_VIEW_BY_PRINTER);  // on by the command: the view has no printer column, so it asks
+}
+
+TEST_F(FrameTest, KeysFollowTheTables) {
+    SeedViews();
+    ASSERT_TRUE(Start({"/ns"}));
+    CCommandManager& cmds = Frame().GetCommands();
+    EXPECT_EQ(cmds.GetCommandText(ID_STOP), "St&op\tEsc");
+    EXPECT_EQ(cmds.GetCommandText(ID_SEARCH), "&Search");
+    // Esc stops a search; F1 is the framework's help (57670), not Contents.
+    Send(UM_SEARCHSTARTED);
+    Frame().UpdateCommandUI();
+    EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("Esc")));
+    EXPECT_FALSE(Frame().IsSearching());
+    std::filesystem::create_directories(testsupport::ScratchPath("bin"));
+    testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
+    EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("F1")));
+    ASSERT_EQ(ui->HelpRequests().size(), 1u);
+    EXPECT_EQ(ui->HelpRequests()[0].command, static_cast<UINT>(HELP_CONTEXT));
+    std::filesystem::remove(app->GetHelpFilePath());
+    EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("Ctrl+Alt+I")));
 }
 
 TEST_F(FrameTest, RefreshTimerWaitsForModalWindowsAndSearches) {
@@ -216,11 +318,11 @@ TEST_F(FrameTest, RefreshTimerWaitsForModalWindowsAndSearches) {
     EXPECT_FALSE(Frame().IsSearching());
     app->GetWaitDlg()->End();
     // Idle: a period of 10 s refreshes on every tick.
+    const size_t before = farm->Unit(0).Requests().size();
     Send(WM_TIMER, kRefreshTimerId);
     EXPECT_TRUE(Frame().IsSearching());
     EXPECT_EQ(manager.GetTickCount(), 0);
-    // While that search runs another tick does nothing.
-    const size_t before = farm->Unit(0).Requests().size();
+    // While that search runs another tick does nothing: one search asks the unit once.
     Send(WM_TIMER, kRefreshTimerId);
     EXPECT_EQ(manager.GetTickCount(), 0);
     ASSERT_TRUE(WaitSearchDone());
@@ -229,44 +331,52 @@ TEST_F(FrameTest, RefreshTimerWaitsForModalWindowsAndSearches) {
 
 TEST_F(FrameTest, DragAndDropMovesTheViewsKeys) {
     SeedViews();
+    Key("Sites\\lab", 2, 0);  // a folder whose name differs from the view's only in case
     ASSERT_TRUE(Start({"/ns"}));
     CLeftView& tree = *Frame().GetLeftView();
     CAppViewManager& manager = app->GetViewManager();
-    QTreeWidget* widget = tree.GetTree();
+    QWidget* viewport = tree.GetViewport();
     Frame().GetWindow()->resize(800, 600);
-    widget->expandAll();
+    tree.Expand(tree.ItemOf(manager.FindNode("Sites")), TVE_EXPAND);
     Pump();
-    auto centre = [&](const char* name) {
-        return widget->visualItemRect(tree.ItemOf(manager.FindNode(name))).center();
+    auto drag = [&](const char* from, const char* to) {
+        const QPoint start = tree.LabelPoint(manager.FindNode(from));
+        uitest::Press(viewport, start);
+        uitest::MoveHeld(viewport, start + QPoint(0, 30));
+        uitest::MoveHeld(viewport, tree.LabelPoint(manager.FindNode(to)));
+        uitest::Release(viewport, tree.LabelPoint(manager.FindNode(to)));
     };
     const std::string before = Dump("Views\\Lab");
+    const std::string sites = Dump("Views\\Sites");
 
-    // Onto its own folder: a beep, nothing moves.
-    tree.OnLButtonDown(centre("Lab"));
-    tree.OnMouseMove(centre("Lab") + QPoint(0, 30));
-    tree.OnLButtonUp(centre("Views"));
-    EXPECT_EQ(ui->Beeps().size(), 1u);
+    // Onto its own folder, or into a folder whose child has its name but for
+    // case (the two keys would be one): a beep, nothing moves.
+    drag("Lab", "Views");
+    drag("Lab", "Remote");
+    EXPECT_EQ(ui->Beeps().size(), 2u);
+    EXPECT_EQ(Dump("Views\\Lab"), before);
+    EXPECT_EQ(Dump("Views\\Sites"), sites);
+    EXPECT_EQ(manager.FindNode("Lab")->GetParent(), manager.GetRootNode());
 
-    // Onto a view inside Sites: moved into Sites, after asking.
-    ui->ExpectBoxText("Move the view \"Lab\" to the group \"Sites\"?", IDYES);
-    tree.OnLButtonDown(centre("Lab"));
-    tree.OnMouseMove(centre("Lab") + QPoint(0, 30));
-    tree.OnLButtonUp(centre("Remote"));
-    EXPECT_FALSE(tree.IsDragging());
-    EXPECT_EQ(TypeOf("Lab"), 0u);
-    EXPECT_EQ(Dump("Views\\Sites\\Lab"), before);
-    CViewNode* lab = manager.FindNode("Lab");
-    EXPECT_EQ(lab->GetParent()->GetName(), "Sites");
-    EXPECT_EQ(tree.ItemOf(lab)->parent(), tree.ItemOf(manager.FindNode("Sites")));
-    // Lab is the current view: its settings follow the key.
-    EXPECT_EQ(manager.GetSettings().GetNode()->GetPath(), "Views\\Sites\\Lab");
-
-    // Answered No: nothing moves.
+    // Onto a view inside the folder "lab": moved there, after asking.
     ui->ExpectBoxText("Move the view \"Remote\" to the group \"Views\"?", IDNO);
-    tree.OnLButtonDown(centre("Remote"));
-    tree.OnMouseMove(centre("Remote") + QPoint(0, 30));
-    tree.OnLButtonUp(centre("Views"));
+    drag("Remote", "Views");
     EXPECT_EQ(TypeOf("Sites\\Remote"), 6u);
+    ui->ExpectBoxText("Move the view \"Remote\" to the group \"lab\"?", IDYES);
+    drag("Remote", "lab");
+    EXPECT_FALSE(tree.IsDragging());
+    EXPECT_EQ(TypeOf("Sites\\Remote"), 0u);
+    EXPECT_EQ(TypeOf("Sites\\lab\\Remote"), 6u);
+    CViewNode* remote = manager.FindNode("Remote");
+    EXPECT_EQ(remote->GetParent()->GetName(), "lab");
+    EXPECT_EQ(tree.GetParentItem(tree.ItemOf(remote)), tree.ItemOf(manager.FindNode("lab")));
+
+    // Lab, the current view, into that folder: its settings follow the key.
+    ui->ExpectBoxText("Move the view \"Lab\" to the group \"lab\"?", IDYES);
+    drag("Lab", "lab");
+    EXPECT_EQ(TypeOf("Lab"), 0u);
+    EXPECT_EQ(Dump("Views\\Sites\\lab\\Lab"), before);
+    EXPECT_EQ(manager.GetSettings().GetNode()->GetPath(), "Views\\Sites\\lab\\Lab");
 }
 
 TEST_F(FrameTest, ViewToolAndHelpCommands) {
@@ -365,11 +475,7 @@ TEST_F(FrameTest, DeviceListDoubleClickAndCheckBoxes) {
     // Multi-select: check boxes, the tools bar swaps its configuration buttons.
     Command(ID_VIEW_MULTI_SELECT);
     EXPECT_TRUE(list.IsCheckBoxMode());
-    auto shownOnToolsBar = [&](UINT id) {
-        for (QAction* action : Frame().GetBar(129)->actions())
-            if (action->data().toUInt() == id) return action->isVisible();
-        return false;
-    };
+    auto shownOnToolsBar = [&](UINT id) { return !Frame().GetToolBar(129)->IsButtonHidden(id); };
     EXPECT_FALSE(shownOnToolsBar(ID_DEVICE_CONFIGURATION));
     EXPECT_TRUE(shownOnToolsBar(ID_DEVICE_MULTI_CONFIG));
     Command(ID_VIEW_SELECT_ALL);

@@ -288,7 +288,7 @@ TEST_F(TreeRulesTest, RenameDropAndMenu) {
                    {bench, "a\\b", IDS_NAME_NO_BACKSLASH},
                    {bench, "Bench", -1},
                    {bench, "Lab", IDS_NAME_EXISTS},
-                   {bench, "bench", 0},
+                   {bench, "bench", IDS_NAME_EXISTS},  // its own key, ignoring case
                    {lab, "Printers", IDS_NAME_EXISTS},
                    {lab, "Workshop", 0}};
     for (const Rename& r : renames) {

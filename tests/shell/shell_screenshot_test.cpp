@@ -1,14 +1,17 @@
-// A picture of the main window after a search, taken from a virtual X
-// server and kept as a test artefact for people to look at; nothing is
-// compared pixel by pixel.
+// A picture of the main window after a search, with a button's tool tip
+// showing, taken from a virtual X server and kept as a test artefact for
+// people to look at; nothing is compared pixel by pixel.
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QToolButton>
+#include <QToolTip>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ui/tool_bar.h"
 #include "shell/zedra32_view.h"
 #include "tests/shell/app_fixture.h"
 
@@ -32,8 +35,22 @@ TEST_F(ScreenshotTest, MainWindowAfterSearch) {
     ASSERT_EQ(Frame().GetListView()->GetItemCount(), 3);
     Pump(500);
 
+    // Every button has its tool tip; the Status button's is shown in the picture.
+    CToolBar& tools = *Frame().GetToolBar(129);
+    for (int i = 0; i < tools.GetCount(); ++i)
+        if (const UINT id = tools.GetItemID(i); id && tools.GetButton(id)) {
+            EXPECT_FALSE(tools.GetButton(id)->toolTip().isEmpty()) << id;
+        }
+    QToolButton* status = tools.GetButton(32774);
+    ASSERT_TRUE(status);
+    QToolTip::showText(status->mapToGlobal(status->rect().center()), status->toolTip(), status);
+    Pump(500);
+
+    // The screen where the window is, so the tool tip's own window is in it.
     QWidget* window = Frame().GetWindow();
-    const QPixmap shot = window->screen()->grabWindow(window->winId());
+    const QRect area = window->frameGeometry();
+    const QPixmap shot =
+        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     ASSERT_FALSE(shot.isNull());
     EXPECT_GE(shot.width(), 400);
     EXPECT_GE(shot.height(), 300);

@@ -7,9 +7,8 @@
 #include <QTreeView>
 
 #include "platform/ui/list_header.h"
+#include "platform/ui/lockable_status_bar.h"
 #include "shell/left_view.h"
-#include "shell/lockable_status_bar.h"
-#include "shell/search_animation.h"
 #include "shell/zedra32_view.h"
 #include "tests/shell/app_fixture.h"
 
@@ -57,7 +56,7 @@ TEST_F(SearchE2eTest, SeededViewFindsTheSimulatedUnits) {
     EXPECT_EQ(status.GetPaneText(1), "Count: 3");
     EXPECT_EQ(status.GetPaneText(2), "Protocol: TCP/IP");
     EXPECT_EQ(status.GetPaneText(3), "View: Lab");
-    EXPECT_FALSE(status.IsPaneShown(4));
+    EXPECT_TRUE(status.GetShownText(4).empty());
     EXPECT_FALSE(status.IsLocked());
     EXPECT_FALSE(Frame().GetAnimation()->IsPlaying());
     EXPECT_EQ(Frame().GetWindow()->windowTitle().toStdString(),

@@ -256,6 +256,29 @@ TEST_F(ViewNodeTest, MoveToTakesEveryViewBelowAFolderAlong) {
     EXPECT_EQ(before, Dump());
 }
 
+TEST_F(ViewNodeTest, AMoveOntoACaseOnlyNameStaysUndone) {
+    Key("Lab", 6, 16);
+    Value("Lab", "dev0", "10.1.2.*");
+    Key("Sites", 2, 0);
+    Key("Sites\\lab", 6, 16);
+    Value("Sites\\lab", "dev0", "192.0.2.*");
+    Key("Archive", 2, 0);
+    LoadTree();
+    const std::string before = Dump();
+    CViewNode* lab = Node("Lab");
+    CViewNode* archive = Node("Archive");
+    ASSERT_EQ(root->GetChild(0), archive);  // children in registry order
+    // The registry refuses (the keys compare ignoring case); the node stays
+    // where its key is, in its old place among its siblings.
+    EXPECT_EQ(MOVE_KEY_DESTINATION_EXISTS, lab->MoveTo(Node("Sites")));
+    EXPECT_EQ(root, lab->GetParent());
+    EXPECT_EQ("Views\\Lab", lab->GetPath());
+    EXPECT_EQ(1, Node("Sites")->GetChildCount());
+    EXPECT_EQ(archive, root->GetChild(0));
+    EXPECT_EQ(lab, root->GetChild(1));
+    EXPECT_EQ(before, Dump());
+}
+
 TEST_F(ViewNodeTest, MoveRegKeyTreeCodes) {
     Key("A", 6, 16);
     Key("B", 6, 16);

@@ -328,12 +328,18 @@ protected:
     }
 };
 
-TEST(TreeDialogTest, NotificationsReachTheDialog) {
+class TreeDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dlg.Create());
+        dlg.GetWidget()->resize(200, 200);
+        dlg.GetWidget()->show();
+    }
     CScriptedUiHooks ui;
     CTreeDlg dlg;
-    ASSERT_TRUE(dlg.Create());
-    dlg.GetWidget()->resize(200, 200);
-    dlg.GetWidget()->show();
+};
+
+TEST_F(TreeDialogTest, NotificationsReachTheDialog) {
     CTreeCtrl* tree = dlg.m_pTree;
     HTREEITEM a = tree->InsertItem("a");
     HTREEITEM b = tree->InsertItem("b");
@@ -364,12 +370,7 @@ TEST(TreeDialogTest, NotificationsReachTheDialog) {
 
 // Focus on a tree without a selection gives it a current item but selects
 // nothing; a click on that item then selects it, once.
-TEST(TreeDialogTest, FocusAloneSelectsNothing) {
-    CScriptedUiHooks ui;
-    CTreeDlg dlg;
-    ASSERT_TRUE(dlg.Create());
-    dlg.GetWidget()->resize(200, 200);
-    dlg.GetWidget()->show();
+TEST_F(TreeDialogTest, FocusAloneSelectsNothing) {
     CTreeCtrl* tree = dlg.m_pTree;
     HTREEITEM a = tree->InsertItem("a");
     tree->InsertItem("b");

@@ -46,6 +46,8 @@ struct CControlState {
 
 // The framework's "Please enter an integer." for a number field that holds none.
 constexpr UINT kParseIntMessage = 61697;
+// The framework's "Please enter an integer between %1 and %2." for a number out of range.
+constexpr UINT kParseIntRangeMessage = 61715;
 
 // A refusal: the message (a string id, with its formatted text when it has
 // arguments) and the control that gets the focus. message 0: accepted.

@@ -58,6 +58,7 @@ enum ResourceId : unsigned int {
     IDD_WZ_BANYAN = 4610,
     IDD_WZ_ETHERTALK = 4611,
     IDD_WZ_FINISH = 4612,
+    IDD_MULTI_CONFIG = 161,  // Configure Multiple Devices
 
     // Controls addressed across windows
     IDC_SEARCH_ANIMATION = 155,   // in the main frame's rebar

@@ -1,21 +1,30 @@
 // The setup wizard offscreen on simulated units: the walk by the page-id
-// list, what Finish writes, the reset and the unit at its new address, and
-// what Cancel and bad input leave alone.
+// list, what Finish writes, the reset and the unit at its new address, what
+// Cancel, a failed read and bad input leave alone; the wizard's and the
+// multi-unit dialog's layouts, and the multi-unit dialog driven by hand.
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
 
 #include <cstdio>
 #include <thread>
 
 #include "access/device_command_group.h"
+#include "access/error_report.h"
 #include "access/ether_talk_port_group.h"
 #include "access/tcp_ip_group.h"
 #include "config/config_pause.h"
+#include "config/change_password_model.h"
 #include "config/config_sheet_factories.h"
+#include "config/multi_config_dlg.h"
+#include "config/multi_config_list.h"
 #include "config/wz_wizard_sheet.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ip_address_ctrl.h"
+#include "platform/ui/layout_walk.h"
 #include "platform/ui/scripted_hooks.h"
+#include "platform/ui/static_link.h"
 #include "res/resource_ids.h"
 #include "tests/access/mib_sim_fixture.h"
 
@@ -157,6 +166,113 @@ TEST_F(WizardTest, UncheckedEtherTalkIsSkippedBackFollowsTheListAndCancelWritesN
     char buf[33];
     EXPECT_EQ(sheet.GetNewIpAddress(buf, sizeof buf), 0);
     EXPECT_EQ(std::string(buf), address);
+}
+
+TEST_F(WizardTest, ABadPermanentAddressStaysOnThePageAndNothingIsSent) {
+    Start(kUnit, 4);
+    CWzWizardSheet sheet("Wizard");
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_TCPIP);
+        Click(sheet.m_TcpIpDlg, CWzTcpIpModel::IDC_PERMANENT);
+        auto* ip = dynamic_cast<CIPAddressCtrl*>(sheet.m_TcpIpDlg.GetDlgItem(CWzTcpIpModel::IDC_ADDRESS));
+        ip->ClearAddress();
+        m_ui.ExpectBox(3001, IDOK);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        EXPECT_EQ(Active(sheet), IDD_WZ_TCPIP);
+        m_ui.ExpectBox(3001, IDOK);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));  // ... as often as it is pressed
+        EXPECT_EQ(Active(sheet), IDD_WZ_TCPIP);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    ClearLog();
+    EXPECT_EQ(sheet.Run(&target, 0), 0);
+    m_ui.Verify();
+    EXPECT_TRUE(SetOids().empty());
+}
+
+TEST_F(WizardTest, AFailedReadIsReportedAndEndsRun) {
+    Start(kUnit, 5);
+    std::vector<std::string> reports;
+    InstallErrorBoxPresenter([&reports](const ErrorBoxRequest& r) {
+        reports.push_back(r.text);
+        return 1;
+    });
+    unit->Agent().SetSilent(true);
+    g_nGetTimeout = g_nSetTimeout = 10;
+    CWzWizardSheet sheet("Wizard");
+    EXPECT_EQ(sheet.Run(&target, 0), 3094);
+    RemoveErrorBoxPresenter();
+    m_ui.Verify();  // no wizard shown
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(ErrorTag(5302, ERRCAT_APP)), std::string::npos) << reports[0];
+    char buf[33];
+    EXPECT_EQ(sheet.GetNewIpAddress(buf, sizeof buf), 0);
+}
+
+TEST_F(WizardTest, TheWizardsPagesAndTheMultiUnitDialogLayOutClean) {
+    Start(kUnit, 6);
+    CWzWizardSheet sheet("Print Server Configuration - " + address);
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        // The Welcome page's links: registration, and the home page twice.
+        for (int id : {CWzWelcomeDlg::IDC_REGISTER_LINK, CWzWelcomeDlg::IDC_HOME_LINK, CWzWelcomeDlg::IDC_PICTURE}) {
+            auto* link = dynamic_cast<CStaticLink*>(sheet.m_WelcomeDlg.GetDlgItem(id));
+            ASSERT_NE(link, nullptr) << id;
+            EXPECT_TRUE(link->Click());
+        }
+        layoutwalk::ExpectCleanSheet(static_cast<CPropertySheet&>(d), "Setup wizard");
+        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    EXPECT_EQ(sheet.Run(&target, 0), 0);
+    std::vector<std::string> opened;
+    for (const auto& l : m_ui.Launches()) opened.push_back(l.args.empty() ? "" : l.args[0]);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.morv.example/register", "https://www.morv.example/",
+                                                 "https://www.morv.example/"}));
+    CMultiConfigList list;
+    CMultiConfigDlg dlg(&list, CMultiConfigModel::IDC_TCPIP);
+    m_ui.ExpectDialog(IDD_MULTI_CONFIG, [&](CDialog& d) {
+        layoutwalk::ExpectCleanLayout(d, "Configure Multiple Devices");
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    m_ui.Verify();
+}
+
+TEST_F(WizardTest, MultiUnitDialogFillsTheListOnOkAndRefusesAHalfTypedAddress) {
+    CMultiConfigList list;
+    CMultiConfigDlg dlg(&list, CMultiConfigModel::IDC_TCPIP);
+    using M = CMultiConfigModel;
+    m_ui.ExpectDialog(IDD_MULTI_CONFIG, [&](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(M::IDC_TCPIP)->IsWindowEnabled());
+        auto* netware = dynamic_cast<CButton*>(d.GetDlgItem(M::IDC_NETWARE));
+        EXPECT_EQ(netware->GetCheck(), static_cast<int>(BST_INDETERMINATE));
+        netware->Click();  // once: enable
+        EXPECT_EQ(netware->GetCheck(), static_cast<int>(BST_CHECKED));
+        Click(d, M::IDC_CONTACT_ON);
+        EXPECT_TRUE(d.GetDlgItem(M::IDC_CONTACT)->IsWindowEnabled());
+        d.SetDlgItemText(M::IDC_CONTACT, "Desk 4");
+        auto* mask = dynamic_cast<CIPAddressCtrl*>(d.GetDlgItem(M::IDC_SUBNET_MASK));
+        mask->SetAddress(255, 255, 0, 0);
+        mask->GetField(3)->clear();
+        mask->GetField(2)->clear();
+        m_ui.ExpectBox(3001, IDOK);
+        d.GetButton(IDOK)->Click();
+        EXPECT_EQ(list.GetCount(), 0);
+        m_ui.ExpectDialog(IDD_CHANGE_PASSWORD, [](CDialog& pw) {
+            pw.SetDlgItemText(CChangePasswordModel::IDC_NEW_PASSWORD, "s3cret");
+            pw.SetDlgItemText(CChangePasswordModel::IDC_VERIFY_PASSWORD, "s3cret");
+            pw.GetButton(IDOK)->Click();
+        });
+        Click(d, M::IDC_PASSWORD);
+        mask->SetAddress(255, 255, 0, 0);
+        d.GetButton(IDOK)->Click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    m_ui.Verify();
+    std::vector<std::string> oids;
+    for (const auto& v : list.Scalars()) oids.push_back(v->GetName().GetText());
+    EXPECT_EQ(oids, (std::vector<std::string>{"0.6.3.2.2.0", "0.6.3.1.4.3.0", "0.6.3.1.4.14.0", "1.3.6.1.2.1.1.4.0"}));
 }
 
 }  // namespace

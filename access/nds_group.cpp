@@ -1,5 +1,6 @@
 #include "access/nds_group.h"
 
+#include "platform/core/text_codec.h"
 #include "platform/registry/private_profile.h"
 #include "res/string_ids_mib.h"
 
@@ -54,26 +55,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-bool IsUtf8(const std::string& s) {
-    char32_t cp;
-    for (size_t i = 0; i < s.size();)
-        if (!NextCodePoint(s, i, cp)) return false;
-    return true;
-}
-
-// A file value as text: UTF-8 when valid, else Windows-1252.
-std::string FileTextToUtf8(const std::string& bytes) {
-    if (IsUtf8(bytes)) return bytes;
-    static const char16_t k80[32] = {
-        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
-    };
-    std::string out;
-    for (unsigned char c : bytes) AppendUtf8(out, c >= 0x80 && c < 0xA0 ? k80[c - 0x80] : c);
-    return out;
 }
 
 }  // namespace
@@ -166,7 +147,7 @@ int CNdsGroup::LoadFromFileId(UINT sectionId, const char* file) {
     int result = 0;
     if (value != "<*>") {
         if (value.compare(0, 3, "<4>") != 0) return kMibBadTag;
-        result = SetPrintServerName(FileTextToUtf8(value.substr(3)));
+        result = SetPrintServerName(textcodec::OutsideToUtf8(value.substr(3)));
     }
     int rc = CMibGroup::LoadFromFile(section.c_str(), file);
     return rc != 0 ? rc : result;

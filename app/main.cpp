@@ -13,6 +13,8 @@
 #include "config/output_port_page.h"
 #include "config/protocols_page.h"
 #include "config/token_ring_page.h"
+#include "netware/netware_config.h"
+#include "netware/nds_page.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     pages.protocols = [] { return std::make_unique<CProtocolsPage>(); };
     pages.etherTalk = [] { return std::make_unique<CEtherTalkPage>(); };
     pages.tokenRing = [] { return std::make_unique<CTokenRingPage>(); };
+    pages.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
+    pages.nds = [] { return std::make_unique<CNdsPage>(); };
 
     int rc = 0;
     {

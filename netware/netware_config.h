@@ -14,25 +14,26 @@
 #include "access/nds_group.h"
 #include "access/netware_group.h"
 #include "access/netware_port_list_group.h"
+#include "config/netware_config_base.h"
 #include "netware/queue_assignment_list.h"
 
 class CNwTreeSink;
 class CNwComboSink;
 
-class CNetWareConfig {
+class CNetWareConfig : public CNetWareConfigBase {
 public:
     static constexpr int kMaxPorts = CNetWarePortListGroup::kMaxPorts;
     static constexpr int kNoPrinterNumber = 255;
 
     CNetWareConfig();
-    ~CNetWareConfig();
+    ~CNetWareConfig() override;
 
     // The device and files.
-    int ReadAttachedServers();
-    int LoadFromDevice(CSnmpSession* pSession);
-    int SaveToDevice(CSnmpSession* pSession);
-    int LoadFromFile(const char* file);
-    int SaveToFile(const char* file, const std::string& password);
+    int ReadAttachedServers() override;
+    int LoadFromDevice(CSnmpSession* pSession) override;
+    int SaveToDevice(CSnmpSession* pSession) override;
+    int LoadFromFile(const char* file) override;
+    int SaveToFile(const char* file, const std::string& password) override;
 
     // Mode and names.
     int GetMode() const { return m_nMode; }
@@ -57,8 +58,8 @@ public:
     int SetPrinterNumber(int port, int number);
 
     // The NetWare group's values.
-    int GetNetWareLevel() { return m_nLevel; }
-    DWORD GetCapabilities() { return m_dwCapabilities; }
+    int GetNetWareLevel() override { return m_nLevel; }
+    DWORD GetCapabilities() override { return m_dwCapabilities; }
     int GetQueueScanTime(int& n) const { return m_netWare.GetQueueScanTime(n); }
     int SetQueueScanTime(int n) { return m_netWare.SetQueueScanTime(n); }
     int GetFrameFormat(int& n) const { return m_netWare.GetFrameFormat(n); }
@@ -70,16 +71,16 @@ public:
     int IsSapDisabled() const;
     int SetSapDisabled(BOOL on) { return m_netWare.SetSapDisabled(on ? 2 : 1); }
     int GetNetWareFlags(int& n) const { return m_netWare.GetFlags(n); }
-    int IsDirectPrintingOn();
-    int SetDirectPrinting(int on) { return m_netWare.SetDirectPrinting(on ? 2 : 1); }
+    int IsDirectPrintingOn() override;
+    int SetDirectPrinting(int on) override { return m_netWare.SetDirectPrinting(on ? 2 : 1); }
     int SetServerName(const std::string& name, int row) { return m_netWare.SetServerName(name, row); }
-    int GetEnabled(int& value) { return m_netWare.GetEnabled(value); }
-    int GetFrameTypeText(std::string& text) { return m_netWare.GetFrameTypeText(text); }
-    int GetModeText(std::string& text) { return m_netWare.GetModeText(text); }
-    int GetServerCount(int& count) { return m_netWare.GetServerCount(count); }
-    int GetErrorString(std::string& text) { return m_netWare.GetErrorString(text); }
-    int GetServerName(std::string& text, int row) { return m_netWare.GetServerName(text, row); }
-    int GetServerStatusText(std::string& text, int row) {
+    int GetEnabled(int& value) override { return m_netWare.GetEnabled(value); }
+    int GetFrameTypeText(std::string& text) override { return m_netWare.GetFrameTypeText(text); }
+    int GetModeText(std::string& text) override { return m_netWare.GetModeText(text); }
+    int GetServerCount(int& count) override { return m_netWare.GetServerCount(count); }
+    int GetErrorString(std::string& text) override { return m_netWare.GetErrorString(text); }
+    int GetServerName(std::string& text, int row) override { return m_netWare.GetServerName(text, row); }
+    int GetServerStatusText(std::string& text, int row) override {
         return m_netWare.GetServerStatusText(text, row);
     }
 
@@ -93,18 +94,18 @@ public:
     int GetSerialNumber(std::string& text) const { return m_nds.GetSerialNumber(text); }
 
     // Flags.
-    int QueuesModified(int set);
+    int QueuesModified(int set) override;
     int FontQueuesModified(int set);
-    int NdsModified(int set);
+    int NdsModified(int set) override;
     void SetNdsConfigured(int configured);
     int IsNdsConfigured() const { return m_nNdsConfigured; }
     void SetNdsAdmin(int admin) { m_nNdsAdmin = admin; }
     int HasNdsAdmin() const { return m_nNdsAdmin; }
     int IsJetAdminConfigured() const { return m_nJetAdmin; }
-    int IsDirectPrintingSupported() const { return m_nDirectPrintingSupported; }
-    int IsClientUsed() const { return m_nClientUsed; }
-    void SetMediumKind(int kind) { m_nMediumKind = kind; }
-    int GetMediumKind() const { return m_nMediumKind; }
+    int IsDirectPrintingSupported() const override { return m_nDirectPrintingSupported; }
+    int IsClientUsed() const override { return m_nClientUsed; }
+    void SetMediumKind(int kind) override { m_nMediumKind = kind; }
+    int GetMediumKind() const override { return m_nMediumKind; }
     int IsDefaultServerChanged() const { return m_nDefaultServerChanged; }
     uint32_t* GetDirContext() { return &m_dwDirContext; }
 
@@ -114,7 +115,7 @@ public:
     int IsAttached(const std::string& name) const;
     void AddAttachedServer(const std::string& name) { m_attached.push_back(name); }
     int IsDefaultServerAttached() const;
-    int AddFontQueue(const std::string& name);
+    int AddFontQueue(const std::string& name) override;
     int SetFontQueue(int index, const std::string& name);
     const std::vector<std::string>& GetFontQueues() const { return m_fontQueues; }
     void AddTreeName(const std::string& name) { m_treeNames.push_back(name); }
@@ -132,7 +133,7 @@ public:
     // Counts what is serviced now, not what the last tree fill saw.
     int HasQueues() const { return m_assignments.GetTotalServiced() > 0; }
     int SaveQueueAssignments();
-    int FormatQueueReport(std::string& text);
+    int FormatQueueReport(std::string& text) override;
 
     // List fillers for the pages (item data as the Bindery page describes it).
     void FillServerCombo(CNwComboSink& combo) const;

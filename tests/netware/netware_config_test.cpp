@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "config/config_sheet_factories.h"
+#include "config/network_status_model.h"
 #include "netware/netware_config.h"
 #include "netware/nw_list_sinks.h"
 #include "platform/netpath/network_file.h"
@@ -331,6 +333,52 @@ TEST_F(ConfigTest, HasQueuesCountsWhatIsServiced) {
     EXPECT_EQ(config->HasQueues(), 1);
     CNetWareConfig unread;
     EXPECT_EQ(unread.HasQueues(), 0);
+}
+
+// A queue listed for two ports in ROUTING is two entries; the 33rd serviced
+// queue and a ninth file server with queues are refused.
+TEST_F(ConfigTest, RoutingPortsAndTheLimits) {
+    World().file(std::string(kFolder1) + "/ROUTING",
+                 RoutingRecord("FS1", "Q1", 1) + RoutingRecord("FS1", "Q1", 3));
+    Start(Unit(5, 2));
+    auto config = Load();
+    EXPECT_EQ(Report(*config),
+              "\r\nQueues On Server:  FS1\r\n\tPort 1: Q1\r\n\tPort 1: Q3\r\n\tPort 3: Q1\r\n");
+    const int before = config->GetAssignments().GetTotalServiced();
+    int s = 0, q = 0;
+    for (int i = before; i < 32; ++i)
+        ASSERT_EQ(config->AssignQueue("FS1", "N" + std::to_string(i), s, q), 0) << i;
+    EXPECT_EQ(config->AssignQueue("FS1", "N32", s, q), IDS_NW_MAX_QUEUES);
+    CNetWareConfig servers;
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(servers.AssignQueue("S" + std::to_string(i), "Q", s, q), 0) << i;
+    EXPECT_EQ(servers.AssignQueue("S8", "Q", s, q), IDS_NW_MAX_SERVERS);
+    EXPECT_EQ(servers.AssignQueue("S7", "Q2", s, q), 0);  // a listed server still takes one
+}
+
+// The diagnostics Network page and the sheet get this configuration through
+// the factory slot that app/ fills, and the NetWare row shows what it read.
+TEST_F(ConfigTest, FactoryMakesTheStatusRowsRealConfiguration) {
+    World().file(std::string(kFolder1) + "/ROUTING", RoutingRecord("FS1", "Q1", 2));
+    auto p = Unit(5, 2);
+    p.protocols = {{1, "TCP/IP"}, {2, "NetWare"}};
+    Start(p);
+    const CConfigSheetFactories saved = ConfigSheetFactories();
+    ConfigSheetFactories().netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
+    EXPECT_NE(dynamic_cast<CNetWareConfig*>(CreateNetWareConfig().get()), nullptr);
+    CNetworkStatusModel model;
+    const int rc = model.LoadFromDevice(*session, 1);
+    ConfigSheetFactories() = saved;
+    ASSERT_EQ(rc, 0);
+    ASSERT_NE(dynamic_cast<CNetWareConfig*>(model.m_pNetWare.get()), nullptr);
+    const std::string text = FormatNetWareStatus(*model.m_pNetWare);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.rfind("(Enabled)\r\n\r\nError:\t", 0), 0u);
+    EXPECT_NE(text.find("\r\nMode:\tPServer\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nFile Server Name(s):\tFS1  Up\r\n"), std::string::npos);
+    const std::string queues = "\r\nQueues On Server:  FS1\r\n\tPort 2: Q1\r\n\tPort 1: Q3\r\n";
+    ASSERT_GE(text.size(), queues.size());
+    EXPECT_EQ(text.substr(text.size() - queues.size()), queues);
 }
 
 }  // namespace

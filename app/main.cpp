@@ -16,6 +16,7 @@
 #include "netware/netware_bindery_page.h"
 #include "netware/netware_config.h"
 #include "netware/netware_page.h"
+#include "netware/nds_page.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     pages.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
     pages.netWare = [] { return std::make_unique<CNetWarePage>(); };
     pages.netWareBindery = [] { return std::make_unique<CNetWareBinderyPage>(); };
+    pages.nds = [] { return std::make_unique<CNdsPage>(); };
 
     int rc = 0;
     {

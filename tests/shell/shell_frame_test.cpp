@@ -294,7 +294,7 @@ TEST_F(FrameTest, KeysFollowTheTables) {
     Frame().UpdateCommandUI();
     EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("Esc")));
     EXPECT_FALSE(Frame().IsSearching());
-    std::filesystem::create_directories(testsupport::ScratchPath("bin"));
+    std::filesystem::create_directories(std::filesystem::path(app->GetHelpFilePath()).parent_path());
     testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
     EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("F1")));
     ASSERT_EQ(ui->HelpRequests().size(), 1u);
@@ -421,7 +421,7 @@ TEST_F(FrameTest, ViewToolAndHelpCommands) {
     ui->ExpectBoxText("The help file " + app->GetHelpFilePath() + " could not be found.", IDOK);
     Command(ID_HELP_CONTENTS);
     EXPECT_TRUE(ui->HelpRequests().empty());
-    std::filesystem::create_directories(testsupport::ScratchPath("bin"));
+    std::filesystem::create_directories(std::filesystem::path(app->GetHelpFilePath()).parent_path());
     testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
     Command(ID_HELP_CONTENTS);
     app->WinHelp(4321, HELP_CONTEXT);

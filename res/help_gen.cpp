@@ -5,29 +5,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "res/gen_files.h"
 #include "res/help_page.h"
 #include "res/string_table.h"
-
-namespace {
-
-bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-    // Written beside the target and renamed, so a failed run leaves no half page.
-    const std::filesystem::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -40,16 +22,11 @@ int main(int argc, char** argv) {
     std::map<unsigned int, std::string> where;  // context -> file that gives it
     const res::HelpMessageLookup lookup = [](unsigned int id) { return LoadString(id); };
     for (int a = 2; a < argc; ++a) {
-        std::ifstream in(argv[a], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "%s: cannot open\n", argv[a]);
-            return 1;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
+        std::string text;
+        if (!res::ReadSourceFile(argv[a], text)) return 1;
         res::HelpSource page;
         std::string error;
-        if (!res::ParseHelpSource(text.str(), lookup, page, error)) {
+        if (!res::ParseHelpSource(text, lookup, page, error)) {
             std::fprintf(stderr, "%s:%s\n", argv[a], error.c_str());
             return 1;
         }
@@ -77,17 +54,13 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
-    for (const res::HelpSource& page : pages) {
-        for (unsigned int context : page.contexts) {
-            if (!WriteFile(outDir / res::HelpPageName(context), res::HelpPageHtml(page))) {
-                std::fprintf(stderr, "%s: cannot write\n", (outDir / res::HelpPageName(context)).c_str());
+    for (const res::HelpSource& page : pages)
+        for (unsigned int context : page.contexts)
+            if (!res::WriteGeneratedFile((outDir / res::HelpPageName(context)).string(),
+                                         res::HelpPageHtml(page)))
                 return 1;
-            }
-        }
-    }
-    if (!WriteFile(outDir / res::HelpContentsName(), res::HelpContentsHtml(*contents, pages))) {
-        std::fprintf(stderr, "%s: cannot write\n", (outDir / res::HelpContentsName()).c_str());
-        return 1;
-    }
-    return 0;
+    return res::WriteGeneratedFile((outDir / res::HelpContentsName()).string(),
+                                   res::HelpContentsHtml(*contents, pages))
+               ? 0
+               : 1;
 }

@@ -9,25 +9,20 @@ namespace res {
 namespace {
 
 std::string Escape(const std::string& s) {
+    struct Entity {
+        char c;
+        const char* text;
+    };
+    static constexpr Entity kEntities[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
     std::string out;
     out.reserve(s.size());
     for (char c : s) {
-        switch (c) {
-            case '&':
-                out.append("&amp;");
-                break;
-            case '<':
-                out.append("&lt;");
-                break;
-            case '>':
-                out.append("&gt;");
-                break;
-            case '"':
-                out.append("&quot;");
-                break;
-            default:
-                out.push_back(c);
-        }
+        const Entity* e = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                       [c](const Entity& x) { return x.c == c; });
+        if (e != std::end(kEntities))
+            out.append(e->text);
+        else
+            out.push_back(c);
     }
     return out;
 }
@@ -189,7 +184,7 @@ bool ParseHelpSource(const std::string& text, const HelpMessageLookup& lookup, H
             } else if (key == "@contents") {
                 out.contents = true;
             } else {
-                return fail("unknown header " + key);
+                return fail(std::string("unknown header ").append(key));
             }
             continue;
         }
@@ -211,8 +206,8 @@ bool ParseHelpSource(const std::string& text, const HelpMessageLookup& lookup, H
                 term.find_first_not_of("0123456789", 1) == std::string::npos) {
                 const unsigned int id = static_cast<unsigned int>(std::stoul(term.substr(1)));
                 std::optional<std::string> message = lookup ? lookup(id) : std::nullopt;
-                if (!message) return fail("no string " + term.substr(1));
-                html = "&ldquo;" + Escape(ShownMessage(*message)) + "&rdquo;";
+                if (!message) return fail(std::string("no string ").append(term.substr(1)));
+                html.assign("&ldquo;").append(Escape(ShownMessage(*message))).append("&rdquo;");
             } else {
                 html = Escape(term);
             }
@@ -232,7 +227,8 @@ bool ParseHelpSource(const std::string& text, const HelpMessageLookup& lookup, H
 }
 
 std::string HelpPageName(unsigned int context) {
-    return "context" + std::to_string(context) + ".html";
+    std::string name("context");
+    return name.append(std::to_string(context)).append(".html");
 }
 
 std::string HelpContentsName() {

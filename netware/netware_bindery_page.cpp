@@ -1,6 +1,7 @@
 #include "netware/netware_bindery_page.h"
 
 #include <QPalette>
+#include <string>
 #include <QWidget>
 
 #include "config/change_password_dlg.h"
@@ -24,7 +25,13 @@ CTreeCtrl* AddTree(CDialog& dlg, CDialogRows& rows, int id, const std::string& l
     CTreeCtrl* result = tree.get();
     QWidget* w = tree->Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, dlg.GetWidget());
     w->setMinimumHeight(CDialog::DluToPixelsY(90));
-    rows.AddRow(std::move(tree), id, label, w, labelId);
+    w->setMinimumWidth(CDialog::DluToPixelsX(90));
+    // The label above (a plain text, so without its mnemonic), so the tree
+    // has the column's whole width.
+    std::string text = label;
+    std::erase(text, '&');
+    rows.AddText(labelId, text);
+    rows.AddRow(std::move(tree), id, "", w);
     return result;
 }
 }  // namespace

@@ -6,7 +6,8 @@
 
 #include "config/change_password_dlg.h"
 #include "netware/netware_config.h"
-#include "netware/netware_dialogs.h"
+#include "netware/create_queue_dlg.h"
+#include "netware/queue_output_port_dlg.h"
 #include "netware/netware_name_edit.h"
 #include "platform/ui/dialog_layout.h"
 #include "platform/ui/tree_ctrl.h"

@@ -4,8 +4,12 @@
 #include "config/config_prop_sheet.h"
 #include "config/diagnostics_prop_sheet.h"
 #include "config/enter_ip_address_dlg.h"
+#include "config/multi_config_dlg.h"
+#include "config/multi_config_list.h"
+#include "config/multi_config_log.h"
 #include "config/reset_dlg.h"
 #include "config/setup_unlisted_ip_dlg.h"
+#include "config/wz_wizard_sheet.h"
 
 namespace {
 
@@ -68,6 +72,49 @@ private:
     CSetupUnlistedIpDlg m_dlg;
 };
 
+class CWizardRun : public IWizardRun {
+public:
+    CWizardRun(const std::string& caption, CWnd* parent) : m_sheet(caption, parent) {}
+    int Run(CSnmpTarget* target, int netWare) override { return m_sheet.Run(target, netWare); }
+    BOOL GetNewIpAddress(std::string& address) override {
+        char text[33] = {};
+        const int changed = m_sheet.GetNewIpAddress(text, sizeof text);
+        address = text;
+        return changed ? TRUE : FALSE;
+    }
+
+private:
+    CWzWizardSheet m_sheet;
+};
+
+class CMultiConfigRun : public IMultiConfigRun {
+public:
+    explicit CMultiConfigRun(CWnd* parent) : m_pParent(parent) {}
+    INT_PTR RunDialog(int lockedBox) override {
+        CMultiConfigDlg dlg(&m_list, lockedBox, m_pParent);
+        return dlg.DoModal();
+    }
+    int GetCount() const override { return m_list.GetCount(); }
+    int Apply(CSnmpSession& session, int port) override { return m_list.Apply(session, port); }
+
+private:
+    CMultiConfigList m_list;
+    CWnd* m_pParent;
+};
+
+class CMultiConfigLogRun : public IMultiConfigLogRun {
+public:
+    void Open() override { m_log.Open(); }
+    void WriteResult(const std::string& address, int port, int code, BOOL tcpIp) override {
+        m_log.WriteResult(address, port, code, tcpIp);
+    }
+    void Close(int units, int errors) override { m_log.Close(units, errors); }
+    void OfferToView(int resetting) override { m_log.OfferToView(resetting); }
+
+private:
+    CMultiConfigLog m_log;
+};
+
 }  // namespace
 
 int CConfigCommandFactory::AskCommunities(const CPrintServer* device, CSnmpTarget* target) {
@@ -78,8 +125,8 @@ std::unique_ptr<IConfigSheetRun> CConfigCommandFactory::CreateConfigSheet(const 
     return std::make_unique<CConfigSheetRun>(caption, m_pParent);
 }
 
-std::unique_ptr<IWizardRun> CConfigCommandFactory::CreateWizard(const std::string&) {
-    return nullptr;
+std::unique_ptr<IWizardRun> CConfigCommandFactory::CreateWizard(const std::string& caption) {
+    return std::make_unique<CWizardRun>(caption, m_pParent);
 }
 
 std::unique_ptr<IStatusSheetRun> CConfigCommandFactory::CreateStatusSheet(const std::string& caption) {
@@ -100,9 +147,9 @@ std::unique_ptr<IAddressDlgRun> CConfigCommandFactory::CreateSetupUnlistedIpDlg(
 }
 
 std::unique_ptr<IMultiConfigRun> CConfigCommandFactory::CreateMultiConfig() {
-    return nullptr;
+    return std::make_unique<CMultiConfigRun>(m_pParent);
 }
 
 std::unique_ptr<IMultiConfigLogRun> CConfigCommandFactory::CreateMultiConfigLog() {
-    return nullptr;
+    return std::make_unique<CMultiConfigLogRun>();
 }

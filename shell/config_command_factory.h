@@ -1,7 +1,6 @@
 #pragma once
-// The device commands' factory on the real sheets and dialogs of config/.
-// The wizard and the multi-unit configuration are not part of it yet: those
-// slots answer null, and their commands end without opening anything.
+// The device commands' factory on the real sheets and dialogs of config/,
+// the setup wizard and the multi-unit configuration included.
 
 #include "shell/device_command_factory.h"
 

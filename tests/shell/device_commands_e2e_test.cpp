@@ -20,6 +20,8 @@
 #include "config/snmp_page.h"
 #include "config/snmp_page_model.h"
 #include "config/config_prop_sheet.h"
+#include "config/wz_wizard_sheet.h"
+#include "res/resource_ids.h"
 #include "platform/registry/private_profile.h"
 #include "res/command_ids.h"
 #include "res/string_table.h"
@@ -208,6 +210,30 @@ TEST_F(DeviceCommandsE2eTest, SaveOverAnOldFileAndRestoreIntoAnotherUnit) {
     EXPECT_EQ(pauses, (std::vector<DWORD>{1500, 800}));
     EXPECT_EQ(SetCount(*farm->Mib(1)), before) << "Cancel writes nothing";
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The program's own factory opens the setup wizard and the multi-unit dialog;
+// cancelled, neither writes to any unit.
+TEST_F(DeviceCommandsE2eTest, WizardAndMultipleConfigurationOpenAndCancelWritesNothing) {
+    StartUnits({{"Desk", {}}, {"Hall", {}}});
+    StartProgram();
+    Focus("Desk");
+    ui->ExpectDialog(0, [](CDialog& d) {
+        auto* wizard = dynamic_cast<CWzWizardSheet*>(&d);
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_TRUE(wizard->PressButton(PSBTN_CANCEL));
+    });
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_CONFIG_WIZARD));
+    ui->Verify();
+
+    ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
+    for (int row = 0; row < List().GetItemCount(); ++row) List().SetCheck(row, TRUE);
+    ui->ExpectDialog(IDD_MULTI_CONFIG, IDCANCEL);
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_MULTI_CONFIG));
+    ui->Verify();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(SetCount(*farm->Mib(0)), 0u);
+    EXPECT_EQ(SetCount(*farm->Mib(1)), 0u);
 }
 
 TEST_F(DeviceCommandsE2eTest, StatusPrintConfigurationSheetResetAndWhatsWrong) {

@@ -14,6 +14,7 @@
 #include "config/protocols_page.h"
 #include "config/token_ring_page.h"
 #include "netware/netware_config.h"
+#include "netware/nds_page.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     pages.etherTalk = [] { return std::make_unique<CEtherTalkPage>(); };
     pages.tokenRing = [] { return std::make_unique<CTokenRingPage>(); };
     pages.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
+    pages.nds = [] { return std::make_unique<CNdsPage>(); };
 
     int rc = 0;
     {

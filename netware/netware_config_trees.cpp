@@ -9,18 +9,13 @@
 #include "access/nw_binding.h"
 #include "netware/nds_common.h"
 #include "netware/netware_config.h"
+#include "netware/nw_wizard_common.h"
 #include "netware/nw_wizard_tree.h"
 #include "platform/ui/msgbox.h"
 
 namespace {
 
 constexpr uint32_t kResultBufferSize = 4096;
-constexpr int kDsNoSuchEntry = -601;
-
-constexpr const char* kTreeError = "Error Getting NDS Tree information.  Error code: %#X";
-constexpr const char* kPopulateError = "Error populating NDS Tree.  Error code: %#X";
-constexpr const char* kListError =
-    "Error retrieving list of objects. Do you have rights to view this context?  Error code: %#X";
 
 struct LeafKind {
     int mask;
@@ -35,17 +30,6 @@ constexpr LeafKind kLeafKinds[] = {
     {0x8, "Volume", kNwImageVolume, kNdsItemVolume},
 };
 
-void DirectoryError(const char* format, int code) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, static_cast<unsigned>(code));
-    AfxMessageBox(text, MB_OK | MB_ICONERROR);
-}
-
-int SetContextValue(uint32_t context, uint32_t key, const std::string& value, size_t room) {
-    std::string field = value.substr(0, room - 1);
-    field.resize(room, '\0');
-    return NwSetDirContextValue(context, key, field.data());
-}
 
 // One listing: the objects of the first result buffer, in the order given.
 // 0, or the failing call's code with the message it deserves already shown.
@@ -55,12 +39,12 @@ int ListObjects(uint32_t context, uint32_t buffer, const std::string& container,
     int32_t iteration = -1;
     if (int rc = NwListSubordinates(context, container.c_str(), className, filter, &iteration,
                                     buffer)) {
-        DirectoryError(kListError, rc);
+        NwDirectoryError(kNwListError, rc);
         return rc;
     }
     uint32_t count = 0;
     if (int rc = NwCountResultObjects(context, buffer, &count)) {
-        DirectoryError(kPopulateError, rc);
+        NwDirectoryError(kNwPopulateError, rc);
         return rc;
     }
     for (uint32_t i = 0; i < count; ++i) {
@@ -68,7 +52,7 @@ int ListObjects(uint32_t context, uint32_t buffer, const std::string& container,
         char cls[NW_MAX_CLASS_NAME] = {};
         uint32_t attributes = 0;
         if (int rc = NwNextResultObject(context, buffer, name, &attributes, cls)) {
-            DirectoryError(kPopulateError, rc);
+            NwDirectoryError(kNwPopulateError, rc);
             return rc;
         }
         names.emplace_back(name);
@@ -107,12 +91,11 @@ int CNetWareConfig::FillNdsTrees(CNwBrowseTree& tree, int leafMask) {
         GetTreeDisplayName(display, static_cast<int>(i));
         void* item = tree.InsertSorted(nullptr, display, kNwImageTree,
                                        NdsItemData(kNdsItemTree, static_cast<int>(i)));
-        if (int rc = SetContextValue(m_dwDirContext, NW_CTX_TREE_NAME, m_treeNames[i],
-                                     NW_MAX_TREE_NAME)) {
-            DirectoryError(kTreeError, rc);
+        if (int rc = NwSetContextTree(m_dwDirContext, m_treeNames[i])) {
+            NwDirectoryError(kNwTreeError, rc);
             return 0;
         }
-        if (SetContextValue(m_dwDirContext, NW_CTX_NAME_CONTEXT, kNdsRoot, NW_MAX_DN)) return 0;
+        if (NwSetContextName(m_dwDirContext, kNdsRoot)) return 0;
         if (!PopulateNdsItem(tree, item, leafMask, kNdsRoot)) return 0;
         tree.Expand(item, false);
     }
@@ -123,7 +106,7 @@ int CNetWareConfig::PopulateNdsItem(CNwBrowseTree& tree, void* item, int leafMas
                                     const std::string& context) {
     CResultBuffer buffer;
     if (int rc = buffer.Alloc()) {
-        DirectoryError(kPopulateError, rc);
+        NwDirectoryError(kNwPopulateError, rc);
         return 0;
     }
     const bool isTree = tree.GetParent(item) == nullptr;
@@ -134,16 +117,15 @@ int CNetWareConfig::PopulateNdsItem(CNwBrowseTree& tree, void* item, int leafMas
         // A top item that names no listed tree (a single root built from a
         // name) has no padded name to set.
         if (index == kNoTree) {
-            DirectoryError(kTreeError, kDsNoSuchEntry);
+            NwDirectoryError(kNwTreeError, kDsNoSuchEntry);
             return 0;
         }
-        if (int rc = SetContextValue(m_dwDirContext, NW_CTX_TREE_NAME, m_treeNames[index],
-                                     NW_MAX_TREE_NAME)) {
-            DirectoryError(kTreeError, rc);
+        if (int rc = NwSetContextTree(m_dwDirContext, m_treeNames[index])) {
+            NwDirectoryError(kNwTreeError, rc);
             return 0;
         }
-        if (int rc = SetContextValue(m_dwDirContext, NW_CTX_NAME_CONTEXT, context, NW_MAX_DN)) {
-            DirectoryError(kPopulateError, rc);
+        if (int rc = NwSetContextName(m_dwDirContext, context)) {
+            NwDirectoryError(kNwPopulateError, rc);
             return 0;
         }
         GetItemContext(container, tree, item);

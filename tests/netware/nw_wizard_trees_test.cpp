@@ -12,23 +12,8 @@
 
 namespace {
 
-using Item = CNwTreeSink::Item;
-
-class NdsTreesTest : public NwSimTest {
+class NdsTreesTest : public WizardWorldTest {
 protected:
-    void SetUp() override {
-        NwSimTest::SetUp();
-        wztest::SeedWizardWorld(World());
-    }
-    void Open() {
-        Seed();
-        wztest::OpenDirectory(config);
-    }
-    Item Find(Item parent, const std::string& text) const {
-        for (Item c : tree.Children(parent))
-            if (tree.GetText(c) == text) return c;
-        return nullptr;
-    }
     // What the page does when the user expands a container.
     int Expand(Item item) {
         tree.DeleteChildren(item);
@@ -52,13 +37,10 @@ protected:
         });
     }
 
-    CNetWareConfig config;
-    CNwItemTree tree;
-    CScriptedUiHooks ui;
 };
 
 TEST_F(NdsTreesTest, NoTreeGivesAnEmptyControl) {
-    m_builder = std::make_unique<netsim::NetSimBuilder>(m_root);
+    SetUpWorld();  // a world of its own
     World().server("FS1").attach("FS1", "SUPERVISOR");
     Open();
     EXPECT_EQ(config.GetTreeCount(), 0);
@@ -206,7 +188,8 @@ TEST_F(NdsTreesTest, DirectoryFailuresStopWithTheirMessage) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.call) + " #" + std::to_string(row.k));
         SetUpWorld();
-        wztest::SeedWizardWorld(World());
+        ndstest::SeedNdsWorld(World());
+        wztest::AddWizardObjects(World());
         World().fault(row.call, row.k, -672);
         Seed();
         CNetWareConfig fresh;
@@ -227,7 +210,7 @@ TEST_F(NdsTreesTest, RemoveDuplicateTreesKeepsEachNameOnce) {
 }
 
 TEST_F(NdsTreesTest, BinderyTreeListsPrintServersOfAttachedServers) {
-    m_builder = std::make_unique<netsim::NetSimBuilder>(m_root);
+    SetUpWorld();  // a world of its own
     nwtest::SeedNetWareWorld(World());
     World().server("FS1").printServer("ZETA", 0x44);
     Seed();

@@ -11,8 +11,8 @@
 #include "access/nw_binding.h"
 #include "netware/netware_config.h"
 #include "platform/ui/scripted_hooks.h"
-#include "tests/support/nds_world.h"
-#include "tests/support/nwsim_fixture.h"
+#include "netware/nw_wizard_tree.h"
+#include "tests/netware/nds_test_fixture.h"
 
 namespace wztest {
 
@@ -24,8 +24,8 @@ inline std::string BulkPrinter(int i) {
     return name;
 }
 
-inline netsim::NetSimBuilder& SeedWizardWorld(netsim::NetSimBuilder& b) {
-    ndstest::SeedNdsWorld(b);
+// What the wizard adds to the NDS tests' world.
+inline netsim::NetSimBuilder& AddWizardObjects(netsim::NetSimBuilder& b) {
     b.object("BULK.ACME", "Organizational Unit");
     for (int i = 0; i < kBulkPrinters; ++i) b.object(BulkPrinter(i) + ".BULK.ACME", "Printer");
     b.object("WEST.US", "Organization")
@@ -57,3 +57,26 @@ inline void OpenDirectory(CNetWareConfig& config) {
 }
 
 }  // namespace wztest
+
+// The world seeded per test; Open() writes it and opens the configuration's
+// directory. Trees are filled into an item tree.
+class WizardWorldTest : public NdsWorldTest {
+protected:
+    using Item = CNwTreeSink::Item;
+    void SetUp() override {
+        NdsWorldTest::SetUp();
+        wztest::AddWizardObjects(World());
+    }
+    void Open() {
+        Seed();
+        wztest::OpenDirectory(config);
+    }
+    Item Find(Item parent, const std::string& text) const {
+        for (Item c : tree.Children(parent))
+            if (tree.GetText(c) == text) return c;
+        return nullptr;
+    }
+
+    CNetWareConfig config;
+    CNwItemTree tree;
+};

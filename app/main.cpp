@@ -15,6 +15,7 @@
 #include "config/token_ring_page.h"
 #include "netware/netware_config.h"
 #include "netware/nds_page.h"
+#include "netware/wz_netware_dlg.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     pages.tokenRing = [] { return std::make_unique<CTokenRingPage>(); };
     pages.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
     pages.nds = [] { return std::make_unique<CNdsPage>(); };
+    pages.wzNetWare = [] { return std::make_unique<CWzNetwareDlg>(); };
 
     int rc = 0;
     {

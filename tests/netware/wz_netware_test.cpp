@@ -1,0 +1,229 @@
+// The wizard's NetWare page model over a simulated unit and the seeded
+// world: NDS assignments from an unconfigured unit to Finish and again, the
+// Next checks, the summary, Back, and the bindery flow on a PServer unit.
+
+#include <gtest/gtest.h>
+
+#include "netware/netware_config.h"
+#include "netware/wz_netware_model.h"
+#include "res/string_ids_netware.h"
+#include "res/string_ids_nwwizard.h"
+#include "tests/access/mib_sim_fixture.h"
+#include "tests/netware/netware_world.h"
+#include "tests/netware/nw_wizard_world.h"
+
+namespace {
+
+const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
+
+using Item = CNwTreeSink::Item;
+constexpr const char* kDefaultPs = "MORVS1234567_PS.SALES.ACME";
+
+std::string U16(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+class WzNetwareTest : public SimUnitTest, public NwSimWorld {
+protected:
+    void SetUp() override {
+        SetUpWorld();
+        ndstest::SeedNdsWorld(World());
+        wztest::AddWizardObjects(World());
+    }
+    // A three-port unit; NDS print server `name` (empty: unconfigured).
+    static sim::DeviceProfile Unit(const std::string& name, int mode = 2) {
+        auto p = *sim::FindProfile("matrix-5-6-5-3");
+        p.portCount = 3;
+        p.values[".6.3.2.4.3.0"] = std::to_string(mode);
+        p.values[".6.3.2.4.4.0"] = "PS1";
+        p.values[".6.3.2.4.13.0"] = U16(name);
+        p.values[".6.3.2.4.14.0"] = name.empty() ? "" : ndstest::PaddedAcme();
+        p.values[".6.3.2.4.15.0"] = name.empty() ? "" : "FS1";
+        p.values[".1.5.0"] = "S1234567";
+        return p;
+    }
+    void Start(const sim::DeviceProfile& p) {
+        Seed();
+        StartUnitOf(p);
+        g_nGetTimeout = g_nSetTimeout = 30;
+        session = OpenSession(30);
+        NewModel();
+    }
+    void NewModel() {
+        objects = std::make_unique<CNwItemTree>();
+        ports = std::make_unique<CNwItemTree>();
+        model = std::make_unique<CWzNetwareModel>();
+        model->SetTrees(objects.get(), ports.get());
+        ASSERT_EQ(model->LoadFromDevice(session.get()), 0);
+        model->OnInitDialog();
+    }
+    Item Find(CNwItemTree& tree, Item parent, const std::string& text) const {
+        for (Item c : tree.Children(parent))
+            if (tree.GetText(c) == text) return c;
+        return nullptr;
+    }
+    // The user opens a container of the object tree.
+    Item Open(Item parent, const std::string& text) {
+        Item item = Find(*objects, parent, text);
+        EXPECT_NE(item, nullptr) << text;
+        if (item) model->OnObjectExpanded(item);
+        return item;
+    }
+    Item SalesPrinter(const std::string& name) {
+        Item acme = Open(objects->FirstRoot(), "ACME");
+        return Find(*objects, Open(acme, "SALES"), name);
+    }
+    std::vector<std::string> PortLines() const {
+        std::vector<std::string> out;
+        for (Item port : ports->Children(ports->FirstRoot())) {
+            std::string line = ports->GetText(port) + ":";
+            for (Item c : ports->Children(port)) line += " " + ports->GetText(c);
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::vector<std::string> Values(const std::string& object, uint32_t attribute) const {
+        std::vector<std::string> out;
+        for (const auto& t : Stored().trees)
+            for (const auto& v : t.values)
+                if (v.attribute == attribute && v.object == object)
+                    out.push_back(v.name + "/" + std::to_string(v.number) + "/" +
+                                  std::to_string(v.extra));
+        return out;
+    }
+    bool HasObject(const std::string& dn) const {
+        netsim::World w = Stored();
+        for (auto& t : w.trees)
+            if (t.Find(dn)) return true;
+        return false;
+    }
+
+    CScriptedUiHooks ui;
+    std::unique_ptr<CSnmpSession> session;
+    std::unique_ptr<CNwItemTree> objects, ports;
+    std::unique_ptr<CWzNetwareModel> model;
+};
+
+TEST_F(WzNetwareTest, NdsOnAnUnconfiguredUnitToFinishAndAgain) {
+    Start(Unit("", 3));
+    model->OnNds();  // no tree to verify: no 4821
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(model->GetMode(), CWzNetwareModel::kNds);
+    EXPECT_FALSE(model->m_ctl.IsEnabled(CWzNetwareModel::IDC_BINDERY));
+    EXPECT_EQ(model->m_ctl.Text(CWzNetwareModel::IDC_LEFT_LABEL), "&Available Printer Objects:");
+    EXPECT_EQ(ports->GetText(ports->FirstRoot()), "MORVS1234567_PS");
+    EXPECT_EQ(PortLines(), (std::vector<std::string>{"Port 1:", "Port 2:", "Port 3:"}));
+
+    // P4 (it has a queue) on port 1: the print server takes its context.
+    Item added = model->OnDrop(SalesPrinter("P4"), true, model->PortItem(0));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(ports->GetText(ports->FirstRoot()), std::string(kDefaultPs) + ".ACME");
+    // P2 services no queue: 4829, Cancel keeps it without one.
+    ui.ExpectBox(IDS_WZNW_PRINTER_WITHOUT_QUEUE, IDCANCEL);
+    Item p2 = model->OnDrop(SalesPrinter("P2"), true, ports->FirstRoot());
+    ui.Verify();
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(PortLines(), (std::vector<std::string>{"Port 1: P4.SALES.ACME.ACME P2.SALES.ACME.ACME",
+                                                     "Port 2:", "Port 3:"}));
+    ui.ExpectBox(IDS_WZNW_ONE_PRINTER_PER_PORT, IDOK);
+    EXPECT_FALSE(model->OnWizardNext());
+    ui.Verify();
+    EXPECT_FALSE(HasObject(kDefaultPs));
+
+    // P2 moves to port 2; an OTHER printer on port 3 is from another tree.
+    model->OnDrop(p2, false, model->PortItem(1));
+    Item otherRoot = Find(*objects, nullptr, "OTHER");
+    Item px = Find(*objects, Open(otherRoot, "OTHERORG"), "PX");
+    ASSERT_NE(px, nullptr);
+    ui.ExpectBox(IDS_WZNW_PRINTER_WITHOUT_QUEUE, IDCANCEL);
+    Item pxAdded = model->OnDrop(px, true, model->PortItem(2));
+    ui.ExpectBox(IDS_WZNW_DIFFERENT_TREES, IDOK);
+    EXPECT_FALSE(model->OnWizardNext());
+    ui.Verify();
+    EXPECT_TRUE(HasObject(kDefaultPs));  // made at Next, kept
+    model->OnRemove(pxAdded, true);
+    ASSERT_TRUE(model->OnWizardNext());
+    EXPECT_EQ(model->GetChangeSummary(),
+              "\r\n=============================\r\nNovell NetWare: \r\nPort 1:\r\n"
+              "P4.SALES.ACME.ACME\r\nPort 2:\r\nP2.SALES.ACME.ACME\r\nPort 3:");
+
+    ClearLog();
+    const size_t boxes = ui.Boxes().size();
+    ASSERT_EQ(model->Apply(session.get()), 0);
+    EXPECT_EQ(ui.Boxes().size(), boxes);
+    EXPECT_EQ(Values("P4.SALES.ACME", 22), (std::vector<std::string>{std::string(kDefaultPs) + "/1/0"}));
+    EXPECT_EQ(Values("P2.SALES.ACME", 22), (std::vector<std::string>{std::string(kDefaultPs) + "/2/0"}));
+    EXPECT_EQ(model->Config().NdsModified(0), 1);
+    const auto sets = SetOids();
+    for (const char* suffix : {".6.3.2.4.3.0", ".6.3.2.4.13.0", ".6.3.2.4.14.0", ".6.3.2.4.15.0"})
+        EXPECT_NE(std::find(sets.begin(), sets.end(), Full(suffix)), sets.end()) << suffix;
+    CNetWareConfig read;
+    ASSERT_EQ(read.LoadFromDevice(session.get()), 0);
+    std::string name, tree, server;
+    read.GetNdsPrintServer(name);
+    read.GetNdsTree(tree);
+    read.GetNdsFileServer(server);
+    EXPECT_EQ(name, kDefaultPs);
+    EXPECT_EQ(tree, ndstest::PaddedAcme());
+    EXPECT_EQ(server, "FS1");
+    EXPECT_EQ(read.GetMode(), 2);
+
+    // A second run finds both printers and moves P2 to port 3: one value left.
+    NewModel();
+    model->OnNds();
+    EXPECT_EQ(ui.Boxes().size(), boxes);
+    EXPECT_EQ(PortLines(), (std::vector<std::string>{"Port 1: P4.SALES.ACME.ACME",
+                                                     "Port 2: P2.SALES.ACME.ACME", "Port 3:"}));
+    model->OnDrop(ports->GetChild(model->PortItem(1)), false, model->PortItem(2));
+    ASSERT_TRUE(model->OnWizardNext());
+    ASSERT_EQ(model->Apply(session.get()), 0);
+    EXPECT_EQ(Values("P2.SALES.ACME", 22), (std::vector<std::string>{std::string(kDefaultPs) + "/3/0"}));
+    EXPECT_EQ(Values("P4.SALES.ACME", 22), (std::vector<std::string>{std::string(kDefaultPs) + "/1/0"}));
+}
+
+TEST_F(WzNetwareTest, PrintServerPrintersOutsideThePortsAreKeptButNotShown) {
+    Start(Unit(ndstest::kPs1));
+    model->OnNds();
+    // PS1 lists P1 as 1, P5 as 2 and P9 as 9 (three ports).
+    EXPECT_EQ(PortLines(), (std::vector<std::string>{"Port 1: P1.SALES.ACME.ACME",
+                                                     "Port 2: P5.SALES.ACME.ACME", "Port 3:"}));
+    EXPECT_EQ(ports->GetText(ports->FirstRoot()), "PS1.SALES.ACME.ACME");
+    // Contexts are not printers; the tree's root takes nothing.
+    Item acme = Find(*objects, objects->FirstRoot(), "ACME");
+    ui.ExpectBox(IDS_WZNW_CONTEXT_DROPPED, IDOK);
+    EXPECT_EQ(model->OnDrop(acme, true, model->PortItem(2)), nullptr);
+    ui.ExpectBox(IDS_WZNW_ROOT_NOT_LEGAL, IDOK);
+    EXPECT_EQ(model->OnCreate(objects->FirstRoot()), nullptr);
+    Item p1 = Find(*objects, Open(Open(objects->FirstRoot(), "ACME"), "SALES"), "P1");
+    ui.ExpectBox(IDS_WZNW_NOT_A_CONTAINER, IDOK);
+    EXPECT_EQ(model->OnCreate(p1), nullptr);
+    ui.Verify();
+    EXPECT_EQ(PortLines()[2], "Port 3:");
+}
+
+TEST_F(WzNetwareTest, NoChangeWritesNothingAndBackResets) {
+    Start(Unit(""));
+    EXPECT_EQ(model->GetChangeSummary(),
+              "\r\n=============================\r\nNetWare Changes:  No Changes Detected");
+    ClearLog();
+    EXPECT_EQ(model->Apply(session.get()), 0);
+    EXPECT_EQ(RequestCount(), 0u);
+
+    model->OnNds();
+    model->OnWizardBack();
+    EXPECT_EQ(objects->FirstRoot(), nullptr);
+    EXPECT_EQ(ports->FirstRoot(), nullptr);
+    EXPECT_TRUE(model->m_ctl.IsEnabled(CWzNetwareModel::IDC_NDS));
+    EXPECT_TRUE(model->m_ctl.IsEnabled(CWzNetwareModel::IDC_BINDERY));
+    EXPECT_FALSE(model->m_ctl.IsEnabled(CWzNetwareModel::IDC_OBJECT_TREE));
+    EXPECT_EQ(model->m_ctl.Text(CWzNetwareModel::IDC_INSTRUCTIONS),
+              "Please select \"NDS\" to configure for NDS Printer Objects or \"Bindery\" to "
+              "configure for bindery queues. ");
+}
+
+}  // namespace

@@ -227,3 +227,91 @@ TEST_F(WzNetwareTest, NoChangeWritesNothingAndBackResets) {
 }
 
 }  // namespace
+
+namespace {
+
+class WzBinderyTest : public SimUnitTest, public NwSimWorld {
+protected:
+    void SetUp() override {
+        SetUpWorld();
+        nwtest::SeedNetWareWorld(World());
+        World().file(std::string(nwtest::kFolder1) + "/ROUTING",
+                     nwtest::RoutingRecord("FS1", "Q1", 1) + nwtest::RoutingRecord("FS1", "Q3", 1));
+    }
+    void Start() {
+        auto p = *sim::FindProfile("matrix-5-6-5-5");
+        p.portCount = 3;
+        p.values[".6.3.2.4.4.0"] = "PS1";
+        p.values[".6.3.2.4.3.0"] = "2";
+        p.netwareServers = 1;
+        p.values[".6.3.2.4.9.1.2.1"] = "FS1";
+        Seed();
+        StartUnitOf(p);
+        g_nGetTimeout = g_nSetTimeout = 30;
+        session = OpenSession(30);
+        // The groups take the unit's enterprise prefix when they are made.
+        m_model = std::make_unique<CWzNetwareModel>();
+        m_model->SetTrees(&objects, &ports);
+        ASSERT_EQ(m_model->LoadFromDevice(session.get()), 0);
+        m_model->OnInitDialog();
+    }
+    Item Find(CNwItemTree& tree, Item parent, const std::string& text) const {
+        for (Item c : tree.Children(parent))
+            if (tree.GetText(c) == text) return c;
+        return nullptr;
+    }
+    std::vector<std::string> PortLines() const {
+        std::vector<std::string> out;
+        for (Item port : ports.Children(ports.GetChild(nullptr))) {
+            std::string line = ports.GetText(port) + ":";
+            for (Item s : ports.Children(port))
+                for (Item q : ports.Children(s)) line += " " + ports.GetText(q) + "@" + ports.GetText(s);
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::vector<std::string> QueueServers(const std::string& queue) const {
+        netsim::World w = Stored();
+        netsim::Server* s = w.FindServer("FS1");
+        std::vector<std::string> names;
+        if (auto* prop = s->Find(queue, nwtest::kQueue)->FindProperty("Q_SERVERS"))
+            for (uint32_t id : prop->members) names.push_back(s->Find(id)->name);
+        return names;
+    }
+
+    CScriptedUiHooks ui;
+    std::unique_ptr<CSnmpSession> session;
+    CNwItemTree objects, ports;
+    std::unique_ptr<CWzNetwareModel> m_model;
+};
+
+TEST_F(WzBinderyTest, QueuesMoveBetweenPortsAndFinishWritesRouting) {
+    Start();
+    m_model->OnBindery();
+    EXPECT_EQ(m_model->GetMode(), CWzNetwareModel::kBindery);
+    EXPECT_EQ(ports.GetText(ports.FirstRoot()), "PS1@FS1");
+    EXPECT_EQ(PortLines(), (std::vector<std::string>{"Port 1: Q1@FS1 Q3@FS1", "Port 2:", "Port 3:"}));
+
+    Item fs1 = Find(objects, nullptr, "FS1");
+    ASSERT_NE(m_model->OnDrop(Find(objects, fs1, "Q4"), true, m_model->PortItem(1)), nullptr);
+    // Onto a port that services it already: nothing changes.
+    EXPECT_EQ(m_model->OnDrop(Find(objects, fs1, "Q4"), true, m_model->PortItem(1)), nullptr);
+    Item q1 = Find(ports, Find(ports, m_model->PortItem(0), "FS1"), "Q1");
+    ASSERT_NE(m_model->OnDrop(q1, false, m_model->PortItem(2)), nullptr);
+    m_model->OnRemove(Find(ports, Find(ports, m_model->PortItem(0), "FS1"), "Q3"), true);
+    EXPECT_EQ(PortLines(), (std::vector<std::string>{"Port 1:", "Port 2: Q4@FS1", "Port 3: Q1@FS1"}));
+
+    ASSERT_TRUE(m_model->OnWizardNext());
+    EXPECT_EQ(m_model->GetChangeSummary(),
+              "\r\n=============================\r\nNovell NetWare: \r\nPort 1:\r\nPort 2:\r\n"
+              "Q4 on FS1\r\nPort 3:\r\nQ1 on FS1");
+    ASSERT_EQ(m_model->Apply(session.get()), 0);
+    EXPECT_EQ(testsupport::ReadBytes(Path(std::string("servers/FS1/volumes/") + nwtest::kFolder1 +
+                                          "/ROUTING")),
+              nwtest::RoutingRecord("FS1", "Q1", 3) + nwtest::RoutingRecord("FS1", "Q4", 2));
+    EXPECT_EQ(QueueServers("Q3"), std::vector<std::string>{});
+    EXPECT_EQ(QueueServers("Q4"), std::vector<std::string>{"PS1"});
+    EXPECT_EQ(QueueServers("Q1"), std::vector<std::string>{"PS1"});
+}
+
+}  // namespace

@@ -101,6 +101,7 @@ void CWzNetwareDlg::BuildTemplate() {
                                       TVS_SHOWSELALWAYS,
                                   GetWidget());
         w->setMinimumHeight(DluToPixelsY(100));
+        w->setMinimumWidth(DluToPixelsX(120));  // deep contexts stay readable
         side.AddRow(std::move(tree), id, label, w, labelId);
     };
     addTree(pair.left, M::IDC_OBJECT_TREE, M::IDC_LEFT_LABEL, "&Available Printer Objects:",

@@ -214,7 +214,8 @@ void CWzNetwareModel::OnBindery() {
 }
 
 void CWzNetwareModel::OnObjectExpanded(Item item) {
-    if (m_nMode != kNds || !m_pObjects->GetChild(item)) return;
+    // A tree's own top item was filled below "[Root]" and stays as it is.
+    if (m_nMode != kNds || !m_pObjects->GetParent(item) || !m_pObjects->GetChild(item)) return;
     m_pObjects->DeleteChildren(item);
     m_bChanged = true;
     m_config.PopulateNdsItem(*m_pObjects, item, 0x2, m_pObjects->GetText(item));

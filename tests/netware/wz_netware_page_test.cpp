@@ -77,13 +77,7 @@ protected:
         uitest::Release(vp, over);
     }
     std::vector<std::string> Values(const std::string& object, uint32_t attribute) const {
-        std::vector<std::string> out;
-        for (const auto& t : Stored().trees)
-            for (const auto& v : t.values)
-                if (v.attribute == attribute && v.object == object)
-                    out.push_back(v.name + "/" + std::to_string(v.number) + "/" +
-                                  std::to_string(v.extra));
-        return out;
+        return wztest::StoredValues(Stored(), object, attribute);
     }
 
     CPleaseWaitDlg m_wait{0, FALSE};

@@ -19,15 +19,6 @@ const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineE
 using Item = CNwTreeSink::Item;
 constexpr const char* kDefaultPs = "MORVS1234567_PS.SALES.ACME";
 
-std::string U16(const std::string& ascii) {
-    std::string out;
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-
 class WzNetwareTest : public SimUnitTest, public NwSimWorld {
 protected:
     void SetUp() override {
@@ -41,7 +32,7 @@ protected:
         p.portCount = 3;
         p.values[".6.3.2.4.3.0"] = std::to_string(mode);
         p.values[".6.3.2.4.4.0"] = "PS1";
-        p.values[".6.3.2.4.13.0"] = U16(name);
+        p.values[".6.3.2.4.13.0"] = wztest::Utf16(name);
         p.values[".6.3.2.4.14.0"] = name.empty() ? "" : ndstest::PaddedAcme();
         p.values[".6.3.2.4.15.0"] = name.empty() ? "" : "FS1";
         p.values[".1.5.0"] = "S1234567";
@@ -88,13 +79,7 @@ protected:
         return out;
     }
     std::vector<std::string> Values(const std::string& object, uint32_t attribute) const {
-        std::vector<std::string> out;
-        for (const auto& t : Stored().trees)
-            for (const auto& v : t.values)
-                if (v.attribute == attribute && v.object == object)
-                    out.push_back(v.name + "/" + std::to_string(v.number) + "/" +
-                                  std::to_string(v.extra));
-        return out;
+        return wztest::StoredValues(Stored(), object, attribute);
     }
     bool HasObject(const std::string& dn) const {
         netsim::World w = Stored();

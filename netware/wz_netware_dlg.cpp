@@ -2,6 +2,7 @@
 
 #include "netware/nw_wizard_images.h"
 #include "platform/ui/dialog_layout.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/tree_ctrl.h"
 #include "platform/ui/wait_cursor.h"
@@ -30,6 +31,10 @@ protected:
     void OnLButtonUp(UINT nFlags, QPoint point) override {
         if (m_page.m_bDragging) m_page.DragEnd(this, point);
         CTreeCtrl::OnLButtonUp(nFlags, point);
+    }
+    void OnRButtonDown(UINT nFlags, QPoint point) override {
+        CTreeCtrl::OnRButtonDown(nFlags, point);
+        if (this == m_page.m_pObjects) m_page.OnObjectMenu(point);
     }
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override {
         CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
@@ -161,6 +166,15 @@ void CWzNetwareDlg::DragEnd(CWzNwTree* source, QPoint point) {
             m_pPorts->SelectItem(added);
         }
     });
+}
+
+void CWzNetwareDlg::OnObjectMenu(QPoint point) {
+    if (void* item = m_pObjects->HitTest(point)) m_pObjects->SelectItem(item);
+    // Menu 4642: its first popup holds "Create Printer/Queue".
+    CMenu menu;
+    menu.LoadMenu({{"Create", {{kCreateCommand, "Create Printer/Queue"}}}});
+    const QPoint at = m_pObjects->GetViewport()->mapToGlobal(point);
+    menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x(), at.y(), this);
 }
 
 void CWzNetwareDlg::OnKey(CWzNwTree* tree, UINT key) {

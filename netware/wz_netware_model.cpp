@@ -432,13 +432,13 @@ CWzNetwareModel::Item CWzNetwareModel::OnCreate(Item selected) {
     SplitName(m_strPrintServer, server);
     std::string name = server.DirectoryName();
     if (!dlg.Model().InitFromTree(*m_pObjects, selected, &m_config, &name)) return nullptr;
-    dlg.Model().OnInitDialog();
-    if (m_strPrintServer == DefaultPrintServerName()) {
-        if (dlg.Model().CreatePrintServerIfMissing(m_strSerial) != 0) return nullptr;
+    if (dlg.DoModal() != IDOK || !dlg.IsCreated()) return nullptr;
+    // A unit without a print server gets its default one beside the new printer.
+    if (m_strPrintServer == DefaultPrintServerName() &&
+        dlg.Model().CreatePrintServerIfMissing(m_strSerial) == 0) {
         m_strPrintServer = Join(name, ".", UnpadNdsTree(dlg.Model().m_strTree));
         m_pPorts->SetText(m_pPorts->FirstRoot(), m_strPrintServer);
     }
-    if (dlg.DoModal() != IDOK || !dlg.IsCreated()) return nullptr;
     return m_pObjects->Insert(selected, dlg.Model().m_strPrinter, kNwImagePrinter,
                               NdsItemData(kNdsItemPrinter, 0));
 }

@@ -10,8 +10,13 @@
 #include "config/config_pause.h"
 #include "config/config_sheet_factories.h"
 #include "config/wz_wizard_sheet.h"
+#include "netware/nw_wizard_dialogs.h"
 #include "netware/wz_netware_dlg.h"
+#include <QAction>
+#include <QMenu>
+
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/tree_ctrl.h"
 #include "res/resource_ids.h"
 #include "res/string_ids_nwwizard.h"
@@ -115,6 +120,18 @@ TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
         HTREEITEM sales = Child(objects, acme, "SALES");
         ASSERT_NE(sales, nullptr);
         objects->Expand(sales, TVE_EXPAND);
+        // The object tree's menu: "Create Printer/Queue" opens Add New Print
+        // Server for the container; Cancel makes nothing.
+        m_ui.ExpectDialog(CAddPrintServerDlg::IDD, IDCANCEL);
+        uitest::Press(objects->GetViewport(), Center(objects, sales), Qt::RightButton);
+        EXPECT_EQ(objects->GetSelectedItem(), sales);
+        QMenu* menu = CMenu::GetTrackedPopup();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), "Create Printer/Queue");
+        menu->actions()[0]->trigger();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        menu->close();
         HTREEITEM p4 = Child(objects, sales, "P4");
         ASSERT_NE(p4, nullptr);
         HTREEITEM port1 = ports->GetChildItem(root);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "netware/netware_config.h"
+#include "netware/nw_wizard_dialogs.h"
+#include "platform/ui/controls.h"
 #include "netware/wz_netware_model.h"
 #include "res/string_ids_netware.h"
 #include "res/string_ids_nwwizard.h"
@@ -189,6 +191,22 @@ TEST_F(WzNetwareTest, PrintServerPrintersOutsideThePortsAreKeptButNotShown) {
     EXPECT_EQ(model->OnCreate(p1), nullptr);
     ui.Verify();
     EXPECT_EQ(PortLines()[2], "Port 3:");
+
+    // The Edit button follows the port tree's root; the dialog renames it.
+    model->OnPortSelection(model->PortItem(0));
+    EXPECT_FALSE(model->m_ctl.IsEnabled(CWzNetwareModel::IDC_EDIT_NAME));
+    model->OnPortSelection(ports->FirstRoot());
+    EXPECT_TRUE(model->m_ctl.IsEnabled(CWzNetwareModel::IDC_EDIT_NAME));
+    ui.ExpectDialog(CEditPrintServerNameDlg::IDD, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CEditPrintServerNameModel::IDC_NAME), "PS1");
+        EXPECT_EQ(d.GetDlgItemText(CEditPrintServerNameModel::IDC_CONTEXT), "SALES.ACME.ACME");
+        d.SetDlgItemText(CEditPrintServerNameModel::IDC_NAME, "PSX");
+        d.GetButton(IDOK)->Click();
+    });
+    model->OnEditPrintServerName(ports->FirstRoot());
+    ui.Verify();
+    EXPECT_EQ(ports->GetText(ports->FirstRoot()), "PSX.SALES.ACME.ACME");
+    EXPECT_EQ(model->GetPrintServerName(), "PSX.SALES.ACME.ACME");
 }
 
 TEST_F(WzNetwareTest, NoChangeWritesNothingAndBackResets) {
@@ -297,6 +315,18 @@ TEST_F(WzBinderyTest, QueuesMoveBetweenPortsAndFinishWritesRouting) {
     EXPECT_EQ(QueueServers("Q3"), std::vector<std::string>{});
     EXPECT_EQ(QueueServers("Q4"), std::vector<std::string>{"PS1"});
     EXPECT_EQ(QueueServers("Q1"), std::vector<std::string>{"PS1"});
+}
+
+TEST_F(WzBinderyTest, MoreThanEightQueuesOnAPortKeepThePage) {
+    for (int i = 5; i <= 9; ++i) World().server("FS1").queue("Q" + std::to_string(i));
+    Start();
+    m_model->OnBindery();
+    Item fs1 = Find(objects, nullptr, "FS1");
+    for (Item q : objects.Children(fs1)) m_model->OnDrop(q, true, m_model->PortItem(0));
+    ASSERT_GT(ports.Children(Find(ports, m_model->PortItem(0), "FS1")).size(), 8u);
+    ui.ExpectBox(IDS_WZNW_QUEUE_LIMITS, IDOK);
+    EXPECT_FALSE(m_model->OnWizardNext());
+    ui.Verify();
 }
 
 }  // namespace

@@ -140,10 +140,16 @@ void CWzNetwareDlg::BeginDrag(CWzNwTree* source, void* item) {
     m_bFromObjects = fromObjects;
     m_bDragging = true;
     m_pDropTarget = nullptr;
+    m_pDragImage.reset(source->CreateDragImage(item));
+    if (m_pDragImage) {
+        m_pDragImage->BeginDrag(0, QPoint(-5, -5));
+        CImageList::DragEnter(source, QPoint(0, 0));
+    }
     source->SetCapture();
 }
 
 void CWzNetwareDlg::DragMove(CWzNwTree* source, QPoint point) {
+    if (m_pDragImage) CImageList::DragMove(point);
     // The held button keeps the mouse on the source tree: find the port
     // tree's item under the same spot.
     const QPoint global = source->GetViewport()->mapToGlobal(point);
@@ -155,6 +161,11 @@ void CWzNetwareDlg::DragMove(CWzNwTree* source, QPoint point) {
 
 void CWzNetwareDlg::DragEnd(CWzNwTree* source, QPoint point) {
     DragMove(source, point);
+    if (m_pDragImage) {
+        CImageList::DragLeave(source);
+        CImageList::EndDrag();
+        m_pDragImage.reset();
+    }
     source->ReleaseCapture();
     m_bDragging = false;
     m_pPorts->SelectDropTarget(nullptr);

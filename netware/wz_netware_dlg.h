@@ -47,6 +47,7 @@ private:
     CWzNwTree* m_pPorts = nullptr;
     std::unique_ptr<CTreeCtrlBrowseSink> m_pObjectSink;
     std::unique_ptr<CTreeCtrlBrowseSink> m_pPortSink;
+    std::unique_ptr<CImageList> m_pDragImage;
     void* m_pDragged = nullptr;
     void* m_pDropTarget = nullptr;
     bool m_bDragging = false;

@@ -16,6 +16,7 @@
 #include <QMenu>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/tree_ctrl.h"
 #include "res/resource_ids.h"
@@ -79,7 +80,9 @@ protected:
         uitest::Press(vp, start);
         uitest::MoveHeld(vp, start + QPoint(12, 0));
         uitest::MoveHeld(vp, over);
+        EXPECT_TRUE(CImageList::IsDragging());
         uitest::Release(vp, over);
+        EXPECT_FALSE(CImageList::IsDragging());
     }
     std::vector<std::string> Values(const std::string& object, uint32_t attribute) const {
         return wztest::StoredValues(Stored(), object, attribute);

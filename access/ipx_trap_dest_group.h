@@ -15,6 +15,9 @@ public:
     // The trap-destination section id is formatted as NetWareTrapDest1.
     int SaveToFileId(UINT sectionId, const char* file) override;
     int LoadFromFileId(UINT sectionId, const char* file) override;
+    // Node and network numbers are binary: files hold them as hexadecimal digits.
+    int SaveToFile(const char* section, const char* file) override;
+    int LoadFromFile(const char* section, const char* file) override;
 
     int GetNodeAddressHex(std::string& text) const { return GetHex(kNodeAddress, text); }
     int GetNetworkAddressHex(std::string& text) const { return GetHex(kNetworkAddress, text); }
@@ -32,4 +35,5 @@ private:
     int GetHex(int i, std::string& text) const;
     int SetHex(int i, const std::string& text);
     std::string Section(UINT sectionId) const;
+    int LoadAddress(int i, const char* section, const char* file);
 };

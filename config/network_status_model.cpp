@@ -64,6 +64,7 @@ int CNetworkStatusModel::LoadFromDevice(CSnmpSession& session, int netWareFlag) 
     int count = 0;
     rc = m_list.GetProtocolCount(count);
     m_pTcpIp.reset();
+    m_pVines.reset();
     m_pLanManager.reset();
     m_pEtherTalk.reset();
     m_pNetWare.reset();
@@ -93,8 +94,11 @@ int CNetworkStatusModel::LoadFromDevice(CSnmpSession& session, int netWareFlag) 
                 m_pEtherTalk = std::make_unique<CEtherTalkGroup>();
                 rc = m_pEtherTalk->Refresh(session);
                 break;
+            case kProtocolVines:
+                m_pVines = std::make_unique<CVinesGroup>(TRUE);
+                rc = m_pVines->Refresh(session);
+                break;
             default:
-                // VINES has no group here yet: its row stays unread.
                 break;
         }
     }
@@ -134,6 +138,7 @@ std::string CNetworkStatusModel::FormatStatus(int type) {
     switch (type) {
         case kProtocolTcpIp: return m_pTcpIp ? FormatTcpIpStatus(*m_pTcpIp, m_strConnections) : std::string();
         case kProtocolNetWare: return m_pNetWare ? FormatNetWareStatus(*m_pNetWare) : std::string();
+        case kProtocolVines: return m_pVines ? FormatVinesStatus(*m_pVines) : std::string();
         case kProtocolLanManager: return m_pLanManager ? FormatLanManagerStatus(*m_pLanManager) : std::string();
         case kProtocolEtherTalk: return m_pEtherTalk ? FormatEtherTalkStatus(*m_pEtherTalk) : std::string();
         default: return {};

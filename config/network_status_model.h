@@ -11,6 +11,7 @@
 #include "access/lan_manager_group.h"
 #include "access/protocol_list_group.h"
 #include "access/tcp_ip_group.h"
+#include "access/vines_group.h"
 #include "config/netware_config_base.h"
 #include "config/page_controls.h"
 
@@ -41,6 +42,7 @@ public:
 
     CProtocolListGroup m_list;
     std::unique_ptr<CTcpIpGroup> m_pTcpIp;
+    std::unique_ptr<CVinesGroup> m_pVines;
     std::unique_ptr<CLanManagerGroup> m_pLanManager;
     std::unique_ptr<CEtherTalkGroup> m_pEtherTalk;
     std::unique_ptr<CNetWareConfigBase> m_pNetWare;

@@ -6,6 +6,8 @@
 #include "access/ether_talk_group.h"
 #include "access/lan_manager_group.h"
 #include "access/tcp_ip_group.h"
+#include "access/vines_group.h"
+#include "res/string_ids_vines.h"
 #include "res/string_table.h"
 
 namespace {
@@ -214,5 +216,62 @@ std::string ReadTcpConnections(CSnmpSession& session) {
         text += FormatTcpConnRow(row, state);
         previous = name;
     }
+    return text;
+}
+
+std::string FormatVinesStatus(const CVinesGroup& group) {
+    int enabled = 0;
+    group.GetEnabled(enabled);
+    std::string text = FormatStateLine(enabled);
+    if (enabled != 2) return text;
+    std::string error, user;
+    group.GetErrorText(error);
+    group.GetUserName(user);
+    text += Format("\r\nError:\t%s\r\n", error.c_str());
+    text += Format("\r\nUser Name:\t%s\r\n", user.c_str());
+    for (int row = 0; row < group.GetRowCount(); ++row) {
+        const CVinesServiceStatusGroup* status = group.GetServiceStatusGroup(row);
+        std::string name;
+        if (!status || status->GetName(name) != 0 || name.empty()) continue;
+        std::string serviceStatus, printerStatus;
+        int port = 0, active = 0;
+        status->GetStatus(serviceStatus);
+        status->GetDestinationPort(port);
+        status->GetPrinterStatus(printerStatus);
+        status->GetJobActive(active);
+        text += Format("\r\nPrint Service %i:\t%s\r\n", row + 1, name.c_str());
+        text += Format("  Service Status:\t%s\r\n", serviceStatus.c_str());
+        text += Format("  Destination:\tPort %i\r\n", port);
+        text += Format("  Printer Status:\t%s\r\n", printerStatus.c_str());
+        if (active == 2) {
+            std::string source, title, size, number;
+            status->GetJobSource(source);
+            status->GetJobTitle(title);
+            status->GetJobSize(size);
+            status->GetJobNumber(number);
+            text += "  Job Active:\tYes\r\n";
+            text += Format("     Job Source:\t%s\r\n", source.c_str());
+            text += Format("     Job Title:\t%s\r\n", title.c_str());
+            text += Format("     Job Size:\t%s\r\n", size.c_str());
+            text += Format("     Job Number:\t%s\r\n", number.c_str());
+        } else {
+            text += "  Job Active:\tNo\r\n";
+        }
+    }
+    int routing = 0, mode = 0;
+    group.GetRoutingStatus(routing);
+    std::string routingText = Text(4200);  // "UNKNOWN"
+    switch (routing) {
+        case 1: routingText = Text(IDS_VINES_SEQUENCED_RTP); break;
+        case 2: routingText = Text(IDS_VINES_NON_SEQUENCED_RTP); break;
+        case 32766: routingText = Text(IDS_VINES_ROUTING_UNKNOWN); break;
+        case 32767: routingText = Text(IDS_VINES_PROTOCOL_DISABLED); break;
+        default: break;
+    }
+    if (group.GetRoutingMode(mode) == 0 && mode == 1)
+        text += Format("\r\nRouting Protocol:\t%s (%s)\r\n", Text(IDS_VINES_AUTOMATIC_ROUTING).c_str(),
+                       routingText.c_str());
+    else
+        text += Format("\r\nRouting Protocol:\t%s\r\n", routingText.c_str());
     return text;
 }

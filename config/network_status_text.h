@@ -10,6 +10,7 @@
 class CEtherTalkGroup;
 class CLanManagerGroup;
 class CTcpIpGroup;
+class CVinesGroup;
 
 // "(Enabled)\r\n" for a state variable of 2, "(Disabled)\r\n" otherwise.
 std::string FormatStateLine(int state);
@@ -17,6 +18,8 @@ std::string FormatStateLine(int state);
 std::string FormatTcpIpStatus(const CTcpIpGroup& group, const std::string& connections);
 std::string FormatLanManagerStatus(const CLanManagerGroup& group);
 std::string FormatEtherTalkStatus(const CEtherTalkGroup& group);
+// The VINES status, from a group read with its service status rows.
+std::string FormatVinesStatus(const CVinesGroup& group);
 
 // MIB-II TCP connection states: "CLOSED" .. "TIME_WAIT", else "<n>-UNKNOWN".
 std::string TcpStateText(long state);

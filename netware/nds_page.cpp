@@ -42,6 +42,8 @@ int CNdsPage::LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession*, int nPo
 
 void CNdsPage::Show() {
     PushControls();
+    // Button texts are not part of the pushed record.
+    if (GetWidget()) SetDlgItemText(M::IDC_MODIFY_PRINTER, m_model.m_ctl.Text(M::IDC_MODIFY_PRINTER));
     if (m_model.PageHidden() && GetWidget()) GetWidget()->hide();
 }
 
@@ -59,6 +61,7 @@ BOOL CNdsPage::OnSetActive() {
 void CNdsPage::OnPortChanged() {
     CWaitCursor wait;
     RunModel([this] { m_model.OnPortChanged(); });
+    Show();
 }
 
 void CNdsPage::OnModifyPrinter() {
@@ -75,6 +78,7 @@ void CNdsPage::OnModifyPrinter() {
     d.m_nNumber = in.number;
     if (dlg.DoModal() != IDOK) return;
     RunModel([&] { m_model.OnPrinterChosen(d.m_strPrinter, d.m_nNumber); });
+    Show();
 }
 
 void CNdsPage::OnModifyPrintServer() {
@@ -88,6 +92,7 @@ void CNdsPage::OnModifyPrintServer() {
         m_model.OnPrintServerChosen(d.m_strName, d.m_strServer, d.m_strTree, d.m_bPasswordChanged != 0,
                                     d.m_strNewPassword, d.m_strOldPassword);
     });
+    Show();
 }
 
 int CNdsPage::Apply(CSnmpSession*) {

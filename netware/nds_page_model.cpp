@@ -34,8 +34,9 @@ std::string CurrentDeviceTag() {
 }  // namespace
 
 NdsPageModel::NdsPageModel() {
-    for (int id : {IDC_NAME, IDC_SERVER, IDC_TREE, IDC_PRINTER, IDC_MODE, IDC_NAME_LABEL,
-                   IDC_TREE_LABEL, IDC_SERVER_LABEL, IDC_PORT_LABEL})
+    // The shown values are read-only texts that may become empty.
+    for (int id : {IDC_NAME, IDC_SERVER, IDC_TREE, IDC_PRINTER, IDC_MODE}) m_ctl.Add(id, CtlKind::Edit);
+    for (int id : {IDC_NAME_LABEL, IDC_TREE_LABEL, IDC_SERVER_LABEL, IDC_PORT_LABEL})
         m_ctl.Add(id, CtlKind::Static);
     m_ctl.Add(IDC_PORT, CtlKind::Combo);
     m_ctl.Add(IDC_QUEUES, CtlKind::List);

@@ -24,6 +24,7 @@
 #include "sim/links/ipx_link.h"
 #include "sim/links/serial_link.h"
 #include "sim/mib/device_unit.h"
+#include "sim/pjl/pjl_responder.h"
 
 namespace {
 
@@ -150,6 +151,21 @@ int main(int argc, char** argv) {
                     "public/private\n",
                     mib.c_str(), snmpPort);
 
+    // PJL status on each unit's raw ports; a unit whose ports are taken still answers SNMP.
+    std::vector<std::unique_ptr<sim::SimPjlResponder>> pjl;
+    for (size_t n = 0; n < farm.Size(); ++n) {
+        sim::CSimDeviceUnit* device = farm.Mib(n);
+        if (!device) continue;
+        auto responder = std::make_unique<sim::SimPjlResponder>(sim::SimPjlResponder::ForDevice(*device));
+        std::string error;
+        if (!responder->Start(&error)) {
+            std::fprintf(stderr, "psim: unit %zu gives no PJL status: %s\n", n + 1, error.c_str());
+            continue;
+        }
+        pjl.push_back(std::move(responder));
+    }
+    if (!pjl.empty()) std::printf("psim: PJL status on the raw TCP ports of %zu units\n", pjl.size());
+
     // The serial and IPX faces share each unit's SNMP agent.
     auto agentOf = [&](size_t n) -> std::shared_ptr<sim::SimAgent> {
         sim::CSimDeviceUnit* device = farm.Mib(n);
@@ -225,6 +241,7 @@ int main(int argc, char** argv) {
     }
     for (auto& link : ipxLinks) link->Stop();
     for (auto& link : serial) link->Stop();
+    for (auto& responder : pjl) responder->Stop();
     farm.Stop();
     ownHub.Stop();
     std::printf("psim: %zu datagrams received\n", farm.ReceivedCount());

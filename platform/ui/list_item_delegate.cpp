@@ -76,9 +76,13 @@ void CListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     initStyleOption(&opt, index);
     const QWidget* w = option.widget;
     QStyle* style = w ? w->style() : QApplication::style();
+    const bool selected = option.state & QStyle::State_Selected;
     opt.text.clear();
     opt.icon = QIcon();
     opt.features &= ~QStyleOptionViewItem::HasDecoration;
+    // With the text gone the style would highlight an empty text place in
+    // the icon style; there the label's own box is highlighted below.
+    if (m_bLarge) opt.state &= ~QStyle::State_Selected;
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, w);
 
     Parts parts = Layout(option.rect, index, option.fontMetrics);
@@ -95,12 +99,16 @@ void CListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     int align = m_bLarge ? static_cast<int>(Qt::AlignHCenter | Qt::AlignTop)
                          : index.data(Qt::TextAlignmentRole).toInt();
     QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, tr.width());
-    bool selected = option.state & QStyle::State_Selected;
     QPalette::ColorGroup cg =
         (option.state & QStyle::State_Enabled)
             ? ((option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive)
             : QPalette::Disabled;
     painter->save();
+    if (m_bLarge && selected) {
+        QRect box = option.fontMetrics.boundingRect(tr, align | Qt::TextSingleLine, shown);
+        painter->fillRect(box.adjusted(-kGap, 0, kGap, 0) & parts.label,
+                          option.palette.brush(cg, QPalette::Highlight));
+    }
     painter->setPen(
         option.palette.color(cg, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);

@@ -157,18 +157,32 @@ QWidget* CTreeCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
     m_pTree->installEventFilter(filter);
     m_pTree->viewport()->installEventFilter(filter);
 
+    // A focused tree without a selection gets a current item that is not
+    // selected; that is no selection change, as in a tree view.
     QObject::connect(m_pTree, &QTreeWidget::currentItemChanged, filter,
                      [this](QTreeWidgetItem* cur, QTreeWidgetItem* prev) {
                          if (prev) UpdateImage(prev);
                          if (cur) UpdateImage(cur);
-                         NMTREEVIEW nm;
-                         nm.action = m_nAction;
-                         nm.itemOld = prev;
-                         nm.itemNew = cur;
-                         nm.lParamOld = prev ? static_cast<LPARAM>(ItemData(prev)) : 0;
-                         nm.lParamNew = cur ? static_cast<LPARAM>(ItemData(cur)) : 0;
-                         OnSelChanged(&nm);
+                         const bool wasUnselected = m_bCurrentUnselected;
+                         m_bCurrentUnselected = cur && !cur->isSelected();
+                         if (m_bCurrentUnselected) return;
+                         NotifySelection(wasUnselected ? nullptr : prev, cur);
                      });
+    // Selecting or unselecting the current item moves nothing; a selection
+    // of another item is announced when that item becomes current.
+    QObject::connect(m_pTree, &QTreeWidget::itemSelectionChanged, filter, [this] {
+        QTreeWidgetItem* cur = m_pTree->currentItem();
+        if (!cur) return;
+        if (m_bCurrentUnselected && cur->isSelected()) {
+            m_bCurrentUnselected = false;
+            UpdateImage(cur);
+            NotifySelection(nullptr, cur);
+        } else if (!m_bCurrentUnselected && m_pTree->selectedItems().isEmpty()) {
+            m_bCurrentUnselected = true;
+            UpdateImage(cur);
+            NotifySelection(cur, nullptr);
+        }
+    });
     auto expanded = [this](QTreeWidgetItem* item) {
         UpdateImage(item);
         NMTREEVIEW nm;
@@ -196,6 +210,21 @@ LRESULT CTreeCtrl::SendNotify(NMHDR& hdr, UINT code) const {
     if (m_pNotifier) return m_pNotifier->Send(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&hdr));
     if (m_hNotify) return SendMessage(m_hNotify, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&hdr));
     return 0;
+}
+
+void CTreeCtrl::NotifySelection(QTreeWidgetItem* prev, QTreeWidgetItem* cur) {
+    NMTREEVIEW nm;
+    nm.action = m_nAction;
+    nm.itemOld = prev;
+    nm.itemNew = cur;
+    nm.lParamOld = prev ? static_cast<LPARAM>(ItemData(prev)) : 0;
+    nm.lParamNew = cur ? static_cast<LPARAM>(ItemData(cur)) : 0;
+    OnSelChanged(&nm);
+}
+
+QTreeWidgetItem* CTreeCtrl::Selected() const {
+    QTreeWidgetItem* cur = m_pTree ? m_pTree->currentItem() : nullptr;
+    return cur && cur->isSelected() ? cur : nullptr;
 }
 
 bool CTreeCtrl::Valid(HTREEITEM hItem) const {
@@ -330,7 +359,7 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
 }
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const {
-    return m_pTree ? m_pTree->currentItem() : nullptr;
+    return Selected();
 }
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
@@ -385,7 +414,7 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const {
     if (!Valid(hItem)) return 0;
     UINT s = 0;
     if (Q(hItem)->isExpanded()) s |= TVIS_EXPANDED;
-    if (hItem == m_pTree->currentItem()) s |= TVIS_SELECTED;
+    if (hItem == Selected()) s |= TVIS_SELECTED;
     if (hItem == m_hDrop) s |= TVIS_DROPHILITED;
     return s & nStateMask;
 }
@@ -427,7 +456,7 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage) {
 
 int CTreeCtrl::GetShownImage(HTREEITEM hItem) const {
     if (!Valid(hItem)) return -1;
-    bool selected = hItem == m_pTree->currentItem();
+    bool selected = hItem == Selected();
     int image = Q(hItem)->data(0, selected ? kSelectedImageRole : kImageRole).toInt();
     if (image == I_IMAGECALLBACK) {
         NMTVDISPINFO di;

@@ -213,6 +213,8 @@ private:
     void UpdateImages(HTREEITEM hItem);  // the item and its subtree
     void LabelEdited(const QString* text);
     bool Valid(HTREEITEM hItem) const;
+    QTreeWidgetItem* Selected() const;
+    void NotifySelection(QTreeWidgetItem* prev, QTreeWidgetItem* cur);
 
     DWORD m_dwStyle = 0;
     CTreeWidget* m_pTree = nullptr;
@@ -227,6 +229,9 @@ private:
     bool m_bCapture = false;
     bool m_bDefault = false;
     UINT m_nAction = TVC_UNKNOWN;  // what the selection change being made comes from
+    // The current item came without a selection (focus on an unselected tree)
+    // and nothing was announced for it yet.
+    bool m_bCurrentUnselected = false;
     QPointer<CDlgNotifier> m_pNotifier;
     HWND m_hNotify = 0;
 };

@@ -205,6 +205,9 @@ int SimMibStore::SetAll(const std::vector<SnmpBinding>& bindings, int* errorInde
             if (e.m_access == MibAccess::ReadOnly) return kReadOnly;
             if (e.m_value.m_syntax != b.m_value.m_syntax) return kBadValue;
             if (e.m_maxSize && b.m_value.m_octets.size() > e.m_maxSize) return kBadValue;
+            if (e.m_minValue <= e.m_maxValue &&
+                (b.m_value.m_integer < e.m_minValue || b.m_value.m_integer > e.m_maxValue))
+                return kBadValue;
         }
         for (const SnmpBinding& b : bindings) m_entries[b.m_oid].m_value = b.m_value;
         observer = m_observer;

@@ -29,6 +29,8 @@ struct MibEntry {
     MibAccess m_access = MibAccess::ReadOnly;
     // Longest octet string a Set may write (0: no limit).
     std::size_t m_maxSize = 0;
+    // Integers a Set may write, when m_minValue <= m_maxValue (badValue otherwise).
+    std::int64_t m_minValue = 0, m_maxValue = -1;
 };
 
 // The value of a text in a syntax's notation; nothing when it does not fit.

@@ -336,6 +336,8 @@ void LoadDeviceMib(const std::vector<DeviceObject>& objects, SimMibStore& store)
         entry.m_access = o.access == A::ReadOnly    ? MibAccess::ReadOnly
                          : o.access == A::WriteOnly ? MibAccess::WriteOnly
                                                     : MibAccess::ReadWrite;
+        entry.m_minValue = o.minValue;
+        entry.m_maxValue = o.maxValue;
         if (o.access == A::Command) entry.m_value = SnmpValue::Int(1);
         store.Add(entry);
     }
@@ -361,6 +363,11 @@ std::vector<DeviceObject> BuildDeviceMib(const DeviceProfile& p) {
             std::string value(rule.value);
             if (!value.empty() && value[0] == '$') value = Figure(p, value, level, row);
             object.value = DeviceValue(rule.syntax, ExpandRowNumber(value, row));
+            // A print service prints to one of the unit's ports.
+            if (std::string_view(rule.suffix) == ".6.3.3.4.4.1.3.") {
+                object.minValue = 1;
+                object.maxValue = p.portCount;
+            }
             objects.push_back(std::move(object));
         }
     }

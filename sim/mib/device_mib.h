@@ -50,6 +50,8 @@ struct DeviceObject {
     DeviceAccess access = DeviceAccess::ReadOnly;
     DeviceRole role = DeviceRole::None;
     DevicePart part = DevicePart::MibII;
+    // Integers a Set may write (none when minValue > maxValue).
+    std::int64_t minValue = 0, maxValue = -1;
 };
 
 // Levels of the parts of the private MIB; 0 = the part is absent.

@@ -116,6 +116,21 @@ const NamedProfile kProfiles[] = {
      "protocols=1:TCP/IP\n"
      "value..6.2.3.2.1.17.1=33816576\n"
      "value..6.2.3.2.1.8.1=5\n"},
+    {"vines",
+     "# A VINES print server on two ports: logged in as ps1@sales@acme, one print\n"
+     "# service on port 2 and a free row.\n"
+     "line=maker\n"
+     "general=5\ncommands=1\ncommunity=1\nports=6\ntcpip=5\nnetware=0\nvines=1\n"
+     "lanmanager=0\nethertalk=0\ntokenring=0\n"
+     "port_count=2\ntrap_entries=2\nsmtp_entries=1\nethertalk_ports=0\n"
+     "netware_servers=0\nvines_services=2\n"
+     "protocols=1:TCP/IP,3:Banyan VINES\n"
+     "value..6.3.3.2.0=2\n"
+     "value..6.3.3.4.1.0=ps1@sales@acme\n"
+     "value..6.3.3.4.4.1.2.1=Laser1@Sales@Acme\n"
+     "value..6.3.3.4.4.1.3.1=2\n"
+     "value..6.3.3.4.4.1.2.2=\n"
+     "value..6.3.3.4.4.1.3.2=0\n"},
     {"oem",
      "# The OEM device line: the same MIB under another enterprise prefix.\n"
      "line=oem\n"

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "access/community_group.h"
+#include "access/ipx_trap_dest_group.h"
 #include "access/ports_group.h"
 #include "access/tcp_ip_group.h"
 #include "platform/registry/private_profile.h"
@@ -161,6 +162,58 @@ TEST_F(FileTest, OctetStringsSurviveOrAreRefused) {
         std::vector<BYTE> octets;
         back.GetVariable(2)->GetBytes(octets);
         EXPECT_EQ(std::string(octets.begin(), octets.end()), row.octets);
+    }
+}
+
+// The NetWare trap destination's binary numbers go to the file as hexadecimal digits
+// and come back whole; a file holding the octets themselves still loads.
+TEST_F(FileTest, NetWareTrapNumbersAsHex) {
+    auto fill = [](CIpxTrapDestGroup& g) {
+        const BYTE node[6] = {0x00, 0xC0, 0xFF, 0x0A, 0x00, 0x0D};
+        const BYTE net[4] = {0, 0, 0, 0};
+        g.GetVariable(CIpxTrapDestGroup::kNodeAddress)->SetBytes(node, 6);
+        g.GetVariable(CIpxTrapDestGroup::kNetworkAddress)->SetBytes(net, 4);
+        for (int i : {CIpxTrapDestGroup::kUnshown, CIpxTrapDestGroup::kPrinterTraps, CIpxTrapDestGroup::kPortsToTrap})
+            g.GetVariable(i)->SetInt(3);
+    };
+    CIpxTrapDestGroup saved;
+    fill(saved);
+    ASSERT_EQ(saved.SetPortsToTrap(5), 0);
+    ASSERT_EQ(saved.SaveToFileId(IDS_SECTION_TRAPDEST, file.c_str()), 0);
+    const std::string section = "NetWareTrapDest1";
+    const std::string nodeKey = saved.GetVariable(CIpxTrapDestGroup::kNodeAddress)->GetName().GetText();
+    const std::string netKey = saved.GetVariable(CIpxTrapDestGroup::kNetworkAddress)->GetName().GetText();
+    EXPECT_EQ(ReadPrivateProfileString(section.c_str(), nodeKey.c_str(), "none", file.c_str()), "<4>00C0FF0A000D");
+    EXPECT_EQ(ReadPrivateProfileString(section.c_str(), netKey.c_str(), "none", file.c_str()), "<4>00000000");
+
+    struct Row {
+        const char* name;
+        std::string node;   // written over the saved key; empty keeps our form
+        int result;
+        std::string expected;  // node as hex after the load
+        bool modified;
+    } rows[] = {
+        {"our own form", "", 0, "00C0FF0A000D", false},
+        {"another number", "<4>0010A4bc0001", 0, "0010A4BC0001", true},
+        {"raw octets", "<4>ABCDEF", 0, "414243444546", true},
+        {"left as it is", "<*>", 0, "00C0FF0A000D", false},
+        {"wrong syntax tag", "<2>5", kSnmpWrongSyntax, "00C0FF0A000D", false},
+        {"unknown tag", "<9>5", kMibBadTag, "00C0FF0A000D", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.node.empty()) Write(section.c_str(), nodeKey, row.node);
+        CIpxTrapDestGroup back;
+        fill(back);
+        EXPECT_EQ(back.LoadFromFileId(IDS_SECTION_TRAPDEST, file.c_str()), row.result);
+        std::string hex;
+        ASSERT_EQ(back.GetNodeAddressHex(hex), 0);
+        EXPECT_EQ(hex, row.expected);
+        EXPECT_EQ(back.IsModified(CIpxTrapDestGroup::kNodeAddress), row.modified);
+        EXPECT_FALSE(back.IsModified(CIpxTrapDestGroup::kNetworkAddress));
+        if (row.result != kMibBadTag) {
+            EXPECT_TRUE(back.IsModified(CIpxTrapDestGroup::kPortsToTrap));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "sim/agent/agent_ber.h"
 #include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"
+#include "tests/support/scratch.h"
 
 class SnmpEngineEnvironment : public ::testing::Environment {
 public:
@@ -54,6 +56,17 @@ protected:
         if (unit) unit->Stop();
         g_strEnterpriseOid.clear();
         g_nGetTimeout = g_nSetTimeout = 500;
+    }
+    static sim::DeviceProfile Profile(const std::string& name) {
+        auto p = sim::FindProfile(name);
+        EXPECT_TRUE(p.has_value()) << name;
+        return p.value_or(sim::DeviceProfile{});
+    }
+    // A scratch file that does not exist yet.
+    static std::string FreshFile(const std::string& name) {
+        std::string f = testsupport::ScratchPath(name);
+        std::remove(f.c_str());
+        return f;
     }
     std::string Full(const std::string& suffix) const { return unit->Enterprise() + suffix; }
 

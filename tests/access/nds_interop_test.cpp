@@ -11,9 +11,7 @@ namespace {
 
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
 
-constexpr const char* kPrefix = "1.3.6.1.4.1.32473.2.2.3.5";
-
-class NdsSnmpdTest : public SnmpdTest {
+class NdsSnmpdTest : public SnmpdPrivateMibTest {
 protected:
     int Host() const override { return 8; }
     std::string FolderName() const override { return "snmpd-nds"; }
@@ -23,14 +21,6 @@ protected:
                 "override -rw " + p + ".6.3.2.4.14.0 octet_str \"ACME\"",
                 "override -rw " + p + ".6.3.2.4.15.0 octet_str \"FS1\"",
                 "override " + p + ".1.5.0 octet_str \"S1234567\""};
-    }
-    void SetUp() override {
-        SnmpdTest::SetUp();
-        g_strEnterpriseOid = kPrefix;
-    }
-    void TearDown() override {
-        SnmpdTest::TearDown();
-        g_strEnterpriseOid.clear();
     }
     // net-snmp's reading of a value as hexadecimal octets.
     std::string NetSnmpHex(const std::string& oid) {

@@ -34,16 +34,7 @@ protected:
         session = OpenSession(30);
     }
     void Start(const std::string& name) { Start(Profile(name)); }
-    static sim::DeviceProfile Profile(const std::string& name) {
-        auto p = sim::FindProfile(name);
-        EXPECT_TRUE(p.has_value()) << name;
-        return p.value_or(sim::DeviceProfile{});
-    }
-    std::string File(const std::string& name) {
-        std::string f = testsupport::ScratchPath(name);
-        std::remove(f.c_str());
-        return f;
-    }
+    static std::string File(const std::string& name) { return FreshFile(name); }
     std::unique_ptr<CSnmpSession> session;
 };
 

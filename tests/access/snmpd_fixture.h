@@ -52,3 +52,18 @@ protected:
     CPleaseWaitDlg m_wait{0, TRUE};
     CSnmpTarget m_target;
 };
+
+// The same agent serving the device's private MIB as overrides under the
+// maker's prefix, which the groups are built with.
+class SnmpdPrivateMibTest : public SnmpdTest {
+protected:
+    static constexpr const char* kPrefix = "1.3.6.1.4.1.32473.2.2.3.5";
+    void SetUp() override {
+        SnmpdTest::SetUp();
+        g_strEnterpriseOid = kPrefix;
+    }
+    void TearDown() override {
+        SnmpdTest::TearDown();
+        g_strEnterpriseOid.clear();
+    }
+};

@@ -15,6 +15,7 @@
 #include "access/please_wait_dlg.h"
 #include "access/snmp_session.h"
 #include "access/tcp_ip_group.h"
+#include "access/vines_group.h"
 #include "config/network_status_model.h"
 #include "config/network_status_text.h"
 #include "config/pjl_page_model.h"
@@ -153,6 +154,53 @@ TEST_F(FormatTest, LanManagerAndEtherTalk) {
     EXPECT_EQ(FormatEtherTalkStatus(etherTalkOff), "(Disabled)\r\n");
 }
 
+TEST_F(FormatTest, VinesServicesJobsAndRouting) {
+    const std::string head = "(Enabled)\r\n\r\nError:\tNo error\r\n\r\nUser Name:\tps1@sales@acme\r\n";
+    const std::string service1 =
+        "\r\nPrint Service 1:\tsvc1@group@org\r\n  Service Status:\tIdle\r\n  Destination:\tPort 1\r\n"
+        "  Printer Status:\tReady\r\n  Job Active:\tNo\r\n";
+    const std::string service2 =
+        "\r\nPrint Service 2:\tsvc2@group@org\r\n  Service Status:\tIdle\r\n  Destination:\tPort 2\r\n"
+        "  Printer Status:\tReady\r\n  Job Active:\tYes\r\n     Job Source:\tAdmin@Sales@Acme\r\n"
+        "     Job Title:\treport.txt\r\n     Job Size:\t2048\r\n     Job Number:\t17\r\n";
+    const struct {
+        const char* name;
+        const char* routing;
+        const char* mode;
+        const char* firstName;  // status name of row 1, or null
+        std::string text;
+    } rows[] = {
+        {"sequenced, automatic", "1", "1", nullptr,
+         head + service1 + service2 + "\r\nRouting Protocol:\tAutomatic Routing (Using Sequenced RTP)\r\n"},
+        {"non-sequenced, automatic", "2", "1", nullptr,
+         head + service1 + service2 + "\r\nRouting Protocol:\tAutomatic Routing (Using Non-Sequenced RTP)\r\n"},
+        {"unknown, other mode, row 1 unnamed", "32766", "2", "",
+         head + service2 + "\r\nRouting Protocol:\tRouting Unknown\r\n"},
+        {"protocol disabled", "32767", "2", nullptr,
+         head + service1 + service2 + "\r\nRouting Protocol:\tProtocol Disabled\r\n"},
+        {"a value of no meaning", "5", "2", nullptr,
+         head + service1 + service2 + "\r\nRouting Protocol:\tUNKNOWN\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start([&](sim::DeviceProfile& p) {
+            p.values[".6.3.3.2.0"] = "2";
+            p.values[".6.3.3.4.1.0"] = "ps1@sales@acme";
+            p.values[".6.3.3.5.4.1.6.2"] = "2";
+            p.values[".6.3.3.5.4.1.7.2"] = "Admin@Sales@Acme";
+            p.values[".6.3.3.5.4.1.8.2"] = "report.txt";
+            p.values[".6.3.3.5.4.1.9.2"] = "2048";
+            p.values[".6.3.3.5.4.1.10.2"] = "17";
+            p.values[".6.3.3.5.2.0"] = row.routing;
+            p.values[".6.3.3.3.3.0"] = row.mode;
+            if (row.firstName) p.values[".6.3.3.5.4.1.2.1"] = row.firstName;
+        });
+        CVinesGroup group(TRUE);
+        ASSERT_EQ(group.Refresh(*session), 0);
+        EXPECT_EQ(FormatVinesStatus(group), row.text);
+    }
+}
+
 TEST_F(FormatTest, ConnectionWalkStopsAtBadAgents) {
     Start([](sim::DeviceProfile& p) {
         ASSERT_TRUE(sim::ParseTcpConnRows("2:0.0.0.0:80:0.0.0.0:0,12:0.0.0.0:9113:0.0.0.0:0,"
@@ -194,11 +242,14 @@ TEST_F(FormatTest, NetworkModelRowsReportAndPjlPort) {
     ASSERT_NE(model.m_pNetWare, nullptr);  // read for the row, whatever the flag
     EXPECT_NE(model.m_pLanManager, nullptr);
     model.InitControls();
-    // Types 1 to 5 only; VINES offered but, without its group, not formatted.
+    ASSERT_NE(model.m_pVines, nullptr);
+    ASSERT_NE(model.m_pVines->GetServiceStatusGroup(1), nullptr);  // read with its status rows
+    // Types 1 to 5 only.
     ASSERT_EQ(model.m_ctl.Count(IDC_NET_PROTOCOL), 4);
     EXPECT_EQ(model.m_ctl.ItemText(IDC_NET_PROTOCOL, 3), "Lan Manager");
     EXPECT_EQ(model.m_nSelectedType, 1);
-    EXPECT_EQ(model.FormatStatus(3), "");
+    EXPECT_EQ(model.FormatStatus(3), "(Disabled)\r\n");
+    EXPECT_EQ(model.FormatStatus(6), "");
     model.SelectEntry(3);
     model.Update(true);
     EXPECT_EQ(model.m_strStatus, "(Disabled)\r\n");

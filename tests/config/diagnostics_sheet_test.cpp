@@ -20,6 +20,7 @@
 #include "platform/ipx/ipx_hub.h"
 #include "platform/net/winsock.h"
 #include "platform/serial/comm_port.h"
+#include "platform/ui/layout_walk.h"
 #include "platform/ui/scripted_hooks.h"
 #include "sim/links/ipx_link.h"
 #include "sim/links/serial_link.h"
@@ -190,6 +191,7 @@ TEST_F(DiagnosticsSheetTest, TcpIpUnitReadsEveryPageInOrderAndShowsSevenTabs) {
     EXPECT_FALSE(sheet.GetDlgItem(ID_APPLY_NOW)->IsWindowVisible());
     EXPECT_FALSE(sheet.GetDlgItem(IDCANCEL)->IsWindowVisible());
     EXPECT_EQ(sheet.GetDlgItemText(IDOK), "Close");
+    layoutwalk::ExpectCleanSheet(sheet, "Status");
     // The Printer page: a combo for three ports, port 1 first.
     CPrinterPage& printer = sheet.m_printerPage;
     EXPECT_EQ(printer.GetDlgItemText(IDC_PR_PORT_NAME), "PORT1");

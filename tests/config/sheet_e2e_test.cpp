@@ -23,8 +23,6 @@ namespace {
 
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
 
-// TCP/IP only: the NetWare trap destination's binary node number has no
-// place in a configuration file.
 const char* const kTcpIpUnit =
     "line=maker\ngeneral=5\ncommands=1\ncommunity=1\nports=6\ntcpip=5\nnetware=0\nvines=0\n"
     "lanmanager=0\nethertalk=0\ntokenring=0\nport_count=2\ntrap_entries=2\nsmtp_entries=1\n"
@@ -192,8 +190,12 @@ TEST_F(SheetOnUnitTest, LevelOneUnitOpensAndAnUnchangedOkWritesNothing) {
     m_ui.Verify();
 }
 
+// With NetWare on, the trap destination's binary node number is filed too.
 TEST_F(SheetOnUnitTest, SaveThenRestoreIntoASecondUnit) {
-    StartText(kTcpIpUnit, 5);
+    std::string withNetWare = kTcpIpUnit;
+    withNetWare.replace(withNetWare.find("netware=0"), 9, "netware=3");
+    withNetWare.replace(withNetWare.find("1:TCP/IP"), 8, "1:TCP/IP,2:NetWare");
+    StartText(withNetWare, 5);
     const std::string file = testsupport::ScratchPath("unit5.cfg");
     {
         auto session = OpenSession();
@@ -216,10 +218,11 @@ TEST_F(SheetOnUnitTest, SaveThenRestoreIntoASecondUnit) {
     EXPECT_NE(bytes.find("<4>Room 101\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("<4>filedset\r\n"), std::string::npos);  // typed, so filed
     EXPECT_EQ(bytes.find("Password"), std::string::npos);         // none typed
+    EXPECT_NE(bytes.find("[NetWareTrapDest1]"), std::string::npos);
     // Into a second unit: the values are written when the user presses OK.
     const std::string first = address;
     unit->Stop();
-    StartText(kTcpIpUnit, 6);
+    StartText(withNetWare, 6);
     CConfigPropSheet sheet("Sheet");
     ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
     EXPECT_EQ(sheet.RestoreFromFile(), 0);

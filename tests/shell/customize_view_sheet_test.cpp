@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@
 #include "tests/platform/ui/ui_test_util.h"
 #include "tests/shell/views_fixture.h"
 #include "tests/support/loopback.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -242,6 +244,13 @@ TEST_F(CustomizeSheetTest, SelectAViewRenamesAndDeletesThroughItsButtons) {
         FAIL() << name;
     };
     ui.ExpectDialog(IDD_SELECT_VIEW, [&](CDialog& d) {
+        // Shown with the focus in its tree, it still has nothing selected.
+        d.GetWidget()->show();
+        QWidget* treeWidget = d.GetDlgItem(3803)->GetWidget();
+        treeWidget->setFocus(Qt::TabFocusReason);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(treeWidget, &focus);
+        QCoreApplication::processEvents();
         EXPECT_EQ("There is no view selected.", d.GetDlgItemText(3804));
         select(d, "Other");
         EXPECT_EQ(LoadString(5036).value_or("?"), d.GetDlgItemText(3804));
@@ -264,6 +273,71 @@ TEST_F(CustomizeSheetTest, SelectAViewRenamesAndDeletesThroughItsButtons) {
     EXPECT_EQ(0, folder->GetChildCount());
     EXPECT_EQ("<missing>", Dump("Views\\Printers\\Bench"));
     EXPECT_EQ("<missing>", Dump("Views\\Printers\\Lab"));
+}
+
+// Each error box is titled by the category its message is reported under.
+TEST_F(CustomizeSheetTest, ErrorBoxesCarryTheirCategorysTitle) {
+    CViewNode* lab = manager.AddNode(
+        std::make_unique<CViewNode>("Lab", VIEW_TYPE_IP, 16, manager.GetRootNode()));
+    lab->SaveTypeAndIcons();
+    ASSERT_TRUE(manager.SetCurrentView(lab));
+    const std::string missing = testsupport::ScratchPath("no-such-folder/list.txt");
+    struct Row {
+        const char* what;
+        std::function<void(const std::string& box)> act;  // queues its windows and the box
+        std::string text;
+        const char* title;
+    };
+    const Row rows[] = {
+        {"list export into a missing folder",
+         [&](const std::string& box) {
+             ui.ExpectBoxText(box, IDOK);
+             manager.SaveListToFile(missing);
+         },
+         ComposeErrorReport(5024, ERRCAT_WINDOWS, 0, 0).message, "Windows Error"},
+        {"address export into a missing folder",
+         [&](const std::string& box) {
+             ui.ExpectBoxText(box, IDOK);
+             manager.SaveIpAddresses(missing);
+         },
+         ComposeErrorReport(5024, ERRCAT_APP, 0, 0).message, "Corvane Error"},
+        {"a bad address in Specify a Device",
+         [&](const std::string& box) {
+             ui.ExpectDialog(IDD_SPECIFY_DEVICE, [](CDialog& d) {
+                 d.SetDlgItemText(3737, "10.1.2");
+                 d.GetButton(IDOK)->Click();
+                 d.GetButton(IDCANCEL)->Click();
+             });
+             ui.ExpectBoxText(box, IDOK);
+             CSpecifyDeviceDlg().DoModal();
+         },
+         ComposeErrorReport(5003, ERRCAT_APP, 0, 0).message, "Corvane Error"},
+        {"a name with a backslash in Select a View",
+         [&](const std::string& box) {
+             ui.ExpectDialog(IDD_SELECT_VIEW, [&](CDialog& d) {
+                 auto* tree = dynamic_cast<CTreeCtrl*>(d.GetDlgItem(3803));
+                 tree->SelectItem(tree->GetChildItem(tree->GetRootItem()));
+                 d.GetButton(3800)->Click();
+                 d.GetButton(IDOK)->Click();
+             });
+             ui.ExpectDialog(IDD_NEW_NAME, [](CDialog& d) {
+                 d.SetDlgItemText(3805, "a\\b");
+                 d.GetButton(IDOK)->Click();
+             });
+             ui.ExpectBoxText(box, IDOK);
+             CSelectViewDlg(host).DoModal();
+         },
+         ComposeErrorReport(5509, ERRCAT_VIEW, 0, 0).message, "Customize View Error"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::size_t before = ui.Boxes().size();
+        row.act(row.text);
+        ui.Verify();
+        ASSERT_EQ(before + 1, ui.Boxes().size());
+        EXPECT_EQ(row.title, ui.Boxes().back().caption);
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONWARNING), ui.Boxes().back().type);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // device MIB, and it prints where its serial lines are.
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +34,30 @@ std::string RunTool(const std::string& command) {
     while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
     ::pclose(pipe);
     return out;
+}
+
+// One PJL request on a unit's raw port and what arrives within two seconds.
+std::string PjlExchange(const std::string& address, int port, const std::string& request) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in name{};
+    name.sin_family = AF_INET;
+    name.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, address.c_str(), &name.sin_addr);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&name), sizeof name) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (answer.find('\f') == std::string::npos && std::chrono::steady_clock::now() < end) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            char buffer[4096];
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            answer.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return answer;
 }
 
 // psim with its arguments, its standard output read until it has printed
@@ -114,6 +141,12 @@ TEST(Psim, UnitsAnswerSnmpAndSitOnSerialLines) {
     const std::string hw = RunTool("snmpget -v1 -c public -On -r 0 -t 1 " + LoopbackAddress(3) +
                                    " 1.3.6.1.4.1.32473.2.2.3.5.1.6.0");
     EXPECT_NE(hw.find("00 11 22 00 00 02"), std::string::npos) << hw;
+
+    // Each unit's raw port answers PJL status requests.
+    EXPECT_NE(printed.find("PJL status on the raw TCP ports of 2 units"), std::string::npos) << printed;
+    const std::string uel = "\033%-12345X";
+    const std::string answer = PjlExchange(LoopbackAddress(3), 9100, uel + "@PJL INFO STATUS \r\n" + uel);
+    EXPECT_EQ(answer.rfind("@PJL INFO STATUS\r\n", 0), 0u) << answer;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <memory>
+#include <set>
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/image_list.h"
@@ -159,6 +160,20 @@ TEST_F(ListTest, FourStylesShowOneModelAndKeepTheSelection) {
         // What is drawn at the icon is the item's own image (item 1: green).
         QImage shot = view->viewport()->grab().toImage();
         EXPECT_EQ(shot.pixel(icon.center()), kGreen);
+        // The selected item's label lies on the highlight, across its whole text.
+        QRect label;
+        ASSERT_TRUE(m_list.GetItemRect(1, &label, LVIR_LABEL));
+        const QPalette pal = view->palette();
+        const std::set<QRgb> highlight{pal.color(QPalette::Active, QPalette::Highlight).rgb(),
+                                       pal.color(QPalette::Inactive, QPalette::Highlight).rgb()};
+        int lit = 0;
+        for (int x = label.left(); x <= label.right(); ++x) {
+            bool any = false;
+            for (int y = label.top(); y <= label.bottom() && !any; ++y)
+                any = highlight.count(shot.pixel(x, y) | 0xFF000000u) > 0;
+            lit += any;
+        }
+        EXPECT_GE(lit, m_list.GetStringWidth("two"));
     }
     // The list style's column width is column 0's width there, and only there.
     m_list.ModifyStyle(LVS_TYPEMASK, LVS_LIST);

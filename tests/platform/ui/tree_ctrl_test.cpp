@@ -328,12 +328,18 @@ protected:
     }
 };
 
-TEST(TreeDialogTest, NotificationsReachTheDialog) {
+class TreeDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dlg.Create());
+        dlg.GetWidget()->resize(200, 200);
+        dlg.GetWidget()->show();
+    }
     CScriptedUiHooks ui;
     CTreeDlg dlg;
-    ASSERT_TRUE(dlg.Create());
-    dlg.GetWidget()->resize(200, 200);
-    dlg.GetWidget()->show();
+};
+
+TEST_F(TreeDialogTest, NotificationsReachTheDialog) {
     CTreeCtrl* tree = dlg.m_pTree;
     HTREEITEM a = tree->InsertItem("a");
     HTREEITEM b = tree->InsertItem("b");
@@ -360,6 +366,32 @@ TEST(TreeDialogTest, NotificationsReachTheDialog) {
                                            {TVN_ENDLABELEDIT, 0}}));
     EXPECT_EQ(tree->GetItemText(a), "renamed");
     EXPECT_EQ(tree->GetSelectedItem(), a);  // the right click selected nothing itself
+}
+
+// Focus on a tree without a selection gives it a current item but selects
+// nothing; a click on that item then selects it, once.
+TEST_F(TreeDialogTest, FocusAloneSelectsNothing) {
+    CTreeCtrl* tree = dlg.m_pTree;
+    HTREEITEM a = tree->InsertItem("a");
+    tree->InsertItem("b");
+    dlg.m_notes.clear();
+    tree->GetWidget()->setFocus(Qt::TabFocusReason);
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(tree->GetWidget(), &focus);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->GetSelectedItem(), nullptr);
+    EXPECT_EQ(tree->GetItemState(a, TVIS_SELECTED), 0u);
+    EXPECT_TRUE(dlg.m_notes.empty());
+
+    QRect r;
+    ASSERT_TRUE(tree->GetItemRect(a, &r, TRUE));
+    uitest::Click(tree->GetViewport(), r.center());
+    EXPECT_EQ(tree->GetSelectedItem(), a);
+    using N = std::pair<UINT, UINT>;
+    EXPECT_EQ(dlg.m_notes, (std::vector<N>{{TVN_SELCHANGED, TVC_BYMOUSE}}));
+    tree->SelectItem(nullptr);
+    EXPECT_EQ(tree->GetSelectedItem(), nullptr);
+    EXPECT_EQ(dlg.m_notes.size(), 2u);
 }
 
 }  // namespace

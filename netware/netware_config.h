@@ -160,8 +160,11 @@ public:
     CNetWarePortListGroup& PortListGroup() { return m_ports; }
     CNdsGroup& NdsGroup() { return m_nds; }
 
-private:
+    // The name is a file-server object in the primary connection's bindery
+    // (what port 1's PCL column holds in RPrinter mode).
     bool NamesFileServer(const std::string& name) const;
+
+private:
 
     int m_nNdsModified = 0;
     uint32_t m_dwDirContext = 0;

@@ -17,6 +17,7 @@
 #include "netware/netware_config.h"
 #include "netware/netware_page.h"
 #include "netware/nds_page.h"
+#include "netware/wz_netware_dlg.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     pages.netWare = [] { return std::make_unique<CNetWarePage>(); };
     pages.netWareBindery = [] { return std::make_unique<CNetWareBinderyPage>(); };
     pages.nds = [] { return std::make_unique<CNdsPage>(); };
+    pages.wzNetWare = [] { return std::make_unique<CWzNetwareDlg>(); };
 
     int rc = 0;
     {

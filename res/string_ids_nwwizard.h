@@ -29,4 +29,7 @@ enum NwWizardStringId : unsigned int {
     IDS_WZNW_SELECT_VOLUME = 4848,
     IDS_WZNW_ENTER_NAME = 4849,
     IDS_WZNW_QUEUE_LIMITS = 4850,
+    // Texts of the configuration sheet's table.
+    IDS_WZNW_READ_FAILED = 5315,
+    IDS_WZNW_CONNECTIONS_FAILED = 5325,
 };

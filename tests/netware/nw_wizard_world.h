@@ -56,6 +56,28 @@ inline void OpenDirectory(CNetWareConfig& config) {
     config.RemoveDuplicateTrees();
 }
 
+// An attribute's values in the stored world as "name/number/extra".
+inline std::vector<std::string> StoredValues(const netsim::World& w, const std::string& object,
+                                             uint32_t attribute) {
+    std::vector<std::string> out;
+    for (const auto& t : w.trees)
+        for (const auto& v : t.values)
+            if (v.attribute == attribute && v.object == object)
+                out.push_back(v.name + "/" + std::to_string(v.number) + "/" +
+                              std::to_string(v.extra));
+    return out;
+}
+
+// The unit's NDS name as it stores it: UTF-16LE.
+inline std::string Utf16(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
 }  // namespace wztest
 
 // The world seeded per test; Open() writes it and opens the configuration's

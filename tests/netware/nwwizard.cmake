@@ -1,7 +1,8 @@
 # The setup wizard's NetWare page: its trees, dialogs and page against the
 # stand-in client's seeded world and simulated units.
 corvane_test(nw_wizard_test FOLDER netware TIER e2e
-  SOURCES nw_wizard_trees_test.cpp nw_wizard_dialogs_test.cpp
+  SOURCES nw_wizard_trees_test.cpp nw_wizard_dialogs_test.cpp wz_netware_test.cpp
+    wz_netware_page_test.cpp nw_wizard_layout_test.cpp
   LIBS corvane_netware corvane_netsim corvane_sim corvane_ui_testing
   GUI)
 add_dependencies(nw_wizard_test corvane_nwapi)

@@ -1,0 +1,41 @@
+// The layout walk over the wizard's NetWare page and its dialogs.
+
+#include <gtest/gtest.h>
+
+#include "netware/netware_config.h"
+#include "netware/nw_wizard_dialogs.h"
+#include "netware/wz_netware_dlg.h"
+#include "platform/ui/layout_walk.h"
+#include "platform/ui/scripted_hooks.h"
+
+namespace {
+
+TEST(NwWizardLayoutWalk, PageAndDialogs) {
+    CScriptedUiHooks ui;
+    CNetWareConfig config;
+    CNdsNameParts parts;
+    auto walk = [&](CDialog& dlg, UINT id, const char* name) {
+        SCOPED_TRACE(name);
+        ui.ExpectDialog(id, [&](CDialog& d) {
+            layoutwalk::ExpectCleanLayout(d, name);
+            d.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+        ui.Verify();
+    };
+    CAddQueueDlg queue;
+    walk(queue, CAddQueueDlg::IDD, "Add New Queue");
+    CAddPrintServerDlg server;
+    walk(server, CAddPrintServerDlg::IDD, "Add New Print Server");
+    CEditPrintServerNameDlg edit;
+    edit.Init(&parts, true, &config);
+    walk(edit, CEditPrintServerNameDlg::IDD, "Edit Print Server Name");
+    CSelectVolumeDlg select;
+    select.Init(&config, &parts, true, {8, "Volume", false, 0x9000000});
+    walk(select, CSelectVolumeDlg::IDD, "Select Volume");
+
+    CWzNetwareDlg page;
+    layoutwalk::ExpectCleanPage(page, "Configure NetWare Settings");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The wizard's NetWare page in the wizard, offscreen, on an unconfigured
+// simulated unit: NDS chosen, a printer dragged from the directory tree onto
+// a port with mouse events, the print server made at Next, and Finish writes
+// the directory, the unit's NDS settings and resets it.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "config/config_pause.h"
+#include "config/config_sheet_factories.h"
+#include "config/wz_wizard_sheet.h"
+#include "netware/nw_wizard_dialogs.h"
+#include "netware/wz_netware_dlg.h"
+#include <QAction>
+#include <QMenu>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/tree_ctrl.h"
+#include "res/resource_ids.h"
+#include "res/string_ids_nwwizard.h"
+#include "tests/access/mib_sim_fixture.h"
+#include "tests/netware/nw_wizard_world.h"
+#include "tests/platform/ui/ui_test_util.h"
+
+namespace {
+
+const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
+constexpr const char* kDefaultPs = "MORVS1234567_PS.SALES.ACME";
+
+class WzNetwarePageTest : public SimUnitTest, public NwSimWorld {
+protected:
+    void SetUp() override {
+        SetUpWorld();
+        ndstest::SeedNdsWorld(World());
+        wztest::AddWizardObjects(World());
+        Seed();
+        auto p = *sim::FindProfile("matrix-5-6-5-3");
+        p.portCount = 3;
+        p.values[".6.3.2.4.3.0"] = "3";
+        p.values[".1.5.0"] = "S1234567";
+        StartUnitOf(p);
+        unit->SetResetSilence(std::chrono::milliseconds(200));
+        target.pWaitDlg = &m_wait;
+        g_nResetTimeout = 2;
+        m_oldPause = SetConfigPause([](DWORD) {});
+        m_oldSlot = ConfigSheetFactories().wzNetWare;
+        ConfigSheetFactories().wzNetWare = [] { return std::make_unique<CWzNetwareDlg>(); };
+    }
+    void TearDown() override {
+        ConfigSheetFactories().wzNetWare = m_oldSlot;
+        SetConfigPause(m_oldPause);
+        g_nResetTimeout = 40;
+        SimUnitTest::TearDown();
+    }
+    static UINT Active(CWzWizardSheet& sheet) {
+        CPropertyPage* p = sheet.GetActivePage();
+        return p ? p->GetTemplateId() : 0;
+    }
+    static HTREEITEM Child(CTreeCtrl* tree, HTREEITEM parent, const std::string& text) {
+        for (HTREEITEM h = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); h;
+             h = tree->GetNextSiblingItem(h))
+            if (tree->GetItemText(h) == text) return h;
+        return nullptr;
+    }
+    static QPoint Center(CTreeCtrl* tree, HTREEITEM item) {
+        QRect r;
+        tree->GetItemRect(item, &r, TRUE);
+        return r.center();
+    }
+    // Press on the item, move past the drag distance and over the port
+    // tree's item, release there: all on the source tree, which holds the mouse.
+    static void Drag(CTreeCtrl* from, HTREEITEM item, CTreeCtrl* to, HTREEITEM target) {
+        QWidget* vp = from->GetViewport();
+        const QPoint start = Center(from, item);
+        const QPoint over =
+            vp->mapFromGlobal(to->GetViewport()->mapToGlobal(Center(to, target)));
+        uitest::Press(vp, start);
+        uitest::MoveHeld(vp, start + QPoint(12, 0));
+        uitest::MoveHeld(vp, over);
+        EXPECT_TRUE(CImageList::IsDragging());
+        uitest::Release(vp, over);
+        EXPECT_FALSE(CImageList::IsDragging());
+    }
+    std::vector<std::string> Values(const std::string& object, uint32_t attribute) const {
+        return wztest::StoredValues(Stored(), object, attribute);
+    }
+
+    CPleaseWaitDlg m_wait{0, FALSE};
+    CScriptedUiHooks m_ui;
+    std::function<void(DWORD)> m_oldPause;
+    std::function<std::unique_ptr<CWzNetwarePageBase>()> m_oldSlot;
+};
+
+TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
+    CWzWizardSheet sheet("Print Server Configuration - " + address);
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
+            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
+        sheet.GetWidget()->resize(1000, 700);
+        sheet.GetWidget()->show();  // items have places only in a shown window
+        auto* page = dynamic_cast<CWzNetwareDlg*>(sheet.GetActivePage());
+        ASSERT_NE(page, nullptr);
+        CTreeCtrl* objects = page->GetObjectTree();
+        CTreeCtrl* ports = page->GetPortTree();
+        EXPECT_FALSE(objects->IsWindowEnabled());
+        dynamic_cast<CButton*>(page->GetDlgItem(CWzNetwareModel::IDC_NDS))->Click();
+        EXPECT_TRUE(objects->IsWindowEnabled());
+        EXPECT_FALSE(page->GetDlgItem(CWzNetwareModel::IDC_BINDERY)->IsWindowEnabled());
+        HTREEITEM root = ports->GetRootItem();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(ports->GetItemText(root), "MORVS1234567_PS");
+
+        HTREEITEM tree = Child(objects, nullptr, "ACME");
+        ASSERT_NE(tree, nullptr);
+        objects->Expand(tree, TVE_EXPAND);
+        HTREEITEM acme = Child(objects, tree, "ACME");
+        ASSERT_NE(acme, nullptr);
+        objects->Expand(acme, TVE_EXPAND);  // filled again from the directory
+        HTREEITEM sales = Child(objects, acme, "SALES");
+        ASSERT_NE(sales, nullptr);
+        objects->Expand(sales, TVE_EXPAND);
+        // The object tree's menu: "Create Printer/Queue" opens Add New Print
+        // Server for the container; Cancel makes nothing.
+        m_ui.ExpectDialog(CAddPrintServerDlg::IDD, IDCANCEL);
+        uitest::Press(objects->GetViewport(), Center(objects, sales), Qt::RightButton);
+        EXPECT_EQ(objects->GetSelectedItem(), sales);
+        QMenu* menu = CMenu::GetTrackedPopup();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), "Create Printer/Queue");
+        menu->actions()[0]->trigger();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        menu->close();
+        HTREEITEM p4 = Child(objects, sales, "P4");
+        ASSERT_NE(p4, nullptr);
+        HTREEITEM port1 = ports->GetChildItem(root);
+        objects->EnsureVisible(p4);
+        QCoreApplication::processEvents();
+        Drag(objects, p4, ports, port1);
+        EXPECT_EQ(ports->GetItemText(root), std::string(kDefaultPs) + ".ACME");
+        HTREEITEM shown = ports->GetChildItem(port1);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(ports->GetItemText(shown), "P4.SALES.ACME.ACME");
+        EXPECT_EQ(ports->GetSelectedItem(), shown);
+
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        for (int i = 0; i < 4 && Active(sheet) != IDD_WZ_FINISH; ++i)
+            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
+        const std::string& summary = sheet.m_FinishDlg.GetSummary();
+        EXPECT_NE(summary.find("Novell NetWare: \r\nPort 1:\r\nP4.SALES.ACME.ACME\r\nPort 2:\r\n"
+                               "Port 3:"),
+                  std::string::npos)
+            << summary;
+        ClearLog();
+        ASSERT_TRUE(sheet.PressButton(PSBTN_FINISH));
+    });
+    EXPECT_EQ(sheet.Run(&target, 1), 0);
+    m_ui.Verify();
+    EXPECT_EQ(Values("P4.SALES.ACME", 22),
+              (std::vector<std::string>{std::string(kDefaultPs) + "/1/0"}));
+    const auto sets = SetOids();
+    for (const char* suffix : {".6.3.2.4.3.0", ".6.3.2.4.13.0", ".6.3.2.4.14.0", ".6.3.2.4.15.0"})
+        EXPECT_NE(std::find(sets.begin(), sets.end(), Full(suffix)), sets.end()) << suffix;
+    for (int i = 0; i < 50 && (unit->IsSilent() || unit->ResetCount() == 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(unit->ResetCount(), 1);
+}
+
+}  // namespace

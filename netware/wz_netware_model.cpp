@@ -109,7 +109,13 @@ void CWzNetwareModel::OnInitDialog() {
 }
 
 std::string CWzNetwareModel::DefaultPrintServerName() const {
-    return Join("MORV" + m_strSerial, "", "_PS");
+    return Join(SerialRoot(), "", "_PS");
+}
+
+std::string CWzNetwareModel::SerialRoot() const {
+    std::string root = "MORV";
+    root.append(m_strSerial);
+    return root;
 }
 
 std::string CWzNetwareModel::PaddedTree(const std::string& display) {
@@ -518,7 +524,7 @@ bool CWzNetwareModel::NextBindery() {
 bool CWzNetwareModel::EnsurePrintServer() {
     const std::string root = m_pPorts->GetText(m_pPorts->FirstRoot());
     if (m_nMode == kBindery) {
-        m_strPrintServer = root == "MORV" + m_strSerial ? Join(root, "", "_PS") : root;
+        m_strPrintServer = root == SerialRoot() ? Join(root, "", "_PS") : root;
         return true;
     }
     CNdsNameParts parts;

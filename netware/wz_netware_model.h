@@ -87,6 +87,7 @@ public:
     const std::string& GetPrintServerName() const { return m_strPrintServer; }
     const std::vector<Assignment>& GetAssignments() const { return m_assignments; }
     std::string DefaultPrintServerName() const;
+    std::string SerialRoot() const;  // "MORV" and the serial number
     Item PortItem(int port) const;  // 0-based
 
     CPageControls m_ctl;

@@ -15,6 +15,8 @@
 #include "config/token_ring_page.h"
 #include "netware/netware_config.h"
 #include "netware/nds_page.h"
+#include "netware/street_talk_name_dlg.h"
+#include "netware/vines_page.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
     pages.tokenRing = [] { return std::make_unique<CTokenRingPage>(); };
     pages.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
     pages.nds = [] { return std::make_unique<CNdsPage>(); };
+    pages.vines = [] { return std::make_unique<CVinesPage>(); };
+    SetStreetTalkNameBrowserFactory([](void* module, HWND) -> std::unique_ptr<IStreetTalkNameBrowser> {
+        return std::make_unique<CStreetTalkNameDlg>(module);
+    });
 
     int rc = 0;
     {

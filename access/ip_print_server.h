@@ -44,8 +44,10 @@ public:
     // "Off-line"/"On-line", then ": " and the printer state unless it is 1.
     static std::string PortStatusText(BYTE onlineState, BYTE printerState);
 
-protected:
+    // The record's IP address text (a command puts back or takes a new one).
     void SetIpAddress(const char* address);
+
+protected:
 
     char m_szIpAddress[16] = {};
     char m_szSubnetMask[16] = {};

@@ -41,6 +41,7 @@ public:
     std::string GetItemText(int row, int column) const override;
     BOOL SetItemImage(int row, int image) override;
     DWORD GetItemData(int row) const override;
+    BOOL GetCheck(int) const override { return FALSE; }
     BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) override;
     int GetSelectedItem() const override;
     void SelectItem(int row) override;

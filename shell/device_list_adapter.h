@@ -52,6 +52,7 @@ public:
     DWORD GetItemData(int row) const override {
         return static_cast<DWORD>(m_list.GetItemData(row));
     }
+    BOOL GetCheck(int row) const override { return m_list.GetCheck(row); }
     BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) override {
         return m_list.SortItems(compare, static_cast<DWORD_PTR>(param));
     }

@@ -49,6 +49,8 @@ public:
     virtual std::string GetItemText(int row, int column) const = 0;
     virtual BOOL SetItemImage(int row, int image) = 0;
     virtual DWORD GetItemData(int row) const = 0;
+    // Whether the row's check box (multi-select mode) is set.
+    virtual BOOL GetCheck(int row) const = 0;
     // Sorts the rows stably with the callback, given each row's item data.
     virtual BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) = 0;
 

@@ -41,6 +41,7 @@ CommandUpdate GetCommandUpdate(UINT id, const FrameState& s) {
             return Enabled(s.listHasFocus && s.multiSelect);
         case ID_TOOLS_TELNET:
         case ID_TOOLS_HTTP:
+        case ID_DEVICE_SETUP_UNLISTED_IP:
         case ID_FILE_SAVE_IP_ADDRESSES:
             return Enabled(s.hasCurrentView && s.viewType == 6);
         case ID_SEARCH:

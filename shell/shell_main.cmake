@@ -7,4 +7,10 @@ corvane_library(corvane_shell
           app_view_manager.cpp frame_tables.cpp device_list_adapter.cpp
           zedra32_view.cpp left_view.cpp
           main_frame.cpp zedra32_app.cpp
-  PUBLIC_DEPS corvane_shell_core corvane_access_ui corvane_platform_ui corvane_res_images Qt6::Widgets Qt6::Network)
+          device_commands.cpp device_multi_commands.cpp outside_programs.cpp config_command_factory.cpp
+  PUBLIC_DEPS corvane_shell_core corvane_access_ui corvane_config corvane_platform_ui corvane_res_images Qt6::Widgets Qt6::Network)
+
+# Where E-Mail Support addresses its message: a setting of the build.
+set(CORVANE_SUPPORT_ADDRESS "support@example.com" CACHE STRING "Address of the E-Mail Support command")
+set_source_files_properties(outside_programs.cpp PROPERTIES
+  COMPILE_DEFINITIONS "CORVANE_SUPPORT_ADDRESS=\"${CORVANE_SUPPORT_ADDRESS}\"")

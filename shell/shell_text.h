@@ -1,5 +1,6 @@
 #pragma once
-// The shell's texts: a string of the table, and "%s" places filled in order.
+// The shell's texts: a string of the table, and "%s" (or "%i") places
+// filled in order.
 
 #include <string>
 #include <vector>

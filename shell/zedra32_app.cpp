@@ -21,6 +21,8 @@
 #include "res/string_ids_shell.h"
 #include "res/string_table.h"
 #include "shell/app_settings.h"
+#include "shell/config_command_factory.h"
+#include "shell/device_commands.h"
 #include "shell/instance_probe.h"
 #include "shell/legacy_import.h"
 #include "shell/left_view.h"
@@ -35,6 +37,7 @@ CZedra32App::CZedra32App() = default;
 CZedra32App::~CZedra32App() {
     // The frame's widgets go before the views manager they show.
     m_pInstanceServer.reset();
+    m_pDeviceCommands.reset();
     if (m_pMainFrame) m_viewManager.SetListControl(nullptr);
     m_pWaitDlg.reset();
     if (AfxGetMainWnd() == m_pMainFrame.get()) AfxSetMainWnd(nullptr);
@@ -111,6 +114,15 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
     // 11. The wait window and the network environment.
     m_pWaitDlg = std::make_unique<CPleaseWaitDlg>(m_pMainFrame->GetSafeHwnd(), FALSE);
     g_NetworkInfo.Startup();
+    m_pCommandFactory = std::make_unique<CConfigCommandFactory>(m_pMainFrame.get());
+    CDeviceCommands::Host host;
+    host.views = &m_viewManager;
+    host.access = &m_accessList;
+    host.wait = m_pWaitDlg.get();
+    host.mainFrame = m_pMainFrame->GetSafeHwnd();
+    host.stopStep = [this] { StopStep(); };
+    host.multiSelect = [this] { return m_pMainFrame && m_pMainFrame->IsMultiSelect(); };
+    m_pDeviceCommands = std::make_unique<CDeviceCommands>(std::move(host), *m_pCommandFactory);
 
     // 12. The views.
     m_viewManager.SetListControl(m_pMainFrame->GetListView()->GetListControl());
@@ -320,8 +332,41 @@ BOOL CZedra32App::OnCommand(UINT id) {
             WinHelp(0, HELP_CONTEXT);
             return TRUE;
         default:
-            return FALSE;
+            return m_pDeviceCommands ? m_pDeviceCommands->OnCommand(id) : FALSE;
     }
+}
+
+BOOL CZedra32App::HandlesCommand(UINT id) {
+    switch (id) {
+        case ID_VIEW_REFRESH_LIST:
+        case ID_STOP:
+        case ID_VIEW_CREATE_NEW:
+        case ID_VIEW_MODIFY_CURRENT:
+        case ID_VIEW_SELECT_DELETE:
+        case ID_TREE_OPEN:
+        case ID_TREE_OPEN_REFRESH:
+        case ID_TREE_OPEN_NEW_WINDOW:
+        case ID_TREE_MODIFY:
+        case ID_TREE_NEW_VIEW:
+        case ID_TREE_NEW_FOLDER:
+        case ID_FILE_SAVE_LIST:
+        case ID_FILE_SAVE_IP_ADDRESSES:
+        case ID_FILE_MAP_NETWORK_DRIVE:
+        case ID_OPTIONS:
+        case ID_SEARCH:
+        case ID_APP_ABOUT:
+        case ID_NETWORK_INFORMATION:
+        case ID_HELP_REGISTRATION:
+        case ID_HELP_CONTENTS:
+        case ID_HELP:
+            return TRUE;
+        default:
+            return CDeviceCommands::HandlesCommand(id);
+    }
+}
+
+int CZedra32App::BuildTarget(CSnmpTarget& target, const CPrintServer* device) const {
+    return m_pDeviceCommands ? m_pDeviceCommands->BuildTarget(target, device) : kTargetNoProtocol;
 }
 
 void CZedra32App::ImportLegacySettings() {

@@ -15,11 +15,14 @@
 #include "shell/app_view_manager.h"
 #include "shell/zedra32_doc.h"
 
+class CConfigCommandFactory;
+class CDeviceCommands;
 class CInstanceServer;
 class CMainFrame;
 class CPleaseWaitDlg;
 class CPrintServer;
 class CViewNode;
+struct CSnmpTarget;
 
 class CZedra32App {
 public:
@@ -41,6 +44,12 @@ public:
 
     // The application's commands; FALSE when the id is not one of them.
     BOOL OnCommand(UINT id);
+    // Whether OnCommand carries the command out.
+    static BOOL HandlesCommand(UINT id);
+    // The SNMP target of a listed device in the current view: 0, 3326 for a
+    // telnet-only TCP/IP unit (not filled), 6196 for a view without transport.
+    int BuildTarget(CSnmpTarget& target, const CPrintServer* device) const;
+    CDeviceCommands* GetDeviceCommands() const { return m_pDeviceCommands.get(); }
     // Stops the current view's search before a command touches devices or views.
     void StopStep();
 
@@ -69,13 +78,14 @@ private:
     // A held unit of the current view with the text in a column (any case).
     const CPrintServer* FindListedDevice(const std::string& text) const;
 
-    std::string m_strAlertPath;
     CAppViewManager m_viewManager;
     CAccessList m_accessList;
     std::unique_ptr<CPleaseWaitDlg> m_pWaitDlg;
     CZedra32Doc m_doc;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CInstanceServer> m_pInstanceServer;
+    std::unique_ptr<CConfigCommandFactory> m_pCommandFactory;
+    std::unique_ptr<CDeviceCommands> m_pDeviceCommands;
     std::string m_strCommandLine;
     std::string m_strExePath;
     BOOL m_bFoundInstance = FALSE;

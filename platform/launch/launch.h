@@ -9,6 +9,9 @@
 // detached. FALSE when it could not be started; *error then says why.
 bool LaunchProgram(const std::vector<std::string>& argv, std::string* error = nullptr);
 
+// The full path of a program found on PATH, or "" when there is none.
+std::string FindProgramOnPath(const std::string& name);
+
 // Opens an http, https or mailto address with the desktop's handler (xdg-open,
 // or the program named by CORVANE_URL_OPENER). Other schemes are refused.
 bool OpenUrl(const std::string& url, std::string* error = nullptr);

@@ -24,6 +24,7 @@ std::atomic<CFileDialogHook*> g_fileDialog{nullptr};
 std::atomic<CHelpHook*> g_help{nullptr};
 std::atomic<CBeepHook*> g_beep{nullptr};
 std::atomic<CLaunchHook*> g_launch{nullptr};
+std::atomic<CWindowFinderHook*> g_windowFinder{nullptr};
 
 std::mutex g_helpMu;
 std::function<void(DWORD_PTR, UINT)> g_helpHandler;
@@ -198,8 +199,8 @@ T& Installed(const std::atomic<T*>& slot, T& fallback) {
 }  // namespace
 
 UiHooks GetUiHooks() {
-    return UiHooks{g_messageBox.load(), g_modal.load(), g_fileDialog.load(),
-                   g_help.load(),       g_beep.load(),  g_launch.load()};
+    return UiHooks{g_messageBox.load(), g_modal.load(),  g_fileDialog.load(),  g_help.load(),
+                   g_beep.load(),       g_launch.load(), g_windowFinder.load()};
 }
 
 UiHooks SetUiHooks(const UiHooks& hooks) {
@@ -210,6 +211,7 @@ UiHooks SetUiHooks(const UiHooks& hooks) {
     old.help = g_help.exchange(hooks.help);
     old.beep = g_beep.exchange(hooks.beep);
     old.launch = g_launch.exchange(hooks.launch);
+    old.windowFinder = g_windowFinder.exchange(hooks.windowFinder);
     return old;
 }
 
@@ -251,6 +253,9 @@ CBeepHook& BeepHook() {
 }
 CLaunchHook& LaunchHook() {
     return Installed(g_launch, DefaultLaunchHook());
+}
+CWindowFinderHook& WindowFinderHook() {
+    return Installed(g_windowFinder, DefaultWindowFinderHook());
 }
 
 bool IsInteractiveUi() {

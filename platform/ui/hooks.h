@@ -83,6 +83,16 @@ public:
     virtual bool LaunchSelf(const std::vector<std::string>& args) = 0;
 };
 
+class CWindowFinderHook {
+public:
+    virtual ~CWindowFinderHook() = default;
+    // Another program's top-level window titled title (or, with an empty
+    // title, of WM_CLASS windowClass) is shown normally and brought to the
+    // front: TRUE when there was one. The default asks the X server Qt runs
+    // on; elsewhere (Wayland, offscreen) it finds nothing.
+    virtual bool RaiseWindow(const std::string& title, const std::string& windowClass) = 0;
+};
+
 // The installed hooks; a null member stands for the default.
 struct UiHooks {
     CMessageBoxHook* messageBox = nullptr;
@@ -91,6 +101,7 @@ struct UiHooks {
     CHelpHook* help = nullptr;
     CBeepHook* beep = nullptr;
     CLaunchHook* launch = nullptr;
+    CWindowFinderHook* windowFinder = nullptr;
 };
 
 UiHooks GetUiHooks();
@@ -104,6 +115,7 @@ CFileDialogHook& FileDialogHook();
 CHelpHook& HelpHook();
 CBeepHook& BeepHook();
 CLaunchHook& LaunchHook();
+CWindowFinderHook& WindowFinderHook();
 
 // The defaults, for a hook that wants to pass a request on.
 CMessageBoxHook& DefaultMessageBoxHook();
@@ -112,6 +124,7 @@ CFileDialogHook& DefaultFileDialogHook();
 CHelpHook& DefaultHelpHook();
 CBeepHook& DefaultBeepHook();
 CLaunchHook& DefaultLaunchHook();
+CWindowFinderHook& DefaultWindowFinderHook();
 
 // True when a person can answer windows: a QApplication on a real display.
 bool IsInteractiveUi();

@@ -5,7 +5,7 @@
 #include "platform/ui/msgbox.h"
 
 CScriptedUiHooks::CScriptedUiHooks() {
-    m_previous = SetUiHooks(UiHooks{this, this, this, this, this, this});
+    m_previous = SetUiHooks(UiHooks{this, this, this, this, this, this, this});
 }
 
 CScriptedUiHooks::~CScriptedUiHooks() {
@@ -162,6 +162,42 @@ bool CScriptedUiHooks::LaunchProgram(const std::vector<std::string>& argv) {
 }
 bool CScriptedUiHooks::LaunchSelf(const std::vector<std::string>& args) {
     return Launched(Launch::Self, args);
+}
+
+bool CScriptedUiHooks::RaiseWindow(const std::string& title, const std::string& windowClass) {
+    bool pass = false;
+    {
+        std::lock_guard lock(m_mu);
+        m_windowQueries.emplace_back(title, windowClass);
+        pass = m_passWindowFinder;
+        if (!pass)
+            for (const auto& w : m_windows)
+                if (title.empty() ? w.second == windowClass : w.first == title) {
+                    m_raised.push_back(w);
+                    return true;
+                }
+    }
+    return pass && DefaultWindowFinderHook().RaiseWindow(title, windowClass);
+}
+
+void CScriptedUiHooks::SetRunningWindows(std::vector<std::pair<std::string, std::string>> windows) {
+    std::lock_guard lock(m_mu);
+    m_windows = std::move(windows);
+}
+
+void CScriptedUiHooks::PassWindowFinder(bool on) {
+    std::lock_guard lock(m_mu);
+    m_passWindowFinder = on;
+}
+
+std::vector<std::pair<std::string, std::string>> CScriptedUiHooks::WindowQueries() const {
+    std::lock_guard lock(m_mu);
+    return m_windowQueries;
+}
+
+std::vector<std::pair<std::string, std::string>> CScriptedUiHooks::RaisedWindows() const {
+    std::lock_guard lock(m_mu);
+    return m_raised;
 }
 
 void CScriptedUiHooks::SetLaunchResult(bool ok) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ class CScriptedUiHooks : public CMessageBoxHook,
                          public CFileDialogHook,
                          public CHelpHook,
                          public CBeepHook,
-                         public CLaunchHook {
+                         public CLaunchHook,
+                         public CWindowFinderHook {
 public:
     using DialogScript = std::function<void(CDialog&)>;
 
@@ -67,6 +69,13 @@ public:
     std::vector<UINT> Beeps() const;
     // What launches report (default success).
     void SetLaunchResult(bool ok);
+    // Windows of other programs the finder sees: {title, class} each. With
+    // passWindowFinder the desktop's real finder answers instead.
+    void SetRunningWindows(std::vector<std::pair<std::string, std::string>> windows);
+    void PassWindowFinder(bool on);
+    // Each RaiseWindow asked, as {title, class}, and the windows raised.
+    std::vector<std::pair<std::string, std::string>> WindowQueries() const;
+    std::vector<std::pair<std::string, std::string>> RaisedWindows() const;
 
     // The hooks.
     int ShowMessageBox(const MessageBoxRequest& request) override;
@@ -78,6 +87,7 @@ public:
     bool OpenDocument(const std::string& path) override;
     bool LaunchProgram(const std::vector<std::string>& argv) override;
     bool LaunchSelf(const std::vector<std::string>& args) override;
+    bool RaiseWindow(const std::string& title, const std::string& windowClass) override;
 
 private:
     struct Expectation {
@@ -100,5 +110,7 @@ private:
     std::vector<Help> m_help;
     std::vector<UINT> m_beeps;
     bool m_launchResult = true;
+    std::vector<std::pair<std::string, std::string>> m_windows, m_windowQueries, m_raised;
+    bool m_passWindowFinder = false;
     UiHooks m_previous;
 };

@@ -21,6 +21,7 @@ public:
         int image;
         int stateImage;
         DWORD data;
+        BOOL checked = FALSE;
     };
 
     static constexpr int kPixelsPerByte = 6;
@@ -94,6 +95,7 @@ public:
         return TRUE;
     }
     DWORD GetItemData(int row) const override { return rows.at(row).data; }
+    BOOL GetCheck(int row) const override { return rows.at(row).checked; }
     BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) override {
         // The selection belongs to its row, as in a real list.
         const DWORD selectedData = selected >= 0 ? rows[selected].data : 0;

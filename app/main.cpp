@@ -13,7 +13,9 @@
 #include "config/output_port_page.h"
 #include "config/protocols_page.h"
 #include "config/token_ring_page.h"
+#include "netware/netware_bindery_page.h"
 #include "netware/netware_config.h"
+#include "netware/netware_page.h"
 #include "netware/nds_page.h"
 #include "netware/street_talk_name_dlg.h"
 #include "netware/vines_page.h"
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
     pages.etherTalk = [] { return std::make_unique<CEtherTalkPage>(); };
     pages.tokenRing = [] { return std::make_unique<CTokenRingPage>(); };
     pages.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
+    pages.netWare = [] { return std::make_unique<CNetWarePage>(); };
+    pages.netWareBindery = [] { return std::make_unique<CNetWareBinderyPage>(); };
     pages.nds = [] { return std::make_unique<CNdsPage>(); };
     pages.vines = [] { return std::make_unique<CVinesPage>(); };
     SetStreetTalkNameBrowserFactory([](void* module, HWND) -> std::unique_ptr<IStreetTalkNameBrowser> {

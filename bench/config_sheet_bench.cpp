@@ -4,63 +4,20 @@
 // Only the pages of the program's factory table take part. Everything runs on
 // this process's own loopback block.
 
-#include <arpa/inet.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "access/mib_settings.h"
 #include "access/please_wait_dlg.h"
+#include "bench/round_trip.h"
 #include "config/config_prop_sheet.h"
-#include "sim/agent/agent_ber.h"
 #include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Micros(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::micro>(b - a).count();
-}
-
-// A Get of sysName straight to the agent: the round trip without the client layer.
-double RawRoundTripUs(const std::string& address, int rounds) {
-    std::vector<double> out;
-    int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(161);
-    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-    sim::SnmpMessage m;
-    m.m_community = "public";
-    m.m_bindings.push_back({*sim::ParseOid("1.3.6.1.2.1.1.5.0"), {}});
-    std::vector<std::uint8_t> answer(2048);
-    for (int i = 0; i < rounds; ++i) {
-        m.m_requestId = i + 1;
-        auto bytes = sim::EncodeMessage(m);
-        auto start = Clock::now();
-        ::sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, 1000) == 1 && ::recv(s, answer.data(), answer.size(), 0) > 0)
-            out.push_back(Micros(start, Clock::now()));
-    }
-    ::close(s);
-    return Median(out);
-}
-
-}  // namespace
+using benchsupport::Clock;
+using benchsupport::Median;
+using benchsupport::Micros;
 
 int main() {
     setenv("CORVANE_NET_SANDBOX", "loopback", 1);
@@ -103,7 +60,7 @@ int main() {
         saveMs.push_back(Micros(start, Clock::now()) / 1000.0);
         saveRequests = unit.Agent().Requests().size();
     }
-    const double rttUs = RawRoundTripUs(address, 300);
+    const double rttUs = Median(benchsupport::RawRoundTrips(address, 300));
     const double load = Median(loadMs), save = Median(saveMs);
     std::printf("sheet_pages %d failures %d\n", pages, failures);
     std::printf("sheet_load_requests %zu\n", loadRequests);

@@ -1,29 +1,6 @@
 # Fuzz targets of the PJL answer assembly and the TCP connection-row parser.
 if(TARGET corvane_config)
-  foreach(target pjl_reply tcp_conn_row)
-    set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${target})
-    if(target STREQUAL "pjl_reply")
-      set(reader ${PROJECT_SOURCE_DIR}/config/pjl_request.cpp)
-    else()
-      set(reader ${PROJECT_SOURCE_DIR}/config/network_status_text.cpp)
-    endif()
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      # The reader's source is built into the target, so the fuzzer sees its coverage.
-      add_executable(fuzz_${target} ${target}_fuzz.cpp ${reader})
-      target_compile_options(fuzz_${target} PRIVATE ${CORVANE_WARNINGS} -fsanitize=fuzzer)
-      target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
-      target_link_libraries(fuzz_${target} PRIVATE corvane_config)
-      set(work ${CMAKE_BINARY_DIR}/fuzz-corpus/${target})
-      file(MAKE_DIRECTORY ${work})
-      add_test(NAME fuzz_${target}_run COMMAND fuzz_${target} -runs=20000 -max_len=4096 ${work} ${corpus})
-      set_tests_properties(fuzz_${target}_run PROPERTIES LABELS "config;fuzz" TIMEOUT 300
-        ENVIRONMENT "CORVANE_NET_SANDBOX=loopback;CORVANE_REGISTRY=${CMAKE_BINARY_DIR}/test-scratch/fuzz_${target}/registry.db")
-    endif()
-    add_executable(fuzz_${target}_replay ${target}_fuzz.cpp discovery_replay_main.cpp)
-    target_compile_options(fuzz_${target}_replay PRIVATE ${CORVANE_WARNINGS})
-    target_link_libraries(fuzz_${target}_replay PRIVATE corvane_config)
-    add_test(NAME fuzz_${target}_replay COMMAND fuzz_${target}_replay ${corpus})
-    set_tests_properties(fuzz_${target}_replay PROPERTIES LABELS "config;fuzz" TIMEOUT 300
-      ENVIRONMENT "CORVANE_NET_SANDBOX=loopback;CORVANE_REGISTRY=${CMAKE_BINARY_DIR}/test-scratch/fuzz_${target}/registry.db")
-  endforeach()
+  corvane_fuzz_target(pjl_reply FOLDER config SOURCES pjl_reply_fuzz.cpp LIBS corvane_config MAX_LEN 4096)
+  corvane_fuzz_target(tcp_conn_row FOLDER config SOURCES tcp_conn_row_fuzz.cpp LIBS corvane_config
+    MAX_LEN 4096)
 endif()

@@ -1,25 +1,4 @@
 # Fuzz target of the first-run import: a predecessor's INI file.
 if(TARGET corvane_shell)
-  set(legacy_fuzz_corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/legacy_ini)
-  set(legacy_fuzz_scratch ${CMAKE_BINARY_DIR}/test-scratch/fuzz_legacy_ini)
-  file(MAKE_DIRECTORY ${legacy_fuzz_scratch})
-  set(legacy_fuzz_env "CORVANE_NET_SANDBOX=loopback;QT_QPA_PLATFORM=offscreen;CORVANE_TEST_SCRATCH=${legacy_fuzz_scratch};CORVANE_REGISTRY=${legacy_fuzz_scratch}/registry.db")
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_executable(fuzz_legacy_ini legacy_ini_fuzz.cpp)
-    target_compile_options(fuzz_legacy_ini PRIVATE ${CORVANE_WARNINGS} -fsanitize=fuzzer)
-    target_link_options(fuzz_legacy_ini PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(fuzz_legacy_ini PRIVATE corvane_shell)
-    set(legacy_fuzz_work ${CMAKE_BINARY_DIR}/fuzz-corpus/legacy_ini)
-    file(MAKE_DIRECTORY ${legacy_fuzz_work})
-    add_test(NAME fuzz_legacy_ini_run
-      COMMAND fuzz_legacy_ini -runs=5000 -max_len=4096 ${legacy_fuzz_work} ${legacy_fuzz_corpus})
-    set_tests_properties(fuzz_legacy_ini_run PROPERTIES LABELS "shell;fuzz" TIMEOUT 300
-      ENVIRONMENT "${legacy_fuzz_env}")
-  endif()
-  add_executable(fuzz_legacy_ini_replay legacy_ini_fuzz.cpp discovery_replay_main.cpp)
-  target_compile_options(fuzz_legacy_ini_replay PRIVATE ${CORVANE_WARNINGS})
-  target_link_libraries(fuzz_legacy_ini_replay PRIVATE corvane_shell)
-  add_test(NAME fuzz_legacy_ini_replay COMMAND fuzz_legacy_ini_replay ${legacy_fuzz_corpus})
-  set_tests_properties(fuzz_legacy_ini_replay PROPERTIES LABELS "shell;fuzz" TIMEOUT 300
-    ENVIRONMENT "${legacy_fuzz_env}")
+  corvane_fuzz_target(legacy_ini FOLDER shell SOURCES legacy_ini_fuzz.cpp LIBS corvane_shell MAX_LEN 4096)
 endif()

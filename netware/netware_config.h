@@ -19,6 +19,7 @@
 
 class CNwTreeSink;
 class CNwComboSink;
+class CNwBrowseTree;
 
 class CNetWareConfig : public CNetWareConfigBase {
 public:
@@ -140,13 +141,30 @@ public:
     void FillServerQueueTree(CNwTreeSink& tree) const;
     void FillAssignmentTree(CNwTreeSink& tree, BOOL keepRoots);
 
+    // Directory and bindery trees of the wizard (netware_config_trees.cpp).
+    // Item is a CNwTreeSink::Item; the fillers return 1, or 0 after a message.
+    int FillNdsTrees(CNwBrowseTree& tree, int leafMask);
+    int PopulateNdsItem(CNwBrowseTree& tree, void* item, int leafMask, const std::string& context);
+    void GetItemContext(std::string& name, const CNwBrowseTree& tree, void* item) const;
+    int GetTreeIndex(const CNwBrowseTree& tree, void* item) const;  // kNoTree when unknown
+    void GetTreeName(std::string& name, int index) const;
+    void GetTreeDisplayName(std::string& name, int index) const;
+    void GetRootItemText(std::string& text, const CNwBrowseTree& tree, void* item) const;
+    int GetTreeCount() const { return static_cast<int>(m_treeNames.size()); }
+    void RemoveDuplicateTrees();
+    void FillBinderyServerTree(CNwBrowseTree& tree) const;
+    static constexpr int kNoTree = 255;
+
     // The groups, for the pages that show more of them.
     CNetWareGroup& NetWareGroup() { return m_netWare; }
     CNetWarePortListGroup& PortListGroup() { return m_ports; }
     CNdsGroup& NdsGroup() { return m_nds; }
 
-private:
+    // The name is a file-server object in the primary connection's bindery
+    // (what port 1's PCL column holds in RPrinter mode).
     bool NamesFileServer(const std::string& name) const;
+
+private:
 
     int m_nNdsModified = 0;
     uint32_t m_dwDirContext = 0;

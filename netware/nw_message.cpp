@@ -22,8 +22,12 @@ std::string FormatNetWareText(UINT id, const std::vector<std::string>& args) {
 }
 
 int NetWareMessageBox(UINT id, const std::vector<std::string>& args, UINT type) {
+    return NetWareMessageBoxText(id, FormatNetWareText(id, args), type);
+}
+
+int NetWareMessageBoxText(UINT id, const std::string& text, UINT type) {
     MessageBoxRequest r;
-    r.text = FormatNetWareText(id, args);
+    r.text = text;
     r.caption = LoadString(IDS_APP_NAME).value_or(std::string());
     r.type = type;
     r.stringId = id;

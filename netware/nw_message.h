@@ -10,3 +10,5 @@
 
 std::string FormatNetWareText(UINT id, const std::vector<std::string>& args);
 int NetWareMessageBox(UINT id, const std::vector<std::string>& args = {}, UINT type = MB_OK);
+// A text made by the caller, still answered by its string id.
+int NetWareMessageBoxText(UINT id, const std::string& text, UINT type = MB_OK);

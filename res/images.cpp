@@ -381,3 +381,28 @@ QPixmap WelcomeBitmap() {
     }
     return pm;
 }
+
+QImage NetWareTreeImageStrip() {
+    QImage strip = Strip(3, 16);
+    strip.fill(Qt::magenta);  // magenta is the mask colour
+    QPainter p(&strip);
+    p.setPen(QPen(Qt::black, 1));
+    // 0: a file server, a tower with two drive slots.
+    p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+    p.drawRect(4, 1, 8, 14);
+    p.drawLine(6, 4, 10, 4);
+    p.drawLine(6, 7, 10, 7);
+    p.setBrush(QColor(0x20, 0xB0, 0x20));
+    p.drawRect(6, 11, 1, 1);
+    // 1: a print queue, three sheets stacked.
+    p.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i) p.drawRect(16 + 2 + 2 * i, 2 + 2 * i, 8, 9);
+    // 2: a printer port, a printer with its paper.
+    p.setBrush(Qt::white);
+    p.drawRect(32 + 4, 1, 8, 5);
+    p.setBrush(QColor(0x80, 0x80, 0x90));
+    p.drawRect(32 + 1, 6, 14, 6);
+    p.setBrush(Qt::white);
+    p.drawRect(32 + 4, 10, 8, 5);
+    return strip;
+}

@@ -16,6 +16,9 @@ QImage CheckBoxImageStrip();
 // 23 the eight view images.
 QImage TreeImageStrip();
 constexpr int kTreeImageCount = 24;
+// The NetWare Bindery page's tree images (bitmap 3137), 16 pixels, magenta
+// the mask: 0 file server, 1 print queue, 2 printer port.
+QImage NetWareTreeImageStrip();
 // A tool-button image (17 by 17) for a command id; null when it has none.
 QIcon CommandIcon(unsigned int commandId);
 // The Columns page's button images: 3747 ">>", 3748 "<<", 3749 up, 3750 down.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -48,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_pEdit && m_pEdit->IgnoresPaste() && IsPaste(event)) return true;
         if (!m_pEdit || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -65,6 +67,16 @@ protected:
     }
 
 private:
+    static bool IsPaste(QEvent* event) {
+        switch (event->type()) {
+            case QEvent::KeyPress: return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
+            case QEvent::ContextMenu: return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+                return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+            default: return false;
+        }
+    }
     CEdit* m_pEdit;
 };
 
@@ -162,6 +174,13 @@ void CButton::ConnectNotifications(CDlgNotifier& notifier) {
 
 CEdit::~CEdit() {
     if (m_pTypingFilter) static_cast<CTypingFilter*>(m_pTypingFilter)->Forget();
+}
+
+void CEdit::ReplaceSel(const std::string& text) {
+    if (auto* e = qobject_cast<QLineEdit*>(GetWidget()))
+        e->insert(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget()))
+        p->insertPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 BOOL CEdit::OnTypedChar(UINT, int, int) {

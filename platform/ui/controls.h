@@ -40,6 +40,8 @@ public:
     ~CEdit() override;
     void LimitText(int nChars);         // 0: no limit
     void SetSel(int nStart, int nEnd);  // nEnd -1: to the end
+    // Replaces the selection (or inserts at the caret) as typing would.
+    void ReplaceSel(const std::string& text);
     // The selection in characters; both the caret position when none.
     void GetSel(int& nStart, int& nEnd) const;
     void SetReadOnly(BOOL bReadOnly = TRUE);
@@ -52,12 +54,17 @@ public:
     // would replace; FALSE drops it. Pasting, the program's own text and
     // keys with Ctrl or Alt are not typing. The default takes everything.
     virtual BOOL OnTypedChar(UINT nChar, int nSelStart, int nSelEnd);
+    // Single-line edits: paste keys, the context menu and the middle button
+    // change nothing (a number field that takes typed digits only).
+    void IgnorePaste(bool bIgnore = true) { m_bIgnorePaste = bIgnore; }
+    bool IgnoresPaste() const { return m_bIgnorePaste; }
 
 protected:
     void ConnectNotifications(CDlgNotifier& notifier) override;
 
 private:
     QObject* m_pTypingFilter = nullptr;  // owned by the widget
+    bool m_bIgnorePaste = false;
 };
 
 class CComboBox : public CWnd {

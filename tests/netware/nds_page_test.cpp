@@ -148,6 +148,42 @@ TEST_F(NdsPageTest, PortsAndPrinterNumbers) {
     EXPECT_EQ(name, "S1234567-PS1");
 }
 
+TEST_F(NdsPageTest, OnePortShowsNoPortCombo) {
+    auto p = Unit(3, 2, kPs1);
+    p.portCount = 1;
+    Start(p);
+    Open();
+    EXPECT_FALSE(model.m_ctl.IsVisible(M::IDC_PORT));
+    EXPECT_FALSE(model.m_ctl.IsVisible(M::IDC_PORT_LABEL));
+    EXPECT_EQ(model.m_ctl.Text(M::IDC_MODIFY_PRINTER), "Modify Port 1 Printer Object");
+    EXPECT_EQ(model.m_ctl.Text(M::IDC_PRINTER), "P1.SALES.ACME");
+}
+
+TEST_F(NdsPageTest, CapabilitiesHideWhatTheUnitLacks) {
+    const struct {
+        const char* caps;
+        bool name, tree, server, pageHidden;
+    } rows[] = {
+        {"16384", true, false, false, false},   // 0x4000
+        {"98304", false, true, true, false},    // 0x8000 | 0x10000
+        {"0", false, false, false, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caps);
+        model.~NdsPageModel();
+        new (&model) NdsPageModel();
+        auto p = Unit(5, 2, "");  // from level 4 the unit reports its capabilities
+        p.values[".6.3.2.6.0"] = r.caps;
+        Start(p);
+        Open();
+        EXPECT_EQ(model.m_ctl.IsVisible(M::IDC_NAME), r.name);
+        EXPECT_EQ(model.m_ctl.IsVisible(M::IDC_NAME_LABEL), r.name);
+        EXPECT_EQ(model.m_ctl.IsVisible(M::IDC_TREE), r.tree);
+        EXPECT_EQ(model.m_ctl.IsVisible(M::IDC_SERVER_LABEL), r.server);
+        EXPECT_EQ(model.PageHidden(), r.pageHidden);
+    }
+}
+
 TEST_F(NdsPageTest, BinderyNamesFromDirectoryLeaves) {
     const struct {
         std::string leaf, name;

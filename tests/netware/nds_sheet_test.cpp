@@ -14,11 +14,14 @@
 #include "netware/create_nds_object_dlg.h"
 #include "netware/netware_config.h"
 #include "netware/nds_page.h"
+#include "netware/nds_print_server_dlg.h"
+#include "netware/nds_printer_dlg.h"
 #include "netware/nds_print_server_model.h"
 #include "netware/nds_printer_model.h"
 #include "netware/select_nds_object_dlg.h"
 #include "platform/ui/layout_walk.h"
 #include "platform/ui/list_ctrl.h"
+#include "res/command_ids.h"
 #include "res/resource_ids.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/netware/nds_test_fixture.h"
@@ -194,6 +197,32 @@ TEST_F(NdsSheetTest, CreateAndContextDialogsLayOutCleanly) {
     context.DestroyWindow();
 }
 
+TEST_F(NdsSheetTest, ObjectDialogsWithoutAContextCloseThemselves) {
+    CNetWareConfig config;
+    const struct {
+        const char* fault;
+        UINT message;
+    } rows[] = {{"NwOrd16", 5367}, {"NwOrd38", 5378}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.fault);
+        World().world().faults.clear();
+        World().fault(r.fault, 1, -303);
+        Seed();
+        ui.ExpectDialog(CNdsPrinterModel::IDD, [](CDialog&) { ADD_FAILURE() << "left open"; });
+        ui.ExpectBox(r.message, IDOK);
+        CNdsPrinterDlg printer;
+        EXPECT_EQ(printer.DoModal(), IDCANCEL);
+        World().world().faults.clear();
+        World().fault(r.fault, 1, -303);
+        Seed();
+        ui.ExpectDialog(CNdsPrintServerModel::IDD, [](CDialog&) { ADD_FAILURE() << "left open"; });
+        ui.ExpectBox(r.message, IDOK);
+        CNdsPrintServerDlg server(&config);
+        EXPECT_EQ(server.DoModal(), IDCANCEL);
+        ui.Verify();
+    }
+}
+
 TEST_F(NdsSheetTest, ABinderyOnlyWorkstationOpensTheSheetInStateTwo) {
     m_builder = std::make_unique<netsim::NetSimBuilder>(m_root);
     World().server("FS1").queue("Q1").attach("FS1", "SUPERVISOR");
@@ -207,10 +236,13 @@ TEST_F(NdsSheetTest, ABinderyOnlyWorkstationOpensTheSheetInStateTwo) {
         layoutwalk::ExpectCleanLayout(d, "NDS page, not configured");
         EXPECT_EQ(nds->Model().GetState(), M::kNotConfigured);
         EXPECT_EQ(nds->GetDlgItemText(M::IDC_NAME), "(not configured)");
+        nds->SendCommand(ID_HELP);
         sheet.PressButton(PSBTN_CANCEL);
     });
     sheet.DoModal();
     ui.Verify();
+    ASSERT_FALSE(ui.HelpRequests().empty());
+    EXPECT_EQ(ui.HelpRequests().back().data, 17u);
 }
 
 }  // namespace

@@ -9,11 +9,12 @@
 #include "config/network_status_model.h"
 #include "netware/netware_config.h"
 #include "netware/nw_list_sinks.h"
+#include "netware/nw_tree_state.h"
 #include "platform/netpath/network_file.h"
 #include "platform/ui/scripted_hooks.h"
 #include "res/string_ids_netware.h"
 #include "tests/access/mib_sim_fixture.h"
-#include "tests/netware/netware_world.h"
+#include "tests/netware/netware_unit_fixture.h"
 #include "tests/support/nwsim_fixture.h"
 
 using namespace nwtest;
@@ -22,96 +23,7 @@ namespace {
 
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
 
-
-// Records what a filler inserts, shown in tree order as "text@data" lines
-// indented by depth.
-class RecordingTree : public CNwTreeSink {
-public:
-    void DeleteAll() override { m_nodes.clear(); }
-    Item FirstRoot() override {
-        for (size_t i = 0; i < m_nodes.size(); ++i)
-            if (m_nodes[i].parent == 0) return Key(i);
-        return nullptr;
-    }
-    Item Insert(Item parent, const std::string& text, int, DWORD data) override {
-        m_nodes.push_back({text, data, reinterpret_cast<size_t>(parent)});
-        return Key(m_nodes.size() - 1);
-    }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        Walk(0, 0, lines);
-        return lines;
-    }
-
-private:
-    struct Node {
-        std::string text;
-        DWORD data;
-        size_t parent;  // key of the parent, 0 at the top
-    };
-    static Item Key(size_t i) { return reinterpret_cast<Item>(i + 1); }
-    void Walk(size_t parent, int depth, std::vector<std::string>& lines) const {
-        for (size_t i = 0; i < m_nodes.size(); ++i) {
-            if (m_nodes[i].parent != parent) continue;
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(m_nodes[i].data));
-            lines.push_back(std::string(2 * depth, ' ') + m_nodes[i].text + "@" + hex);
-            Walk(i + 1, depth + 1, lines);
-        }
-    }
-    std::vector<Node> m_nodes;
-};
-
-class ConfigTest : public SimUnitTest, public NwSimWorld {
-protected:
-    void SetUp() override {
-        SetUpWorld();
-        SeedNetWareWorld(World());
-    }
-    void TearDown() override {
-        netpath::FailNthWriteForTest(0);
-        netpath::FailCommitForTest(false);
-        SimUnitTest::TearDown();
-    }
-    // A unit whose default file server (row 0) is FS1 and whose print server is PS1.
-    static sim::DeviceProfile Unit(int netwareLevel, int mode) {
-        auto p = *sim::FindProfile("matrix-5-6-5-" + std::to_string(netwareLevel));
-        p.values[".6.3.2.4.4.0"] = "PS1";
-        p.values[".6.3.2.4.3.0"] = std::to_string(mode);
-        p.netwareServers = mode == 3 ? 0 : 1;
-        p.values[".6.3.2.4.9.1.2.1"] = "FS1";
-        return p;
-    }
-    void Start(const sim::DeviceProfile& p) {
-        Seed();
-        StartUnitOf(p);
-        g_nGetTimeout = g_nSetTimeout = 30;
-        session = OpenSession(30);
-    }
-    std::unique_ptr<CNetWareConfig> Load() {
-        auto config = std::make_unique<CNetWareConfig>();
-        EXPECT_EQ(config->ReadAttachedServers(), 0);
-        EXPECT_EQ(config->LoadFromDevice(session.get()), 0);
-        return config;
-    }
-    static std::string Report(CNetWareConfig& config) {
-        std::string text;
-        EXPECT_EQ(config.FormatQueueReport(text), 0);
-        return text;
-    }
-    std::string Fs1(const std::string& name) const {
-        return Path(std::string("servers/FS1/volumes/") + kFolder1 + "/" + name);
-    }
-    std::vector<std::string> Q1Servers() const {
-        netsim::World w = Stored();
-        netsim::Server* s = w.FindServer("FS1");
-        std::vector<std::string> names;
-        for (uint32_t id : s->Find("Q2", kQueue)->FindProperty("Q_SERVERS")->members)
-            names.push_back(s->Find(id)->name);
-        return names;
-    }
-    std::unique_ptr<CSnmpSession> session;
-};
+class ConfigTest : public NetWareUnitTest {};
 
 TEST_F(ConfigTest, PServerUnitLoadsAssignsSavesAndReloads) {
     World().file(std::string(kFolder1) + "/ROUTING",
@@ -159,14 +71,14 @@ TEST_F(ConfigTest, PServerUnitLoadsAssignsSavesAndReloads) {
               "\r\nQueues On Server:  FS3\r\n\t    <No Access>\r\n");
 
     // The Bindery page's trees (FS2, with nothing serviced, left FILESERV).
-    RecordingTree tree;
+    CNwTreeState tree;
     reloaded->FillAssignmentTree(tree, FALSE);
     EXPECT_EQ(tree.Lines(), (std::vector<std::string>{
                                 "Port 1@01000000", "  FS1@02000000", "    Q2@03000001",
                                 "    Q3@03000002", "  FS3@02000100", "    Q9@03000100",
                                 "Port 2@01010000", "  FS1@02000000", "    Q1@03000000"}));
     EXPECT_EQ(reloaded->GetTotalQueues(), 4);
-    RecordingTree available;
+    CNwTreeState available;
     reloaded->FillServerQueueTree(available);
     EXPECT_EQ(available.Lines().front(), "FS1@02000000");
     EXPECT_EQ(available.Lines()[1], "  Q1@03000000");

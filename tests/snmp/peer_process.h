@@ -18,9 +18,9 @@ struct ProcessResult {
 };
 
 // Runs argv[0] with extra environment entries ("NAME=value"), waits at most
-// timeoutMs.
+// timeoutMs (generous: tshark alone takes seconds to start on a loaded machine).
 ProcessResult RunProcess(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env = {}, int timeoutMs = 15000);
+                         const std::vector<std::string>& env = {}, int timeoutMs = 60000);
 
 // net-snmp's agent on address:161 with a configuration and a persistent
 // folder of its own under folder.

@@ -1,0 +1,211 @@
+// The NetWare and NetWare Bindery pages in the configuration sheet,
+// offscreen, against a simulated unit and the seeded NetWare world: a user's
+// whole round of queue and font-queue changes saved with OK (the device's
+// values, the bindery and the print-server files afterwards), and the layout
+// walk over both pages and their dialogs.
+
+#include "config/config_pause.h"
+#include "config/config_prop_sheet.h"
+#include "config/config_sheet_factories.h"
+#include "netware/netware_bindery_page.h"
+#include "netware/netware_dialogs.h"
+#include "netware/netware_page.h"
+#include "platform/ui/layout_walk.h"
+#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/tree_ctrl.h"
+#include "tests/netware/netware_unit_fixture.h"
+
+using namespace nwtest;
+using B = CNetWareBinderyModel;
+using N = CNetWarePageModel;
+
+namespace {
+
+const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
+
+class NetWarePagesGuiTest : public NetWareUnitTest {
+protected:
+    void SetUp() override {
+        NetWareUnitTest::SetUp();
+        saved = ConfigSheetFactories();
+        CConfigSheetFactories& f = ConfigSheetFactories();
+        f.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
+        f.netWare = [] { return std::make_unique<CNetWarePage>(); };
+        f.netWareBindery = [] { return std::make_unique<CNetWareBinderyPage>(); };
+        oldPause = SetConfigPause([](DWORD) {});
+        g_nResetTimeout = 2;
+    }
+    void TearDown() override {
+        ConfigSheetFactories() = saved;
+        SetConfigPause(oldPause);
+        g_nResetTimeout = 40;
+        NetWareUnitTest::TearDown();
+    }
+    void StartSheetUnit(const sim::DeviceProfile& p) {
+        Start(p);
+        unit->SetResetSilence(std::chrono::milliseconds(200));
+        target.pWaitDlg = &wait;
+    }
+    static HTREEITEM Item(CTreeCtrl& tree, std::initializer_list<const char*> path) {
+        HTREEITEM item = nullptr;
+        for (const char* text : path) {
+            HTREEITEM child = item ? tree.GetChildItem(item) : tree.GetRootItem();
+            while (child && tree.GetItemText(child) != text) child = tree.GetNextSiblingItem(child);
+            if (!child) return nullptr;
+            item = child;
+        }
+        return item;
+    }
+    static CTreeCtrl& Tree(CDialog& page, int id) { return *dynamic_cast<CTreeCtrl*>(page.GetDlgItem(id)); }
+    static void Select(CDialog& page, int id, std::initializer_list<const char*> path) {
+        CTreeCtrl& tree = Tree(page, id);
+        HTREEITEM item = Item(tree, path);
+        ASSERT_NE(item, nullptr);
+        tree.SelectItem(item);
+    }
+    std::string Value(const std::string& oid) const {
+        const auto v = unit->Find(oid);
+        if (!v) return "(none)";
+        return v->m_value.m_syntax == sim::Syntax::OctetString ? v->m_value.m_octets
+                                                                : std::to_string(v->m_value.m_integer);
+    }
+
+    CConfigSheetFactories saved;
+    std::function<void(DWORD)> oldPause;
+    CPleaseWaitDlg wait{0, FALSE};
+    CScriptedUiHooks ui;
+};
+
+TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
+    auto p = Unit(5, 2);
+    p.portCount = 3;
+    p.values[".6.3.2.4.10.1.5.1"] = "FS1";  // variable 10: port 1's PCL column names the server
+    StartSheetUnit(p);
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
+    auto* netware = dynamic_cast<CNetWarePage*>(sheet.m_pNetWarePage.get());
+    auto* bindery = dynamic_cast<CNetWareBinderyPage*>(sheet.m_pNetWareBinderyPage.get());
+    ASSERT_TRUE(netware && bindery);
+
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        ASSERT_TRUE(s.SetActivePage(bindery));
+        // ">>" Q1 to port 2.
+        Select(*bindery, B::IDC_AVAILABLE, {"FS1", "Q1"});
+        Select(*bindery, B::IDC_SELECTED, {"Port 2"});
+        bindery->GetButton(B::IDC_ADD)->Click();
+        ASSERT_NE(Item(Tree(*bindery, B::IDC_SELECTED), {"Port 2", "FS1", "Q1"}), nullptr);
+        // Create NEWQ and assign it (the selection stays under port 2).
+        ui.ExpectDialog(CCreateQueueModel::IDD, [](CDialog& create) {
+            create.SetDlgItemText(CCreateQueueModel::IDC_QUEUE_NAME, "NEWQ");
+            create.GetButton(IDOK)->Click();
+        });
+        bindery->GetButton(B::IDC_CREATE)->Click();
+        ASSERT_EQ(Tree(*bindery, B::IDC_AVAILABLE).GetItemText(Tree(*bindery, B::IDC_AVAILABLE).GetSelectedItem()),
+                  "NEWQ");
+        bindery->GetButton(B::IDC_ADD)->Click();
+        ASSERT_NE(Item(Tree(*bindery, B::IDC_SELECTED), {"Port 2", "FS1", "NEWQ"}), nullptr);
+        // Reassign Q1 to port 3.
+        Select(*bindery, B::IDC_SELECTED, {"Port 2", "FS1", "Q1"});
+        ui.ExpectDialog(CQueueOutputPortModel::IDD, [](CDialog& port) {
+            port.GetListBox(CQueueOutputPortModel::IDC_PORTS)->SetCurSel(2);
+            port.GetButton(IDOK)->Click();
+        });
+        bindery->GetButton(B::IDC_REASSIGN)->Click();
+        ASSERT_NE(Item(Tree(*bindery, B::IDC_SELECTED), {"Port 3", "FS1", "Q1"}), nullptr);
+        // "<<" NEWQ.
+        Select(*bindery, B::IDC_SELECTED, {"Port 2", "FS1", "NEWQ"});
+        bindery->GetButton(B::IDC_REMOVE)->Click();
+        EXPECT_EQ(Item(Tree(*bindery, B::IDC_SELECTED), {"Port 2", "FS1"}), nullptr);
+
+        // NetWare page: port 1's PCL font queue through both font dialogs.
+        ASSERT_TRUE(s.SetActivePage(netware));
+        EXPECT_EQ(netware->Model().m_strPclQueue, "");  // the server's name is not a queue
+        netware->GetButton(N::IDC_FONT_DOWNLOAD)->Click();
+        ui.ExpectDialog(CFontDownloadQueuesModel::IDD, [&](CDialog& fonts) {
+            ui.ExpectDialog(CSelectFontQueueModel::IDD, [](CDialog& pick) {
+                CListBox* list = pick.GetListBox(CSelectFontQueueModel::IDC_QUEUES);
+                list->SetCurSel(list->FindStringExact(-1, "FONTQ"));
+                pick.GetButton(IDOK)->Click();
+            });
+            fonts.GetButton(CFontDownloadQueuesModel::IDC_PCL_BROWSE)->Click();
+            EXPECT_EQ(fonts.GetDlgItemText(CFontDownloadQueuesModel::IDC_PCL), "FONTQ");
+            fonts.GetButton(IDOK)->Click();
+        });
+        netware->GetButton(N::IDC_SELECT_FONT_QUEUES)->Click();
+        EXPECT_EQ(netware->Model().m_strPclQueue, "FONTQ");
+        ui.ExpectBox(3126, IDOK);  // "Save changes and reset print server?"
+        s.PressButton(PSBTN_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    ui.Verify();
+
+    EXPECT_EQ(Value(".6.3.2.4.3.0"), "2");
+    EXPECT_EQ(Value(".6.3.2.4.9.1.2.1"), "FS1");
+    EXPECT_EQ(Value(".6.3.2.4.10.1.5.1"), "FONTQ");
+    EXPECT_EQ(Value(".6.3.2.4.10.1.4.1"), "2");
+    netsim::World w = Stored();
+    auto servers = [&](const char* queue) {
+        std::vector<std::string> names;
+        netsim::Server* fs1 = w.FindServer("FS1");
+        if (auto* q = fs1->Find(queue, kQueue))
+            if (auto* prop = q->FindProperty("Q_SERVERS"))
+                for (uint32_t id : prop->members) names.push_back(fs1->Find(id)->name);
+        return names;
+    };
+    EXPECT_EQ(servers("Q1"), std::vector<std::string>{"PS1"});
+    EXPECT_EQ(servers("FONTQ"), std::vector<std::string>{"PS1"});
+    EXPECT_TRUE(servers("NEWQ").empty());
+    EXPECT_NE(w.FindServer("FS1")->Find("NEWQ", kQueue), nullptr);
+    EXPECT_EQ(testsupport::ReadBytes(Path(std::string("servers/FS1/volumes/") + kFolder1 + "/ROUTING")),
+              RoutingRecord("FS1", "Q1", 1) + RoutingRecord("FS1", "Q3", 1) + RoutingRecord("FS1", "Q1", 3));
+}
+
+TEST_F(NetWarePagesGuiTest, LayoutWalkOverBothPagesAndTheirDialogs) {
+    auto p = Unit(5, 2);
+    p.portCount = 3;
+    StartSheetUnit(p);
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
+    auto* netware = dynamic_cast<CNetWarePage*>(sheet.m_pNetWarePage.get());
+    auto* bindery = dynamic_cast<CNetWareBinderyPage*>(sheet.m_pNetWareBinderyPage.get());
+    ASSERT_TRUE(netware && bindery);
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        layoutwalk::ExpectCleanSheet(s, "Configuration with NetWare");
+        ASSERT_TRUE(s.SetActivePage(netware));
+        ui.ExpectDialog(CAdvNetWareModel::IDD, [](CDialog& adv) {
+            layoutwalk::ExpectCleanLayout(adv, "Advanced NetWare Configuration");
+            adv.EndDialog(IDCANCEL);
+        });
+        netware->GetButton(N::IDC_ADVANCED)->Click();
+        netware->GetButton(N::IDC_FONT_DOWNLOAD)->Click();
+        ui.ExpectDialog(CFontDownloadQueuesModel::IDD, [&](CDialog& fonts) {
+            layoutwalk::ExpectCleanLayout(fonts, "Font Download Queues");
+            ui.ExpectDialog(CSelectFontQueueModel::IDD, [&](CDialog& pick) {
+                layoutwalk::ExpectCleanLayout(pick, "Select Font Queue");
+                ui.ExpectDialog(CCreateQueueModel::IDD, [](CDialog& create) {
+                    layoutwalk::ExpectCleanLayout(create, "Create Queue");
+                    create.EndDialog(IDCANCEL);
+                });
+                pick.GetButton(CSelectFontQueueModel::IDC_CREATE)->Click();
+                pick.EndDialog(IDCANCEL);
+            });
+            fonts.GetButton(CFontDownloadQueuesModel::IDC_POSTSCRIPT_BROWSE)->Click();
+            fonts.EndDialog(IDCANCEL);
+        });
+        netware->GetButton(N::IDC_SELECT_FONT_QUEUES)->Click();
+        ASSERT_TRUE(s.SetActivePage(bindery));
+        Select(*bindery, B::IDC_SELECTED, {"Port 1", "FS1", "Q1"});
+        ui.ExpectDialog(CQueueOutputPortModel::IDD, [](CDialog& port) {
+            layoutwalk::ExpectCleanLayout(port, "Queue Output Port");
+            port.EndDialog(IDCANCEL);
+        });
+        bindery->GetButton(B::IDC_REASSIGN)->Click();
+        s.PressButton(PSBTN_CANCEL);
+    });
+    sheet.DoModal();
+    ui.Verify();
+}
+
+}  // namespace

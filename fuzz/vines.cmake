@@ -1,22 +1,4 @@
 # Fuzz target of the StreetTalk directory-assistance record decoding.
 if(TARGET corvane_netware)
-  set(target stda_names)
-  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${target})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_executable(fuzz_${target} ${target}_fuzz.cpp ${PROJECT_SOURCE_DIR}/netware/street_talk_name_model.cpp)
-    target_compile_options(fuzz_${target} PRIVATE ${CORVANE_WARNINGS} -fsanitize=fuzzer)
-    target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(fuzz_${target} PRIVATE corvane_netware)
-    set(work ${CMAKE_BINARY_DIR}/fuzz-corpus/${target})
-    file(MAKE_DIRECTORY ${work})
-    add_test(NAME fuzz_${target}_run COMMAND fuzz_${target} -runs=20000 -max_len=6000 ${work} ${corpus})
-    set_tests_properties(fuzz_${target}_run PROPERTIES LABELS "netware;fuzz" TIMEOUT 300
-      ENVIRONMENT "CORVANE_NET_SANDBOX=loopback;CORVANE_REGISTRY=${CMAKE_BINARY_DIR}/test-scratch/fuzz_${target}/registry.db")
-  endif()
-  add_executable(fuzz_${target}_replay ${target}_fuzz.cpp discovery_replay_main.cpp)
-  target_compile_options(fuzz_${target}_replay PRIVATE ${CORVANE_WARNINGS})
-  target_link_libraries(fuzz_${target}_replay PRIVATE corvane_netware)
-  add_test(NAME fuzz_${target}_replay COMMAND fuzz_${target}_replay ${corpus})
-  set_tests_properties(fuzz_${target}_replay PROPERTIES LABELS "netware;fuzz" TIMEOUT 300
-    ENVIRONMENT "CORVANE_NET_SANDBOX=loopback;CORVANE_REGISTRY=${CMAKE_BINARY_DIR}/test-scratch/fuzz_${target}/registry.db")
+  corvane_fuzz_target(stda_names FOLDER netware SOURCES stda_names_fuzz.cpp LIBS corvane_netware MAX_LEN 6000)
 endif()

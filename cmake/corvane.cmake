@@ -48,3 +48,30 @@ function(corvane_test name)
     TIMEOUT 300
     ENVIRONMENT "CORVANE_NET_SANDBOX=loopback;QT_QPA_PLATFORM=offscreen;CORVANE_TEST_SCRATCH=${scratch};CORVANE_REGISTRY=${scratch}/registry.db;XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
+
+# corvane_xvfb_test(<name> SOURCES ... [LIBS ...] [SCREEN WxHxD] [ENV ...])
+# A window test under a virtual X server (package xvfb) with the xcb
+# platform; without xvfb-run it runs offscreen (and the test skips itself).
+function(corvane_xvfb_test name)
+  cmake_parse_arguments(A "" "SCREEN" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT A_SCREEN)
+    set(A_SCREEN 1024x768x24)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${CORVANE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} corvane_test_main_qt)
+  find_program(CORVANE_XVFB_RUN xvfb-run)
+  set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
+  if(CORVANE_XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${CORVANE_XVFB_RUN} -a -s "-screen 0 ${A_SCREEN}" $<TARGET_FILE:${name}>)
+    set(platform xcb)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(platform offscreen)
+  endif()
+  list(JOIN A_ENV ";" extra)
+  set_tests_properties(${name} PROPERTIES
+    LABELS "shell;gui"
+    TIMEOUT 300
+    ENVIRONMENT "CORVANE_NET_SANDBOX=loopback;QT_QPA_PLATFORM=${platform};CORVANE_TEST_SCRATCH=${scratch};CORVANE_REGISTRY=${scratch}/registry.db;XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;${extra};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan_xcb.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

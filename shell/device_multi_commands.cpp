@@ -14,6 +14,7 @@
 #include "platform/core/message_queue.h"
 #include "platform/ui/msgbox.h"
 #include "res/command_ids.h"
+#include "res/string_ids_config_pages.h"
 #include "res/string_ids_devcmd.h"
 #include "shell/app_settings.h"
 #include "shell/device_command_factory.h"
@@ -165,7 +166,7 @@ void CDeviceCommands::OnResetChecked() {
         FormatText(ShellText(IDS_RESET_CHECKED_CONFIRM), {std::to_string(rows.size())});
     if (AfxMessageBoxText(IDS_RESET_CHECKED_CONFIRM, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     CPleaseWaitDlg* wait = m_host.wait;
-    wait->SetTextId(IDS_RESETTING_UNIT);
+    wait->SetTextId(IDS_RESETTING_PRINT_SERVER);
     wait->Begin(m_host.mainFrame);
     int sent = 0, errors = 0;
     // By printer a unit has a row per port: it is reset once.

@@ -172,7 +172,11 @@ void CMainFrame::RegisterCommands() {
         if (!icon.isNull()) cmds.SetCommandImage(id, icon.pixmap(17, 17));
         cmds.SetUpdateRule(id, [this, id](CCmdUI* ui) {
             const CommandUpdate u = GetCommandUpdate(id, GetFrameState());
-            if (!u.handled) return;
+            if (!u.handled) {
+                // A command nobody carries out is shown greyed.
+                if (!HandlesCommand(id)) ui->Enable(FALSE);
+                return;
+            }
             ui->Enable(u.enabled);
             if (!IsCheckedCommand(id)) return;
             if (u.radio)
@@ -401,6 +405,32 @@ void CMainFrame::OnDeleteNode() {
     if (AfxMessageBox(prompt, MB_YESNO | MB_ICONQUESTION) == IDYES) m_pManager->DeleteNode(node);
     PostMessage(GetSafeHwnd(), UM_VIEWSCHANGED,
                 reinterpret_cast<WPARAM>(m_pManager->GetCurrentView()));
+}
+
+BOOL CMainFrame::HandlesCommand(UINT id) const {
+    switch (id) {
+        case ID_VIEW_SHOW_TREE:
+        case ID_VIEW_BY_PRINTER:
+        case ID_VIEW_MULTI_SELECT:
+        case ID_VIEW_LEAVE_MULTI_SELECT:
+        case ID_VIEW_NEXT_PANE:
+        case ID_VIEW_SELECT_ALL:
+        case ID_VIEW_SELECT_NONE:
+        case ID_VIEW_TOOLS_BAR:
+        case ID_VIEW_VIEW_SELECT_BAR:
+        case ID_VIEW_SMALLICON:
+        case ID_VIEW_LARGEICON:
+        case ID_VIEW_LIST:
+        case ID_VIEW_DETAILS:
+        case ID_VIEW_LINEUP:
+        case ID_TREE_DELETE:
+        case ID_TREE_RENAME:
+        case ID_APP_EXIT:
+        case ID_VIEW_COMBO_PLACE:  // the view combo's place
+            return TRUE;
+        default:
+            return m_appHandles ? m_appHandles(id) : TRUE;
+    }
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM) {

@@ -48,6 +48,10 @@ public:
     void SetCommandHandler(std::function<BOOL(UINT)> handler) { m_appCommand = std::move(handler); }
     // TRUE while a modal wait of the application runs (no refresh then).
     void SetBusyTest(std::function<bool()> busy) { m_busy = std::move(busy); }
+    // Which of the commands passed on are carried out; the others are greyed.
+    void SetCommandTest(std::function<BOOL(UINT)> handles) { m_appHandles = std::move(handles); }
+    // TRUE when the frame itself or the handler carries the command out.
+    BOOL HandlesCommand(UINT id) const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(UINT id);
@@ -113,6 +117,7 @@ private:
     CAppViewManager* m_pManager = nullptr;
     std::function<BOOL(UINT)> m_appCommand;
     std::function<bool()> m_busy;
+    std::function<BOOL(UINT)> m_appHandles;
     BOOL m_bTreeShown = FALSE, m_bMultiSelect = FALSE, m_bByPrinter = FALSE, m_bSearching = FALSE;
     BOOL m_bSetAppIcon = FALSE, m_bRefreshAlways = FALSE;
     int m_nTreeWidth = 150;

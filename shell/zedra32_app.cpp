@@ -97,6 +97,7 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
     if (!m_pMainFrame->Create()) return FALSE;
     AfxSetMainWnd(m_pMainFrame.get());
     m_pMainFrame->SetCommandHandler([this](UINT id) { return OnCommand(id); });
+    m_pMainFrame->SetCommandTest([](UINT id) { return HandlesCommand(id); });
     m_pMainFrame->SetBusyTest([this] { return m_pWaitDlg && m_pWaitDlg->GetNesting() > 0; });
     AfxSetWinHelpHandler([this](DWORD_PTR data, UINT command) { WinHelp(data, command); });
     if (!m_bFoundInstance) {

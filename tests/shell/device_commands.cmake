@@ -2,4 +2,14 @@ if(TARGET corvane_shell)
   corvane_test(shell_device_commands_test FOLDER shell TIER unit GUI
     SOURCES device_commands_test.cpp
     LIBS corvane_shell corvane_ui_testing)
+  corvane_test(shell_device_commands_e2e_test FOLDER shell TIER e2e GUI
+    SOURCES device_commands_e2e_test.cpp
+    LIBS corvane_shell corvane_ui_testing corvane_sim)
+endif()
+
+# The alert utility found through the X server, under a virtual X server.
+find_library(CORVANE_XCB_LIBRARY xcb)
+if(TARGET corvane_shell AND CORVANE_XCB_LIBRARY)
+  corvane_xvfb_test(shell_alert_window_test SOURCES alert_window_test.cpp SCREEN 640x480x24
+    LIBS corvane_shell corvane_ui_testing ${CORVANE_XCB_LIBRARY})
 endif()

@@ -1,0 +1,493 @@
+// The device commands of the whole program, offscreen, against simulated
+// print servers that answer discovery and SNMP: an unconfigured unit found
+// by a search is given an address and configured, a configuration is saved
+// over an old file and restored into another unit, and Status, Print
+// Configuration Sheet, Reset, What's Wrong, Setup Unlisted IP, the reset of
+// checked rows and the outside programs each run end to end.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "access/error_report.h"
+#include "access/mib_settings.h"
+#include "config/config_pause.h"
+#include "config/enter_ip_address_model.h"
+#include "config/reset_dlg_model.h"
+#include "config/setup_unlisted_ip_model.h"
+#include "config/snmp_page.h"
+#include "config/snmp_page_model.h"
+#include "config/config_prop_sheet.h"
+#include "platform/registry/private_profile.h"
+#include "res/command_ids.h"
+#include "res/string_table.h"
+#include "access/snmp_session.h"
+#include "access/snmp_var.h"
+#include "shell/config_command_factory.h"
+#include "shell/device_commands.h"
+#include "shell/zedra32_view.h"
+#include "sim/agent/agent_ber.h"
+#include "sim/mib/device_unit.h"
+#include "tests/shell/app_fixture.h"
+
+namespace {
+
+using testsupport::LoopbackAddress;
+using testsupport::LoopbackPrefix;
+
+// TCP/IP only: every value of it has a place in a configuration file.
+const char* const kTcpIpUnit =
+    "line=maker\ngeneral=5\ncommands=1\ncommunity=1\nports=6\ntcpip=5\nnetware=0\nvines=0\n"
+    "lanmanager=0\nethertalk=0\ntokenring=0\nport_count=2\ntrap_entries=2\nsmtp_entries=1\n"
+    "ethertalk_ports=0\nnetware_servers=0\nvines_services=0\nprotocols=1:TCP/IP\n";
+
+class DeviceCommandsE2eTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        savedPause = SetConfigPause([this](DWORD ms) { pauses.push_back(ms); });
+        // Short waits for the units that are meant not to answer.
+        WriteProfileInt("Timeouts", "ResetTimeout", 5);
+        WriteProfileInt("Timeouts", "GetTimeout", 100);
+        WriteProfileInt("Timeouts", "SetTimeout", 100);
+        InstallErrorBoxPresenter([this](const ErrorBoxRequest& r) {
+            errors.push_back(r.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        RemoveErrorBoxPresenter();
+        AppTest::TearDown();
+        SetConfigPause(savedPause);
+        g_nResetTimeout = 40;
+    }
+    struct UnitSpec {
+        std::string name;
+        sim::SimFaults faults;
+        int ports = 1;
+    };
+    // Units with the device MIB at hosts 2, 3, ...; the shared socket hears
+    // directed broadcasts and multicast. The access list holds their communities.
+    void StartUnits(const std::vector<UnitSpec>& units, const char* profileText = kTcpIpUnit) {
+        sim::SimFarm::Options options;
+        options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase());
+        options.sharedAddress = "0.0.0.0";
+        farm = std::make_unique<sim::SimFarm>(options);
+        std::string error;
+        auto profile = sim::ParseProfile(profileText, &error);
+        ASSERT_TRUE(profile.has_value()) << error;
+        for (size_t i = 0; i < units.size(); ++i) {
+            sim::SimProfile p;
+            p.systemName = units[i].name;
+            p.ports.resize(static_cast<size_t>(units[i].ports));
+            sim::SimUnit& unit = farm->AddUnit(LoopbackAddress(static_cast<int>(i) + 2), p,
+                                               sim::SimHwAddress(static_cast<uint32_t>(100 + i)));
+            unit.SetFaults(units[i].faults);
+            sim::DeviceProfile dp = *profile;
+            farm->AttachMib(i, dp).SetResetSilence(std::chrono::milliseconds(200));
+        }
+        ASSERT_TRUE(farm->Start()) << farm->Error();
+        WriteProfileString("Access\\IP", "<Default>Get", farm->Mib(0)->ActiveGetCommunity().c_str());
+        WriteProfileString("Access\\IP", "<Default>Set", farm->Mib(0)->ActiveSetCommunity().c_str());
+    }
+    // The program on a TCP/IP view of the block, after its first search.
+    void StartProgram(const std::string& columns = "System Name,IP Address,H/W Address") {
+        IpView("Lab", {LoopbackPrefix() + "*"}, columns);
+        WriteProfileString("General", "CurrentView", "Lab");
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(WaitSearchDone());
+    }
+    CZedra32View& List() { return *Frame().GetListView(); }
+    int RowOf(const std::string& name) {
+        for (int row = 0; row < List().GetItemCount(); ++row)
+            if (List().GetItemText(row, 0) == name) return row;
+        return -1;
+    }
+    void Focus(const std::string& name) {
+        const int row = RowOf(name);
+        ASSERT_GE(row, 0) << name;
+        List().SelectItem(row);
+    }
+    std::vector<std::string> SetOids(sim::CSimDeviceUnit& mib) const {
+        std::vector<std::string> oids;
+        for (const auto& r : mib.Agent().Requests())
+            if (r.m_message.m_pdu == sim::kSetRequest)
+                for (const auto& b : r.m_message.m_bindings) oids.push_back(sim::OidText(b.m_oid));
+        return oids;
+    }
+    size_t SetCount(sim::CSimDeviceUnit& mib) const { return SetOids(mib).size(); }
+    bool Reported(UINT id) const {
+        const std::string text = LoadString(id).value_or("?");
+        for (const std::string& e : errors)
+            if (e.find(text) != std::string::npos) return true;
+        return false;
+    }
+    static void WaitUntil(const std::function<bool()>& done, DWORD ms = 10000) {
+        PumpWait(done, nullptr, ms);
+    }
+
+    std::vector<DWORD> pauses;
+    std::vector<std::string> errors;
+    std::function<void(DWORD)> savedPause;
+};
+
+TEST_F(DeviceCommandsE2eTest, UnconfiguredUnitGetsAnAddressAndItsConfiguration) {
+    sim::SimFaults unconfigured;
+    unconfigured.reportedAddress = "192.0.2.254";
+    StartUnits({{"Fresh", unconfigured}});
+    StartProgram();
+    Focus("Fresh");
+    ASSERT_EQ(List().GetItemText(RowOf("Fresh"), 1), "192.0.2.254");
+
+    const std::string moved = LoopbackAddress(12);
+    ui->ExpectDialog(CEnterIpAddressModel::IDD, [&](CDialog& d) {
+        d.GetEdit(CEnterIpAddressModel::IDC_ADDRESS)->SetWindowText(moved);
+        d.GetButton(IDOK)->Click();
+    });
+    ui->ExpectDialog(0, [&](CDialog& d) {
+        auto& sheet = static_cast<CConfigPropSheet&>(d);
+        EXPECT_EQ(sheet.GetWindowText(), "Print Server Configuration - " + moved);
+        CSnmpPage* snmp = dynamic_cast<CSnmpPage*>(sheet.m_pSnmpPage.get());
+        ASSERT_TRUE(snmp);
+        ASSERT_TRUE(sheet.SetActivePage(snmp));
+        snmp->SetDlgItemText(CSnmpPageModel::IDC_NAME, "Configured");
+        sheet.GetButton(IDOK)->Click();
+    });
+    ui->ExpectBox(3126, IDOK);
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_CONFIGURATION));
+    ui->Verify();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // The sheet wrote to the unit at its new address, and the list shows it there.
+    sim::CSimDeviceUnit& mib = *farm->Mib(0);
+    EXPECT_EQ(mib.ActiveAddress(), moved);
+    EXPECT_FALSE(SetOids(mib).empty());
+    int row = -1;
+    for (int r = 0; r < List().GetItemCount(); ++r)
+        if (List().GetItemText(r, 1) == moved) row = r;
+    EXPECT_GE(row, 0) << "listed at its new address";
+    EXPECT_EQ(List().GetItemCount(), 1);
+}
+
+TEST_F(DeviceCommandsE2eTest, SaveOverAnOldFileAndRestoreIntoAnotherUnit) {
+    StartUnits({{"Source", {}}, {"Copy", {}}});
+    StartProgram();
+    const std::string file = testsupport::ScratchPath("Source.cfg");
+    {
+        std::ofstream old(file, std::ios::binary);
+        old << "[Old]\r\nStale=1\r\n";
+    }
+    Focus("Source");
+    ui->ExpectFileDialog(file);
+    ui->ExpectBox(6169, IDYES);
+    ui->ExpectDialog(173, IDOK);  // the settings the unit does not tell
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_SAVE_CONFIG));
+    ui->Verify();
+    ASSERT_EQ(ui->FileDialogs().size(), 1u);
+    EXPECT_EQ(ui->FileDialogs()[0].fileName, "Source.cfg");
+    EXPECT_EQ(pauses, std::vector<DWORD>{1500});
+    char stale[8] = {};
+    GetPrivateProfileString("Old", "Stale", "", stale, sizeof stale, file.c_str());
+    EXPECT_STREQ(stale, "") << "the old file's contents are gone";
+    char name[64] = {};
+    GetPrivateProfileString("TCP/IP", (farm->Mib(0)->Enterprise() + ".6.3.1.4.1.0").c_str(), "", name,
+                            sizeof name, file.c_str());
+    EXPECT_EQ(std::string(name), "<0>" + LoopbackAddress(2));
+
+    // Restore into the other unit: the file's values show in the sheet; OK writes them.
+    Focus("Copy");
+    const size_t before = SetCount(*farm->Mib(1));
+    ui->ExpectFileDialog(file);
+    ui->ExpectDialog(0, [&](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Print Server Configuration - " + LoopbackAddress(3));
+        d.GetButton(IDCANCEL)->Click();
+    });
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESTORE_CONFIG));
+    ui->Verify();
+    EXPECT_EQ(pauses, (std::vector<DWORD>{1500, 800}));
+    EXPECT_EQ(SetCount(*farm->Mib(1)), before) << "Cancel writes nothing";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(DeviceCommandsE2eTest, StatusPrintConfigurationSheetResetAndWhatsWrong) {
+    StartUnits({{"Desk", {}}});
+    StartProgram();
+    Focus("Desk");
+    sim::CSimDeviceUnit& mib = *farm->Mib(0);
+
+    ui->ExpectDialog(0, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText().rfind("Status - ", 0), 0u);
+        d.GetButton(IDOK)->Click();  // "Close"
+    });
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_STATUS));
+    ui->Verify();
+
+    // Print Configuration Sheet: the command variable set to 2.
+    ui->ExpectBox(6084, IDYES);
+    ui->ExpectBox(6085, IDOK);
+    mib.Agent().ClearRequests();
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_PRINT_CONFIG_SHEET));
+    ui->Verify();
+    EXPECT_EQ(SetOids(mib), std::vector<std::string>{mib.Enterprise() + ".2.3.0"});
+    ui->ExpectBox(6084, IDNO);
+    mib.Agent().ClearRequests();
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_PRINT_CONFIG_SHEET));
+    EXPECT_TRUE(SetOids(mib).empty());
+
+    ui->ExpectDialog(CResetDlgModel::IDD, IDCANCEL);
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESET));
+    ui->Verify();
+
+    // What's Wrong: the unit's status explanation under its name and address.
+    CPrintServer* device = app->GetViewManager().GetSelectedDevice();
+    ASSERT_TRUE(device);
+    std::string expected;
+    ASSERT_EQ(device->GetStatusText(expected, 255), 0);
+    ui->ExpectBoxText(expected, IDOK);
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_WHATS_WRONG));
+    ui->Verify();
+    ASSERT_FALSE(ui->Boxes().empty());
+    EXPECT_EQ(ui->Boxes().back().caption, "Desk - " + LoopbackAddress(2));
+
+    // A silent unit: one re-read, then 5018 and nothing opened.
+    sim::SimFaults silent;
+    silent.silent = true;
+    farm->Unit(0).SetFaults(silent);
+    device->Query(nullptr);
+    ASSERT_FALSE(device->HasReplied());
+    const size_t dialogs = ui->Dialogs().size();
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_STATUS));
+    EXPECT_TRUE(Reported(5018));
+    EXPECT_EQ(ui->Dialogs().size(), dialogs);
+}
+
+TEST_F(DeviceCommandsE2eTest, SetupUnlistedIpListsTheUnitItReached) {
+    StartUnits({{"Shelf", {}}});
+    StartProgram();
+    struct Row {
+        const char* name;
+        const char* serial;
+        bool multicast;
+        int host;
+        bool found;
+    } rows[] = {
+        {"directed broadcast", "100", false, 13, true},
+        {"multicast", "100", true, 14, true},
+        {"no unit with that serial number: 5018, the dialog again", "999", false, 15, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        errors.clear();
+        auto script = [&](CDialog& d) {
+            d.GetEdit(CSetupUnlistedIpModel::IDC_SERIAL_NUMBER)->SetWindowText(row.serial);
+            d.GetEdit(CSetupUnlistedIpModel::IDC_IP_ADDRESS)->SetWindowText(LoopbackAddress(row.host));
+            d.GetButton(CSetupUnlistedIpModel::IDC_NEXT)->Click();
+            if (row.multicast) d.GetButton(CSetupUnlistedIpModel::IDC_MULTICAST)->Click();
+            d.GetButton(IDOK)->Click();
+        };
+        ui->ExpectDialog(CSetupUnlistedIpModel::IDD, script);
+        if (!row.found) ui->ExpectDialog(CSetupUnlistedIpModel::IDD, IDCANCEL);
+        g_nResetTimeout = row.found ? 5 : 1;
+        EXPECT_TRUE(app->OnCommand(ID_DEVICE_SETUP_UNLISTED_IP));
+        ui->Verify();
+        EXPECT_EQ(Reported(5018), !row.found);
+        if (row.found) {
+            EXPECT_EQ(farm->Mib(0)->ActiveAddress(), LoopbackAddress(row.host));
+            const int focused = List().GetFocusedItem();
+            ASSERT_GE(focused, 0);
+            EXPECT_EQ(List().GetItemText(focused, 1), LoopbackAddress(row.host));
+        }
+    }
+}
+
+TEST_F(DeviceCommandsE2eTest, ResetOfCheckedRows) {
+    sim::SimFaults telnetOnly;
+    telnetOnly.formatByte = 2;
+    StartUnits({{"A", {}}, {"B", {}}, {"C", telnetOnly}});
+    // B refuses the access list's community.
+    WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Get").c_str(), "wrong");
+    WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Set").c_str(), "wrong");
+    WriteProfileString("Access\\IP", "All", LoopbackAddress(3).c_str());
+    StartProgram();
+    ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
+    for (const char* name : {"A", "B", "C"}) List().SetCheck(RowOf(name), TRUE);
+
+    ui->ExpectBox(6151, IDYES);
+    ui->ExpectBox(6152, IDOK);
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESET));
+    ui->Verify();
+    const auto boxes = ui->Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Reset the 3 selected devices now?");
+    EXPECT_EQ(boxes[1].text,
+              "Reset Summary:\n\n\t3 list items selected.\n\t2 devices received reset commands.\n\t1 errors "
+              "detected.\n\nResetting devices will be unreachable until reinitialization is complete.");
+    EXPECT_EQ(farm->Mib(0)->ResetCount(), 1);
+    EXPECT_EQ(farm->Mib(1)->ResetCount(), 0);
+    EXPECT_EQ(farm->Mib(2)->ResetCount(), 0);
+
+    // One checked row: the single-device command, out of multi-select mode.
+    Frame().GetWindow()->activateWindow();
+    List().SetFocus();
+    for (const char* name : {"B", "C"}) List().SetCheck(RowOf(name), FALSE);
+    ui->ExpectBox(5039, IDOK);
+    ui->ExpectDialog(CResetDlgModel::IDD, IDCANCEL);
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESET));
+    WaitUntil([&] { return ui->Dialogs().size() == 1; }, 5000);
+    ui->Verify();
+    EXPECT_FALSE(Frame().IsMultiSelect());
+}
+
+TEST_F(DeviceCommandsE2eTest, OutsidePrograms) {
+    StartUnits({{"Net", {}}});
+    StartProgram();
+    Focus("Net");
+    EXPECT_TRUE(app->OnCommand(ID_TOOLS_TELNET));
+    EXPECT_TRUE(app->OnCommand(ID_TOOLS_HTTP));
+    EXPECT_TRUE(app->OnCommand(ID_TOOLS_EMAIL_SUPPORT));
+    auto launches = ui->Launches();
+    ASSERT_EQ(launches.size(), 3u);
+    EXPECT_EQ(launches[0].args,
+              (std::vector<std::string>{"x-terminal-emulator", "-e", "telnet", LoopbackAddress(2)}));
+    EXPECT_EQ(launches[1].args, std::vector<std::string>{"http://" + LoopbackAddress(2)});
+    EXPECT_EQ(launches[2].args, std::vector<std::string>{"mailto:" + CDeviceCommands::SupportAddress() +
+                                                         "?subject=Corvane%20Support&body=%0D%0A"});
+    // Openers that fail get their messages.
+    ui->SetLaunchResult(false);
+    ui->ExpectBox(5031, IDOK);
+    app->OnCommand(ID_TOOLS_HTTP);
+    ui->ExpectBoxText("Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature "
+                      "requests to\n" + CDeviceCommands::SupportAddress() +
+                          " with the subject \"Corvane Feedback\"",
+                      IDOK);
+    app->OnCommand(ID_TOOLS_EMAIL_SUPPORT);
+    ui->Verify();
+    ui->SetLaunchResult(true);
+
+    // The alert utility already runs under its NetWare title: raised, nothing started.
+    ui->SetRunningWindows({{"Pingwatch for NetWare  Morv Group, Inc. Morv Wireless", "x"}});
+    const size_t started = ui->Launches().size();
+    app->OnCommand(ID_TOOLS_ALERT_UTILITY);
+    EXPECT_EQ(ui->RaisedWindows().size(), 1u);
+    EXPECT_EQ(ui->Launches().size(), started);
+
+    // Not running: chosen in the file dialog, started, remembered.
+    ui->SetRunningWindows({});
+    const std::string program = testsupport::ScratchPath("alert/pwatch");
+    std::filesystem::create_directories(testsupport::ScratchPath("alert"));
+    std::ofstream(program) << "#!/bin/sh\n";
+    ui->ExpectFileDialog(program);
+    app->OnCommand(ID_TOOLS_ALERT_UTILITY);
+    ui->Verify();
+    ASSERT_EQ(ui->FileDialogs().size(), 1u);
+    EXPECT_EQ(ui->FileDialogs().back().fileName, "pwatch*.exe");
+    EXPECT_EQ(ui->FileDialogs().back().filter, "Pwatch32 | pwatch*.exe||");
+    EXPECT_EQ(ui->Launches().back().args, std::vector<std::string>{program});
+    EXPECT_EQ(GetProfileString("Tools", "AlertPath", ""), program);
+    app->OnCommand(ID_TOOLS_ALERT_UTILITY);
+    EXPECT_EQ(ui->FileDialogs().size(), 1u) << "started from the remembered path";
+    EXPECT_EQ(ui->Launches().back().args, std::vector<std::string>{program});
+    // A chosen program that does not start: 5055.
+    ui->SetLaunchResult(false);
+    ui->ExpectFileDialog(program);
+    app->OnCommand(ID_TOOLS_ALERT_UTILITY);
+    ui->Verify();
+    EXPECT_TRUE(Reported(5055));
+}
+
+// The multi-unit settings and log as the command drives them: the settings
+// switch the unit's connection timeout on (a setting, so the unit then
+// needs a reset), and a unit named in silenceAfter goes silent once written.
+struct MultiFactory : CConfigCommandFactory {
+    using CConfigCommandFactory::CConfigCommandFactory;
+    struct Settings : IMultiConfigRun {
+        MultiFactory& f;
+        explicit Settings(MultiFactory& ff) : f(ff) {}
+        INT_PTR RunDialog(int box) override {
+            f.lines.push_back("dialog " + std::to_string(box));
+            return IDOK;
+        }
+        int GetCount() const override { return 1; }
+        int Apply(CSnmpSession& session, int port) override {
+            CSnmpVar timeout((g_strEnterpriseOid + ".6.3.1.4.8.0").c_str());
+            timeout.SetInt(2);
+            int status = 0, index = 0;
+            const int rc = session.Set(&timeout, 1, status, index);
+            const std::string at = session.GetTarget()->szAddress;
+            if (f.silenceAfter) f.silenceAfter(at);
+            f.lines.push_back("apply " + at + " " + std::to_string(port));
+            return rc;
+        }
+    };
+    struct Log : IMultiConfigLogRun {
+        MultiFactory& f;
+        explicit Log(MultiFactory& ff) : f(ff) {}
+        void Open() override { f.lines.push_back("open"); }
+        void WriteResult(const std::string& address, int port, int code, BOOL tcpIp) override {
+            f.lines.push_back(address + " " + std::to_string(port) + " " + std::to_string(code) +
+                              (tcpIp ? " tcp" : ""));
+        }
+        void Close(int units, int errors) override {
+            f.lines.push_back("close " + std::to_string(units) + " " + std::to_string(errors));
+        }
+        void OfferToView(int resetting) override { f.lines.push_back("offer " + std::to_string(resetting)); }
+    };
+    std::unique_ptr<IMultiConfigRun> CreateMultiConfig() override { return std::make_unique<Settings>(*this); }
+    std::unique_ptr<IMultiConfigLogRun> CreateMultiConfigLog() override { return std::make_unique<Log>(*this); }
+
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> silenceAfter;
+};
+
+TEST_F(DeviceCommandsE2eTest, MultipleConfigurationOverCheckedRows) {
+    sim::SimFaults telnetOnly;
+    telnetOnly.formatByte = 2;
+    StartUnits({{"A", {}, 2}, {"B", {}, 1}, {"C", telnetOnly, 1}, {"D", {}, 1}, {"E", {}, 1}});
+    WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Get").c_str(), "wrong");
+    WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Set").c_str(), "wrong");
+    WriteProfileString("Access\\IP", "All", LoopbackAddress(3).c_str());
+    StartProgram("System Name,IP Address,Port #");
+    ASSERT_TRUE(Frame().OnCommand(ID_VIEW_BY_PRINTER));
+    ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
+    // Both rows of A, one of each other unit.
+    for (int row = 0; row < List().GetItemCount(); ++row)
+        if (List().GetItemText(row, 0) == "A" || List().GetItemText(row, 2) == "1") List().SetCheck(row, TRUE);
+    // D stops answering after the search; E once its settings are written.
+    farm->Mib(3)->Agent().SetStandingFault(sim::AgentFault::Of(sim::FaultKind::Drop));
+
+    MultiFactory factory(&Frame());
+    factory.silenceAfter = [&](const std::string& at) {
+        if (at == LoopbackAddress(6)) farm->Mib(4)->Agent().SetStandingFault(sim::AgentFault::Of(sim::FaultKind::Drop));
+    };
+    CDeviceCommands::Host host;
+    host.views = &app->GetViewManager();
+    host.access = &app->GetAccessList();
+    host.wait = app->GetWaitDlg();
+    host.mainFrame = Frame().GetSafeHwnd();
+    host.stopStep = [this] { app->StopStep(); };
+    host.multiSelect = [this] { return Frame().IsMultiSelect(); };
+    CDeviceCommands commands(host, factory);
+    commands.OnMultipleConfiguration();
+
+    const std::string a = LoopbackAddress(2), b = LoopbackAddress(3), c = LoopbackAddress(4),
+                      d = LoopbackAddress(5), e = LoopbackAddress(6);
+    // By printer the port is the row's, 1-based; the list is sorted by name.
+    EXPECT_EQ(factory.lines, (std::vector<std::string>{
+                                 "dialog 1012", "open",
+                                 "apply " + a + " 1", a + " 1 0 tcp",
+                                 "apply " + a + " 2", a + " 2 0 tcp",
+                                 b + " 1 3325 tcp",
+                                 c + " 1 3326 tcp",
+                                 "apply " + d + " 1", d + " 1 3094 tcp",
+                                 "apply " + e + " 1", e + " 1 0 tcp",
+                                 // Written, but its state could not be read back.
+                                 e + " 1 3327 tcp",
+                                 "close 6 4", "offer 1"}));
+    // A was reset once, though two of its rows were checked.
+    WaitUntil([&] { return farm->Mib(0)->ResetCount() > 0; });
+    EXPECT_EQ(farm->Mib(0)->ResetCount(), 1);
+    EXPECT_EQ(farm->Mib(1)->ResetCount(), 0);
+}
+
+}  // namespace

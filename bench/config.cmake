@@ -1,8 +1,8 @@
 # The configuration sheet's full load of a fully featured unit, beside the
 # agent's own round-trip time.
-if(TARGET corvane_sim AND TARGET corvane_config)
+if(TARGET corvane_sim AND TARGET corvane_config AND TARGET corvane_netware)
   corvane_bench(config_sheet_bench SOURCES config_sheet_bench.cpp round_trip.cpp ${PROJECT_SOURCE_DIR}/tests/support/loopback.cpp
-    LIBS corvane_config corvane_sim)
+    LIBS corvane_netware corvane_config corvane_sim)
 endif()
 # Multi-unit configuration of a farm of simulated units, beside the agent's
 # own round trip.

@@ -1,8 +1,8 @@
 // The configuration sheet's Init (the full load of every page the program
 // has) on a fully featured simulated unit, and a SaveToDevice that needs no
 // reset, beside the agent's raw round-trip time measured in the same run.
-// Only the pages of the program's factory table take part. Everything runs on
-// this process's own loopback block.
+// Every page the program fills the factory table with takes part. Everything
+// runs on this process's own loopback block.
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,15 @@
 #include "access/please_wait_dlg.h"
 #include "bench/round_trip.h"
 #include "config/config_prop_sheet.h"
+#include "config/config_sheet_factories.h"
+#include "config/ether_talk_page.h"
+#include "config/output_port_page.h"
+#include "config/protocols_page.h"
+#include "config/token_ring_page.h"
+#include "netware/nds_page.h"
+#include "netware/netware_bindery_page.h"
+#include "netware/netware_config.h"
+#include "netware/netware_page.h"
 #include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"
 
@@ -19,8 +28,26 @@ using benchsupport::Clock;
 using benchsupport::Median;
 using benchsupport::Micros;
 
+namespace {
+
+// The program's own pages (as app/main.cpp fills the table).
+void FillPages() {
+    CConfigSheetFactories& pages = ConfigSheetFactories();
+    pages.outputPort = [] { return std::make_unique<COutputPortPage>(); };
+    pages.protocols = [] { return std::make_unique<CProtocolsPage>(); };
+    pages.etherTalk = [] { return std::make_unique<CEtherTalkPage>(); };
+    pages.tokenRing = [] { return std::make_unique<CTokenRingPage>(); };
+    pages.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
+    pages.netWare = [] { return std::make_unique<CNetWarePage>(); };
+    pages.netWareBindery = [] { return std::make_unique<CNetWareBinderyPage>(); };
+    pages.nds = [] { return std::make_unique<CNdsPage>(); };
+}
+
+}  // namespace
+
 int main() {
     setenv("CORVANE_NET_SANDBOX", "loopback", 1);
+    FillPages();
     if (SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr) != 1) {
         std::printf("engine did not start\n");
         return 1;

@@ -17,6 +17,8 @@
 #include "netware/netware_config.h"
 #include "netware/netware_page.h"
 #include "netware/nds_page.h"
+#include "netware/street_talk_name_dlg.h"
+#include "netware/vines_page.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -43,6 +45,10 @@ int main(int argc, char** argv) {
     pages.netWare = [] { return std::make_unique<CNetWarePage>(); };
     pages.netWareBindery = [] { return std::make_unique<CNetWareBinderyPage>(); };
     pages.nds = [] { return std::make_unique<CNdsPage>(); };
+    pages.vines = [] { return std::make_unique<CVinesPage>(); };
+    SetStreetTalkNameBrowserFactory([](void* module, HWND) -> std::unique_ptr<IStreetTalkNameBrowser> {
+        return std::make_unique<CStreetTalkNameDlg>(module);
+    });
 
     int rc = 0;
     {

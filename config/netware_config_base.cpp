@@ -43,6 +43,42 @@ int CNullNetWareConfig::FormatQueueReport(std::string& text) {
     return 0;
 }
 
+int CNetWareConfigBase::GetPrintServerName(std::string& text) const {
+    text.clear();
+    return 0;
+}
+
+int CNetWareConfigBase::GetModeValue(int& value) const {
+    value = 0;
+    return 0;
+}
+
+int CNetWareConfigBase::GetNdsFileServer(std::string& text) const {
+    text.clear();
+    return 0;
+}
+
+int CNetWareConfigBase::GetNdsTree(std::string& text) const {
+    text.clear();
+    return 0;
+}
+
+int CNetWareConfigBase::GetNdsPrintServer(std::string& text) const {
+    text.clear();
+    return 0;
+}
+
+int CNetWareConfigBase::GetQueueScanTime(int& tenths) const {
+    tenths = 0;
+    return 0;
+}
+
+int CNetWareConfigBase::GetPortFontQueues(int, std::string& pcl, std::string& postScript) const {
+    pcl.clear();
+    postScript.clear();
+    return kMibRowOutOfRange;
+}
+
 std::unique_ptr<CNetWareConfigBase> CreateNetWareConfig() {
     if (const auto& make = ConfigSheetFactories().netWareConfig) {
         if (auto config = make()) return config;

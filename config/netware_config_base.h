@@ -48,6 +48,17 @@ public:
     virtual int GetModeText(std::string& text) = 0;
     virtual int AddFontQueue(const std::string& name) = 0;
     virtual int FormatQueueReport(std::string& text) = 0;
+    // The status lines' names and values; a configuration without them
+    // reports empty names, mode 0 and no ports.
+    virtual int GetPrintServerName(std::string& text) const;
+    virtual int GetMode() const { return 0; }  // the mode to be written (3 RPrinter)
+    virtual int GetModeValue(int& value) const;  // the NetWare group's mode variable
+    virtual int GetNdsFileServer(std::string& text) const;
+    virtual int GetNdsTree(std::string& text) const;
+    virtual int GetNdsPrintServer(std::string& text) const;
+    virtual int GetQueueScanTime(int& tenths) const;
+    virtual int GetPortCount() { return 0; }
+    virtual int GetPortFontQueues(int port, std::string& pcl, std::string& postScript) const;
 };
 
 // No NetWare subsystem: level 255, no capabilities, every read and save 0,

@@ -45,6 +45,33 @@ std::string FormatNetWareStatus(CNetWareConfigBase& config) {
             first = false;
         }
     }
+    if (caps & 0x10) {
+        std::string name;
+        config.GetPrintServerName(name);
+        text += Line("\r\nPrint Server Name:\t%s\r\n", name);
+    }
+    if (config.GetMode() != 3) {
+        std::string name;
+        if (level > 1 && (caps & 0x10000)) {
+            config.GetNdsFileServer(name);
+            text += Line("NDS File Server:\t%s\r\n", name);
+        }
+        if (level > 1 && (caps & 0x8000)) {
+            config.GetNdsTree(name);
+            text += Line("NDS Tree:\t%s\r\n", name);
+        }
+        if (level > 1 && (caps & 0x4000)) {
+            config.GetNdsPrintServer(name);
+            text += Line("NDS Print Server:\t%s\r\n", name);
+        }
+        if (caps & 0x40) {
+            int tenths = 0;
+            config.GetQueueScanTime(tenths);
+            char scan[64];
+            std::snprintf(scan, sizeof scan, "\r\nQueue Scan Time:\t%.1f seconds", tenths / 10.0);
+            text += scan;
+        }
+    }
     if (caps & 0x1) {
         config.GetFrameTypeText(frame);
         text += Line("\r\nFrame Format:\t%s", frame);
@@ -53,6 +80,24 @@ std::string FormatNetWareStatus(CNetWareConfigBase& config) {
         text += Line("\r\nIPX/SPX Direct Printing:\t%s",
                      LoadString(config.IsDirectPrintingOn() ? 4254 : 4255).value_or(std::string()));
     text += "\r\n";
+    int modeValue = 0;
+    if (config.GetModeValue(modeValue) == 0 && modeValue == 2) {
+        bool first = true;
+        for (int port = 0; port < config.GetPortCount(); ++port) {
+            std::string pcl, postScript;
+            config.GetPortFontQueues(port, pcl, postScript);
+            // Handed over so that they are not listed again among the queues.
+            for (const auto& [queue, kind] : {std::pair{pcl, "PCL"}, std::pair{postScript, "PostScript"}}) {
+                config.AddFontQueue(queue);
+                if (queue.empty()) continue;
+                if (first) text += "\r\nFont Download Queues:\r\n";
+                first = false;
+                char line[200];
+                std::snprintf(line, sizeof line, "\tPort %i:  %s (%s)\r\n", port + 1, queue.c_str(), kind);
+                text += line;
+            }
+        }
+    }
     std::string queues;
     if (config.FormatQueueReport(queues) == 0) text += queues;
     return text;

@@ -1,11 +1,13 @@
 #include "netware/netware_bindery_page.h"
 
 #include <QPalette>
+#include <string>
 #include <QWidget>
 
 #include "config/change_password_dlg.h"
 #include "netware/netware_config.h"
-#include "netware/netware_dialogs.h"
+#include "netware/create_queue_dlg.h"
+#include "netware/queue_output_port_dlg.h"
 #include "netware/netware_name_edit.h"
 #include "platform/ui/dialog_layout.h"
 #include "platform/ui/tree_ctrl.h"
@@ -24,7 +26,13 @@ CTreeCtrl* AddTree(CDialog& dlg, CDialogRows& rows, int id, const std::string& l
     CTreeCtrl* result = tree.get();
     QWidget* w = tree->Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, dlg.GetWidget());
     w->setMinimumHeight(CDialog::DluToPixelsY(90));
-    rows.AddRow(std::move(tree), id, label, w, labelId);
+    w->setMinimumWidth(CDialog::DluToPixelsX(90));
+    // The label above (a plain text, so without its mnemonic), so the tree
+    // has the column's whole width.
+    std::string text = label;
+    std::erase(text, '&');
+    rows.AddText(labelId, text);
+    rows.AddRow(std::move(tree), id, "", w);
     return result;
 }
 }  // namespace

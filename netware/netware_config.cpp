@@ -194,6 +194,16 @@ int CNetWareConfig::GetPortCount() {
     return m_nScratch;
 }
 
+int CNetWareConfig::GetPortFontQueues(int port, std::string& pcl, std::string& postScript) const {
+    pcl.clear();
+    postScript.clear();
+    CNetWarePortGroup* group = m_ports.GetPortGroup(port);
+    if (!group) return kMibPortOutOfRange;
+    group->GetPclFontQueue(pcl);
+    group->GetPostScriptFontQueue(postScript);
+    return 0;
+}
+
 int CNetWareConfig::GetPrinterNumber(int port) const {
     return port >= 0 && port < kMaxPorts ? m_printerNumbers[port] : kNoPrinterNumber;
 }

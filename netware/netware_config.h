@@ -37,13 +37,13 @@ public:
     int SaveToFile(const char* file, const std::string& password) override;
 
     // Mode and names.
-    int GetMode() const { return m_nMode; }
+    int GetMode() const override { return m_nMode; }
     int SetMode(int mode);
-    int GetModeValue(int& value) const { return m_netWare.GetMode(value); }
+    int GetModeValue(int& value) const override { return m_netWare.GetMode(value); }
     int GetModeSelection() const { return m_nModeSelection; }
     void SetModeSelection(int selection) { m_nModeSelection = selection; }
     int IsModeReaffirmed() const { return m_nModeReaffirmed; }
-    int GetPrintServerName(std::string& name) const { return m_netWare.GetPrintServerName(name); }
+    int GetPrintServerName(std::string& name) const override { return m_netWare.GetPrintServerName(name); }
     int SetPrintServerName(const std::string& name);
     int SetPassword(const std::string& password);
     int GetPassword(std::string& password) const;
@@ -53,7 +53,8 @@ public:
     int GetPrintServerChanged() const { return m_nPrintServerChanged; }
 
     // Ports.
-    int GetPortCount();
+    int GetPortCount() override;
+    int GetPortFontQueues(int port, std::string& pcl, std::string& postScript) const override;
     CNetWarePortGroup* GetPortGroup(int port) const { return m_ports.GetPortGroup(port); }
     int GetPrinterNumber(int port) const;
     int SetPrinterNumber(int port, int number);
@@ -61,7 +62,7 @@ public:
     // The NetWare group's values.
     int GetNetWareLevel() override { return m_nLevel; }
     DWORD GetCapabilities() override { return m_dwCapabilities; }
-    int GetQueueScanTime(int& n) const { return m_netWare.GetQueueScanTime(n); }
+    int GetQueueScanTime(int& n) const override { return m_netWare.GetQueueScanTime(n); }
     int SetQueueScanTime(int n) { return m_netWare.SetQueueScanTime(n); }
     int GetFrameFormat(int& n) const { return m_netWare.GetFrameFormat(n); }
     int SetFrameFormat(int n) { return m_netWare.SetFrameFormat(n); }
@@ -86,11 +87,11 @@ public:
     }
 
     // The NDS group's values.
-    int GetNdsPrintServer(std::string& name) const { return m_nds.GetPrintServerName(name); }
+    int GetNdsPrintServer(std::string& name) const override { return m_nds.GetPrintServerName(name); }
     int SetNdsPrintServer(const std::string& name) { return m_nds.SetPrintServerName(name); }
-    int GetNdsTree(std::string& name) const { return m_nds.GetTree(name); }
+    int GetNdsTree(std::string& name) const override { return m_nds.GetTree(name); }
     int SetNdsTree(const std::string& name) { return m_nds.SetTree(name); }
-    int GetNdsFileServer(std::string& name) const { return m_nds.GetFileServer(name); }
+    int GetNdsFileServer(std::string& name) const override { return m_nds.GetFileServer(name); }
     int SetNdsFileServer(const std::string& name) { return m_nds.SetFileServer(name); }
     int GetSerialNumber(std::string& text) const { return m_nds.GetSerialNumber(text); }
 

@@ -5,7 +5,8 @@
 #include <QPushButton>
 
 #include "netware/netware_config.h"
-#include "netware/netware_dialogs.h"
+#include "netware/adv_netware_dlg.h"
+#include "netware/font_download_queues_dlg.h"
 #include "netware/tenths_edit.h"
 #include "platform/ui/dialog_layout.h"
 

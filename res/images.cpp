@@ -333,23 +333,6 @@ QIcon StatusWindowIcon(int iconId) {
     return QIcon(pm);
 }
 
-QPixmap AnimationFrame(int n) {
-    QPixmap pm(53, 25);
-    pm.fill(QColor(0xF4, 0xF4, 0xF4));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    // A radar sweep beside a print server.
-    p.setPen(QPen(QColor(0x30, 0x60, 0x30), 1));
-    p.setBrush(QColor(0x10, 0x30, 0x10));
-    p.drawEllipse(QRectF(3, 1, 23, 23));
-    const double angle = n * 2 * M_PI / kAnimationFrames;
-    p.setPen(QPen(QColor(0x60, 0xFF, 0x60), 2));
-    p.drawLine(QPointF(14.5, 12.5),
-               QPointF(14.5 + 10 * std::cos(angle), 12.5 - 10 * std::sin(angle)));
-    DrawServer(p, 32, 18, n == 0 ? 0 : 1);
-    return pm;
-}
-
 QIcon ButtonImage(unsigned int bitmapId) {
     if (bitmapId < 3747 || bitmapId > 3750) return QIcon();
     QPixmap pm(17, 17);

@@ -29,6 +29,3 @@ QPixmap WelcomeBitmap();
 QPixmap WizardWelcomeBitmap();
 // The window icon for a status level (128 normal, 143 error, 144 warning, 145 good).
 QIcon StatusWindowIcon(int iconId);
-// Frame n (0 to kAnimationFrames - 1) of the search animation, 53 by 25.
-constexpr int kAnimationFrames = 8;
-QPixmap AnimationFrame(int n);

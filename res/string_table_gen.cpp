@@ -5,11 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "res/gen_files.h"
 #include "res/string_table_parse.h"
 
 int main(int argc, char** argv) {
@@ -20,16 +18,11 @@ int main(int argc, char** argv) {
     std::vector<res::ParsedString> entries;
     std::map<unsigned int, std::string> where;  // id -> "file:line" of its first definition
     for (int a = 3; a < argc; ++a) {
-        std::ifstream in(argv[a], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "%s: cannot open\n", argv[a]);
-            return 1;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
+        std::string text;
+        if (!res::ReadSourceFile(argv[a], text)) return 1;
         std::vector<res::ParsedString> part;
         std::string error;
-        if (!res::ParseStringTable(text.str(), part, error)) {
+        if (!res::ParseStringTable(text, part, error)) {
             std::fprintf(stderr, "%s:%s\n", argv[a], error.c_str());
             return 1;
         }
@@ -47,22 +40,5 @@ int main(int argc, char** argv) {
     std::sort(entries.begin(), entries.end(),
               [](const res::ParsedString& a, const res::ParsedString& b) { return a.id < b.id; });
 
-    const char* outPath = argv[1];
-    // Written beside the target and renamed, so a failed run leaves no table behind.
-    std::string tmp = std::string(outPath) + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << res::EmitStringTable(entries, argv[2]);
-        if (!out) {
-            std::fprintf(stderr, "%s: cannot write\n", tmp.c_str());
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, outPath, ec);
-    if (ec) {
-        std::fprintf(stderr, "%s: %s\n", outPath, ec.message().c_str());
-        return 1;
-    }
-    return 0;
+    return res::WriteGeneratedFile(argv[1], res::EmitStringTable(entries, argv[2])) ? 0 : 1;
 }

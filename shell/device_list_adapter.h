@@ -34,6 +34,9 @@ public:
     int GetStringWidth(const std::string& text) const override {
         return m_list.GetStringWidth(text);
     }
+    int GetHeaderWidth(const std::string& title) const override {
+        return m_list.GetHeaderItemWidth(title);
+    }
 
     int GetItemCount() const override { return m_list.GetItemCount(); }
     int InsertItem(int row, const std::string& text, int image, int stateImage,

@@ -21,6 +21,8 @@ int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node,
     if (name.empty()) return IDS_VIEW_NEEDS_NAME;
     if (name.find('\\') != std::string::npos) return IDS_NAME_NO_BACKSLASH;
     if (node && name == node->GetName()) return -1;
+    // Longer than a key name can be: the view would be lost at the next start.
+    if (NameTooLong(name)) return IDS_NAME_TOO_LONG;
     // The dialogs' answer: a case-only rename shares its own key.
     CAppViewsHost host(const_cast<CAppViewManager&>(manager), 0);
     if (NameTaken(host, node ? node->GetParent() : nullptr, name)) return IDS_NAME_EXISTS;
@@ -145,6 +147,11 @@ void CLeftView::OnBeginDrag(NMTREEVIEW* pNMTreeView) {
     CViewNode* node = NodeOf(pNMTreeView->itemNew);
     if (!node || !node->GetParent()) return;  // the root stays
     m_pDragSource = node;
+    m_pDragImage.reset(CreateDragImage(pNMTreeView->itemNew));
+    if (m_pDragImage) {
+        m_pDragImage->BeginDrag(0, QPoint(0, 0));
+        CImageList::DragEnter(this, pNMTreeView->ptDrag);
+    }
     SetCapture();
 }
 
@@ -153,6 +160,7 @@ void CLeftView::OnMouseMove(UINT nFlags, QPoint point) {
         CTreeCtrl::OnMouseMove(nFlags, point);
         return;
     }
+    CImageList::DragMove(point);
     CViewNode* over = NodeOf(HitTest(point));
     if (over && !over->IsFolder()) over = over->GetParent();
     SelectDropTarget(ItemOf(over));
@@ -165,6 +173,9 @@ void CLeftView::OnLButtonUp(UINT nFlags, QPoint point) {
     }
     CViewNode* source = m_pDragSource;
     m_pDragSource = nullptr;
+    CImageList::DragLeave(this);
+    CImageList::EndDrag();
+    m_pDragImage.reset();
     ReleaseCapture();
     SelectDropTarget(nullptr);
     Drop(source, NodeOf(HitTest(point)));

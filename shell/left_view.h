@@ -76,5 +76,6 @@ private:
     CImageList m_images;
     HWND m_hFrame = 0;
     CViewNode* m_pDragSource = nullptr;
+    std::unique_ptr<CImageList> m_pDragImage;  // the dragged item's picture
     BOOL m_bRefreshAlways = FALSE;
 };

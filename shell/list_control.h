@@ -37,6 +37,8 @@ public:
     virtual void SetListModeColumnWidth(int width) = 0;
     // Pixel width of a text in the list's font.
     virtual int GetStringWidth(const std::string& text) const = 0;
+    // The width a header item needs for its whole title and the sort arrow.
+    virtual int GetHeaderWidth(const std::string& title) const { return GetStringWidth(title) + 12; }
 
     // Rows. InsertItem puts the row at the given place (clamped to the end)
     // and returns where it went, or -1.

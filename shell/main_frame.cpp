@@ -359,7 +359,8 @@ void CMainFrame::SetListStyle(UINT command) {
         default:
             break;
     }
-    m_pList->ModifyStyle(LVS_TYPEMASK, style);
+    // The icon and list styles also sort new items by label.
+    m_pList->ModifyStyle(LVS_TYPEMASK, style | (style == LVS_REPORT ? 0 : LVS_SORTASCENDING));
 }
 
 void CMainFrame::ShowTree(BOOL show, BOOL widen) {

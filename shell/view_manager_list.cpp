@@ -52,7 +52,11 @@ int CViewManager::BuildColumns() {
         const std::string title = CSearchList::GetColumnName(id);
         m_pList->InsertColumn(static_cast<int>(m_listColumns.size()), title,
                               CSearchList::GetColumnWidth(id), static_cast<int>(position));
-        if (autoWidths) CSearchList::SetAutoWidth(id, m_pList->GetStringWidth(title) + 12);
+        // At least what the header needs, so neither the title nor the sort
+        // arrow is cut.
+        if (autoWidths)
+            CSearchList::SetAutoWidth(
+                id, std::max(m_pList->GetStringWidth(title) + 12, m_pList->GetHeaderWidth(title)));
         m_listColumns.push_back(id);
     }
     int sortColumn = 0;

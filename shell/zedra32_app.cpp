@@ -147,8 +147,7 @@ int CZedra32App::ExitInstance() {
 }
 
 std::string CZedra32App::GetHelpFilePath() const {
-    const std::filesystem::path exe(m_strExePath);
-    return (exe.parent_path() / (exe.stem().string() + ".html")).string();
+    return HelpFileOfProgram(m_strExePath);
 }
 
 void CZedra32App::WinHelp(DWORD_PTR data, UINT command) {

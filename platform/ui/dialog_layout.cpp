@@ -230,13 +230,22 @@ void CDialogRows::AddRow(const std::string& label, Controls controls, int nLabel
 }
 
 void CDialogRows::AddInline(Controls controls) {
+    std::vector<Cell> cells;
+    for (const auto& [id, control] : controls) cells.push_back({id, control, nullptr});
+    AddInlineCells(std::move(cells));
+}
+
+void CDialogRows::AddInlineCells(std::vector<Cell> cells) {
     auto* row = Holder<QHBoxLayout>(0, 2);
     ++m_row;
     row->setSpacing(CDialog::DluToPixelsX(4));
-    for (const auto& [id, control] : controls) {
-        control->setParent(m_dlg.GetWidget());
-        m_dlg.AddControl(id, control);
-        row->addWidget(control);
+    for (Cell& cell : cells) {
+        cell.control->setParent(m_dlg.GetWidget());
+        if (cell.wrapper)
+            m_dlg.AddControl(cell.id, std::move(cell.wrapper), cell.control);
+        else
+            m_dlg.AddControl(cell.id, cell.control);
+        row->addWidget(cell.control);
     }
     row->addStretch(1);
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CDialog;
 class CWnd;
@@ -68,6 +69,14 @@ public:
     // Controls made by the caller side by side across the row, from the left
     // ("Automatic Refresh:" [edit] minutes).
     void AddInline(Controls controls);
+    // The same for controls that need a wrapper of their own (an edit that
+    // filters typing); a null wrapper is the one the widget's class gets.
+    struct Cell {
+        int id;
+        QWidget* control;
+        std::unique_ptr<CWnd> wrapper;
+    };
+    void AddInlineCells(std::vector<Cell> cells);
     // Buttons right-aligned on one row; the first is the default button.
     void AddButtons(Buttons buttons);
 

@@ -15,6 +15,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/wnd.h"
+#include "res/help_page.h"
 
 namespace {
 
@@ -144,10 +145,8 @@ public:
     void WinHelp(const std::string& helpFile, UINT command, DWORD_PTR data) override {
         std::fprintf(stderr, "help: \"%s\" command %u data %lu\n", helpFile.c_str(), command,
                      static_cast<unsigned long>(data));
-        std::error_code ec;
-        if (command != HELP_QUIT && !helpFile.empty() &&
-            std::filesystem::is_regular_file(helpFile, ec))
-            LaunchHook().OpenDocument(helpFile);
+        const std::string page = HelpTopicPath(helpFile, command, data);
+        if (!page.empty()) LaunchHook().OpenDocument(page);
     }
 };
 
@@ -262,6 +261,22 @@ bool IsInteractiveUi() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
     QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+std::string HelpTopicPath(const std::string& helpFile, UINT uCommand, DWORD_PTR dwData) {
+    std::error_code ec;
+    if (uCommand == HELP_QUIT || helpFile.empty() || !std::filesystem::is_regular_file(helpFile, ec))
+        return std::string();
+    if (uCommand == HELP_CONTEXT && dwData > 0 && dwData <= 0xFFFFFFFFu) {
+        const std::filesystem::path page = std::filesystem::path(helpFile).parent_path() /
+                                           res::HelpPageName(static_cast<unsigned int>(dwData));
+        if (std::filesystem::is_regular_file(page, ec)) return page.string();
+    }
+    return helpFile;
+}
+
+std::string HelpFileOfProgram(const std::string& exePath) {
+    return (std::filesystem::path(exePath).parent_path() / "help" / res::HelpContentsName()).string();
 }
 
 BOOL WinHelp(HWND, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData) {

@@ -141,6 +141,13 @@ std::string AfxGetHelpFilePath();
 
 // Help: the help file's topic for data (HELP_CONTEXT), its contents, or quit.
 BOOL WinHelp(HWND hWndMain, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData);
+// The page the help opens: the help file is the contents of HTML pages, each
+// context's page lies beside it (res/help_page.h); a context without a page,
+// and every command but HELP_CONTEXT, opens the contents. Empty for HELP_QUIT
+// or a help file that is not there.
+std::string HelpTopicPath(const std::string& helpFile, UINT uCommand, DWORD_PTR dwData);
+// The help file the build puts beside a program: help/index.html next to it.
+std::string HelpFileOfProgram(const std::string& exePath);
 // The shell's "open" verb: a URL (http, https, mailto) or a file.
 BOOL ShellOpen(const std::string& target);
 // Starts a program by argument vector (never a shell string).

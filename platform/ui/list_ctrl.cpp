@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QStyleOptionHeader>
 #include <QTreeView>
 #include <algorithm>
 
@@ -316,12 +317,27 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, const std::string& text, UINT n
     UINT stateImage = (nMask & LVIF_STATE) && (nStateMask & LVIS_STATEIMAGEMASK)
                           ? (nState & LVIS_STATEIMAGEMASK) >> 12
                           : 0;
+    if (m_dwStyle & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) nItem = SortedPlace(text);
     int row = m_pModel->InsertItem(nItem, (nMask & LVIF_TEXT) ? text : std::string(),
                                    (nMask & LVIF_IMAGE) ? nImage : -1, stateImage,
                                    (nMask & LVIF_PARAM) ? static_cast<DWORD_PTR>(lParam) : 0);
     if ((nMask & LVIF_STATE) && (nStateMask & (LVIS_SELECTED | LVIS_FOCUSED)))
         SetItemState(row, nState, nStateMask & (LVIS_SELECTED | LVIS_FOCUSED));
     return row;
+}
+
+int CListCtrl::SortedPlace(const std::string& text) const {
+    const QString label = QString::fromStdString(text);
+    const bool descending = (m_dwStyle & LVS_SORTDESCENDING) != 0;
+    const int count = GetItemCount();
+    int at = 0;
+    while (at < count) {
+        const int c = QString::compare(QString::fromStdString(m_pModel->GetItemText(at, 0)), label,
+                                       Qt::CaseInsensitive);
+        if (descending ? c < 0 : c > 0) break;
+        ++at;
+    }
+    return at;
 }
 
 BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, const std::string& text, int nImage,
@@ -500,6 +516,17 @@ int CListCtrl::GetStringWidth(const std::string& text) const {
     QWidget* w = GetCurrentView();
     if (!w) return 0;
     return QFontMetrics(w->font()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int CListCtrl::GetHeaderItemWidth(const std::string& title) const {
+    if (!m_pHeader) return GetStringWidth(title);
+    const QString heading = QString::fromStdString(title);
+    QStyleOptionHeader opt;
+    opt.initFrom(m_pHeader);
+    opt.text = heading;
+    const int styled =
+        m_pHeader->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), m_pHeader).width();
+    return std::max(styled, CListHeader::SortItemWidth(heading, m_pHeader->fontMetrics()));
 }
 
 int CListCtrl::HitTest(QPoint pt, UINT* pFlags) const {

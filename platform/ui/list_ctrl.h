@@ -40,6 +40,9 @@ constexpr DWORD LVS_LIST = 0x0003;
 constexpr DWORD LVS_TYPEMASK = 0x0003;
 constexpr DWORD LVS_SINGLESEL = 0x0004;
 constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+// New items go to their place by label, ignoring case (after equal ones).
+constexpr DWORD LVS_SORTASCENDING = 0x0010;
+constexpr DWORD LVS_SORTDESCENDING = 0x0020;
 constexpr DWORD LVS_AUTOARRANGE = 0x0100;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x0010;
@@ -187,6 +190,9 @@ public:
 
     // Pixel width of text in the list's font.
     int GetStringWidth(const std::string& text) const;
+    // The width a header item needs to show the whole title, with the sort
+    // arrow beside it when it is the sort column.
+    int GetHeaderItemWidth(const std::string& title) const;
     // The item at pt, or -1; *pFlags the LVHT_ part.
     int HitTest(QPoint pt, UINT* pFlags = nullptr) const;
     BOOL GetItemRect(int nItem, QRect* lpRect, UINT nCode) const;
@@ -224,6 +230,7 @@ private:
     bool FilterEvent(QObject* watched, QEvent* event);
     void ApplyStyle();
     void ApplyImageLists();
+    int SortedPlace(const std::string& text) const;
     void NotifyStateChange(int nItem, UINT changed);
     int Row(const QModelIndex& index) const;
 

@@ -65,6 +65,14 @@ CListHeader::SortItemLayout CListHeader::LayoutSortItem(const QRect& rect, const
     return out;
 }
 
+int CListHeader::SortItemWidth(const QString& heading, const QFontMetrics& fm) {
+    // The layout's insets: 2 each side, a blank before the text and one
+    // between it and the arrow, and 1 for the pressed look's shift.
+    const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+    return 2 + blank + fm.horizontalAdvance(heading + QStringLiteral("  ")) + blank + kArrowWidth +
+           2 + 1;
+}
+
 void CListHeader::ArrowPixels(bool descending, std::vector<QPoint>& shadow,
                               std::vector<QPoint>& highlight) {
     shadow.clear();

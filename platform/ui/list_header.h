@@ -29,6 +29,8 @@ public:
     };
     static SortItemLayout LayoutSortItem(const QRect& rect, const QString& heading, bool pressed,
                                          const QFontMetrics& fm);
+    // The narrowest item that shows the whole heading and the arrow.
+    static int SortItemWidth(const QString& heading, const QFontMetrics& fm);
     // The arrow's pixels, relative to its top-left: shadow, then highlight.
     static void ArrowPixels(bool descending, std::vector<QPoint>& shadow,
                             std::vector<QPoint>& highlight);

@@ -268,29 +268,61 @@ TEST_F(ConfigTest, RoutingPortsAndTheLimits) {
     EXPECT_EQ(servers.AssignQueue("S7", "Q2", s, q), 0);  // a listed server still takes one
 }
 
+// The NDS print server's name travels as UTF-16LE.
+std::string Utf16(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out.append({c, '\0'});
+    return out;
+}
+
 // The diagnostics Network page and the sheet get this configuration through
-// the factory slot that app/ fills, and the NetWare row shows what it read.
+// the factory slot that app/ fills; the NetWare row shows what it read.
 TEST_F(ConfigTest, FactoryMakesTheStatusRowsRealConfiguration) {
     World().file(std::string(kFolder1) + "/ROUTING", RoutingRecord("FS1", "Q1", 2));
-    auto p = Unit(5, 2);
-    p.protocols = {{1, "TCP/IP"}, {2, "NetWare"}};
-    Start(p);
-    const CConfigSheetFactories saved = ConfigSheetFactories();
-    ConfigSheetFactories().netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
-    EXPECT_NE(dynamic_cast<CNetWareConfig*>(CreateNetWareConfig().get()), nullptr);
-    CNetworkStatusModel model;
-    const int rc = model.LoadFromDevice(*session, 1);
-    ConfigSheetFactories() = saved;
-    ASSERT_EQ(rc, 0);
-    ASSERT_NE(dynamic_cast<CNetWareConfig*>(model.m_pNetWare.get()), nullptr);
-    const std::string text = FormatNetWareStatus(*model.m_pNetWare);
-    SCOPED_TRACE(text);
-    EXPECT_EQ(text.rfind("(Enabled)\r\n\r\nError:\t", 0), 0u);
-    EXPECT_NE(text.find("\r\nMode:\tPServer\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\nFile Server Name(s):\tFS1  Up\r\n"), std::string::npos);
-    const std::string queues = "\r\nQueues On Server:  FS1\r\n\tPort 2: Q1\r\n\tPort 1: Q3\r\n";
-    ASSERT_GE(text.size(), queues.size());
-    EXPECT_EQ(text.substr(text.size() - queues.size()), queues);
+    struct Row {
+        const char* name;
+        int mode;
+        std::string text;
+    } rows[] = {
+        {"PServer", 2,
+         "(Enabled)\r\n\r\nError:\tNo error\r\n\r\nMode:\tPServer\r\n"
+         "\r\nFile Server Name(s):\tFS1  Up\r\n\r\nPrint Server Name:\tPS1\r\n"
+         "NDS File Server:\tFS1\r\nNDS Tree:\tLAB_TREE\r\nNDS Print Server:\tPS1.LAB\r\n"
+         "\r\nQueue Scan Time:\t2.5 seconds\r\nFrame Format:\tEthernet II\r\nIPX/SPX Direct Printing:\tDisabled\r\n"
+         "\r\nFont Download Queues:\r\n\tPort 1:  FONTQ (PCL)\r\n\tPort 2:  PSQ (PostScript)\r\n"
+         "\r\nQueues On Server:  FS1\r\n\tPort 2: Q1\r\n\tPort 1: Q3\r\n"},
+        {"RPrinter: no NDS names, scan time or font queues", 3,
+         "(Enabled)\r\n\r\nError:\tNo error\r\n\r\nMode:\tRPrinter\r\n\r\nPrint Server Name:\tPS1\r\n"
+         "\r\nFrame Format:\tEthernet II\r\nIPX/SPX Direct Printing:\tDisabled\r\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto p = Unit(5, r.mode);
+        p.protocols = {{1, "TCP/IP"}, {2, "NetWare"}};
+        p.values[".6.3.2.4.6.0"] = "25";
+        p.values[".6.3.2.4.13.0"] = Utf16("PS1.LAB");
+        p.values[".6.3.2.4.14.0"] = "LAB_TREE";
+        p.values[".6.3.2.4.15.0"] = "FS1";
+        if (r.mode == 2) p.values[".6.3.2.4.10.1.5.1"] = "FONTQ";
+        p.values[".6.3.2.4.10.1.6.2"] = "PSQ";
+        Start(p);
+        const CConfigSheetFactories saved = ConfigSheetFactories();
+        ConfigSheetFactories().netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
+        EXPECT_NE(dynamic_cast<CNetWareConfig*>(CreateNetWareConfig().get()), nullptr);
+        CNetworkStatusModel model;
+        const int rc = model.LoadFromDevice(*session, 1);
+        ConfigSheetFactories() = saved;
+        ASSERT_EQ(rc, 0);
+        ASSERT_NE(dynamic_cast<CNetWareConfig*>(model.m_pNetWare.get()), nullptr);
+        const std::string text = FormatNetWareStatus(*model.m_pNetWare);
+        if (r.mode == 2) {
+            EXPECT_EQ(text, r.text);
+        } else {
+            // What follows is the RPrinter assignments' report.
+            EXPECT_EQ(text.substr(0, r.text.size()), r.text);
+            EXPECT_EQ(text.find("NDS"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

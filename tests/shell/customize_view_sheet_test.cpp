@@ -10,9 +10,11 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "access/discovery_settings.h"
@@ -21,6 +23,8 @@
 #include "access/error_report.h"
 #include "access/ui/error_box_hook.h"
 #include "platform/net/winsock.h"
+#include "platform/ui/hooks.h"
+#include "res/command_ids.h"
 #include "platform/ui/tree_ctrl.h"
 #include "res/string_table.h"
 #include "platform/ui/scripted_hooks.h"
@@ -273,6 +277,67 @@ TEST_F(CustomizeSheetTest, SelectAViewRenamesAndDeletesThroughItsButtons) {
     EXPECT_EQ(0, folder->GetChildCount());
     EXPECT_EQ("<missing>", Dump("Views\\Printers\\Bench"));
     EXPECT_EQ("<missing>", Dump("Views\\Printers\\Lab"));
+}
+
+// The Help buttons of the customize-view pages and of Select a View open, in
+// the help the build put beside the program, a page about their own window.
+TEST_F(CustomizeSheetTest, HelpButtonsOpenTheInstalledPageOfTheirWindow) {
+    auto help = [](CDialog& d) {
+        CButton* button = d.GetButton(IDHELP) ? d.GetButton(IDHELP) : d.GetButton(ID_HELP);
+        ASSERT_NE(nullptr, button);
+        button->Click();
+    };
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));  // Welcome: no help of its own
+        help(d);                                         // New View
+        Page(d).SetDlgItemText(3791, "Lab");
+        ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));
+        help(d);  // Filters
+        ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));
+        help(d);  // Columns
+        ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));
+        help(d);  // General
+        d.GetButton(IDCANCEL)->Click();
+    });
+    RunCustomizeViewSheet(host, kModeFirstRunWizard, nullptr);
+    ui.Verify();
+
+    CViewNode* lab = manager.AddNode(
+        std::make_unique<CViewNode>("Lab", VIEW_TYPE_IP, 16, manager.GetRootNode()));
+    lab->SaveTypeAndIcons();
+    ASSERT_TRUE(manager.SetCurrentView(lab));
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        for (int page = 0; page < 3; ++page) {  // Filters, Columns, General
+            ASSERT_TRUE(Sheet(d).SetActivePage(page));
+            help(d);
+        }
+        d.GetButton(IDCANCEL)->Click();
+    });
+    RunCustomizeViewSheet(host, kModeFilters, nullptr);
+    ui.ExpectDialog(IDD_SELECT_VIEW, [&](CDialog& d) {
+        help(d);
+        d.GetButton(IDOK)->Click();
+    });
+    CSelectViewDlg(host).DoModal();
+    ui.Verify();
+
+    const std::string contents = std::string(CORVANE_HELP_DIR) + "/index.html";
+    const std::vector<std::pair<UINT, std::string>> expected{
+        {1, "New View"}, {2, "Filters"}, {3, "Columns"},  {4, "General"},
+        {7, "Filters"},  {8, "Columns"}, {9, "General"}, {10, "Select a View"}};
+    const auto requests = ui.HelpRequests();
+    ASSERT_EQ(expected.size(), requests.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].second);
+        EXPECT_EQ(static_cast<UINT>(HELP_CONTEXT), requests[i].command);
+        EXPECT_EQ(expected[i].first, requests[i].data);
+        const std::string page = HelpTopicPath(contents, HELP_CONTEXT, requests[i].data);
+        ASSERT_NE(contents, page) << "no page of its own";
+        std::ifstream in(page);
+        std::ostringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(std::string::npos, text.str().find("<h1>" + expected[i].second + "</h1>"));
+    }
 }
 
 // Each error box is titled by the category its message is reported under.

@@ -13,3 +13,9 @@ if(TARGET corvane_shell AND CORVANE_XCB_LIBRARY)
   corvane_xvfb_test(shell_alert_window_test SOURCES alert_window_test.cpp SCREEN 640x480x24
     LIBS corvane_shell corvane_ui_testing ${CORVANE_XCB_LIBRARY})
 endif()
+
+if(TARGET corvane_shell)
+  corvane_test(shell_device_commands_interop_test FOLDER shell TIER interop GUI
+    SOURCES device_commands_interop_test.cpp ${PROJECT_SOURCE_DIR}/tests/snmp/peer_process.cpp
+    LIBS corvane_shell corvane_ui_testing)
+endif()

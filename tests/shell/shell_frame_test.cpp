@@ -294,7 +294,7 @@ TEST_F(FrameTest, KeysFollowTheTables) {
     Frame().UpdateCommandUI();
     EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("Esc")));
     EXPECT_FALSE(Frame().IsSearching());
-    std::filesystem::create_directories(testsupport::ScratchPath("bin"));
+    std::filesystem::create_directories(std::filesystem::path(app->GetHelpFilePath()).parent_path());
     testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
     EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("F1")));
     ASSERT_EQ(ui->HelpRequests().size(), 1u);
@@ -329,6 +329,48 @@ TEST_F(FrameTest, RefreshTimerWaitsForModalWindowsAndSearches) {
     EXPECT_EQ(farm->Unit(0).Requests().size(), before + 1);
 }
 
+// Each view shows its own picture in the tree (the low half of its Icons
+// value), a folder its closed or, expanded, its open one.
+TEST_F(FrameTest, TheTreeShowsEachViewsOwnPicture) {
+    SeedViews();
+    Key("Line", 8, 17);
+    Key("Old", 6, 0x170017);  // the index in both halves, as older programs wrote it
+    ASSERT_TRUE(Start({"/ns"}));
+    CLeftView& tree = *Frame().GetLeftView();
+    CAppViewManager& manager = app->GetViewManager();
+    CViewNode* sites = manager.FindNode("Sites");
+    tree.Expand(tree.ItemOf(sites), TVE_COLLAPSE);
+    const std::pair<const char*, int> rows[] = {{"Lab", 16}, {"Line", 17}, {"Old", 23}, {"Sites", 0}};
+    for (const auto& [name, image] : rows) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(tree.GetShownImage(tree.ItemOf(manager.FindNode(name))), image);
+    }
+    tree.Expand(tree.ItemOf(sites), TVE_EXPAND);
+    EXPECT_EQ(tree.GetShownImage(tree.ItemOf(sites)), 1);
+}
+
+// Automatic widths leave every header item its whole title and the sort
+// arrow; the icon and list styles sort new rows by label themselves.
+TEST_F(FrameTest, AutomaticWidthsAndSelfSortingStyles) {
+    SeedViews();
+    Value("Lab", "Columns", "IP Address,System Name,H/W Address,Product Type");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    CListCtrl& list = *Frame().GetListView();
+    ASSERT_EQ(list.GetColumnCount(), 4);
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        SCOPED_TRACE(list.GetColumnHeading(column));
+        EXPECT_GE(list.GetColumnWidth(column), list.GetHeaderItemWidth(list.GetColumnHeading(column)));
+    }
+    EXPECT_FALSE(list.GetStyle() & LVS_SORTASCENDING);
+    for (UINT style : {ID_VIEW_LIST, ID_VIEW_SMALLICON, ID_VIEW_LARGEICON}) {
+        Command(style);
+        EXPECT_TRUE(list.GetStyle() & LVS_SORTASCENDING) << style;
+    }
+    Command(ID_VIEW_DETAILS);
+    EXPECT_EQ(list.GetStyle() & LVS_TYPEMASK, LVS_REPORT);
+}
+
 TEST_F(FrameTest, DragAndDropMovesTheViewsKeys) {
     SeedViews();
     Key("Sites\\lab", 2, 0);  // a folder whose name differs from the view's only in case
@@ -344,7 +386,9 @@ TEST_F(FrameTest, DragAndDropMovesTheViewsKeys) {
         uitest::Press(viewport, start);
         uitest::MoveHeld(viewport, start + QPoint(0, 30));
         uitest::MoveHeld(viewport, tree.LabelPoint(manager.FindNode(to)));
+        EXPECT_TRUE(CImageList::IsDragging());  // the item's picture follows the pointer
         uitest::Release(viewport, tree.LabelPoint(manager.FindNode(to)));
+        EXPECT_FALSE(CImageList::IsDragging());
     };
     const std::string before = Dump("Views\\Lab");
     const std::string sites = Dump("Views\\Sites");
@@ -421,7 +465,7 @@ TEST_F(FrameTest, ViewToolAndHelpCommands) {
     ui->ExpectBoxText("The help file " + app->GetHelpFilePath() + " could not be found.", IDOK);
     Command(ID_HELP_CONTENTS);
     EXPECT_TRUE(ui->HelpRequests().empty());
-    std::filesystem::create_directories(testsupport::ScratchPath("bin"));
+    std::filesystem::create_directories(std::filesystem::path(app->GetHelpFilePath()).parent_path());
     testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
     Command(ID_HELP_CONTENTS);
     app->WinHelp(4321, HELP_CONTEXT);

@@ -280,6 +280,7 @@ TEST_F(TreeRulesTest, RenameDropAndMenu) {
     CViewNode* printers = manager.FindNode("Printers");
     ASSERT_TRUE(lab && bench && sub && printers);
 
+    const std::string tooLong(256, 'b');
     struct Rename {
         const CViewNode* node;
         const char* name;
@@ -290,6 +291,7 @@ TEST_F(TreeRulesTest, RenameDropAndMenu) {
                    {bench, "Lab", IDS_NAME_EXISTS},
                    {bench, "bench", IDS_NAME_EXISTS},  // its own key, ignoring case
                    {lab, "Printers", IDS_NAME_EXISTS},
+                   {bench, tooLong.c_str(), IDS_NAME_TOO_LONG},
                    {lab, "Workshop", 0}};
     for (const Rename& r : renames) {
         SCOPED_TRACE(r.name);

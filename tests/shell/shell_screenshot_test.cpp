@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/tool_bar.h"
 #include "shell/zedra32_view.h"
 #include "tests/shell/app_fixture.h"
@@ -67,6 +68,40 @@ TEST_F(ScreenshotTest, MainWindowAfterSearch) {
     const std::string path = std::string(folder) + "/main_window.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+// The wizard of a first start, on its New View page and on its Columns page,
+// kept as pictures: framed groups, the arrow pictures, nothing cut.
+TEST_F(ScreenshotTest, WizardNewViewAndColumnsPages) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+    const char* folder = std::getenv("CORVANE_TEST_ARTEFACTS");
+    ASSERT_TRUE(folder && *folder);
+    std::filesystem::create_directories(folder);
+    auto keep = [&](CDialog& d, const char* name) {
+        Pump(300);
+        const QPixmap shot = d.GetWidget()->grab();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_GE(shot.width(), 300);
+        const std::string path = std::string(folder) + "/" + name;
+        ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
+        EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    };
+    ui->ExpectDialog(3700, [&](CDialog& d) {
+        auto& sheet = static_cast<CPropertySheet&>(d);
+        d.GetWidget()->show();
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(sheet.GetActivePage()->GetTemplateId(), 3706u);
+        sheet.GetActivePage()->SetDlgItemText(3791, "Lab");
+        keep(d, "wizard_new_view.png");
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        sheet.GetActivePage()->GetButton(3736)->Click();  // the local network alone
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(sheet.GetActivePage()->GetTemplateId(), 3703u);
+        keep(d, "wizard_columns.png");
+        d.GetButton(IDCANCEL)->Click();
+    });
+    ui->ExpectBox(5511, IDNO);  // no view: the program ends
+    EXPECT_FALSE(Start());
 }
 
 }  // namespace

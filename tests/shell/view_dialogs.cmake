@@ -7,6 +7,9 @@ if(TARGET corvane_shell AND TARGET corvane_sim)
   corvane_test(view_dialogs_sheet_test FOLDER shell TIER e2e
     SOURCES customize_view_sheet_test.cpp
     LIBS corvane_shell corvane_view_dialogs corvane_access_ui corvane_ui_testing corvane_sim GUI)
+  # Its help test reads the pages the build puts beside the program.
+  target_compile_definitions(view_dialogs_sheet_test PRIVATE CORVANE_HELP_DIR="${CORVANE_HELP_DIR}")
+  add_dependencies(view_dialogs_sheet_test corvane_help)
 endif()
 if(TARGET corvane_view_dialogs_core AND TARGET corvane_nwapi AND TARGET corvane_sim)
   corvane_test(view_dialogs_netware_test FOLDER shell TIER unit

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "platform/core/wait.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/scripted_hooks.h"
 #include "res/string_ids.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -170,6 +172,46 @@ TEST(Help, TheApplicationsHandlerComesFirst) {
     EXPECT_EQ(ui.HelpRequests()[0].file, "/nonexistent/corvane.hlp");
     EXPECT_EQ(ui.HelpRequests()[0].data, 39u);
     EXPECT_EQ(handled, (std::vector<std::pair<DWORD_PTR, UINT>>{{0, HELP_CONTENTS}}));
+}
+
+// The default help opens, through the launch hook, the page of a context
+// beside the help file, or the contents when the context has none.
+TEST(Help, AContextOpensItsPageOrTheContents) {
+    CScriptedUiHooks ui;
+    const std::filesystem::path dir = testsupport::ScratchPath("help");
+    std::filesystem::create_directories(dir);
+    const std::string contents = (dir / "index.html").string();
+    testsupport::WriteBytes(contents, "<html></html>");
+    testsupport::WriteBytes((dir / "context12.html").string(), "<html></html>");
+    EXPECT_EQ(HelpFileOfProgram("/opt/corvane/bin/corvane"), "/opt/corvane/bin/help/index.html");
+    struct Case {
+        UINT command;
+        DWORD_PTR data;
+        std::string opens;  // empty: nothing
+    };
+    const Case cases[] = {
+        {HELP_CONTEXT, 12, (dir / "context12.html").string()},
+        {HELP_CONTEXT, 13, contents},  // no page of its own
+        {HELP_CONTEXT, 0, contents},
+        {HELP_CONTENTS, 12, contents},
+        {HELP_QUIT, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command * 1000 + c.data);
+        EXPECT_EQ(HelpTopicPath(contents, c.command, c.data), c.opens);
+        const std::size_t before = ui.Launches().size();
+        DefaultHelpHook().WinHelp(contents, c.command, c.data);
+        const std::vector<CScriptedUiHooks::Launch> launches = ui.Launches();
+        if (c.opens.empty()) {
+            EXPECT_EQ(launches.size(), before);
+            continue;
+        }
+        ASSERT_EQ(launches.size(), before + 1);
+        EXPECT_EQ(launches.back().kind, CScriptedUiHooks::Launch::Document);
+        EXPECT_EQ(launches.back().args, std::vector<std::string>{c.opens});
+    }
+    // A help file that is not there opens nothing.
+    EXPECT_EQ(HelpTopicPath((dir / "missing.html").string(), HELP_CONTEXT, 12), "");
 }
 
 }  // namespace

@@ -474,6 +474,59 @@ TEST_F(ListDialogTest, SortArrowIsDrawnPixelByPixel) {
     EXPECT_EQ(pressed.textRect.topLeft(), wide.textRect.topLeft() + QPoint(1, 2));
 }
 
+// A header item as wide as GetHeaderItemWidth shows its whole title, and as
+// the sort column the arrow after it, pressed or not; narrower, it cannot.
+TEST_F(ListDialogTest, HeaderItemWidthKeepsTitleAndArrow) {
+    CListHeader* header = m_list->GetHeaderCtrl();
+    const QFontMetrics fm = header->fontMetrics();
+    for (const char* title : {"#", "IP Address", "Printer Display", "H/W Address"}) {
+        SCOPED_TRACE(title);
+        const int width = m_list->GetHeaderItemWidth(title);
+        EXPECT_GE(width, m_list->GetStringWidth(title));
+        // Unpressed, the arrow stands a blank after the text and its blanks.
+        const int after = 2 + 2 * fm.horizontalAdvance(' ') + fm.horizontalAdvance(QString(title) + "  ");
+        for (bool pressed : {false, true}) {
+            const QRect rect(0, 0, width, 20);
+            CListHeader::SortItemLayout l = CListHeader::LayoutSortItem(rect, title, pressed, fm);
+            EXPECT_EQ(l.text, QString(title) + "  ");
+            ASSERT_TRUE(l.arrow);
+            EXPECT_EQ(l.arrowAt.x(), after + (pressed ? 1 : 0));
+            EXPECT_LE(l.arrowAt.x() + 8, rect.right() - 1);
+        }
+        // Less the pressed look's pixel and one more, the arrow no longer fits.
+        const int tight = CListHeader::SortItemWidth(title, fm) - 2;
+        CListHeader::SortItemLayout cut =
+            CListHeader::LayoutSortItem(QRect(0, 0, tight, 20), title, false, fm);
+        EXPECT_FALSE(cut.arrow && cut.text == QString(title) + "  " && cut.arrowAt.x() == after);
+    }
+}
+
+// With a sort style new items go to their place by label, ignoring case,
+// after equal ones; without it to the place asked for.
+TEST_F(ListTest, SortStylesPlaceNewItemsByLabel) {
+    struct Case {
+        DWORD style;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {LVS_LIST | LVS_SORTASCENDING, {"A", "a", "b", "c"}},
+        {LVS_ICON | LVS_SORTDESCENDING, {"c", "b", "A", "a"}},
+        {LVS_REPORT, {"b", "A", "c", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        m_list.DeleteAllItems();
+        m_list.ModifyStyle(LVS_TYPEMASK | LVS_SORTASCENDING | LVS_SORTDESCENDING, c.style);
+        std::vector<int> rows;
+        for (const char* label : {"b", "A", "c", "a"})
+            rows.push_back(Add(label, "", 0));  // each asked at the end
+        std::vector<std::string> order;
+        for (int i = 0; i < m_list.GetItemCount(); ++i) order.push_back(m_list.GetItemText(i, 0));
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(m_list.GetItemText(rows.back(), 0), "a");  // where it went is returned
+    }
+}
+
 TEST_F(ListTest, StringWidthIsTheListFontsWidth) {
     QFontMetrics fm(m_list.GetCurrentView()->font());
     EXPECT_EQ(m_list.GetStringWidth("IP Address"), fm.horizontalAdvance("IP Address"));

@@ -1,0 +1,52 @@
+#include "netware/font_download_queues_dlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "config/device_page.h"
+#include "netware/netware_config.h"
+#include "netware/select_font_queue_dlg.h"
+#include "platform/ui/dialog_layout.h"
+
+CFontDownloadQueuesDlg::CFontDownloadQueuesDlg(CNetWareConfig* pConfig, int nPort, const std::string& pcl,
+                                               const std::string& postScript, CWnd* pParent)
+    : CDialog(CFontDownloadQueuesModel::IDD, pParent), m_model(pConfig, nPort, pcl, postScript) {
+    MapCommand(CFontDownloadQueuesModel::IDC_PCL_BROWSE, [this] { Pick(true); });
+    MapCommand(CFontDownloadQueuesModel::IDC_POSTSCRIPT_BROWSE, [this] { Pick(false); });
+}
+
+void CFontDownloadQueuesDlg::BuildTemplate() {
+    using M = CFontDownloadQueuesModel;
+    SetWindowText(std::string("Port ").append(std::to_string(m_model.m_nPort + 1)).append(
+        " NetWare Font Download Queues"));
+    CDialogRows rows(*this);
+    auto* pcl = new QLineEdit;
+    pcl->setReadOnly(true);
+    auto* postScript = new QLineEdit;
+    postScript->setReadOnly(true);
+    rows.AddRow("&PCL:", {{M::IDC_PCL, pcl}});
+    rows.AddInline({{M::IDC_PCL_BROWSE, new QPushButton(QStringLiteral("..."))}});
+    rows.AddRow("Post&Script:", {{M::IDC_POSTSCRIPT, postScript}});
+    rows.AddInline({{M::IDC_POSTSCRIPT_BROWSE, new QPushButton(QStringLiteral("..."))}});
+    rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
+}
+
+BOOL CFontDownloadQueuesDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_model.InitControls();
+    PushControlState(*this, m_model.m_ctl);
+    return TRUE;
+}
+
+void CFontDownloadQueuesDlg::Pick(bool pcl) {
+    std::string server;
+    if (m_model.m_pConfig) m_model.m_pConfig->GetDefaultFileServer(server);
+    CSelectFontQueueDlg dlg(m_model.m_pConfig, server, pcl ? m_model.m_strPcl : m_model.m_strPostScript,
+                            pcl ? m_model.m_strPostScript : m_model.m_strPcl, this);
+    if (dlg.DoModal() != IDOK) return;
+    if (pcl)
+        m_model.TakePcl(dlg.Model().m_strSelected);
+    else
+        m_model.TakePostScript(dlg.Model().m_strSelected);
+    PushControlState(*this, m_model.m_ctl);
+}

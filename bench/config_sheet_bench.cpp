@@ -12,15 +12,7 @@
 #include "access/please_wait_dlg.h"
 #include "bench/round_trip.h"
 #include "config/config_prop_sheet.h"
-#include "config/config_sheet_factories.h"
-#include "config/ether_talk_page.h"
-#include "config/output_port_page.h"
-#include "config/protocols_page.h"
-#include "config/token_ring_page.h"
-#include "netware/nds_page.h"
-#include "netware/netware_bindery_page.h"
-#include "netware/netware_config.h"
-#include "netware/netware_page.h"
+#include "netware/sheet_pages.h"
 #include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"
 
@@ -28,26 +20,9 @@ using benchsupport::Clock;
 using benchsupport::Median;
 using benchsupport::Micros;
 
-namespace {
-
-// The program's own pages (as app/main.cpp fills the table).
-void FillPages() {
-    CConfigSheetFactories& pages = ConfigSheetFactories();
-    pages.outputPort = [] { return std::make_unique<COutputPortPage>(); };
-    pages.protocols = [] { return std::make_unique<CProtocolsPage>(); };
-    pages.etherTalk = [] { return std::make_unique<CEtherTalkPage>(); };
-    pages.tokenRing = [] { return std::make_unique<CTokenRingPage>(); };
-    pages.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
-    pages.netWare = [] { return std::make_unique<CNetWarePage>(); };
-    pages.netWareBindery = [] { return std::make_unique<CNetWareBinderyPage>(); };
-    pages.nds = [] { return std::make_unique<CNdsPage>(); };
-}
-
-}  // namespace
-
 int main() {
     setenv("CORVANE_NET_SANDBOX", "loopback", 1);
-    FillPages();
+    InstallSheetPages();
     if (SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr) != 1) {
         std::printf("engine did not start\n");
         return 1;

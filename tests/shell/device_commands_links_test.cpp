@@ -20,7 +20,7 @@
 #include "sim/links/ipx_link.h"
 #include "sim/links/serial_link.h"
 #include "sim/mib/device_unit.h"
-#include "shell/protocol_search_lists.h"
+#include "shell/views/protocol_search_lists.h"
 #include "shell/zedra32_view.h"
 #include "tests/shell/app_fixture.h"
 #include "tests/support/nwsim_fixture.h"

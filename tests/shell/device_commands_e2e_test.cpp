@@ -7,11 +7,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "access/error_report.h"
 #include "access/mib_settings.h"
@@ -24,7 +22,6 @@
 #include "config/config_prop_sheet.h"
 #include "config/multi_config_model.h"
 #include "config/wz_wizard_sheet.h"
-#include "platform/registry/folders.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ip_address_ctrl.h"
 #include "res/resource_ids.h"

@@ -67,6 +67,13 @@ int CNetWarePageModel::LoadFromConfig(CNetWareConfig* pConfig, int nPortIndex) {
     if (!m_pConfig) return 0;
     // The device list's port may be one the NetWare port list lacks.
     m_nPort = nPortIndex >= 0 && nPortIndex < PortCount() ? nPortIndex : 0;
+    // The NDS page decides this only once it is shown; until then a unit
+    // with an NDS print server would pass for unconfigured NDS here and on
+    // the Bindery page (RPrinter shown for NPrinter, mode 1 saved, NDS names
+    // cleared). Its rule: an NDS print-server name on a level-2 unit or above.
+    std::string ndsName;
+    if (m_pConfig->GetNetWareLevel() >= 2 && m_pConfig->GetNdsPrintServer(ndsName) == 0 && !ndsName.empty())
+        m_pConfig->SetNdsConfigured(1);
     m_pConfig->GetQueueScanTime(m_nScanTime);
     for (int p = 0; p < PortCount(); ++p) {
         CNetWarePortGroup* g = m_pConfig->GetPortGroup(p);

@@ -70,10 +70,8 @@ int CNetWarePageModel::LoadFromConfig(CNetWareConfig* pConfig, int nPortIndex) {
     // The NDS page decides this only once it is shown; until then a unit
     // with an NDS print server would pass for unconfigured NDS here and on
     // the Bindery page (RPrinter shown for NPrinter, mode 1 saved, NDS names
-    // cleared). Its rule: an NDS print-server name on a level-2 unit or above.
-    std::string ndsName;
-    if (m_pConfig->GetNetWareLevel() >= 2 && m_pConfig->GetNdsPrintServer(ndsName) == 0 && !ndsName.empty())
-        m_pConfig->SetNdsConfigured(1);
+    // cleared).
+    m_pConfig->TakeNdsConfigured();
     m_pConfig->GetQueueScanTime(m_nScanTime);
     for (int p = 0; p < PortCount(); ++p) {
         CNetWarePortGroup* g = m_pConfig->GetPortGroup(p);

@@ -18,12 +18,15 @@
 #include "netware/sheet_pages.h"
 #include "platform/ui/scripted_hooks.h"
 #include "platform/ui/tree_ctrl.h"
+#include "res/resource_ids.h"
 #include "tests/netware/netware_unit_fixture.h"
 
 namespace nwtest {
 
 class NetWareSheetTest : public NetWareUnitTest {
 protected:
+    static constexpr int kNetWarePasswordEdit = 1203;  // of the Write Only Information dialog
+
     void SetUp() override {
         NetWareUnitTest::SetUp();
         saved = ConfigSheetFactories();
@@ -52,6 +55,44 @@ protected:
     }
     CNetWareBinderyPage* BinderyPage(CConfigPropSheet& sheet) const {
         return dynamic_cast<CNetWareBinderyPage*>(sheet.m_pNetWareBinderyPage.get());
+    }
+
+    // The sheet on the started unit (the file restored into it first, when
+    // one is given) with both NetWare pages: the user acts, then presses OK
+    // and confirms. The unit's log starts with the sheet's writes.
+    using UserScript = std::function<void(CPropertySheet&, CNetWarePage&, CNetWareBinderyPage&)>;
+    void RunSheetWithOk(const UserScript& user, const char* restore = nullptr) {
+        CConfigPropSheet sheet("Print Server Configuration - " + address);
+        ASSERT_EQ(sheet.Init(&target, 1, 0, restore), 0);
+        if (restore) {
+            EXPECT_EQ(sheet.RestoreFromFile(), 0);
+        }
+        CNetWarePage* netware = NetWarePage(sheet);
+        CNetWareBinderyPage* bindery = BinderyPage(sheet);
+        ASSERT_TRUE(netware && bindery);
+        ClearLog();
+        ui.ExpectDialog(0, [&](CDialog& d) {
+            auto& s = static_cast<CPropertySheet&>(d);
+            user(s, *netware, *bindery);
+            if (::testing::Test::HasFatalFailure()) return;
+            ui.ExpectBox(3126, IDOK);  // "Save changes and reset print server?"
+            s.PressButton(PSBTN_OK);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        ui.Verify();
+    }
+
+    // The sheet's save to a file, with the NetWare password typed into the
+    // Write Only Information dialog (empty: none).
+    void SaveSheetToFile(const std::string& file, const std::string& password) {
+        CConfigPropSheet sheet("Print Server Configuration - " + address);
+        ASSERT_EQ(sheet.Init(&target, 1, 0, file.c_str()), 0);
+        ui.ExpectDialog(IDD_WRITE_ONLY_INFO, [&](CDialog& d) {
+            d.SetDlgItemText(kNetWarePasswordEdit, password);
+            d.GetButton(IDOK)->Click();
+        });
+        EXPECT_EQ(sheet.SaveToFile(), 0);
+        ui.Verify();
     }
 
     static HTREEITEM Item(CTreeCtrl& tree, std::initializer_list<const char*> path) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/registry/private_profile.h"
 #include "tests/netware/netware_sheet_fixture.h"
 
 using namespace nwtest;
@@ -79,54 +80,30 @@ protected:
         auto p = Unit(r.level, r.mode);
         for (const auto& [oid, value] : r.values) p.values[oid] = value;
         StartSheetUnit(p);
-        CConfigPropSheet sheet("Print Server Configuration - " + address);
-        ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-        CNetWarePage* netware = NetWarePage(sheet);
-        CNetWareBinderyPage* bindery = BinderyPage(sheet);
-        ASSERT_TRUE(netware && bindery);
-        ClearLog();
-        ui.ExpectDialog(0, [&](CDialog& d) {
-            auto& s = static_cast<CPropertySheet&>(d);
-            ExpectShown(s, netware, r.netware, netware->Model().m_ctl, {N::IDC_PSERVER, N::IDC_ADVANCED});
-            ExpectShown(s, bindery, r.bindery, bindery->Model().m_ctl, {B::IDC_SERVER, B::IDC_NAME, B::IDC_CREATE});
-            if (r.act) r.act(*bindery);
-            ui.ExpectBox(3126, IDOK);
-            s.PressButton(PSBTN_OK);
+        RunSheetWithOk([&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage& bindery) {
+            ExpectShown(s, &netware, r.netware, netware.Model().m_ctl, {N::IDC_PSERVER, N::IDC_ADVANCED});
+            ExpectShown(s, &bindery, r.bindery, bindery.Model().m_ctl, {B::IDC_SERVER, B::IDC_NAME, B::IDC_CREATE});
+            if (r.act) r.act(bindery);
         });
-        EXPECT_EQ(sheet.DoModal(), IDOK);
-        ui.Verify();
         EXPECT_EQ(NetWareSets(), r.written);
     }
 };
-
 
 TEST_F(NetWareSheetFlowTest, RPrinterNumberSevenWritesQueue007AndPrint007) {
     auto p = Unit(5, 3);
     p.values[".6.3.2.4.10.1.5.1"] = "FS1";  // variable 10: RPrinter's default file server
     StartSheetUnit(p);
-    CConfigPropSheet sheet("Print Server Configuration - " + address);
-    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-    CNetWarePage* netware = NetWarePage(sheet);
-    CNetWareBinderyPage* bindery = BinderyPage(sheet);
-    ASSERT_TRUE(netware && bindery);
-    ClearLog();
-
-    ui.ExpectDialog(0, [&](CDialog& d) {
-        auto& s = static_cast<CPropertySheet&>(d);
-        ASSERT_TRUE(s.SetActivePage(bindery));
-        Select(*bindery, B::IDC_AVAILABLE, {"FS1", "Q2"});
-        Select(*bindery, B::IDC_SELECTED, {"Port 1"});
-        bindery->GetButton(B::IDC_ADD)->Click();
-        ASSERT_NE(Item(Tree(*bindery, B::IDC_SELECTED), {"Port 1", "FS1", "Q2"}), nullptr);
-        ASSERT_TRUE(s.SetActivePage(netware));
-        EXPECT_EQ(netware->IsDlgButtonChecked(N::IDC_RPRINTER), BST_CHECKED);
-        EXPECT_EQ(netware->GetDlgItemText(N::IDC_PRINTER_NUMBER), "255");
-        netware->SetDlgItemText(N::IDC_PRINTER_NUMBER, "7");
-        ui.ExpectBox(3126, IDOK);
-        s.PressButton(PSBTN_OK);
+    RunSheetWithOk([&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage& bindery) {
+        ASSERT_TRUE(s.SetActivePage(&bindery));
+        Select(bindery, B::IDC_AVAILABLE, {"FS1", "Q2"});
+        Select(bindery, B::IDC_SELECTED, {"Port 1"});
+        bindery.GetButton(B::IDC_ADD)->Click();
+        ASSERT_NE(Item(Tree(bindery, B::IDC_SELECTED), {"Port 1", "FS1", "Q2"}), nullptr);
+        ASSERT_TRUE(s.SetActivePage(&netware));
+        EXPECT_EQ(netware.IsDlgButtonChecked(N::IDC_RPRINTER), BST_CHECKED);
+        EXPECT_EQ(netware.GetDlgItemText(N::IDC_PRINTER_NUMBER), "255");
+        netware.SetDlgItemText(N::IDC_PRINTER_NUMBER, "7");
     });
-    EXPECT_EQ(sheet.DoModal(), IDOK);
-    ui.Verify();
 
     EXPECT_EQ(Value(".6.3.2.4.3.0"), "3");
     EXPECT_EQ(Value(".6.3.2.4.10.1.3.1"), "7");
@@ -137,7 +114,6 @@ TEST_F(NetWareSheetFlowTest, RPrinterNumberSevenWritesQueue007AndPrint007) {
     EXPECT_EQ(testsupport::ReadBytes(Fs1("QUEUE.007")), QueueRecord("Q2"));
     EXPECT_EQ(testsupport::ReadBytes(Fs1("PRINT.007")), HexFile("print_007_new.hex"));
 }
-
 
 TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
     const std::string notSupervisor = "You must be a supervisor on any file server to change these settings.";
@@ -198,6 +174,109 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
         SCOPED_TRACE(r.name);
         RunStateRow(r);
     }
+}
+
+// Save to a file from one unit, restore into another through the sheet: the
+// three NetWare sections as the Part lists their variables, and the second
+// unit holding the first one's values for each of them after OK.
+TEST_F(NetWareSheetFlowTest, NetWareSectionsSavedFromOneUnitRestoreIntoAnother) {
+    using Section = std::map<std::string, std::string>;
+    const Section port1 = {{".6.3.2.4.10.1.3.1", "<2>255"}, {".6.3.2.4.10.1.4.1", "<2>2"},
+                           {".6.3.2.4.10.1.5.1", "<4>FONTQ"}, {".6.3.2.4.10.1.6.1", "<4>"},
+                           {".6.3.2.4.10.1.7.1", "<2>2"},   {".6.3.2.4.10.1.8.1", "<2>12"},
+                           {".6.3.2.4.10.1.9.1", "<2>2"}};
+    const Section port2 = {{".6.3.2.4.10.1.3.2", "<2>9"}, {".6.3.2.4.10.1.4.2", "<2>1"},
+                           {".6.3.2.4.10.1.5.2", "<4>"},  {".6.3.2.4.10.1.6.2", "<4>"},
+                           {".6.3.2.4.10.1.7.2", "<2>1"}, {".6.3.2.4.10.1.8.2", "<2>0"},
+                           {".6.3.2.4.10.1.9.2", "<2>1"}};
+    // Level 5: indices 2 to 6, 8, 10, 11, 12, 14 and 17, and the password typed.
+    const Section netware = {{".6.3.2.4.1.0", "<2>2"},      {".6.3.2.4.2.0", "<2>4"},  {".6.3.2.4.3.0", "<2>2"},
+                             {".6.3.2.4.4.0", "<4>PS1"},    {".6.3.2.4.5.0", "<4>nwpass"},
+                             {".6.3.2.4.6.0", "<2>20"},     {".6.3.2.4.8.0", "<2>1"},
+                             {".6.3.2.4.10.1.5.1", "<4>FONTQ"}, {".6.3.2.4.16.0", "<2>2"},
+                             {".6.3.2.4.17.0", "<2>3"},     {".6.3.2.4.19.0", "<2>2"}, {".6.3.2.4.21.0", "<2>2"}};
+    const Section nds = {{".6.3.2.4.13.0", "<4>CN=PS1.O=ACME"}, {".6.3.2.4.14.0", "<4>ACME_TREE"},
+                         {".6.3.2.4.15.0", "<4>FS1"}};
+
+    auto first = Unit(5, 2);
+    for (const auto& section : {port1, port2, netware, nds})
+        for (const auto& [oid, value] : section) first.values[oid] = value.substr(3);
+    first.values.erase(".6.3.2.4.5.0");  // write-only: typed at the save
+    first.values[".6.3.2.4.13.0"] = Utf16("CN=PS1.O=ACME");
+    StartSheetUnit(first);
+    const std::string file = FreshFile("netware_sections.cfg");
+    SaveSheetToFile(file, "nwpass");
+    const std::string prefix = Full("");
+    auto read = [&](const char* name) {
+        Section out;
+        for (const std::string& line : ReadPrivateProfileSection(name, file.c_str())) {
+            const size_t eq = line.find('=');
+            std::string key = line.substr(0, eq);
+            if (key.rfind(prefix, 0) == 0) key = key.substr(prefix.size());
+            out[key] = line.substr(eq + 1);
+        }
+        return out;
+    };
+    EXPECT_EQ(read("NetWarePort1"), port1);
+    EXPECT_EQ(read("NetWarePort2"), port2);
+    EXPECT_EQ(read("NetWare"), netware);
+    EXPECT_EQ(read("NDS"), nds);
+    std::map<std::string, std::string> saved;
+    for (const auto& section : {port1, port2, netware, nds})
+        for (const auto& [oid, value] : section)
+            if (oid != ".6.3.2.4.5.0") saved[oid] = Value(oid);
+
+    // The second unit: its own settings everywhere, another print-server
+    // name; OK at once, or after a look at both NetWare pages.
+    for (bool looked : {false, true}) {
+        SCOPED_TRACE(looked ? "pages looked at" : "OK at once");
+        auto second = Unit(5, 2);
+        second.values[".6.3.2.4.4.0"] = "PS2";
+        StartSheetUnit(second);
+        RunSheetWithOk(
+            [&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage& bindery) {
+                if (!looked) return;
+                ASSERT_TRUE(s.SetActivePage(&netware));
+                EXPECT_EQ(netware.GetDlgItemText(N::IDC_SCAN_TIME), "20");
+                EXPECT_EQ(netware.IsDlgButtonChecked(N::IDC_FONT_DOWNLOAD), BST_CHECKED);
+                EXPECT_EQ(netware.GetDlgItemText(N::IDC_FORM_NUMBER), "12");
+                ASSERT_TRUE(s.SetActivePage(&bindery));
+                EXPECT_EQ(bindery.GetDlgItemText(B::IDC_NAME), "PS1");
+            },
+            file.c_str());
+        std::map<std::string, std::string> restored;
+        for (const auto& [oid, value] : saved) restored[oid] = Value(oid);
+        EXPECT_EQ(restored, saved);
+        EXPECT_EQ(SetValues()[".6.3.2.4.5.0"], "nwpass");
+    }
+}
+
+// A file of an NPrinter unit restored into a PServer unit: the NetWare page
+// shows the file's mode, and OK keeps it with its printer number and NDS name.
+TEST_F(NetWareSheetFlowTest, AnNPrinterFileRestoredIntoAPServerUnitKeepsItsMode) {
+    auto first = Unit(5, 3);
+    first.values[".6.3.2.4.10.1.5.1"] = "FS1";
+    first.values[".6.3.2.4.10.1.3.1"] = "7";
+    first.values[".6.3.2.4.13.0"] = Utf16("CN=NPS1.O=ACME");
+    StartSheetUnit(first);
+    const std::string file = FreshFile("nprinter.cfg");
+    SaveSheetToFile(file, "");
+    StartSheetUnit(Unit(5, 2));
+    RunSheetWithOk(
+        [&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage&) {
+            // This unit services Q1 and Q3: the mode handler warns at the
+            // controls' fill and again as the page is shown.
+            ui.ExpectBox(5380, IDOK);
+            ui.ExpectBox(5380, IDOK);
+            ASSERT_TRUE(s.SetActivePage(&netware));
+            EXPECT_EQ(netware.IsDlgButtonChecked(N::IDC_NPRINTER), BST_CHECKED);
+            EXPECT_EQ(netware.GetDlgItemText(N::IDC_PRINTER_NUMBER), "7");
+        },
+        file.c_str());
+    EXPECT_EQ(Value(".6.3.2.4.3.0"), "3");
+    EXPECT_EQ(Value(".6.3.2.4.10.1.3.1"), "7");
+    EXPECT_EQ(Value(".6.3.2.4.10.1.5.1"), "FS1");
+    EXPECT_EQ(Value(".6.3.2.4.13.0"), Utf16("CN=NPS1.O=ACME"));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "shell/protocol_search_lists.h"
+#include "shell/views/protocol_search_lists.h"
 #include "shell/zedra32_app.h"
 
 int main(int argc, char** argv) {

@@ -1,41 +1,83 @@
 // The configuration sheet's Init (the full load of every page the program
-// has) on a fully featured simulated unit, and a SaveToDevice that needs no
-// reset, beside the agent's raw round-trip time measured in the same run.
-// Every page the program fills the factory table with takes part. Everything
-// runs on this process's own loopback block.
+// has, the NetWare pages over a seeded stand-in NetWare world) on a fully
+// featured simulated unit, and a SaveToDevice that needs no reset, beside the
+// agent's raw round-trip time measured in the same run. Requests per page are
+// laid over the order test's plan (tests/config/sheet_wire_plan.h) and shown
+// beside what that plan expects. Everything runs on this process's own
+// loopback block.
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "access/mib_settings.h"
+#include "access/nw_binding.h"
 #include "access/please_wait_dlg.h"
 #include "bench/round_trip.h"
 #include "config/config_prop_sheet.h"
 #include "netware/sheet_pages.h"
+#include "platform/nwapi/netsim_builder.h"
 #include "sim/mib/device_unit.h"
+#include "tests/config/sheet_wire_plan.h"
 #include "tests/support/loopback.h"
+#include "tests/support/nds_world.h"
 
 using benchsupport::Clock;
 using benchsupport::Median;
 using benchsupport::Micros;
 
+namespace {
+
+// Per page: expected and measured requests, then the totals.
+size_t PrintPages(const char* what, const std::vector<sheetwire::Page>& plan, const sheetwire::Match& m) {
+    int expected = 0, measured = 0;
+    for (size_t p = 0; p < plan.size(); ++p) {
+        int e = sheetwire::Requests(plan[p]), n = 0;
+        for (int c : m.counts[p]) n += c;
+        std::printf("%s_requests_page %-22s expected %3d measured %3d\n", what, plan[p].name, e, n);
+        expected += e;
+        measured += n;
+    }
+    std::printf("%s_requests expected %d measured %d unplanned %zu\n", what, expected, measured,
+                m.unexpected.size());
+    for (const auto& u : m.unexpected) std::printf("%s_unplanned %s\n", what, u.c_str());
+    return static_cast<size_t>(measured) + m.unexpected.size();
+}
+
+}  // namespace
+
 int main() {
     setenv("CORVANE_NET_SANDBOX", "loopback", 1);
+    setenv("CORVANE_NWAPI", CORVANE_NWAPI_STANDIN, 0);
+    char folder[] = "/tmp/config_sheet_bench.XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::printf("no scratch folder\n");
+        return 1;
+    }
+    setenv("CORVANE_NWSIM", folder, 1);
+    {
+        netsim::NetSimBuilder world(folder);
+        if (!ndstest::SeedNdsWorld(world).Write()) {
+            std::printf("NetWare world not written\n");
+            return 1;
+        }
+    }
+    NwLoadClientLibrary();
     InstallSheetPages();
     if (SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr) != 1) {
         std::printf("engine did not start\n");
         return 1;
     }
     const std::string address = testsupport::LoopbackAddress(2);
-    auto profile = sim::FindProfile("full");
-    sim::CSimDeviceUnit unit(*profile, address);
+    const sim::DeviceProfile profile = sheetwire::FullUnit();
+    sim::CSimDeviceUnit unit(profile, address);
     std::string error;
     if (!unit.Start(&error)) {
         std::printf("unit did not start: %s\n", error.c_str());
         return 1;
     }
-    g_strEnterpriseOid = profile->enterprise;
+    g_strEnterpriseOid = profile.enterprise;
     CPleaseWaitDlg wait(0, FALSE);
     CSnmpTarget target;
     CopyTargetText(target.szAddress, sizeof target.szAddress, address.c_str());
@@ -43,37 +85,42 @@ int main() {
     CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, "private");
     target.pWaitDlg = &wait;
 
+    const auto loadPlan = sheetwire::LoadPlan();
+    const std::vector<sheetwire::Page> savePlan = {sheetwire::ResetDecision(false)};
     constexpr int kRounds = 20;
     std::vector<double> loadMs, saveMs;
-    size_t loadRequests = 0, saveRequests = 0;
+    std::vector<sim::AgentRequest> loadLog, saveLog;
     int failures = 0, pages = 0;
     for (int i = 0; i < kRounds; ++i) {
         CConfigPropSheet sheet("Print Server Configuration - " + address);
         unit.Agent().ClearRequests();
         auto start = Clock::now();
-        if (sheet.Init(&target, 0, 0) != 0) ++failures;
+        if (sheet.Init(&target, 1, 0) != 0) ++failures;
         loadMs.push_back(Micros(start, Clock::now()) / 1000.0);
-        loadRequests = unit.Agent().Requests().size();
+        loadLog = unit.Agent().Requests();
         pages = sheet.GetPageCount();
         // Nothing changed: the save reads the unit's state and decides on no reset.
         unit.Agent().ClearRequests();
         start = Clock::now();
         if (sheet.SaveToDevice() != 0) ++failures;
         saveMs.push_back(Micros(start, Clock::now()) / 1000.0);
-        saveRequests = unit.Agent().Requests().size();
+        saveLog = unit.Agent().Requests();
     }
     const double rttUs = Median(benchsupport::RawRoundTrips(address, 300));
     const double load = Median(loadMs), save = Median(saveMs);
     std::printf("sheet_pages %d failures %d\n", pages, failures);
-    std::printf("sheet_load_requests %zu\n", loadRequests);
+    const size_t loadRequests =
+        PrintPages("sheet_load", loadPlan, sheetwire::Lay(loadPlan, sheetwire::FromLog(loadLog, profile.enterprise)));
     std::printf("sheet_load_wall_ms %.2f\n", load);
     std::printf("agent_round_trip_us %.1f\n", rttUs);
     std::printf("sheet_load_ratio %.2f (wall / (requests x round trip); goal <= 1.2)\n",
                 load * 1000.0 / (static_cast<double>(loadRequests) * rttUs));
-    std::printf("sheet_save_requests %zu\n", saveRequests);
+    const size_t saveRequests =
+        PrintPages("sheet_save", savePlan, sheetwire::Lay(savePlan, sheetwire::FromLog(saveLog, profile.enterprise)));
     std::printf("sheet_save_wall_ms %.2f\n", save);
     std::printf("sheet_save_ratio %.2f\n", save * 1000.0 / (static_cast<double>(saveRequests) * rttUs));
     unit.Stop();
     SnmpCleanup();
+    std::filesystem::remove_all(folder);
     return 0;
 }

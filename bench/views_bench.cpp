@@ -18,7 +18,7 @@
 #include "access/ip_search_list.h"
 #include "bench/views_qt_list_model.h"
 #include "platform/registry/app_profile.h"
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"
 

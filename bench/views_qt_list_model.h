@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/list_control.h"
+#include "shell/views/list_control.h"
 
 class ViewsQtListModel : public QAbstractTableModel, public IListControl {
 public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "access/ip_search_list.h"
-#include "shell/view_settings.h"
+#include "shell/views/view_settings.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "netware/netware_config.h"
 #include "netware/netware_page.h"
 #include "netware/vines_page.h"
+#include "netware/wz_banyan_dlg.h"
 #include "netware/wz_netware_dlg.h"
 
 void InstallSheetPages() {
@@ -26,4 +27,5 @@ void InstallSheetPages() {
     pages.nds = [] { return std::make_unique<CNdsPage>(); };
     pages.vines = [] { return std::make_unique<CVinesPage>(); };
     pages.wzNetWare = [] { return std::make_unique<CWzNetwareDlg>(); };
+    pages.wzBanyan = [] { return std::make_unique<CWzBanyanDlg>(); };
 }

@@ -34,7 +34,7 @@ protected:
     }
     void OnRButtonDown(UINT nFlags, QPoint point) override {
         CTreeCtrl::OnRButtonDown(nFlags, point);
-        if (this == m_page.m_pObjects) m_page.OnObjectMenu(point);
+        m_page.OnTreeMenu(this, point);
     }
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override {
         CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
@@ -179,12 +179,15 @@ void CWzNetwareDlg::DragEnd(CWzNwTree* source, QPoint point) {
     });
 }
 
-void CWzNetwareDlg::OnObjectMenu(QPoint point) {
-    if (void* item = m_pObjects->HitTest(point)) m_pObjects->SelectItem(item);
-    // Menu 4642: its first popup holds "Create Printer/Queue".
+void CWzNetwareDlg::OnTreeMenu(CWzNwTree* tree, QPoint point) {
+    // Either tree: its item under the cursor is selected (the port tree's
+    // selection then sets the Edit button), and the page's one menu opens.
+    if (void* item = tree->HitTest(point)) tree->SelectItem(item);
+    // Menu 4642: its first popup holds "Create Printer/Queue", which acts on
+    // the object tree's selection as the button does.
     CMenu menu;
     menu.LoadMenu({{"Create", {{kCreateCommand, "Create Printer/Queue"}}}});
-    const QPoint at = m_pObjects->GetViewport()->mapToGlobal(point);
+    const QPoint at = tree->GetViewport()->mapToGlobal(point);
     menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x(), at.y(), this);
 }
 
@@ -193,13 +196,9 @@ void CWzNetwareDlg::OnKey(CWzNwTree* tree, UINT key) {
         m_model.SetChanged();
         Run([this] { m_model.OnRemove(m_pPorts->GetSelectedItem(), false); });
     } else if (tree == m_pObjects && key == kVkInsert) {
-        m_model.SetChanged();
-        void* sel = m_pObjects->GetSelectedItem();
-        if (!sel || NdsItemTypeOf(static_cast<DWORD>(m_pObjects->GetItemData(sel))) ==
-                        kNdsItemPrinter)
-            return;
-        Run([&] {
-            if (void* added = m_model.OnCreate(sel)) m_pObjects->SelectItem(added);
+        Run([this] {
+            if (void* added = m_model.OnObjectInsert(m_pObjects->GetSelectedItem()))
+                m_pObjects->SelectItem(added);
         });
     }
 }

@@ -38,7 +38,7 @@ private:
     void DragMove(CWzNwTree* source, QPoint point);
     void DragEnd(CWzNwTree* source, QPoint point);
     void OnKey(CWzNwTree* tree, UINT key);
-    void OnObjectMenu(QPoint point);
+    void OnTreeMenu(CWzNwTree* tree, QPoint point);
     void Run(const std::function<void()>& step);
 
     CWzNetwareModel m_model;

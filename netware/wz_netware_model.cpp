@@ -449,6 +449,13 @@ CWzNetwareModel::Item CWzNetwareModel::OnCreate(Item selected) {
                               NdsItemData(kNdsItemPrinter, 0));
 }
 
+CWzNetwareModel::Item CWzNetwareModel::OnObjectInsert(Item selected) {
+    m_bChanged = true;  // a key of the trees, even when it does nothing
+    if (!selected || NdsItemTypeOf(m_pObjects->GetData(selected)) == kNdsItemPrinter)
+        return nullptr;
+    return OnCreate(selected);
+}
+
 void CWzNetwareModel::OnEditPrintServerName(Item item) {
     m_bChanged = true;
     Item root = m_pPorts->FirstRoot();

@@ -70,6 +70,8 @@ public:
     // Button 4799, menu command 5007 and Insert on the object tree; the item
     // added, if any.
     Item OnCreate(Item selected);
+    // Insert on the object tree: OnCreate, except on a printer.
+    Item OnObjectInsert(Item selected);
     void OnEditPrintServerName(Item item);
     // The Edit button follows the port tree's selection: enabled on its root.
     void OnPortSelection(Item item);

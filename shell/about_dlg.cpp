@@ -8,7 +8,7 @@
 #include "platform/ui/static_link.h"
 #include "res/resource_ids.h"
 #include "res/string_ids_options.h"
-#include "shell/shell_text.h"
+#include "shell/views/shell_text.h"
 
 namespace {
 

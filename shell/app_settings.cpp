@@ -6,7 +6,7 @@
 #include "res/string_ids_discovery.h"
 #include "res/string_ids_shell.h"
 #include "res/string_table.h"
-#include "shell/shell_text.h"
+#include "shell/views/shell_text.h"
 
 int g_nSnmpRetry = 3;
 std::string g_strDeviceOemTag;

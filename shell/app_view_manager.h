@@ -1,6 +1,6 @@
 #pragma once
 // The views manager as the application owns it: the core's tree, settings and
-// rows (shell/view_manager.h) plus what makes a view current, searches it,
+// rows (shell/views/view_manager.h) plus what makes a view current, searches it,
 // refreshes it on the frame's timer, and creates, customizes and deletes
 // views. It talks to the main frame only through messages and its timer, so
 // tests drive it with a plain message target in the frame's place.
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 
 class CPrintServer;
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "shell/app_view_manager.h"
-#include "shell/views_host.h"
+#include "shell/views/views_host.h"
 
 class CAppViewsHost : public IViewsHost {
 public:

@@ -20,7 +20,7 @@
 #include "res/message_ids.h"
 #include "res/string_table.h"
 #include "shell/dialog_tree.h"
-#include "shell/shell_text.h"
+#include "shell/views/shell_text.h"
 #include "shell/view_dialogs.h"
 
 namespace {

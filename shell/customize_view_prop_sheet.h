@@ -1,6 +1,6 @@
 #pragma once
 // CCustomizeViewPropSheet and its five pages: the widgets over
-// CCustomizeViewModel (shell/customize_view_model.h). The pages fill their
+// CCustomizeViewModel (shell/views/customize_view_model.h). The pages fill their
 // controls from the page models and hand every user action to them; the
 // refusals the models return are shown here.
 //
@@ -12,7 +12,7 @@
 #include "platform/ui/property_page.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/property_sheet.h"
-#include "shell/customize_view_model.h"
+#include "shell/views/customize_view_model.h"
 
 class CCustomizeViewPropSheet;
 class QListWidget;

@@ -1,11 +1,11 @@
 #pragma once
-// The device-list code's list interface (shell/list_control.h) on the
+// The device-list code's list interface (shell/views/list_control.h) on the
 // framework's list control.
 
 #include <functional>
 
 #include "platform/ui/list_ctrl.h"
-#include "shell/list_control.h"
+#include "shell/views/list_control.h"
 
 class CDeviceListAdapter : public IListControl {
 public:

@@ -19,9 +19,9 @@
 #include "shell/app_settings.h"
 #include "shell/device_command_factory.h"
 #include "shell/device_commands.h"
-#include "shell/shell_text.h"
-#include "shell/view_manager.h"
-#include "shell/view_types.h"
+#include "shell/views/shell_text.h"
+#include "shell/views/view_manager.h"
+#include "shell/views/view_types.h"
 
 namespace {
 

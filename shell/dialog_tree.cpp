@@ -3,7 +3,7 @@
 #include "platform/ui/image_list.h"
 #include "platform/ui/tree_ctrl.h"
 #include "res/images.h"
-#include "shell/view_node.h"
+#include "shell/views/view_node.h"
 
 void LoadViewImages(CImageList& images) {
     if (!images.IsCreated()) images.Create(TreeImageStrip(), 16, qRgb(255, 0, 255));

@@ -1,10 +1,10 @@
 #pragma once
 // The view tree of a dialog (Select a View, Create a New Folder, the General
-// page): the tree interface of shell/tree_control.h over a CTreeCtrl, and
+// page): the tree interface of shell/views/tree_control.h over a CTreeCtrl, and
 // the picker fill of every node or every folder from the root.
 
-#include "shell/tree_control.h"
-#include "shell/views_host.h"
+#include "shell/views/tree_control.h"
+#include "shell/views/views_host.h"
 
 class CImageList;
 class CTreeCtrl;

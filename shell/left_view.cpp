@@ -13,8 +13,8 @@
 #include "shell/dialog_tree.h"
 #include "shell/frame_tables.h"
 #include "shell/shell_images.h"
-#include "shell/shell_text.h"
-#include "shell/view_node.h"
+#include "shell/views/shell_text.h"
+#include "shell/views/view_node.h"
 
 int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node,
                     const std::string& name) {

@@ -14,8 +14,8 @@
 #include "res/string_ids_options.h"
 #include "res/string_ids_shell.h"
 #include "shell/app_settings.h"
-#include "shell/shell_text.h"
-#include "shell/view_node.h"
+#include "shell/views/shell_text.h"
+#include "shell/views/view_node.h"
 
 const LegacyTimeoutBound kLegacyTimeoutBounds[5] = {
     {"GetTimeout", 1, 6000}, {"SetTimeout", 1, 6000}, {"ResetTimeout", 1, 600},

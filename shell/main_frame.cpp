@@ -27,9 +27,9 @@
 #include "shell/left_view.h"
 #include "shell/shell_images.h"
 #include "shell/shell_messages.h"
-#include "shell/shell_text.h"
-#include "shell/view_node.h"
-#include "shell/view_types.h"
+#include "shell/views/shell_text.h"
+#include "shell/views/view_node.h"
+#include "shell/views/view_types.h"
 #include "shell/zedra32_view.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "shell/main_frame.h"
 #include "shell/options_prop_sheet.h"
 #include "shell/search_dlgs.h"
-#include "shell/view_node.h"
+#include "shell/views/view_node.h"
 #include "shell/zedra32_app.h"
 #include "shell/zedra32_view.h"
 

@@ -12,7 +12,7 @@
 #include "res/resource_ids.h"
 #include "res/string_ids_options.h"
 #include "shell/shell_images.h"
-#include "shell/shell_text.h"
+#include "shell/views/shell_text.h"
 
 namespace {
 

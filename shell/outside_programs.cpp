@@ -19,8 +19,8 @@
 #include "res/string_ids_devcmd.h"
 #include "res/string_ids_shell.h"
 #include "shell/device_commands.h"
-#include "shell/shell_text.h"
-#include "shell/view_manager.h"
+#include "shell/views/shell_text.h"
+#include "shell/views/view_manager.h"
 
 #ifndef CORVANE_SUPPORT_ADDRESS
 #define CORVANE_SUPPORT_ADDRESS "support@example.com"

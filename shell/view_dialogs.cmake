@@ -1,9 +1,5 @@
-# The customize-view sheet and the view dialogs: their logic without widgets
-# (tested against a scratch registry) and the widgets over platform/ui.
-corvane_library(corvane_view_dialogs_core
-  SOURCES views_host.cpp customize_view_model.cpp view_dialog_models.cpp
-  PUBLIC_DEPS corvane_shell_core)
-
+# The customize-view sheet and the view dialogs over platform/ui; their logic
+# is views/'s corvane_view_dialogs_core.
 corvane_library(corvane_view_dialogs
   SOURCES dialog_tree.cpp view_dialogs.cpp customize_view_prop_sheet.cpp
   PUBLIC_DEPS corvane_view_dialogs_core corvane_platform_ui corvane_res_images Qt6::Widgets)

@@ -1,5 +1,5 @@
 #pragma once
-// The view dialogs' widgets over shell/view_dialog_models.h: Select a View,
+// The view dialogs' widgets over shell/views/view_dialog_models.h: Select a View,
 // New Name, Create a New Folder, Specify a Device, Specify Devices/Networks.
 
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/image_list.h"
-#include "shell/view_dialog_models.h"
+#include "shell/views/view_dialog_models.h"
 
 class CTreeCtrl;
 

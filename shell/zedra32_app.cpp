@@ -27,9 +27,9 @@
 #include "shell/legacy_import.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
-#include "shell/shell_text.h"
-#include "shell/view_node.h"
-#include "shell/view_types.h"
+#include "shell/views/shell_text.h"
+#include "shell/views/view_node.h"
+#include "shell/views/view_types.h"
 #include "shell/zedra32_view.h"
 
 CZedra32App::CZedra32App() = default;

@@ -92,6 +92,17 @@ LRESULT CDlgNotifier::Send(UINT message, WPARAM wParam, LPARAM lParam) {
     return r;
 }
 
+LRESULT CDlgNotifier::SendNotify(CDlgNotifier* pNotifier, HWND hNotify, HWND hFrom, int nID,
+                                 NMHDR& hdr, UINT code) {
+    hdr.hwndFrom = hFrom;
+    hdr.idFrom = static_cast<UINT_PTR>(nID);
+    hdr.code = code;
+    WPARAM id = static_cast<WPARAM>(nID);
+    if (pNotifier) return pNotifier->Send(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&hdr));
+    if (hNotify) return SendMessage(hNotify, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&hdr));
+    return 0;
+}
+
 void CDlgNotifier::Notify(int nID, WORD code, HWND hControl) {
     Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), code), static_cast<LPARAM>(hControl));
 }

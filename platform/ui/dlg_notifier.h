@@ -18,6 +18,11 @@ public:
     void Notify(int nID, WORD code, HWND hControl);
     // Any message to the dialog from its widgets, while attached.
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY from a common control: filled in with the control's handle,
+    // id and code, sent to its dialog's notifier, else to hNotify (a pane's
+    // owner), else to nobody.
+    static LRESULT SendNotify(CDlgNotifier* pNotifier, HWND hNotify, HWND hFrom, int nID,
+                              NMHDR& hdr, UINT code);
     // TRUE while a message sent from here is being handled: the widgets
     // must then not be deleted at once.
     bool IsBusy() const { return m_nBusy > 0; }

@@ -132,13 +132,7 @@ void CListCtrl::ConnectNotifications(CDlgNotifier& notifier) {
 }
 
 LRESULT CListCtrl::SendNotify(NMHDR& hdr, UINT code) const {
-    hdr.hwndFrom = GetSafeHwnd();
-    hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    hdr.code = code;
-    WPARAM id = static_cast<WPARAM>(GetDlgCtrlID());
-    if (m_pNotifier) return m_pNotifier->Send(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&hdr));
-    if (m_hNotify) return SendMessage(m_hNotify, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&hdr));
-    return 0;
+    return CDlgNotifier::SendNotify(m_pNotifier, m_hNotify, GetSafeHwnd(), GetDlgCtrlID(), hdr, code);
 }
 
 void CListCtrl::NotifyStateChange(int nItem, UINT changed) {

@@ -11,7 +11,7 @@ add_dependencies(netware_vines_test corvane_vnsapi corvane_vnsapi_no_stda)
 set_property(TEST netware_vines_test APPEND PROPERTY ENVIRONMENT ${vns_standin_env})
 
 corvane_test(netware_vines_sheet_test FOLDER netware TIER gui GUI
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/vines_sheet_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/vines_sheet_test.cpp ${CMAKE_CURRENT_LIST_DIR}/wz_banyan_sheet_test.cpp
   LIBS corvane_netware corvane_config corvane_stsim corvane_sim corvane_ui_testing)
 add_dependencies(netware_vines_sheet_test corvane_vnsapi)
 set_property(TEST netware_vines_sheet_test APPEND PROPERTY ENVIRONMENT ${vns_standin_env})

@@ -7,23 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <thread>
 
-#include "config/config_pause.h"
 #include "config/config_prop_sheet.h"
-#include "config/config_sheet_factories.h"
-#include "netware/street_talk_name_dlg.h"
 #include "netware/vines_page.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/layout_walk.h"
-#include "platform/ui/scripted_hooks.h"
 #include "platform/registry/private_profile.h"
 #include "res/resource_ids.h"
-#include "tests/access/mib_sim_fixture.h"
-#include "tests/netware/vines_world.h"
+#include "tests/netware/vines_unit_fixture.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -32,44 +26,17 @@ const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineE
 
 using M = CVinesPageModel;
 
-class VinesSheetTest : public SimUnitTest, public VinesWorld {
+class VinesSheetTest : public VinesUnitTest {
 protected:
     void SetUp() override {
+        VinesUnitTest::SetUp();
         SetUpWorld();
-        m_oldSlots = ConfigSheetFactories();
         ConfigSheetFactories().vines = [] { return std::make_unique<CVinesPage>(); };
-        m_oldBrowser = SetStreetTalkNameBrowserFactory(
-            [](void* module, HWND) -> std::unique_ptr<IStreetTalkNameBrowser> {
-                return std::make_unique<CStreetTalkNameDlg>(module);
-            });
-        m_oldPause = SetConfigPause([](DWORD) {});
-        g_nResetTimeout = 2;
-    }
-    void TearDown() override {
-        SetConfigPause(m_oldPause);
-        SetStreetTalkNameBrowserFactory(m_oldBrowser);
-        ConfigSheetFactories() = m_oldSlots;
-        g_nResetTimeout = 40;
-        TearDownWorld();
-        SimUnitTest::TearDown();
-    }
-    void StartVines(int host, const std::function<void(sim::DeviceProfile&)>& edit = {}) {
-        auto p = Profile("vines");
-        if (edit) edit(p);
-        StartUnitOf(p, host);
-        unit->SetResetSilence(std::chrono::milliseconds(200));
-        target.pWaitDlg = &m_wait;
     }
     static CVinesPage* VinesPage(CConfigPropSheet& sheet) {
         for (int i = 0; i < sheet.GetPageCount(); ++i)
             if (auto* p = dynamic_cast<CVinesPage*>(sheet.GetPage(i))) return p;
         return nullptr;
-    }
-    std::vector<sim::AgentRequest> Sets() const {
-        std::vector<sim::AgentRequest> out;
-        for (const auto& r : Log())
-            if (r.m_message.m_pdu == sim::kSetRequest) out.push_back(r);
-        return out;
     }
     // The Set that carried oid.
     std::optional<sim::AgentRequest> SetWith(const std::string& oid) const {
@@ -78,16 +45,6 @@ protected:
                 if (o == oid) return r;
         return std::nullopt;
     }
-    void WaitForReset() {
-        for (int i = 0; i < 60 && (unit->IsSilent() || unit->ResetCount() == 0); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-
-    CPleaseWaitDlg m_wait{0, FALSE};
-    CScriptedUiHooks m_ui;
-    CConfigSheetFactories m_oldSlots;
-    StreetTalkNameBrowserFactory m_oldBrowser;
-    std::function<void(DWORD)> m_oldPause;
 };
 
 TEST_F(VinesSheetTest, BrowsePasswordAndRowThenOk) {

@@ -1,7 +1,8 @@
 // The wizard's NetWare page in the wizard, offscreen, on an unconfigured
 // simulated unit: NDS chosen, a printer dragged from the directory tree onto
-// a port with mouse events, the print server made at Next, and Finish writes
-// the directory, the unit's NDS settings and resets it.
+// a port with mouse events, presses and right clicks selecting in either
+// tree, the print server made at Next, and Finish writes the directory, the
+// unit's NDS settings and resets it.
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,45 @@ TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(ports->GetItemText(shown), "P4.SALES.ACME.ACME");
         EXPECT_EQ(ports->GetSelectedItem(), shown);
+
+        // A press selects in whichever tree it lands; the port tree's root
+        // enables Edit.
+        CWnd* edit = page->GetDlgItem(CWzNetwareModel::IDC_EDIT_NAME);
+        uitest::Click(objects->GetViewport(), Center(objects, sales));
+        EXPECT_EQ(objects->GetSelectedItem(), sales);
+        EXPECT_EQ(ports->GetSelectedItem(), shown);
+        EXPECT_FALSE(edit->IsWindowEnabled());
+        uitest::Click(ports->GetViewport(), Center(ports, root));
+        EXPECT_EQ(ports->GetSelectedItem(), root);
+        EXPECT_EQ(objects->GetSelectedItem(), sales);
+        EXPECT_TRUE(edit->IsWindowEnabled());
+
+        // P4 once more, on port 2; a right click there selects it and opens
+        // the page's menu, whose command works on the object tree's SALES:
+        // Cancel makes nothing. "&<<" then takes off the item right-clicked.
+        HTREEITEM port2 = ports->GetNextSiblingItem(port1);
+        Drag(objects, p4, ports, port2);
+        HTREEITEM second = ports->GetChildItem(port2);
+        ASSERT_NE(second, nullptr);
+        objects->SelectItem(sales);
+        uitest::Click(ports->GetViewport(), Center(ports, root));
+        ASSERT_TRUE(edit->IsWindowEnabled());
+        m_ui.ExpectDialog(CAddPrintServerDlg::IDD, IDCANCEL);
+        uitest::Press(ports->GetViewport(), Center(ports, second), Qt::RightButton);
+        EXPECT_EQ(ports->GetSelectedItem(), second);
+        EXPECT_FALSE(edit->IsWindowEnabled());
+        menu = CMenu::GetTrackedPopup();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        menu->actions()[0]->trigger();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        menu->close();
+        m_ui.Verify();
+        EXPECT_EQ(ports->GetChildItem(port2), second);
+        EXPECT_EQ(ports->GetSelectedItem(), second);
+        dynamic_cast<CButton*>(page->GetDlgItem(CWzNetwareModel::IDC_REMOVE))->Click();
+        EXPECT_EQ(ports->GetChildItem(port2), nullptr);
+        EXPECT_EQ(ports->GetChildItem(port1), shown);
 
         ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
         for (int i = 0; i < 4 && Active(sheet) != IDD_WZ_FINISH; ++i)

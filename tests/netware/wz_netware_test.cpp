@@ -189,6 +189,7 @@ TEST_F(WzNetwareTest, PrintServerPrintersOutsideThePortsAreKeptButNotShown) {
     Item p1 = Find(*objects, Open(Open(objects->FirstRoot(), "ACME"), "SALES"), "P1");
     ui.ExpectBox(IDS_WZNW_NOT_A_CONTAINER, IDOK);
     EXPECT_EQ(model->OnCreate(p1), nullptr);
+    EXPECT_EQ(model->OnObjectInsert(p1), nullptr);  // Insert on a printer: no box, no dialog
     ui.Verify();
     EXPECT_EQ(PortLines()[2], "Port 3:");
 

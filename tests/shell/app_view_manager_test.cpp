@@ -23,7 +23,7 @@
 #include "res/string_ids_shell.h"
 #include "shell/app_views_host.h"
 #include "shell/shell_messages.h"
-#include "shell/view_dialog_models.h"
+#include "shell/views/view_dialog_models.h"
 #include "sim/farm.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"

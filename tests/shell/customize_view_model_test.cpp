@@ -2,7 +2,7 @@
 // automatic views, the Filters and Columns rules, the General minutes, and
 // the sheet's OK and view switch, against a scratch registry.
 
-#include "shell/customize_view_model.h"
+#include "shell/views/customize_view_model.h"
 
 #include <memory>
 #include <string>
@@ -11,8 +11,8 @@
 #include "access/ip_search_list.h"
 #include "access/network_info.h"
 #include "access/search_list.h"
-#include "shell/search_list_factory.h"
-#include "shell/view_manager.h"
+#include "shell/views/search_list_factory.h"
+#include "shell/views/view_manager.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {

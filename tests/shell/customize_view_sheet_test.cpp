@@ -29,7 +29,7 @@
 #include "res/string_table.h"
 #include "platform/ui/scripted_hooks.h"
 #include "shell/view_dialogs.h"
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 #include "tests/access/search_fixture.h"
 #include "tests/platform/ui/ui_test_util.h"
 #include "tests/shell/views_fixture.h"

@@ -9,7 +9,7 @@
 #include "platform/net/winsock.h"
 #include "shell/config_command_factory.h"
 #include "shell/device_commands.h"
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"

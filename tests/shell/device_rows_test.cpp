@@ -9,7 +9,7 @@
 #include "access/error_report.h"
 #include "platform/core/msg_target.h"
 #include "res/message_ids.h"
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"
 #include "tests/shell/views_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/list_control.h"
+#include "shell/views/list_control.h"
 
 class FakeListControl : public IListControl {
 public:

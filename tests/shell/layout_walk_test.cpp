@@ -8,10 +8,10 @@
 #include "platform/ui/layout_walk.h"
 #include "platform/ui/scripted_hooks.h"
 #include "shell/customize_view_prop_sheet.h"
-#include "shell/protocol_search_lists.h"
-#include "shell/search_list_factory.h"
+#include "shell/views/protocol_search_lists.h"
+#include "shell/views/search_list_factory.h"
 #include "shell/view_dialogs.h"
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 #include "tests/access/search_fixture.h"
 #include "tests/shell/views_fixture.h"
 

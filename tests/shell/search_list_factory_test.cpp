@@ -5,9 +5,9 @@
 
 #include "access/netware_search_list.h"
 #include "access/serial_search_list.h"
-#include "shell/protocol_search_lists.h"
-#include "shell/search_list_factory.h"
-#include "shell/view_node.h"
+#include "shell/views/protocol_search_lists.h"
+#include "shell/views/search_list_factory.h"
+#include "shell/views/view_node.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "sim/links/ipx_link.h"
 #include "snmp/winsnmp.h"
 #include "tests/support/loopback.h"
-#include "shell/view_dialog_models.h"
+#include "shell/views/view_dialog_models.h"
 #include "tests/support/nwsim_fixture.h"
 
 namespace {

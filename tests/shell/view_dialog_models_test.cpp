@@ -1,14 +1,14 @@
 // The view dialogs without a window: Select a View's delete and rename rules,
 // Create a New Folder's checks, Specify a Device's entry forms.
 
-#include "shell/view_dialog_models.h"
+#include "shell/views/view_dialog_models.h"
 
 #include <memory>
 #include <string>
 
 #include "access/error_report.h"
 #include "access/network_info.h"
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The view tree in the registry: reading it, renaming and moving nodes.
 
-#include "shell/view_node.h"
+#include "shell/views/view_node.h"
 
 #include <strings.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // View definitions: reading every value with its default, and writing back
 // only what changed.
 
-#include "shell/view_settings.h"
+#include "shell/views/view_settings.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "shell/view_node.h"
+#include "shell/views/view_node.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {

@@ -18,9 +18,9 @@
 
 #include "platform/core/types.h"
 #include "platform/registry/registry.h"
-#include "shell/list_control.h"
-#include "shell/view_node.h"
-#include "shell/view_settings.h"
+#include "shell/views/list_control.h"
+#include "shell/views/view_node.h"
+#include "shell/views/view_settings.h"
 
 class CPleaseWaitDlg;
 class CPrintServer;

@@ -1,10 +1,10 @@
-#include "shell/search_list_factory.h"
+#include "shell/views/search_list_factory.h"
 
 #include <array>
 #include <mutex>
 
 #include "access/ip_search_list.h"
-#include "shell/view_node.h"
+#include "shell/views/view_node.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/views_host.h"
+#include "shell/views/views_host.h"
 
 
 CViewNode* CCoreViewsHost::AddNode(std::unique_ptr<CViewNode> node) {

@@ -1,4 +1,4 @@
-#include "shell/view_settings.h"
+#include "shell/views/view_settings.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,8 +6,8 @@
 
 #include "access/search_list.h"
 #include "platform/registry/app_profile.h"
-#include "shell/search_list_factory.h"
-#include "shell/view_node.h"
+#include "shell/views/search_list_factory.h"
+#include "shell/views/view_node.h"
 
 CViewSettings* g_pCurrentViewSettings = nullptr;
 

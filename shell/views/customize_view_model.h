@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/core/types.h"
-#include "shell/view_node.h"
-#include "shell/view_settings.h"
-#include "shell/views_host.h"
+#include "shell/views/view_node.h"
+#include "shell/views/view_settings.h"
+#include "shell/views/views_host.h"
 
 // Template ids of the pages and the sheet's controls.
 enum CustomizeViewIds : UINT {

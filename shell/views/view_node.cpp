@@ -1,4 +1,4 @@
-#include "shell/view_node.h"
+#include "shell/views/view_node.h"
 
 #include <strings.h>
 

@@ -13,7 +13,7 @@
 
 #include "platform/core/types.h"
 #include "platform/registry/registry.h"
-#include "shell/tree_control.h"
+#include "shell/views/tree_control.h"
 
 class CSearchList;
 

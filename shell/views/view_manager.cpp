@@ -1,8 +1,8 @@
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 
 #include "access/print_server.h"
 #include "access/search_list.h"
-#include "shell/search_list_factory.h"
+#include "shell/views/search_list_factory.h"
 
 CViewManager::CViewManager() {
     g_pCurrentViewSettings = &m_settings;

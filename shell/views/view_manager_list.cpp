@@ -15,7 +15,7 @@
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
 #include "res/string_ids_views.h"
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 
 namespace {
 

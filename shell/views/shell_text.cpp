@@ -1,4 +1,4 @@
-#include "shell/shell_text.h"
+#include "shell/views/shell_text.h"
 
 #include "res/string_table.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
-#include "shell/view_manager.h"
+#include "shell/views/view_manager.h"
 
 // A refusal: the message to show and the control that gets the focus. A
 // report goes through ReportError in its category; a box is a plain

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
-#include "shell/views_host.h"
+#include "shell/views/views_host.h"
 
 enum ViewDialogIds : UINT {
     IDD_SPECIFY_DEVICES = 3743,

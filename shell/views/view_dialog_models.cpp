@@ -1,4 +1,4 @@
-#include "shell/view_dialog_models.h"
+#include "shell/views/view_dialog_models.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "access/spx_print_server.h"
 #include "platform/registry/folders.h"
 #include "res/string_table.h"
-#include "shell/shell_text.h"
+#include "shell/views/shell_text.h"
 
 namespace {
 

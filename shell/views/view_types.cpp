@@ -1,8 +1,8 @@
-#include "shell/view_types.h"
+#include "shell/views/view_types.h"
 
 #include "access/network_info.h"
 #include "res/string_ids_shell.h"
-#include "shell/view_node.h"
+#include "shell/views/view_node.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/customize_view_model.h"
+#include "shell/views/customize_view_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "access/print_server.h"
 #include "access/search_list.h"
 #include "res/string_table.h"
-#include "shell/shell_text.h"
-#include "shell/view_types.h"
+#include "shell/views/shell_text.h"
+#include "shell/views/view_types.h"
 
 namespace {
 

@@ -33,12 +33,16 @@ void CWzBanyanDlg::BuildTemplate() {
         "Each print service must be a PCPrint destination that includes this user name.");
     rows.AddText(M::IDC_STATUS, "");
     std::vector<CDialogRows::Cell> user;
-    user.push_back({M::IDC_USER_LABEL, new QLabel(QStringLiteral("&User Name:")), nullptr});
+    auto* label = new QLabel(QStringLiteral("&User Name:"));
+    user.push_back({M::IDC_USER_LABEL, label, nullptr});
     auto* name = new QLineEdit;
     name->setReadOnly(true);
     name->setMinimumWidth(DluToPixelsX(150));
+    label->setBuddy(name);  // shows the mnemonic instead of a literal "&"
     user.push_back({M::IDC_USER_NAME, name, nullptr});
-    user.push_back({M::IDC_BROWSE, new QPushButton(QStringLiteral("...")), nullptr});
+    auto* browse = new QPushButton(QStringLiteral("..."));
+    browse->setFixedWidth(DluToPixelsX(16));
+    user.push_back({M::IDC_BROWSE, browse, nullptr});
     rows.AddInlineCells(std::move(user));
     rows.AddEdit(M::IDC_PASSWORD, "&Password:", M::kMaxPassword, M::IDC_PASSWORD_LABEL)
         ->setEchoMode(QLineEdit::Password);

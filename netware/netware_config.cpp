@@ -136,6 +136,18 @@ int CNetWareConfig::LoadFromFile(const char* file) {
     if (first == 0) first = rc;
     rc = m_nds.LoadFromFileId(IDS_SECTION_NDS, file);
     if (first == 0) first = rc;
+    // What the load took from the groups follows the file, or the pages
+    // would show and write back the unit's old mode and printer numbers.
+    int mode = m_nMode;
+    m_netWare.GetMode(mode);
+    std::string ndsName;
+    m_nds.GetPrintServerName(ndsName);
+    m_nMode = mode == kRPrinter ? kRPrinter : kPServer;
+    m_nModeSelection = m_nMode == kPServer ? kSelectPServer : ndsName.empty() ? kSelectRPrinter : kSelectNPrinter;
+    for (int p = 0; p < m_nPortCount && p < kMaxPorts; ++p)
+        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) g->GetPrinterNumber(m_printerNumbers[p]);
+    m_nNdsConfigured = 0;
+    TakeNdsConfigured();
     return first;
 }
 
@@ -253,6 +265,11 @@ int CNetWareConfig::NdsModified(int set) {
 void CNetWareConfig::SetNdsConfigured(int configured) {
     m_nNdsConfigured = configured;
     if (configured && m_nModeSelection == kSelectRPrinter) m_nModeSelection = kSelectNPrinter;
+}
+
+void CNetWareConfig::TakeNdsConfigured() {
+    std::string name;
+    if (m_nLevel >= 2 && m_nds.GetPrintServerName(name) == 0 && !name.empty()) SetNdsConfigured(1);
 }
 
 int CNetWareConfig::GetAttachedServer(int index, std::string& name) const {

@@ -100,6 +100,9 @@ public:
     int FontQueuesModified(int set);
     int NdsModified(int set) override;
     void SetNdsConfigured(int configured);
+    // The NDS page's rule, for the time before it is shown: an NDS
+    // print-server name on a unit of level 2 and up is a configured NDS.
+    void TakeNdsConfigured();
     int IsNdsConfigured() const { return m_nNdsConfigured; }
     void SetNdsAdmin(int admin) { m_nNdsAdmin = admin; }
     int HasNdsAdmin() const { return m_nNdsAdmin; }

@@ -67,6 +67,11 @@ int CNetWarePageModel::LoadFromConfig(CNetWareConfig* pConfig, int nPortIndex) {
     if (!m_pConfig) return 0;
     // The device list's port may be one the NetWare port list lacks.
     m_nPort = nPortIndex >= 0 && nPortIndex < PortCount() ? nPortIndex : 0;
+    // The NDS page decides this only once it is shown; until then a unit
+    // with an NDS print server would pass for unconfigured NDS here and on
+    // the Bindery page (RPrinter shown for NPrinter, mode 1 saved, NDS names
+    // cleared).
+    m_pConfig->TakeNdsConfigured();
     m_pConfig->GetQueueScanTime(m_nScanTime);
     for (int p = 0; p < PortCount(); ++p) {
         CNetWarePortGroup* g = m_pConfig->GetPortGroup(p);

@@ -4,20 +4,13 @@
 // values, the bindery and the print-server files afterwards), and the layout
 // walk over both pages and their dialogs.
 
-#include "config/config_pause.h"
-#include "config/config_prop_sheet.h"
-#include "config/config_sheet_factories.h"
-#include "netware/netware_bindery_page.h"
 #include "netware/adv_netware_dlg.h"
 #include "netware/create_queue_dlg.h"
 #include "netware/font_download_queues_dlg.h"
 #include "netware/queue_output_port_dlg.h"
 #include "netware/select_font_queue_dlg.h"
-#include "netware/netware_page.h"
 #include "platform/ui/layout_walk.h"
-#include "platform/ui/scripted_hooks.h"
-#include "platform/ui/tree_ctrl.h"
-#include "tests/netware/netware_unit_fixture.h"
+#include "tests/netware/netware_sheet_fixture.h"
 
 using namespace nwtest;
 using B = CNetWareBinderyModel;
@@ -27,58 +20,7 @@ namespace {
 
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
 
-class NetWarePagesGuiTest : public NetWareUnitTest {
-protected:
-    void SetUp() override {
-        NetWareUnitTest::SetUp();
-        saved = ConfigSheetFactories();
-        CConfigSheetFactories& f = ConfigSheetFactories();
-        f.netWareConfig = [] { return std::make_unique<CNetWareConfig>(); };
-        f.netWare = [] { return std::make_unique<CNetWarePage>(); };
-        f.netWareBindery = [] { return std::make_unique<CNetWareBinderyPage>(); };
-        oldPause = SetConfigPause([](DWORD) {});
-        g_nResetTimeout = 2;
-    }
-    void TearDown() override {
-        ConfigSheetFactories() = saved;
-        SetConfigPause(oldPause);
-        g_nResetTimeout = 40;
-        NetWareUnitTest::TearDown();
-    }
-    void StartSheetUnit(const sim::DeviceProfile& p) {
-        Start(p);
-        unit->SetResetSilence(std::chrono::milliseconds(200));
-        target.pWaitDlg = &wait;
-    }
-    static HTREEITEM Item(CTreeCtrl& tree, std::initializer_list<const char*> path) {
-        HTREEITEM item = nullptr;
-        for (const char* text : path) {
-            HTREEITEM child = item ? tree.GetChildItem(item) : tree.GetRootItem();
-            while (child && tree.GetItemText(child) != text) child = tree.GetNextSiblingItem(child);
-            if (!child) return nullptr;
-            item = child;
-        }
-        return item;
-    }
-    static CTreeCtrl& Tree(CDialog& page, int id) { return *dynamic_cast<CTreeCtrl*>(page.GetDlgItem(id)); }
-    static void Select(CDialog& page, int id, std::initializer_list<const char*> path) {
-        CTreeCtrl& tree = Tree(page, id);
-        HTREEITEM item = Item(tree, path);
-        ASSERT_NE(item, nullptr);
-        tree.SelectItem(item);
-    }
-    std::string Value(const std::string& oid) const {
-        const auto v = unit->Find(oid);
-        if (!v) return "(none)";
-        return v->m_value.m_syntax == sim::Syntax::OctetString ? v->m_value.m_octets
-                                                                : std::to_string(v->m_value.m_integer);
-    }
-
-    CConfigSheetFactories saved;
-    std::function<void(DWORD)> oldPause;
-    CPleaseWaitDlg wait{0, FALSE};
-    CScriptedUiHooks ui;
-};
+using NetWarePagesGuiTest = NetWareSheetTest;
 
 TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
     auto p = Unit(5, 2);
@@ -87,8 +29,8 @@ TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
     StartSheetUnit(p);
     CConfigPropSheet sheet("Print Server Configuration - " + address);
     ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-    auto* netware = dynamic_cast<CNetWarePage*>(sheet.m_pNetWarePage.get());
-    auto* bindery = dynamic_cast<CNetWareBinderyPage*>(sheet.m_pNetWareBinderyPage.get());
+    auto* netware = NetWarePage(sheet);
+    auto* bindery = BinderyPage(sheet);
     ASSERT_TRUE(netware && bindery);
 
     ui.ExpectDialog(0, [&](CDialog& d) {
@@ -171,8 +113,8 @@ TEST_F(NetWarePagesGuiTest, LayoutWalkOverBothPagesAndTheirDialogs) {
     StartSheetUnit(p);
     CConfigPropSheet sheet("Print Server Configuration - " + address);
     ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-    auto* netware = dynamic_cast<CNetWarePage*>(sheet.m_pNetWarePage.get());
-    auto* bindery = dynamic_cast<CNetWareBinderyPage*>(sheet.m_pNetWareBinderyPage.get());
+    auto* netware = NetWarePage(sheet);
+    auto* bindery = BinderyPage(sheet);
     ASSERT_TRUE(netware && bindery);
     ui.ExpectDialog(0, [&](CDialog& d) {
         auto& s = static_cast<CPropertySheet&>(d);

@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <thread>
 
 #include "access/error_report.h"
 #include "access/mib_settings.h"
@@ -20,7 +23,11 @@
 #include "config/snmp_page.h"
 #include "config/snmp_page_model.h"
 #include "config/config_prop_sheet.h"
+#include "config/multi_config_model.h"
 #include "config/wz_wizard_sheet.h"
+#include "platform/registry/folders.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ip_address_ctrl.h"
 #include "res/resource_ids.h"
 #include "platform/registry/private_profile.h"
 #include "res/command_ids.h"
@@ -234,6 +241,131 @@ TEST_F(DeviceCommandsE2eTest, WizardAndMultipleConfigurationOpenAndCancelWritesN
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(SetCount(*farm->Mib(0)), 0u);
     EXPECT_EQ(SetCount(*farm->Mib(1)), 0u);
+}
+
+// The wizard on a unit found unconfigured: the IP dialog first, then the
+// wizard at the unit's new address, whose Finish gives it another one for
+// good. The unit runs there, and the list shows it there.
+TEST_F(DeviceCommandsE2eTest, WizardOnAnUnconfiguredUnitWritesItsConfiguration) {
+    sim::SimFaults unconfigured;
+    unconfigured.reportedAddress = "192.0.2.254";
+    StartUnits({{"Fresh", unconfigured}});
+    StartProgram();
+    Focus("Fresh");
+    ASSERT_EQ(List().GetItemText(RowOf("Fresh"), 1), "192.0.2.254");
+    g_nResetTimeout = 5;
+
+    const std::string moved = LoopbackAddress(12), kept = LoopbackAddress(13);
+    ui->ExpectDialog(CEnterIpAddressModel::IDD, [&](CDialog& d) {
+        d.GetEdit(CEnterIpAddressModel::IDC_ADDRESS)->SetWindowText(moved);
+        d.GetButton(IDOK)->Click();
+    });
+    ui->ExpectDialog(0, [&](CDialog& d) {
+        auto* wizard = dynamic_cast<CWzWizardSheet*>(&d);
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(wizard->GetWindowText(), "Print Server Configuration - " + moved);
+        ASSERT_TRUE(wizard->PressButton(PSBTN_NEXT));
+        ASSERT_TRUE(wizard->PressButton(PSBTN_NEXT));
+        ASSERT_EQ(wizard->GetActivePage()->GetTemplateId(), static_cast<UINT>(IDD_WZ_TCPIP));
+        CDialog& page = wizard->m_TcpIpDlg;
+        dynamic_cast<CButton*>(page.GetDlgItem(CWzTcpIpModel::IDC_PERMANENT))->Click();
+        auto* ip = dynamic_cast<CIPAddressCtrl*>(page.GetDlgItem(CWzTcpIpModel::IDC_ADDRESS));
+        ASSERT_NE(ip, nullptr);
+        unsigned a = 0, b = 0, c = 0, h = 0;
+        ASSERT_EQ(std::sscanf(kept.c_str(), "%u.%u.%u.%u", &a, &b, &c, &h), 4);
+        ip->SetAddress(static_cast<BYTE>(a), static_cast<BYTE>(b), static_cast<BYTE>(c), static_cast<BYTE>(h));
+        ASSERT_TRUE(wizard->PressButton(PSBTN_NEXT));
+        ASSERT_EQ(wizard->GetActivePage()->GetTemplateId(), static_cast<UINT>(IDD_WZ_FINISH));
+        ASSERT_TRUE(wizard->PressButton(PSBTN_FINISH));
+    });
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_CONFIG_WIZARD));
+    ui->Verify();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    sim::CSimDeviceUnit& mib = *farm->Mib(0);
+    WaitUntil([&] { return mib.ResetCount() > 0 && !mib.IsSilent(); });
+    EXPECT_EQ(mib.ResetCount(), 1);
+    EXPECT_EQ(mib.ActiveAddress(), kept);
+    const auto stored = mib.Find(".6.3.1.4.1.0");
+    ASSERT_TRUE(stored.has_value());
+    const std::string& octets = stored->m_value.m_octets;
+    ASSERT_EQ(octets.size(), 4u);
+    EXPECT_EQ(std::to_string(static_cast<uint8_t>(octets[0])) + "." + std::to_string(static_cast<uint8_t>(octets[1])) +
+                  "." + std::to_string(static_cast<uint8_t>(octets[2])) + "." +
+                  std::to_string(static_cast<uint8_t>(octets[3])),
+              kept);
+    ASSERT_EQ(List().GetItemCount(), 1);
+    EXPECT_EQ(List().GetItemText(0, 1), kept);
+}
+
+// The multi-unit log against its hand-written form: the run-dependent fields
+// (the heading's time and the units' addresses) are filled in first.
+std::string FilledGolden(const std::string& golden, const std::string& time) {
+    static const std::regex token(R"(\{(time|\d+)~*\})");
+    std::string out;
+    auto from = golden.cbegin();
+    for (std::sregex_iterator it(golden.begin(), golden.end(), token), end; it != end; ++it) {
+        out.append(from, golden.cbegin() + it->position());
+        std::string field = (*it)[1] == "time" ? time : LoopbackAddress(std::stoi((*it)[1]));
+        field.resize(std::max(field.size(), static_cast<size_t>(it->length())), ' ');
+        out += field;
+        from = golden.cbegin() + it->position() + it->length();
+    }
+    return out.append(from, golden.cend());
+}
+
+// Three units, the settings one box: A takes them and resets, B refuses the
+// access list's community, C offers telnet only.
+TEST_F(DeviceCommandsE2eTest, MultipleConfigurationWritesItsLog) {
+    sim::SimFaults telnetOnly;
+    telnetOnly.formatByte = 2;
+    StartUnits({{"A", {}}, {"B", {}}, {"C", telnetOnly}});
+    WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Get").c_str(), "wrong");
+    WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Set").c_str(), "wrong");
+    WriteProfileString("Access\\IP", "All", LoopbackAddress(3).c_str());
+    StartProgram();
+    ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
+    for (int row = 0; row < List().GetItemCount(); ++row) List().SetCheck(row, TRUE);
+    const std::string path = GetProgramFolder() + "zdmltcfg.txt";
+    std::filesystem::remove(path);
+
+    ui->ExpectDialog(IDD_MULTI_CONFIG, [](CDialog& d) {
+        dynamic_cast<CButton*>(d.GetDlgItem(CMultiConfigModel::IDC_CONNECTION_TIMEOUT))->Click();  // once: on
+        d.GetButton(IDOK)->Click();
+    });
+    ui->ExpectBox(6123, IDYES);
+    const std::time_t before = std::time(nullptr);
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_MULTI_CONFIG));
+    const std::time_t after = std::time(nullptr);
+    ui->Verify();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(ui->Boxes().back().text,
+              "1 configured units are resetting.\nThey are unreachable until reinitialization is complete.\n\n"
+              "View the results of the multi-unit configuration?");
+    ASSERT_FALSE(ui->Launches().empty());
+    EXPECT_EQ(ui->Launches().back().args, std::vector<std::string>{path}) << "Yes opens the log";
+
+    const std::string log = testsupport::ReadBytes(path);
+    const size_t heading = log.find("\r\n");
+    ASSERT_NE(heading, std::string::npos);
+    const std::string time = log.substr(heading + 2, 24);
+    std::tm tm{};
+    ASSERT_NE(strptime(time.c_str(), "%a %b %e %H:%M:%S %Y", &tm), nullptr) << time;
+    tm.tm_isdst = -1;
+    const std::time_t stamped = std::mktime(&tm);
+    EXPECT_TRUE(stamped >= before && stamped <= after) << time;
+    std::ifstream in(std::string(CORVANE_TEST_DATA) + "/multi_config_log/expected.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(log, FilledGolden(std::string(std::istreambuf_iterator<char>(in), {}), time));
+
+    // A took the setting and was reset once; B and C were not touched.
+    const auto timeout = farm->Mib(0)->Find(".6.3.1.4.8.0");
+    ASSERT_TRUE(timeout.has_value());
+    EXPECT_EQ(timeout->m_value.m_integer, 2);
+    WaitUntil([&] { return farm->Mib(0)->ResetCount() > 0; });
+    EXPECT_EQ(farm->Mib(0)->ResetCount(), 1);
+    EXPECT_EQ(SetCount(*farm->Mib(1)), 0u);
+    EXPECT_EQ(SetCount(*farm->Mib(2)), 0u);
 }
 
 TEST_F(DeviceCommandsE2eTest, StatusPrintConfigurationSheetResetAndWhatsWrong) {

@@ -1,0 +1,282 @@
+// The NetWare and NetWare Bindery pages in the real configuration sheet,
+// offscreen, against a simulated unit and the seeded NetWare world: an
+// RPrinter printer number saved with its queue and printer files, the pages
+// in each state the default file server, the mode and the unit can leave them
+// in (with what OK writes then), and a configuration file saved from one unit
+// and restored into another.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/registry/private_profile.h"
+#include "tests/netware/netware_sheet_fixture.h"
+
+using namespace nwtest;
+using B = CNetWareBinderyModel;
+using N = CNetWarePageModel;
+
+namespace {
+
+const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
+
+// The worlds of the state table.
+enum class Seeding { Standard, NothingAttached, NothingAssigned };
+
+struct PageOutcome {
+    UINT box;          // 0: no message when the page is shown
+    const char* text;  // the box's whole text
+    bool usable;       // else every control disabled
+};
+
+struct StateRow {
+    const char* name;
+    Seeding seeding;
+    int level, mode;
+    std::map<std::string, std::string> values;  // the unit's, over Unit()'s
+    PageOutcome netware, bindery;
+    std::function<void(CNetWareBinderyPage&)> act;  // on the Bindery page before OK
+    std::map<std::string, std::string> written;    // the NetWare variables OK sets
+};
+
+std::string Utf16(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+}
+
+class NetWareSheetFlowTest : public NetWareSheetTest {
+protected:
+    static void SeedFor(Seeding seeding, netsim::NetSimBuilder& b) {
+        switch (seeding) {
+        case Seeding::Standard: SeedNetWareWorld(b); break;
+        case Seeding::NothingAttached: b.server("FS1").queue("Q1"); break;
+        case Seeding::NothingAssigned:  // PS1 services no queue anywhere
+            b.server("FS1").queue("Q1").queue("Q2").printServer("PS1", 0x12).attach("FS1", "SUPERVISOR");
+            break;
+        }
+    }
+    // The page's message (error icon) and its controls' state.
+    void ExpectShown(CPropertySheet& s, CNetWareConfigPage* page, const PageOutcome& o, const CPageControls& ctl,
+                     std::initializer_list<int> probes) {
+        if (o.box) ui.ExpectBox(o.box, IDOK);
+        const size_t before = ui.Boxes().size();
+        ASSERT_TRUE(s.SetActivePage(page));
+        ui.Verify();
+        const auto boxes = ui.Boxes();
+        ASSERT_EQ(boxes.size(), before + (o.box ? 1 : 0)) << page->GetCaption();
+        if (o.box) {
+            EXPECT_EQ(boxes.back().text, o.text);
+            EXPECT_EQ(boxes.back().type & MB_ICONMASK, UINT{MB_ICONERROR});
+        }
+        if (o.usable)
+            EXPECT_TRUE(AllEnabled(*page, probes, true)) << page->GetCaption();
+        else
+            EXPECT_TRUE(AllEnabled(*page, ctl.Ids(), false)) << page->GetCaption();
+    }
+    // The NetWare page, then the Bindery page, the row's act there, then OK.
+    void RunStateRow(const StateRow& r) {
+        ReseedWorld([&](netsim::NetSimBuilder& b) { SeedFor(r.seeding, b); });
+        auto p = Unit(r.level, r.mode);
+        for (const auto& [oid, value] : r.values) p.values[oid] = value;
+        StartSheetUnit(p);
+        RunSheetWithOk([&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage& bindery) {
+            ExpectShown(s, &netware, r.netware, netware.Model().m_ctl, {N::IDC_PSERVER, N::IDC_ADVANCED});
+            ExpectShown(s, &bindery, r.bindery, bindery.Model().m_ctl, {B::IDC_SERVER, B::IDC_NAME, B::IDC_CREATE});
+            if (r.act) r.act(bindery);
+        });
+        EXPECT_EQ(NetWareSets(), r.written);
+    }
+};
+
+TEST_F(NetWareSheetFlowTest, RPrinterNumberSevenWritesQueue007AndPrint007) {
+    auto p = Unit(5, 3);
+    p.values[".6.3.2.4.10.1.5.1"] = "FS1";  // variable 10: RPrinter's default file server
+    StartSheetUnit(p);
+    RunSheetWithOk([&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage& bindery) {
+        ASSERT_TRUE(s.SetActivePage(&bindery));
+        Select(bindery, B::IDC_AVAILABLE, {"FS1", "Q2"});
+        Select(bindery, B::IDC_SELECTED, {"Port 1"});
+        bindery.GetButton(B::IDC_ADD)->Click();
+        ASSERT_NE(Item(Tree(bindery, B::IDC_SELECTED), {"Port 1", "FS1", "Q2"}), nullptr);
+        ASSERT_TRUE(s.SetActivePage(&netware));
+        EXPECT_EQ(netware.IsDlgButtonChecked(N::IDC_RPRINTER), BST_CHECKED);
+        EXPECT_EQ(netware.GetDlgItemText(N::IDC_PRINTER_NUMBER), "255");
+        netware.SetDlgItemText(N::IDC_PRINTER_NUMBER, "7");
+    });
+
+    EXPECT_EQ(Value(".6.3.2.4.3.0"), "3");
+    EXPECT_EQ(Value(".6.3.2.4.10.1.3.1"), "7");
+    EXPECT_EQ(Value(".6.3.2.4.10.1.3.2"), "255");
+    EXPECT_EQ(Value(".6.3.2.4.10.1.5.1"), "FS1");
+    EXPECT_EQ(NetWareSets(), (std::map<std::string, std::string>{{".6.3.2.4.10.1.3.1", "7"}}));
+    EXPECT_EQ(unit->ResetCount(), 1);  // the queue assignments changed
+    EXPECT_EQ(testsupport::ReadBytes(Fs1("QUEUE.007")), QueueRecord("Q2"));
+    EXPECT_EQ(testsupport::ReadBytes(Fs1("PRINT.007")), HexFile("print_007_new.hex"));
+}
+
+TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
+    const std::string notSupervisor = "You must be a supervisor on any file server to change these settings.";
+    const std::string jetAdmin =
+        "The print server was last configured by the JetAdmin utility. If you make changes to any of these NetWare "
+        "settings, your JetAdmin NetWare settings will be lost.";
+    const auto chooseServer = [](const char* name) {
+        return [name](CNetWareBinderyPage& page) {
+            CComboBox* combo = page.GetComboBox(B::IDC_SERVER);
+            combo->SetCurSel(name ? combo->FindStringExact(-1, name) : combo->GetCount() - 1);
+            page.SendCommand(B::IDC_SERVER, CBN_SELCHANGE);
+        };
+    };
+    const StateRow rows[] = {
+        {"no attached server", Seeding::NothingAttached, 5, 2, {},
+         {0, "", true}, {5326, notSupervisor.c_str(), false}, nullptr, {}},
+        {"unknown default server", Seeding::Standard, 5, 2, {{".6.3.2.4.9.1.2.1", "FSX"}},
+         {5326, "You must be a supervisor on FSX to change these settings. or have NDS Admin rights to the object",
+          false},
+         {5327, "The default file server is set as FSX, which cannot be located.  You need to change this value.",
+          true},
+         [&](CNetWareBinderyPage& page) {
+             chooseServer("FS1")(page);
+             Select(page, B::IDC_AVAILABLE, {"FS1", "Q2"});
+             Select(page, B::IDC_SELECTED, {"Port 1"});
+             page.GetButton(B::IDC_ADD)->Click();
+         },
+         {{".6.3.2.4.9.1.2.1", "FS1"}}},
+        {"NPrinter with NDS", Seeding::Standard, 5, 3,
+         {{".6.3.2.4.10.1.5.1", "FS1"}, {".6.3.2.4.13.0", Utf16("CN=NPS1.O=ACME")}},
+         {0, "", true},
+         {5346,
+          "Bindery printing is disabled in NPrinter Mode.\n\nSelect PServer or RPrinter on the NetWare page to "
+          "enable bindery printing.",
+          false},
+         nullptr, {}},
+        {"JetAdmin", Seeding::Standard, 3, 2, {{".6.3.2.4.20.0", "2"}},
+         {5351, jetAdmin.c_str(), true}, {5351, jetAdmin.c_str(), true}, nullptr, {}},
+        {"<No Bindery Printing>", Seeding::Standard, 5, 2, {}, {0, "", true}, {0, "", true},
+         [&](CNetWareBinderyPage& page) {
+             chooseServer(nullptr)(page);
+             EXPECT_EQ(Tree(page, B::IDC_AVAILABLE).GetCount(), 0u);
+             EXPECT_EQ(Tree(page, B::IDC_SELECTED).GetCount(), 0u);
+             EXPECT_TRUE(AllEnabled(page, {B::IDC_QUEUES_GROUP, B::IDC_PORT, B::IDC_AVAILABLE, B::IDC_SELECTED,
+                                           B::IDC_CREATE, B::IDC_REASSIGN}, false));
+             EXPECT_TRUE(AllEnabled(page, {B::IDC_SERVER, B::IDC_NAME}, true));
+         },
+         {{".6.3.2.4.9.1.2.1", ""}}},
+        // NDS alone is a configuration (whether or not the NDS page was shown).
+        {"PServer with NDS only", Seeding::NothingAssigned, 5, 2, {{".6.3.2.4.13.0", Utf16("CN=PS1.O=ACME")}},
+         {0, "", true}, {0, "", true}, nullptr, {{".6.3.2.4.9.1.2.1", ""}}},
+        // No bindery queue, no NDS and no printer number: NetWare printing is
+        // not configured, and the unit is told so.
+        {"PServer with nothing configured", Seeding::NothingAssigned, 5, 2, {}, {0, "", true}, {0, "", true},
+         nullptr, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
+    };
+    for (const StateRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        RunStateRow(r);
+    }
+}
+
+// Save to a file from one unit, restore into another through the sheet: the
+// three NetWare sections as the Part lists their variables, and the second
+// unit holding the first one's values for each of them after OK.
+TEST_F(NetWareSheetFlowTest, NetWareSectionsSavedFromOneUnitRestoreIntoAnother) {
+    using Section = std::map<std::string, std::string>;
+    const Section port1 = {{".6.3.2.4.10.1.3.1", "<2>255"}, {".6.3.2.4.10.1.4.1", "<2>2"},
+                           {".6.3.2.4.10.1.5.1", "<4>FONTQ"}, {".6.3.2.4.10.1.6.1", "<4>"},
+                           {".6.3.2.4.10.1.7.1", "<2>2"},   {".6.3.2.4.10.1.8.1", "<2>12"},
+                           {".6.3.2.4.10.1.9.1", "<2>2"}};
+    const Section port2 = {{".6.3.2.4.10.1.3.2", "<2>9"}, {".6.3.2.4.10.1.4.2", "<2>1"},
+                           {".6.3.2.4.10.1.5.2", "<4>"},  {".6.3.2.4.10.1.6.2", "<4>"},
+                           {".6.3.2.4.10.1.7.2", "<2>1"}, {".6.3.2.4.10.1.8.2", "<2>0"},
+                           {".6.3.2.4.10.1.9.2", "<2>1"}};
+    // Level 5: indices 2 to 6, 8, 10, 11, 12, 14 and 17, and the password typed.
+    const Section netware = {{".6.3.2.4.1.0", "<2>2"},      {".6.3.2.4.2.0", "<2>4"},  {".6.3.2.4.3.0", "<2>2"},
+                             {".6.3.2.4.4.0", "<4>PS1"},    {".6.3.2.4.5.0", "<4>nwpass"},
+                             {".6.3.2.4.6.0", "<2>20"},     {".6.3.2.4.8.0", "<2>1"},
+                             {".6.3.2.4.10.1.5.1", "<4>FONTQ"}, {".6.3.2.4.16.0", "<2>2"},
+                             {".6.3.2.4.17.0", "<2>3"},     {".6.3.2.4.19.0", "<2>2"}, {".6.3.2.4.21.0", "<2>2"}};
+    const Section nds = {{".6.3.2.4.13.0", "<4>CN=PS1.O=ACME"}, {".6.3.2.4.14.0", "<4>ACME_TREE"},
+                         {".6.3.2.4.15.0", "<4>FS1"}};
+
+    auto first = Unit(5, 2);
+    for (const auto& section : {port1, port2, netware, nds})
+        for (const auto& [oid, value] : section) first.values[oid] = value.substr(3);
+    first.values.erase(".6.3.2.4.5.0");  // write-only: typed at the save
+    first.values[".6.3.2.4.13.0"] = Utf16("CN=PS1.O=ACME");
+    StartSheetUnit(first);
+    const std::string file = FreshFile("netware_sections.cfg");
+    SaveSheetToFile(file, "nwpass");
+    const std::string prefix = Full("");
+    auto read = [&](const char* name) {
+        Section out;
+        for (const std::string& line : ReadPrivateProfileSection(name, file.c_str())) {
+            const size_t eq = line.find('=');
+            std::string key = line.substr(0, eq);
+            if (key.rfind(prefix, 0) == 0) key = key.substr(prefix.size());
+            out[key] = line.substr(eq + 1);
+        }
+        return out;
+    };
+    EXPECT_EQ(read("NetWarePort1"), port1);
+    EXPECT_EQ(read("NetWarePort2"), port2);
+    EXPECT_EQ(read("NetWare"), netware);
+    EXPECT_EQ(read("NDS"), nds);
+    std::map<std::string, std::string> saved;
+    for (const auto& section : {port1, port2, netware, nds})
+        for (const auto& [oid, value] : section)
+            if (oid != ".6.3.2.4.5.0") saved[oid] = Value(oid);
+
+    // The second unit: its own settings everywhere, another print-server
+    // name; OK at once, or after a look at both NetWare pages.
+    for (bool looked : {false, true}) {
+        SCOPED_TRACE(looked ? "pages looked at" : "OK at once");
+        auto second = Unit(5, 2);
+        second.values[".6.3.2.4.4.0"] = "PS2";
+        StartSheetUnit(second);
+        RunSheetWithOk(
+            [&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage& bindery) {
+                if (!looked) return;
+                ASSERT_TRUE(s.SetActivePage(&netware));
+                EXPECT_EQ(netware.GetDlgItemText(N::IDC_SCAN_TIME), "20");
+                EXPECT_EQ(netware.IsDlgButtonChecked(N::IDC_FONT_DOWNLOAD), BST_CHECKED);
+                EXPECT_EQ(netware.GetDlgItemText(N::IDC_FORM_NUMBER), "12");
+                ASSERT_TRUE(s.SetActivePage(&bindery));
+                EXPECT_EQ(bindery.GetDlgItemText(B::IDC_NAME), "PS1");
+            },
+            file.c_str());
+        std::map<std::string, std::string> restored;
+        for (const auto& [oid, value] : saved) restored[oid] = Value(oid);
+        EXPECT_EQ(restored, saved);
+        EXPECT_EQ(SetValues()[".6.3.2.4.5.0"], "nwpass");
+    }
+}
+
+// A file of an NPrinter unit restored into a PServer unit: the NetWare page
+// shows the file's mode, and OK keeps it with its printer number and NDS name.
+TEST_F(NetWareSheetFlowTest, AnNPrinterFileRestoredIntoAPServerUnitKeepsItsMode) {
+    auto first = Unit(5, 3);
+    first.values[".6.3.2.4.10.1.5.1"] = "FS1";
+    first.values[".6.3.2.4.10.1.3.1"] = "7";
+    first.values[".6.3.2.4.13.0"] = Utf16("CN=NPS1.O=ACME");
+    StartSheetUnit(first);
+    const std::string file = FreshFile("nprinter.cfg");
+    SaveSheetToFile(file, "");
+    StartSheetUnit(Unit(5, 2));
+    RunSheetWithOk(
+        [&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage&) {
+            // This unit services Q1 and Q3: the mode handler warns at the
+            // controls' fill and again as the page is shown.
+            ui.ExpectBox(5380, IDOK);
+            ui.ExpectBox(5380, IDOK);
+            ASSERT_TRUE(s.SetActivePage(&netware));
+            EXPECT_EQ(netware.IsDlgButtonChecked(N::IDC_NPRINTER), BST_CHECKED);
+            EXPECT_EQ(netware.GetDlgItemText(N::IDC_PRINTER_NUMBER), "7");
+        },
+        file.c_str());
+    EXPECT_EQ(Value(".6.3.2.4.3.0"), "3");
+    EXPECT_EQ(Value(".6.3.2.4.10.1.3.1"), "7");
+    EXPECT_EQ(Value(".6.3.2.4.10.1.5.1"), "FS1");
+    EXPECT_EQ(Value(".6.3.2.4.13.0"), Utf16("CN=NPS1.O=ACME"));
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The device commands of the whole program in a NetWare view, whose units
+// are found through the IPX hub and a seeded bindery, and in a serial view,
+// whose units sit at the end of virtual COM ports: the target by the view's
+// Type (a command reaches the unit over its own link), the commands that
+// need an IP address refused, a silent unit reported under its link's
+// category, and a NetWare product the program does not support.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "access/error_report.h"
+#include "config/config_pause.h"
+#include "platform/ipx/ipx.h"
+#include "platform/ipx/ipx_hub.h"
+#include "platform/serial/comm_port.h"
+#include "res/command_ids.h"
+#include "sim/agent/agent_ber.h"
+#include "sim/links/ipx_link.h"
+#include "sim/links/serial_link.h"
+#include "sim/mib/device_unit.h"
+#include "shell/views/protocol_search_lists.h"
+#include "shell/zedra32_view.h"
+#include "tests/shell/app_fixture.h"
+#include "tests/support/nwsim_fixture.h"
+
+namespace {
+
+using testsupport::LoopbackAddress;
+
+constexpr uint32_t kNetwork = 0x0000ABCD;
+
+const char* const kUnitProfile =
+    "line=maker\ngeneral=5\ncommands=1\ncommunity=1\nports=6\ntcpip=5\nnetware=0\nvines=0\n"
+    "lanmanager=0\nethertalk=0\ntokenring=0\nport_count=1\ntrap_entries=2\nsmtp_entries=1\n"
+    "ethertalk_ports=0\nnetware_servers=0\nvines_services=0\nprotocols=1:TCP/IP\n";
+
+enum class Link { NetWare, Serial };
+
+class DeviceCommandsLinksTest : public AppTest, public NwSimWorld {
+protected:
+    void SetUp() override {
+        ::setenv("CORVANE_NET_SANDBOX", "loopback", 0);
+        AppTest::SetUp();
+        SetUpWorld();
+        RegisterProtocolSearchLists();  // as the program's main does
+        ipx::InstallIpxProvider();
+        ASSERT_EQ(m_hub.Start(LoopbackAddress(1), 0, kNetwork), 0);
+        ::setenv(ipx::kHubEnvironment, m_hub.Location().ToText().c_str(), 1);
+        World().server("FS1").attach("FS1", "SUPERVISOR");
+        savedPause = SetConfigPause([](DWORD) {});
+        WriteProfileInt("Timeouts", "GetTimeout", 200);
+        WriteProfileInt("Timeouts", "SetTimeout", 200);
+        InstallErrorBoxPresenter([this](const ErrorBoxRequest& r) {
+            reports.push_back(r);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        RemoveErrorBoxPresenter();
+        AppTest::TearDown();
+        ipxLinks.clear();
+        serialLinks.clear();
+        units.clear();
+        for (auto& mib : mibs) mib->Stop();
+        mibs.clear();
+        for (int n = 1; n <= 9; ++n) serial::SetPortPath(n, "");
+        m_hub.Stop();
+        ::unsetenv(ipx::kHubEnvironment);
+        SetConfigPause(savedPause);
+    }
+
+    // The n-th unit: its SNMP side (the device MIB) and its discovery side,
+    // which reports the MIB's communities. The agent is the link's.
+    sim::SimUnit& Unit(uint32_t n, const std::string& name, sim::SimProfile profile = {}) {
+        std::string error;
+        auto parsed = sim::ParseProfile(kUnitProfile, &error);
+        EXPECT_TRUE(parsed.has_value()) << error;
+        mibs.push_back(std::make_unique<sim::CSimDeviceUnit>(*parsed, LoopbackAddress(static_cast<int>(20 + n))));
+        EXPECT_TRUE(mibs.back()->Start(&error)) << error;
+        profile.systemName = name;
+        // The address its discovery reply names: a configured unit.
+        units.push_back(std::make_unique<sim::SimUnit>(sim::SimHwAddress(n), mibs.back()->ActiveAddress(), profile));
+        sim::SimSettings settings = units.back()->Configured();
+        settings.getCommunity = mibs.back()->ActiveGetCommunity();
+        settings.setCommunity = mibs.back()->ActiveSetCommunity();
+        units.back()->SetConfigured(settings);
+        units.back()->Reset();
+        return *units.back();
+    }
+    sim::SimIpxLink& OnHub(uint32_t n, const std::string& name, sim::SimSpxProfile spx = {},
+                           sim::SimProfile profile = {}) {
+        sim::SimUnit& unit = Unit(n, name, profile);
+        ipxLinks.push_back(std::make_unique<sim::SimIpxLink>(unit, spx, mibs.back()->SharedAgent()));
+        EXPECT_EQ(ipxLinks.back()->Start(), 0);
+        ipxLinks.back()->Register(World());
+        return *ipxLinks.back();
+    }
+    sim::SimSerialLink& OnCom(int n, const std::string& name) {
+        sim::SimUnit& unit = Unit(static_cast<uint32_t>(n), name);
+        const std::string path = testsupport::ScratchPath("serial.COM" + std::to_string(n));
+        serial::SetPortPath(n, path);
+        serialLinks.push_back(std::make_unique<sim::SimSerialLink>(unit, mibs.back()->SharedAgent()));
+        EXPECT_EQ(serialLinks.back()->Start(path), 0);
+        return *serialLinks.back();
+    }
+    // The program on a view of the link's Type listing the entries, after its
+    // first search. The units' communities are the access list's entry named
+    // accessName (the target's address text); its default is wrong.
+    void StartProgram(Link link, const std::vector<std::string>& entries, const std::string& accessName) {
+        Seed();
+        const bool netWare = link == Link::NetWare;
+        const std::string view = netWare ? "Novell" : "Cable";
+        Key(view, netWare ? 7 : 8, 16);
+        Value(view, "Columns", netWare ? "NW Name,Serial #,Network #,H/W Address" : "System Name,H/W Address,Serial Port");
+        WriteProfileInt(("Views\\" + view).c_str(), "NetSearchBuild", 0);
+        WriteProfileInt(("Views\\" + view).c_str(), "ListBuild", 1);
+        for (size_t i = 0; i < entries.size(); ++i) Value(view, ("dev" + std::to_string(i)).c_str(), entries[i]);
+        const char* section = netWare ? "Access\\NW" : "Access\\COM";
+        WriteProfileString(section, "<Default>Get", "wrong");
+        WriteProfileString(section, "<Default>Set", "wrong");
+        WriteProfileString(section, (accessName + "Get").c_str(), mibs.front()->ActiveGetCommunity().c_str());
+        WriteProfileString(section, (accessName + "Set").c_str(), mibs.front()->ActiveSetCommunity().c_str());
+        WriteProfileString(section, "All", accessName.c_str());
+        WriteProfileString("General", "CurrentView", view.c_str());
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(WaitSearchDone());
+    }
+    CZedra32View& List() { return *Frame().GetListView(); }
+    void Focus(int column, const std::string& text) {
+        for (int row = 0; row < List().GetItemCount(); ++row)
+            if (List().GetItemText(row, column) == text) {
+                List().SelectItem(row);
+                return;
+            }
+        ADD_FAILURE() << text << " is not listed";
+    }
+    // The variables written, those that came over UDP marked.
+    std::vector<std::string> SetOids(sim::CSimDeviceUnit& mib) const {
+        std::vector<std::string> oids;
+        for (const auto& r : mib.Agent().Requests())
+            if (r.m_message.m_pdu == sim::kSetRequest)
+                for (const auto& b : r.m_message.m_bindings)
+                    oids.push_back(sim::OidText(b.m_oid) + (r.m_via == sim::AgentTransport::Udp ? " over UDP" : ""));
+        return oids;
+    }
+    // The one report since the last call is message under category.
+    void ExpectReport(UINT message, int category) {
+        const ErrorReportText expected = ComposeErrorReport(message, category, 0, 0);
+        std::string all;
+        for (const auto& r : reports) all += "[" + r.caption + ": " + r.text + "] ";
+        ASSERT_EQ(reports.size(), 1u) << all;
+        EXPECT_EQ(reports[0].text, expected.message);
+        EXPECT_EQ(reports[0].caption, expected.title);
+        reports.clear();
+    }
+
+    ipx::CIpxHub m_hub;
+    std::vector<std::unique_ptr<sim::CSimDeviceUnit>> mibs;
+    std::vector<std::unique_ptr<sim::SimUnit>> units;
+    std::vector<std::unique_ptr<sim::SimIpxLink>> ipxLinks;
+    std::vector<std::unique_ptr<sim::SimSerialLink>> serialLinks;
+    std::vector<ErrorBoxRequest> reports;
+    std::function<void(DWORD)> savedPause;
+};
+
+// The same commands over both links: Print Configuration Sheet writes over
+// the view's link, What's Wrong is titled by the view's Type, Enter IP
+// Address and Setup Unlisted IP are refused, and a unit that has gone
+// silent gets 5018 under the link's category from Configuration.
+TEST_F(DeviceCommandsLinksTest, CommandsReachTheUnitOverTheViewsLink) {
+    struct Row {
+        Link link;
+        const char* name;
+        int category;
+    } rows[] = {
+        {Link::NetWare, "NetWare view over the IPX hub", ERRCAT_VINES},
+        {Link::Serial, "serial view over COM1", ERRCAT_SERIAL},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string title;
+        std::function<void()> silence;
+        if (row.link == Link::NetWare) {
+            // No NW name of its own: tag and serial number.
+            sim::SimIpxLink& link = OnHub(1, "Attic");
+            StartProgram(row.link, {"1"}, "0000ABCD-001122000001");
+            Focus(0, "QKP1");
+            title = "QKP1 - 001122000001";
+            silence = [&link] { link.Stop(); };
+        } else {
+            sim::SimSerialLink& link = OnCom(1, "Cellar");
+            StartProgram(row.link, {"COM1"}, "COM1");
+            Focus(0, "Cellar");
+            title = "Cellar - COM1";
+            silence = [&link] { link.Stop(); };
+        }
+        sim::CSimDeviceUnit& mib = *mibs.back();
+        CPrintServer* device = app->GetViewManager().GetSelectedDevice();
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->HasReplied());
+
+        ui->ExpectBox(6084, IDYES);
+        ui->ExpectBox(6085, IDOK);
+        mib.Agent().ClearRequests();
+        EXPECT_TRUE(app->OnCommand(ID_DEVICE_PRINT_CONFIG_SHEET));
+        ui->Verify();
+        EXPECT_EQ(SetOids(mib), std::vector<std::string>{mib.Enterprise() + ".2.3.0"});
+
+        std::string text;
+        ASSERT_EQ(device->GetStatusText(text, 255), 0);
+        ui->ExpectBoxText(text, IDOK);
+        EXPECT_TRUE(app->OnCommand(ID_DEVICE_WHATS_WRONG));
+        ui->Verify();
+        EXPECT_EQ(ui->Boxes().back().caption, title);
+
+        for (UINT id : {ID_DEVICE_ENTER_IP, ID_DEVICE_SETUP_UNLISTED_IP}) {
+            ui->ExpectBox(5025, IDOK);
+            EXPECT_TRUE(app->OnCommand(id));
+            ui->Verify();
+        }
+
+        silence();
+        device->Query(nullptr);
+        ASSERT_FALSE(device->HasReplied());
+        const size_t dialogs = ui->Dialogs().size();
+        EXPECT_TRUE(app->OnCommand(ID_DEVICE_CONFIGURATION));
+        ExpectReport(5018, row.category);
+        EXPECT_EQ(ui->Dialogs().size(), dialogs) << "nothing opened";
+
+        app->ExitInstance();
+        app.reset();
+        ipxLinks.clear();
+        serialLinks.clear();
+        units.clear();
+        mibs.clear();
+    }
+}
+
+// A NetWare unit of a product the program does not support (reply format 0):
+// Configuration says so under the NetWare link's category and opens nothing.
+TEST_F(DeviceCommandsLinksTest, UnsupportedNetWareProductIsRefused) {
+    sim::SimProfile old;
+    old.datecode = "953912";
+    old.productType = "EtherPrinta";
+    OnHub(2, "Basement", {.format = 0, .productNumber = 1100}, old);
+    StartProgram(Link::NetWare, {"2"}, "0000ABCD-001122000002");
+    Focus(0, "QKP2");
+    CPrintServer* device = app->GetViewManager().GetSelectedDevice();
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->GetReplyFormat(), 0);
+    mibs.back()->Agent().ClearRequests();
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_CONFIGURATION));
+    ExpectReport(5046, ERRCAT_VINES);
+    EXPECT_TRUE(ui->Dialogs().empty());
+    EXPECT_TRUE(mibs.back()->Agent().Requests().empty());
+}
+
+}  // namespace

@@ -27,6 +27,8 @@ if(TARGET corvane_shell AND TARGET corvane_nwapi)
   corvane_test(shell_device_commands_links_test FOLDER shell TIER e2e GUI
     SOURCES device_commands_links_test.cpp
     LIBS corvane_shell corvane_ui_testing corvane_sim corvane_netsim)
+  target_compile_definitions(shell_device_commands_links_test PRIVATE
+    CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   add_dependencies(shell_device_commands_links_test corvane_nwapi)
   set_property(TEST shell_device_commands_links_test APPEND PROPERTY ENVIRONMENT
     "CORVANE_NWAPI=${CORVANE_STANDINS_DIR}/nwapi/libnwapi.so")

@@ -7,12 +7,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
-#include <thread>
 
 #include "access/error_report.h"
 #include "access/mib_settings.h"
@@ -25,7 +22,6 @@
 #include "config/config_prop_sheet.h"
 #include "config/multi_config_model.h"
 #include "config/wz_wizard_sheet.h"
-#include "platform/registry/folders.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ip_address_ctrl.h"
 #include "res/resource_ids.h"
@@ -40,6 +36,7 @@
 #include "sim/agent/agent_ber.h"
 #include "sim/mib/device_unit.h"
 #include "tests/shell/app_fixture.h"
+#include "tests/shell/multi_config_golden.h"
 
 namespace {
 
@@ -298,22 +295,6 @@ TEST_F(DeviceCommandsE2eTest, WizardOnAnUnconfiguredUnitWritesItsConfiguration) 
     EXPECT_EQ(List().GetItemText(0, 1), kept);
 }
 
-// The multi-unit log against its hand-written form: the run-dependent fields
-// (the heading's time and the units' addresses) are filled in first.
-std::string FilledGolden(const std::string& golden, const std::string& time) {
-    static const std::regex token(R"(\{(time|\d+)~*\})");
-    std::string out;
-    auto from = golden.cbegin();
-    for (std::sregex_iterator it(golden.begin(), golden.end(), token), end; it != end; ++it) {
-        out.append(from, golden.cbegin() + it->position());
-        std::string field = (*it)[1] == "time" ? time : LoopbackAddress(std::stoi((*it)[1]));
-        field.resize(std::max(field.size(), static_cast<size_t>(it->length())), ' ');
-        out += field;
-        from = golden.cbegin() + it->position() + it->length();
-    }
-    return out.append(from, golden.cend());
-}
-
 // Three units, the settings one box: A takes them and resets, B refuses the
 // access list's community, C offers telnet only.
 TEST_F(DeviceCommandsE2eTest, MultipleConfigurationWritesItsLog) {
@@ -326,37 +307,11 @@ TEST_F(DeviceCommandsE2eTest, MultipleConfigurationWritesItsLog) {
     StartProgram();
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
     for (int row = 0; row < List().GetItemCount(); ++row) List().SetCheck(row, TRUE);
-    const std::string path = GetProgramFolder() + "zdmltcfg.txt";
-    std::filesystem::remove(path);
-
-    ui->ExpectDialog(IDD_MULTI_CONFIG, [](CDialog& d) {
-        dynamic_cast<CButton*>(d.GetDlgItem(CMultiConfigModel::IDC_CONNECTION_TIMEOUT))->Click();  // once: on
-        d.GetButton(IDOK)->Click();
-    });
-    ui->ExpectBox(6123, IDYES);
-    const std::time_t before = std::time(nullptr);
-    EXPECT_TRUE(app->OnCommand(ID_DEVICE_MULTI_CONFIG));
-    const std::time_t after = std::time(nullptr);
-    ui->Verify();
+    RunMultiConfigAgainstCopy(*app, *ui, CMultiConfigModel::IDC_TCPIP,
+                              "1 configured units are resetting.\nThey are unreachable until reinitialization is "
+                              "complete.\n\nView the results of the multi-unit configuration?",
+                              IDYES, "multi_config_log");
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_EQ(ui->Boxes().back().text,
-              "1 configured units are resetting.\nThey are unreachable until reinitialization is complete.\n\n"
-              "View the results of the multi-unit configuration?");
-    ASSERT_FALSE(ui->Launches().empty());
-    EXPECT_EQ(ui->Launches().back().args, std::vector<std::string>{path}) << "Yes opens the log";
-
-    const std::string log = testsupport::ReadBytes(path);
-    const size_t heading = log.find("\r\n");
-    ASSERT_NE(heading, std::string::npos);
-    const std::string time = log.substr(heading + 2, 24);
-    std::tm tm{};
-    ASSERT_NE(strptime(time.c_str(), "%a %b %e %H:%M:%S %Y", &tm), nullptr) << time;
-    tm.tm_isdst = -1;
-    const std::time_t stamped = std::mktime(&tm);
-    EXPECT_TRUE(stamped >= before && stamped <= after) << time;
-    std::ifstream in(std::string(CORVANE_TEST_DATA) + "/multi_config_log/expected.txt", std::ios::binary);
-    ASSERT_TRUE(in);
-    EXPECT_EQ(log, FilledGolden(std::string(std::istreambuf_iterator<char>(in), {}), time));
 
     // A took the setting and was reset once; B and C were not touched.
     const auto timeout = farm->Mib(0)->Find(".6.3.1.4.8.0");

@@ -3,7 +3,8 @@
 // whose units sit at the end of virtual COM ports: the target by the view's
 // Type (a command reaches the unit over its own link), the commands that
 // need an IP address refused, a silent unit reported under its link's
-// category, and a NetWare product the program does not support.
+// category, a NetWare product the program does not support, and Multiple
+// Configuration with its log over IPX.
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "access/error_report.h"
 #include "config/config_pause.h"
+#include "config/multi_config_model.h"
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_hub.h"
 #include "platform/serial/comm_port.h"
@@ -23,6 +25,7 @@
 #include "shell/views/protocol_search_lists.h"
 #include "shell/zedra32_view.h"
 #include "tests/shell/app_fixture.h"
+#include "tests/shell/multi_config_golden.h"
 #include "tests/support/nwsim_fixture.h"
 
 namespace {
@@ -106,9 +109,10 @@ protected:
         return *serialLinks.back();
     }
     // The program on a view of the link's Type listing the entries, after its
-    // first search. The units' communities are the access list's entry named
-    // accessName (the target's address text); its default is wrong.
-    void StartProgram(Link link, const std::vector<std::string>& entries, const std::string& accessName) {
+    // first search. The units' communities are the access list's entries
+    // named by the targets' address texts; its default is wrong.
+    void StartProgram(Link link, const std::vector<std::string>& entries,
+                      const std::vector<std::string>& accessNames) {
         Seed();
         const bool netWare = link == Link::NetWare;
         const std::string view = netWare ? "Novell" : "Cable";
@@ -120,9 +124,13 @@ protected:
         const char* section = netWare ? "Access\\NW" : "Access\\COM";
         WriteProfileString(section, "<Default>Get", "wrong");
         WriteProfileString(section, "<Default>Set", "wrong");
-        WriteProfileString(section, (accessName + "Get").c_str(), mibs.front()->ActiveGetCommunity().c_str());
-        WriteProfileString(section, (accessName + "Set").c_str(), mibs.front()->ActiveSetCommunity().c_str());
-        WriteProfileString(section, "All", accessName.c_str());
+        std::string all;
+        for (const std::string& name : accessNames) {
+            WriteProfileString(section, (name + "Get").c_str(), mibs.front()->ActiveGetCommunity().c_str());
+            WriteProfileString(section, (name + "Set").c_str(), mibs.front()->ActiveSetCommunity().c_str());
+            all += (all.empty() ? "" : ",") + name;
+        }
+        WriteProfileString(section, "All", all.c_str());
         WriteProfileString("General", "CurrentView", view.c_str());
         ASSERT_TRUE(Start());
         ASSERT_TRUE(WaitSearchDone());
@@ -185,13 +193,13 @@ TEST_F(DeviceCommandsLinksTest, CommandsReachTheUnitOverTheViewsLink) {
         if (row.link == Link::NetWare) {
             // No NW name of its own: tag and serial number.
             sim::SimIpxLink& link = OnHub(1, "Attic");
-            StartProgram(row.link, {"1"}, "0000ABCD-001122000001");
+            StartProgram(row.link, {"1"}, {"0000ABCD-001122000001"});
             Focus(0, "QKP1");
             title = "QKP1 - 001122000001";
             silence = [&link] { link.Stop(); };
         } else {
             sim::SimSerialLink& link = OnCom(1, "Cellar");
-            StartProgram(row.link, {"COM1"}, "COM1");
+            StartProgram(row.link, {"COM1"}, {"COM1"});
             Focus(0, "Cellar");
             title = "Cellar - COM1";
             silence = [&link] { link.Stop(); };
@@ -245,7 +253,7 @@ TEST_F(DeviceCommandsLinksTest, UnsupportedNetWareProductIsRefused) {
     old.datecode = "953912";
     old.productType = "EtherPrinta";
     OnHub(2, "Basement", {.format = 0, .productNumber = 1100}, old);
-    StartProgram(Link::NetWare, {"2"}, "0000ABCD-001122000002");
+    StartProgram(Link::NetWare, {"2"}, {"0000ABCD-001122000002"});
     Focus(0, "QKP2");
     CPrintServer* device = app->GetViewManager().GetSelectedDevice();
     ASSERT_NE(device, nullptr);
@@ -255,6 +263,29 @@ TEST_F(DeviceCommandsLinksTest, UnsupportedNetWareProductIsRefused) {
     ExpectReport(5046, ERRCAT_VINES);
     EXPECT_TRUE(ui->Dialogs().empty());
     EXPECT_TRUE(mibs.back()->Agent().Requests().empty());
+}
+
+// Multiple Configuration in a NetWare view: the NetWare box locked, the
+// setting written over IPX to the unit whose communities the access list
+// knows, the other logged with 3325; the log in the layout of views other
+// than TCP/IP, against its hand-written copy.
+TEST_F(DeviceCommandsLinksTest, MultipleConfigurationOverIpxWritesItsLog) {
+    OnHub(3, "Front");
+    OnHub(4, "Back");
+    StartProgram(Link::NetWare, {"3", "4"}, {"0000ABCD-001122000003"});
+    ASSERT_EQ(List().GetItemCount(), 2);
+    ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
+    for (int row = 0; row < List().GetItemCount(); ++row) List().SetCheck(row, TRUE);
+    for (auto& mib : mibs) mib->Agent().ClearRequests();
+    RunMultiConfigAgainstCopy(*app, *ui, CMultiConfigModel::IDC_NETWARE,
+                              "1 configured units are resetting.\nThey are unreachable until reinitialization is "
+                              "complete.\n\nView the results of the multi-unit configuration?",
+                              IDNO, "multi_config_log_netware");
+    EXPECT_TRUE(reports.empty());
+    // The setting, then the reset, both over IPX.
+    const std::string prefix = mibs[0]->Enterprise();
+    EXPECT_EQ(SetOids(*mibs[0]), (std::vector<std::string>{prefix + ".6.3.1.4.8.0", prefix + ".2.2.0"}));
+    EXPECT_TRUE(SetOids(*mibs[1]).empty());
 }
 
 }  // namespace

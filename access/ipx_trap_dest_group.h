@@ -15,25 +15,19 @@ public:
     // The trap-destination section id is formatted as NetWareTrapDest1.
     int SaveToFileId(UINT sectionId, const char* file) override;
     int LoadFromFileId(UINT sectionId, const char* file) override;
-    // Node and network numbers are binary: files hold them as hexadecimal digits.
-    int SaveToFile(const char* section, const char* file) override;
-    int LoadFromFile(const char* section, const char* file) override;
 
-    int GetNodeAddressHex(std::string& text) const { return GetHex(kNodeAddress, text); }
-    int GetNetworkAddressHex(std::string& text) const { return GetHex(kNetworkAddress, text); }
+    int GetNodeAddressHex(std::string& text) const { return GetOctetsHex(kNodeAddress, text); }
+    int GetNetworkAddressHex(std::string& text) const { return GetOctetsHex(kNetworkAddress, text); }
     int GetPrinterTraps(int& n) const { return GetInt(kPrinterTraps, n); }
     int GetPortsToTrap(int& n) const { return GetInt(kPortsToTrap, n); }
     int GetPortCount(int& n) const { return GetCount(kPortCount, kMibMaxPorts, n); }
     int GetSupportedTraps(int& n) const { return GetInt(kSupportedTraps, n); }
-    int SetNodeAddressHex(const std::string& text) { return SetHex(kNodeAddress, text); }
-    int SetNetworkAddressHex(const std::string& text) { return SetHex(kNetworkAddress, text); }
+    int SetNodeAddressHex(const std::string& text) { return SetOctetsHex(kNodeAddress, text); }
+    int SetNetworkAddressHex(const std::string& text) { return SetOctetsHex(kNetworkAddress, text); }
     int SetPrinterTraps(int n) { return SetInt(kPrinterTraps, n); }
     int SetPortsToTrap(int n) { return SetInt(kPortsToTrap, n); }
     static int CheckHex(const std::string& text);
 
 private:
-    int GetHex(int i, std::string& text) const;
-    int SetHex(int i, const std::string& text);
     std::string Section(UINT sectionId) const;
-    int LoadAddress(int i, const char* section, const char* file);
 };

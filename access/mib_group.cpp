@@ -1,6 +1,7 @@
 #include "access/mib_group.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +92,27 @@ void CMibGroup::Exclude(int index) {
 void CMibGroup::Include(int index) {
     auto it = std::lower_bound(m_excluded.begin(), m_excluded.end(), index);
     if (it != m_excluded.end() && *it == index) m_excluded.erase(it);
+}
+
+int CMibGroup::GetOctetsHex(int i, std::string& text) const {
+    BYTE octets[kMaxOctets];
+    DWORD len = sizeof octets;
+    int rc = GetOctets(i, octets, len);
+    if (rc == 0) text = FormatHex(octets, len);
+    return rc;
+}
+
+int CMibGroup::SetOctetsHex(int i, const std::string& text) {
+    Octets octets;
+    int rc = ParseHex(text, octets);
+    if (rc != 0) return rc;
+    DWORD len = static_cast<DWORD>(octets.size());
+    return SetOctets(i, octets.data(), len);
+}
+
+void CMibGroup::FileAsHex(int index) {
+    auto it = std::lower_bound(m_fileHex.begin(), m_fileHex.end(), index);
+    if (it == m_fileHex.end() || *it != index) m_fileHex.insert(it, index);
 }
 
 void CMibGroup::TruncateVariables(int count) {
@@ -409,6 +431,10 @@ int CMibGroup::SaveToFile(const char* section, const char* file) {
             case SNMP_SYNTAX_OCTETS: {
                 std::vector<BYTE> octets;
                 var->GetBytes(octets);
+                if (std::binary_search(m_fileHex.begin(), m_fileHex.end(), static_cast<int>(i))) {
+                    value = "<4>" + FormatHex(octets.data(), octets.size());
+                    break;
+                }
                 if (octets.size() > static_cast<size_t>(kMaxFileOctets) || !SurvivesFile(octets)) {
                     result = kSnmpNoValue;
                     continue;
@@ -466,6 +492,14 @@ int CMibGroup::LoadFromFile(const char* section, const char* file) {
                 break;
             }
             case '4': {
+                if (std::binary_search(m_fileHex.begin(), m_fileHex.end(), index) &&
+                    IsHexFiled(index, text)) {
+                    Octets octets;
+                    rc = ParseHex(text, octets);
+                    DWORD len = static_cast<DWORD>(octets.size());
+                    if (rc == 0) rc = SetOctets(index, octets.data(), len);
+                    break;
+                }
                 DWORD len = static_cast<DWORD>(text.size());
                 rc = SetOctets(index, reinterpret_cast<const BYTE*>(text.data()), len);
                 break;
@@ -476,6 +510,17 @@ int CMibGroup::LoadFromFile(const char* section, const char* file) {
         if (rc != 0) result = rc;
     }
     return result;
+}
+
+// Twice as many hexadecimal digits as the unit's value has octets is the hex form;
+// any other text is taken as the octets themselves, as an older file holds them.
+bool CMibGroup::IsHexFiled(int index, const std::string& text) const {
+    std::vector<BYTE> current;
+    m_vars[static_cast<size_t>(index)]->GetBytes(current);
+    if (text.empty() || text.size() != 2 * current.size()) return false;
+    for (unsigned char c : text)
+        if (!std::isxdigit(c)) return false;
+    return true;
 }
 
 int CMibGroup::LoadFromFileId(UINT sectionId, const char* file) {

@@ -90,6 +90,10 @@ public:
     int GetIp4(int i, BYTE octets[4]) const;
     int SetIp4(int i, const BYTE octets[4]);
 
+    // Octet strings as the upper-case hexadecimal digits the pages show.
+    int GetOctetsHex(int i, std::string& text) const;
+    int SetOctetsHex(int i, const std::string& text);
+
     static std::string FormatHex(const BYTE* octets, size_t len);
     static std::string FormatColonHex(const BYTE* octets, size_t len);
     static std::string FormatIpAddress(const BYTE* octets, size_t len);
@@ -111,9 +115,13 @@ protected:
     int AddVariableText(const std::string& oidText);
     void Exclude(int index);
     void Include(int index);
+    // A binary octet string (an address) is filed as the hexadecimal digits the
+    // pages show: its raw octets would be cut at a NUL or line break in a file.
+    void FileAsHex(int index);
     // Removes variables from the end (write-only variables appended for one operation).
     void TruncateVariables(int count);
     static std::string OidText(UINT oidStringId, int row = 0);
+    bool IsHexFiled(int index, const std::string& text) const;
     // The text of a value from a table of (value, string id); "UNKNOWN" otherwise.
     struct CodeName {
         long value;
@@ -127,6 +135,7 @@ protected:
 
     std::vector<std::unique_ptr<CSnmpVar>> m_vars;
     std::vector<int> m_excluded;  // ascending
+    std::vector<int> m_fileHex;   // ascending
     std::vector<BYTE> m_modified;
     int m_nErrorStatus = 0;
     int m_nErrorIndex = 0;

@@ -8,31 +8,16 @@ CTokenRingGroup::CTokenRingGroup() {
                     IDS_OID_IF_SPEED_1, IDS_OID_TR_LOCAL_ADDRESS})
         AddVariable(id);
     for (int i : {kLevel, kState, kSpeed}) Exclude(i);
+    FileAsHex(kLocalAddress);
 }
 
 int CTokenRingGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
-
-int CTokenRingGroup::GetLocalAddressHex(std::string& t) const {
-    BYTE octets[kMaxOctets];
-    DWORD len = sizeof octets;
-    int rc = GetOctets(kLocalAddress, octets, len);
-    if (rc == 0) t = FormatHex(octets, len);
-    return rc;
-}
 
 int CTokenRingGroup::GetSpeedMbps(int& n) const {
     DWORD speed = 0;
     int rc = GetUnsigned(kSpeed, speed);
     if (rc == 0) n = static_cast<int>(speed / 1000000);
     return rc;
-}
-
-int CTokenRingGroup::SetLocalAddressHex(const std::string& t) {
-    Octets octets;
-    int rc = ParseHex(t, octets);
-    if (rc != 0) return rc;
-    DWORD len = static_cast<DWORD>(octets.size());
-    return SetOctets(kLocalAddress, octets.data(), len);
 }
 
 int CTokenRingGroup::CheckLocalAddress(const std::string& t) {

@@ -17,12 +17,12 @@ public:
     int GetEarlyTokenRelease(int& n) const { return GetInt(kEarlyTokenRelease, n); }
     int GetPacketSize(int& n) const { return GetInt(kPacketSize, n); }
     int GetRouting(int& n) const { return GetInt(kRouting, n); }
-    int GetLocalAddressHex(std::string& t) const;
+    int GetLocalAddressHex(std::string& t) const { return GetOctetsHex(kLocalAddress, t); }
     int GetSpeedMbps(int& n) const;
     int SetPriority(int n) { return SetInt(kPriority, n); }
     int SetEarlyTokenRelease(int n) { return SetInt(kEarlyTokenRelease, n); }
     int SetPacketSize(int n) { return SetInt(kPacketSize, n); }
     int SetRouting(int n) { return SetInt(kRouting, n); }
-    int SetLocalAddressHex(const std::string& t);
+    int SetLocalAddressHex(const std::string& t) { return SetOctetsHex(kLocalAddress, t); }
     static int CheckLocalAddress(const std::string& t);
 };

@@ -8,6 +8,7 @@
 #include "access/ipx_trap_dest_group.h"
 #include "access/ports_group.h"
 #include "access/tcp_ip_group.h"
+#include "access/token_ring_group.h"
 #include "platform/registry/private_profile.h"
 #include "res/string_ids_mib.h"
 #include "tests/access/mib_sim_fixture.h"
@@ -215,6 +216,32 @@ TEST_F(FileTest, NetWareTrapNumbersAsHex) {
             EXPECT_TRUE(back.IsModified(CIpxTrapDestGroup::kPortsToTrap));
         }
     }
+}
+
+// An unset locally administered address is six zero octets: filed as digits it
+// survives the file, where the raw octets could not be saved at all.
+TEST_F(FileTest, TokenRingAddressAsHex) {
+    auto fill = [](CTokenRingGroup& g, const BYTE (&address)[6]) {
+        g.GetVariable(CTokenRingGroup::kLocalAddress)->SetBytes(address, 6);
+        for (int i : {CTokenRingGroup::kPriority, CTokenRingGroup::kEarlyTokenRelease,
+                      CTokenRingGroup::kPacketSize, CTokenRingGroup::kRouting})
+            g.GetVariable(i)->SetInt(1);
+    };
+    const BYTE zero[6] = {};
+    CTokenRingGroup saved;
+    fill(saved, zero);
+    ASSERT_EQ(saved.SaveToFile("TR", file.c_str()), 0);
+    const std::string key = saved.GetVariable(CTokenRingGroup::kLocalAddress)->GetName().GetText();
+    EXPECT_EQ(ReadPrivateProfileString("TR", key.c_str(), "none", file.c_str()), "<4>000000000000");
+
+    CTokenRingGroup back;
+    const BYTE other[6] = {0x40, 1, 2, 3, 4, 5};
+    fill(back, other);
+    ASSERT_EQ(back.LoadFromFile("TR", file.c_str()), 0);
+    std::string hex;
+    ASSERT_EQ(back.GetLocalAddressHex(hex), 0);
+    EXPECT_EQ(hex, "000000000000");
+    EXPECT_TRUE(back.IsModified(CTokenRingGroup::kLocalAddress));
 }
 
 TEST_F(FileTest, WriteOnlyValuesOnlyWhenTyped) {

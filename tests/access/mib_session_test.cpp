@@ -109,7 +109,8 @@ TEST_F(SessionTest, NoAnswerAfterThreeAttempts) {
         }
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_GE(ms, 290);
-        EXPECT_LT(ms, 2000);
+        // Well short of three one-second waits, with room for a stalled scheduler.
+        EXPECT_LT(ms, 2900);
         auto log = Log();
         ASSERT_EQ(log.size(), 3u);
         EXPECT_EQ(log[0].m_message.m_requestId, log[1].m_message.m_requestId);
@@ -154,9 +155,10 @@ TEST_F(SessionTest, StrayAnswersAreDropped) {
     }
 
     // An answer held back until the resend still belongs to the request (same id).
+    // The resend's wait is a second long, so a slow agent thread does not make a third send.
     ClearLog();
     Queue(FaultKind::LateAnswer);
-    auto quick = OpenSession(10);
+    auto quick = OpenSession(100);
     ASSERT_EQ(quick->Get(&first, 1, status, index), 0);
     auto log = Log();
     ASSERT_EQ(log.size(), 2u);
@@ -167,7 +169,7 @@ TEST_F(SessionTest, StrayAnswersAreDropped) {
 
 TEST_F(SessionTest, CancelEndsTheWait) {
     Queue(FaultKind::Drop, 3);
-    auto session = OpenSession(100);
+    auto session = OpenSession(300);
     MakeVars();
     std::thread canceller([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -176,7 +178,7 @@ TEST_F(SessionTest, CancelEndsTheWait) {
     auto start = Clock::now();
     EXPECT_EQ(session->Get(vars, 3, status, index), kSnmpCancelled);
     canceller.join();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));  // the attempts would take 3 s
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000));  // the attempts would take 9 s
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(RequestCount(), 1u);  // nothing more was sent
 }

@@ -17,6 +17,10 @@ namespace {
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
 
 using Clock = std::chrono::steady_clock;
+
+// Requests the unit answers wait three seconds an attempt, so a stalled
+// scheduler makes no resend (a resend meets the fault queued for one answer).
+constexpr int kAnswered = 300;
 using sim::FaultKind;
 
 // Sends a forged answer to each of the first count requests the unit logs,
@@ -72,7 +76,7 @@ protected:
 };
 
 TEST_F(SessionTest, ReadsValuesAndNames) {
-    auto session = OpenSession();
+    auto session = OpenSession(kAnswered);
     MakeVars();
     ASSERT_EQ(session->Get(vars, 3, status, index), 0);
     EXPECT_EQ(Text(vars[1]), "PS-SIM");
@@ -184,7 +188,7 @@ TEST_F(SessionTest, CancelEndsTheWait) {
 }
 
 TEST_F(SessionTest, ErrorStatusesAndCounts) {
-    auto session = OpenSession();
+    auto session = OpenSession(kAnswered);
     CSnmpVar get[3];
     get[0].SetOidText("1.3.6.1.2.1.1.5.0");
     get[1].SetOidText(Full(".9.9.0").c_str());
@@ -241,7 +245,7 @@ TEST_F(SessionTest, ErrorStatusesAndCounts) {
 
 // Get keeps the community in use; GetNext and Set switch to the target's.
 TEST_F(SessionTest, CommunityFollowsTheLastSwitch) {
-    auto session = OpenSession();
+    auto session = OpenSession(kAnswered);
     CSnmpVar name("1.3.6.1.2.1.1.5.0");
     ASSERT_EQ(session->Get(&name, 1, status, index), 0);
     ASSERT_EQ(session->Set(&name, 1, status, index), 0);

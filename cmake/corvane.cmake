@@ -1,13 +1,19 @@
 # Shared build rules for the project's own targets.
 
 set(CORVANE_WARNINGS -Wall -Wextra)
+# g++ 12's optimiser reports memcpy overlaps that cannot happen inside
+# libstdc++'s own string concatenation (fixed in g++ 13); off in its optimised
+# builds so they stay warning-free. The Debug test build keeps the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND CORVANE_WARNINGS -Wno-restrict)
+endif()
 if(CORVANE_WERROR)
   list(APPEND CORVANE_WARNINGS -Werror)
-  # g++ 12's optimiser reports memcpy overlaps and bounds it cannot have
-  # (in libstdc++'s own string and vector code, fixed in g++ 13): shown, not fatal.
+  # The same optimiser's bounds reports in libstdc++'s vector code: shown, not fatal.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
      AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-    list(APPEND CORVANE_WARNINGS -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
+    list(APPEND CORVANE_WARNINGS -Wno-error=array-bounds -Wno-error=stringop-overflow)
   endif()
 endif()
 

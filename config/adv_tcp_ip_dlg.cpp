@@ -55,10 +55,5 @@ void CAdvTcpIpDlg::Run(void (CAdvTcpIpModel::*step)()) {
 
 void CAdvTcpIpDlg::OnOK() {
     PullControlState(*this, m_model.m_ctl);
-    const CPageCheck check = m_model.OnOK();
-    if (!check.ok()) {
-        ShowPageCheck(*this, check);
-        return;
-    }
-    EndDialog(IDOK);
+    EndDialogIfAccepted(*this, m_model.OnOK());
 }

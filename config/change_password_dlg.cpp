@@ -37,10 +37,5 @@ BOOL CChangePasswordDlg::OnInitDialog() {
 
 void CChangePasswordDlg::OnOK() {
     PullControlState(*this, m_model.m_ctl);
-    const CPageCheck check = m_model.OnOK();
-    if (!check.ok()) {
-        ShowPageCheck(*this, check);
-        return;
-    }
-    EndDialog(IDOK);
+    EndDialogIfAccepted(*this, m_model.OnOK());
 }

@@ -175,6 +175,13 @@ void ShowPageCheck(CDialog& dlg, const CPageCheck& check) {
     }
 }
 
+void EndDialogIfAccepted(CDialog& dlg, const CPageCheck& check) {
+    if (check.ok())
+        dlg.EndDialog(IDOK);
+    else
+        ShowPageCheck(dlg, check);
+}
+
 // --- CDevicePage ------------------------------------------------------------
 
 CDevicePage::CDevicePage(UINT nIDTemplate, UINT nIDCaption) : CPropertyPage(nIDTemplate, nIDCaption) {}

@@ -83,6 +83,8 @@ private:
 
 // Shows a refusal of a model check in a dialog (page or not).
 void ShowPageCheck(CDialog& dlg, const CPageCheck& check);
+// OK of a dialog over a model: a refusal is shown and the dialog stays, else it ends with IDOK.
+void EndDialogIfAccepted(CDialog& dlg, const CPageCheck& check);
 // Moves a control record to a dialog's controls and back.
 void PushControlState(CDialog& dlg, const CPageControls& controls);
 void PullControlState(const CDialog& dlg, CPageControls& controls);

@@ -108,10 +108,5 @@ void CMultiConfigDlg::OnPassword() {
 
 void CMultiConfigDlg::OnOK() {
     PullControlState(*this, m_model.m_ctl);
-    const CPageCheck check = m_model.OnOK();
-    if (!check.ok()) {
-        ShowPageCheck(*this, check);
-        return;
-    }
-    EndDialog(IDOK);
+    EndDialogIfAccepted(*this, m_model.OnOK());
 }

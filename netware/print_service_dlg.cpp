@@ -42,10 +42,5 @@ BOOL CPrintServiceDlg::OnInitDialog() {
 
 void CPrintServiceDlg::OnOK() {
     PullControlState(*this, m_model.m_ctl);
-    const CPageCheck check = m_model.OnOK();
-    if (!check.ok()) {
-        ShowPageCheck(*this, check);
-        return;
-    }
-    EndDialog(IDOK);
+    EndDialogIfAccepted(*this, m_model.OnOK());
 }

@@ -52,10 +52,5 @@ void CStreetTalkNameDlg::OnRefresh() {
 void CStreetTalkNameDlg::OnOK() {
     PullControlState(*this, m_model.m_ctl);
     m_model.OnSelChange();  // the list's current string is the choice
-    const CPageCheck check = m_model.OnOK();
-    if (!check.ok()) {
-        ShowPageCheck(*this, check);
-        return;
-    }
-    EndDialog(IDOK);
+    EndDialogIfAccepted(*this, m_model.OnOK());
 }

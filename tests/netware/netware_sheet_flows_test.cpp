@@ -251,6 +251,28 @@ TEST_F(NetWareSheetFlowTest, NetWareSectionsSavedFromOneUnitRestoreIntoAnother) 
     }
 }
 
+// A file saved from one unit restores into a second unit of the same profile
+// with no error, with the NetWare client on the workstation or without it.
+TEST_F(NetWareSheetFlowTest, FilesRestoreBetweenUnitsOfOneProfileWithoutError) {
+    const struct {
+        const char* profile;
+        int client;
+    } rows[] = {{"full", 0}, {"full", 1}, {"tokenring", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.profile) + (row.client ? " with" : " without") + " the NetWare client");
+        auto first = Profile(row.profile);
+        first.values["1.3.6.1.2.1.1.6.0"] = "Room 7";
+        StartSheetUnit(first);
+        const std::string file = FreshFile(std::string("round_trip_") + row.profile + ".cfg");
+        SaveSheetToFile(file, "", row.client);
+        StartSheetUnit(Profile(row.profile));
+        CConfigPropSheet sheet("Print Server Configuration - " + address);
+        ASSERT_EQ(sheet.Init(&target, row.client, 0, file.c_str()), 0);
+        EXPECT_EQ(sheet.RestoreFromFile(), 0);  // a 5356 box would fail the hooks
+        ui.Verify();
+    }
+}
+
 // A file of an NPrinter unit restored into a PServer unit: the NetWare page
 // shows the file's mode, and OK keeps it with its printer number and NDS name.
 TEST_F(NetWareSheetFlowTest, AnNPrinterFileRestoredIntoAPServerUnitKeepsItsMode) {

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include <QTest>
+
 #include "platform/registry/private_profile.h"
 #include "tests/netware/netware_sheet_fixture.h"
 
@@ -113,6 +115,44 @@ TEST_F(NetWareSheetFlowTest, RPrinterNumberSevenWritesQueue007AndPrint007) {
     EXPECT_EQ(unit->ResetCount(), 1);  // the queue assignments changed
     EXPECT_EQ(testsupport::ReadBytes(Fs1("QUEUE.007")), QueueRecord("Q2"));
     EXPECT_EQ(testsupport::ReadBytes(Fs1("PRINT.007")), HexFile("print_007_new.hex"));
+}
+
+// The user empties the printer number or types one beyond 255, leaves the
+// field, chooses PServer (the field hides) and presses OK: only a number the
+// unit can hold is taken.
+TEST_F(NetWareSheetFlowTest, APrinterNumberOutsideAByteNeverReachesTheUnit) {
+    const struct {
+        const char* typed;
+        const char* held;  // the unit's printer number afterwards
+    } rows[] = {{"", "255"}, {"256", "255"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("typed \"") + row.typed + "\"");
+        auto p = Unit(5, 3);
+        p.values[".6.3.2.4.10.1.5.1"] = "FS1";  // RPrinter's default file server
+        StartSheetUnit(p);
+        RunSheetWithOk([&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage&) {
+            ASSERT_TRUE(s.SetActivePage(&netware));
+            ASSERT_EQ(netware.IsDlgButtonChecked(N::IDC_RPRINTER), BST_CHECKED);
+            QWidget* edit = netware.GetDlgItem(N::IDC_PRINTER_NUMBER)->GetWidget();
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit, &in);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, row.typed);
+            ASSERT_EQ(netware.GetDlgItemText(N::IDC_PRINTER_NUMBER), row.typed);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit, &out);
+            QWidget* pserver = netware.GetDlgItem(N::IDC_PSERVER)->GetWidget();
+            QTest::mouseClick(pserver, Qt::LeftButton, {}, QPoint(8, pserver->height() / 2));
+            ASSERT_EQ(netware.IsDlgButtonChecked(N::IDC_PSERVER), BST_CHECKED);
+            ASSERT_FALSE(netware.GetDlgItem(N::IDC_PRINTER_NUMBER)->IsWindowVisible());
+        });
+        EXPECT_EQ(Value(".6.3.2.4.10.1.3.1"), row.held);
+        for (const auto& [oid, value] : SetValues())
+            if (oid == ".6.3.2.4.10.1.3.1") {
+                EXPECT_EQ(value, row.held);
+            }
+    }
 }
 
 TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {

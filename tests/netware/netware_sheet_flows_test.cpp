@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "platform/registry/private_profile.h"
+#include "sim/links/ipx_link.h"
 #include "tests/netware/netware_sheet_fixture.h"
 
 using namespace nwtest;
@@ -311,6 +312,22 @@ TEST_F(NetWareSheetFlowTest, FilesRestoreBetweenUnitsOfOneProfileWithoutError) {
         EXPECT_EQ(sheet.RestoreFromFile(), 0);  // a 5356 box would fail the hooks
         ui.Verify();
     }
+}
+
+// The NDS names of a hand-written file, restored into a unit that also has its
+// IPX side on the same agent (as psim runs it), are on the unit after OK.
+TEST_F(NetWareSheetFlowTest, NdsNamesRestoredIntoAUnitWithItsIpxSideAreWritten) {
+    StartSheetUnit(Unit(5, 2));
+    sim::SimUnit face(sim::SimHwAddress(2), address);
+    sim::SimIpxLink ipxSide(face, {}, unit->SharedAgent());
+    const std::string file = FreshFile("nds_names.cfg");
+    for (const auto& [suffix, value] : std::map<std::string, std::string>{
+             {".6.3.2.4.13.0", "<4>CN=PS1.O=ACME"}, {".6.3.2.4.14.0", "<4>ACME_TREE"}, {".6.3.2.4.15.0", "<4>FS1"}})
+        ASSERT_TRUE(WritePrivateProfileString("NDS", Full(suffix).c_str(), value.c_str(), file.c_str()));
+    RunSheetWithOk([](CPropertySheet&, CNetWarePage&, CNetWareBinderyPage&) {}, file.c_str());
+    EXPECT_EQ(Value(".6.3.2.4.13.0"), Utf16("CN=PS1.O=ACME"));
+    EXPECT_EQ(Value(".6.3.2.4.14.0"), "ACME_TREE");
+    EXPECT_EQ(Value(".6.3.2.4.15.0"), "FS1");
 }
 
 // A file of an NPrinter unit restored into a PServer unit: the NetWare page

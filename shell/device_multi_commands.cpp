@@ -11,6 +11,7 @@
 #include "access/snmp_session.h"
 #include "access/snmp_target.h"
 #include "access/system_info_group.h"
+#include "config/community_prompt.h"
 #include "platform/core/message_queue.h"
 #include "platform/ui/msgbox.h"
 #include "res/command_ids.h"
@@ -30,14 +31,15 @@ constexpr int kTcpIpBox = 1012;
 constexpr int kNetWareBox = 1017;
 constexpr DWORD kViewTypeIpxBroadcast = 9;
 
-// Sets the unit's reset variable; the write's own answer is not looked at,
-// since the unit may go down before it answers. FALSE when the group could
-// not be read.
-BOOL SendReset(CSnmpSession& session) {
+// Sets the unit's reset variable. FALSE when the group could not be read;
+// written (when given) receives the write's result, which alone proves
+// nothing: the unit may go down before it answers.
+BOOL SendReset(CSnmpSession& session, int* written = nullptr) {
     CDeviceCommandGroup command;
     if (command.Refresh(session) != 0) return FALSE;
     command.SetReset(CDeviceCommandGroup::kTrigger);
-    command.SetModified(session);
+    const int rc = command.SetModified(session);
+    if (written) *written = rc;
     return TRUE;
 }
 
@@ -179,7 +181,15 @@ void CDeviceCommands::OnResetChecked() {
         int rc = 0;
         CSnmpSession session(&target, rc);
         ++sent;
-        if (rc != 0 || !SendReset(session)) ++errors;
+        int written = 0;
+        if (rc != 0 || !SendReset(session, &written)) {
+            ++errors;
+        } else if (written != 0 && CCommunityPrompt::ReportsCommunities(*device) &&
+                   !device->IsSetCommunity(target.szSetCommunity)) {
+            // Unanswered with a SET community the unit does not have: the
+            // unit dropped the reset rather than going down with it.
+            ++errors;
+        }
     }
     wait->End();
     const std::string summary = FormatText(

@@ -417,14 +417,18 @@ TEST_F(DeviceCommandsE2eTest, SetupUnlistedIpListsTheUnitItReached) {
 TEST_F(DeviceCommandsE2eTest, ResetOfCheckedRows) {
     sim::SimFaults telnetOnly;
     telnetOnly.formatByte = 2;
-    StartUnits({{"A", {}}, {"B", {}}, {"C", telnetOnly}});
-    // B refuses the access list's community.
+    StartUnits({{"A", {}}, {"B", {}}, {"C", telnetOnly}, {"D", {}}});
+    // B refuses the access list's communities; D reads with its GET one but
+    // drops the Set, whose community it does not have.
     WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Get").c_str(), "wrong");
     WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Set").c_str(), "wrong");
-    WriteProfileString("Access\\IP", "All", LoopbackAddress(3).c_str());
+    WriteProfileString("Access\\IP", (LoopbackAddress(5) + "Get").c_str(),
+                       farm->Mib(3)->ActiveGetCommunity().c_str());
+    WriteProfileString("Access\\IP", (LoopbackAddress(5) + "Set").c_str(), "wrong");
+    WriteProfileString("Access\\IP", "All", (LoopbackAddress(3) + "," + LoopbackAddress(5)).c_str());
     StartProgram();
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
-    for (const char* name : {"A", "B", "C"}) List().SetCheck(RowOf(name), TRUE);
+    for (const char* name : {"A", "B", "C", "D"}) List().SetCheck(RowOf(name), TRUE);
 
     ui->ExpectBox(6151, IDYES);
     ui->ExpectBox(6152, IDOK);
@@ -432,18 +436,19 @@ TEST_F(DeviceCommandsE2eTest, ResetOfCheckedRows) {
     ui->Verify();
     const auto boxes = ui->Boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Reset the 3 selected devices now?");
+    EXPECT_EQ(boxes[0].text, "Reset the 4 selected devices now?");
     EXPECT_EQ(boxes[1].text,
-              "Reset Summary:\n\n\t3 list items selected.\n\t2 devices received reset commands.\n\t1 errors "
+              "Reset Summary:\n\n\t4 list items selected.\n\t3 devices received reset commands.\n\t2 errors "
               "detected.\n\nResetting devices will be unreachable until reinitialization is complete.");
     EXPECT_EQ(farm->Mib(0)->ResetCount(), 1);
     EXPECT_EQ(farm->Mib(1)->ResetCount(), 0);
     EXPECT_EQ(farm->Mib(2)->ResetCount(), 0);
+    EXPECT_EQ(farm->Mib(3)->ResetCount(), 0);
 
     // One checked row: the single-device command, out of multi-select mode.
     Frame().GetWindow()->activateWindow();
     List().SetFocus();
-    for (const char* name : {"B", "C"}) List().SetCheck(RowOf(name), FALSE);
+    for (const char* name : {"B", "C", "D"}) List().SetCheck(RowOf(name), FALSE);
     ui->ExpectBox(5039, IDOK);
     ui->ExpectDialog(CResetDlgModel::IDD, IDCANCEL);
     EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESET));

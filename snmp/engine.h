@@ -5,8 +5,9 @@
 //
 // Records are C++ objects that own what they point to (binding names and
 // values, trap fields), so freeing a record never leaks its contents. Every
-// entry point takes EngineLock() for its whole run; it is recursive because
-// entry points call each other (SnmpClose frees lists through SnmpFreeVbl).
+// entry point takes EngineLock() for its whole run; entry points call each
+// other (SnmpClose frees lists through SnmpFreeVbl), so it may be taken again
+// by the thread that holds it.
 
 #include <sys/types.h>
 
@@ -149,8 +150,28 @@ struct Task {
     std::unique_ptr<smiBYTE[]> buffer;
 };
 
-std::recursive_mutex& EngineLock();
-using EngineGuard = std::lock_guard<std::recursive_mutex>;
+// The one mutex of the tables. A thread that holds it only counts a nested
+// entry instead of locking again, which costs less per call than a recursive
+// mutex. There is one engine, so one depth per thread serves.
+class EngineMutex {
+public:
+    void lock() {
+        if (s_depth++ == 0) m_mutex.lock();
+    }
+    void unlock() {
+        if (--s_depth == 0) m_mutex.unlock();
+    }
+
+private:
+    std::mutex m_mutex;
+    static inline thread_local unsigned s_depth = 0;
+};
+
+extern EngineMutex g_engineLock;
+inline EngineMutex& EngineLock() {
+    return g_engineLock;
+}
+using EngineGuard = std::lock_guard<EngineMutex>;
 
 bool IsProcessAlive(pid_t pid);
 Task* FindTask();
@@ -163,7 +184,27 @@ SNMPAPI_STATUS SetSessionError(HSNMP_SESSION session, smiUINT32 code);
 
 // 0 when no slot is free (task error 2).
 smiUINT32 AllocHandle(std::unique_ptr<Record> record);
-Record* GetHandleRecord(smiUINT32 handle);
+
+struct HandleSlot {
+    std::unique_ptr<Record> record;
+    pid_t owner = 0;
+};
+// Index 0 is never a handle.
+extern std::array<HandleSlot, kSnmpMaxHandles + 1> g_slots;
+// The calling process (0 until first asked).
+extern pid_t g_self;
+Record* GetHandleRecordSlow(smiUINT32 handle);
+
+// Every lookup of a slot the process itself owns is this one test; the
+// others (free, another owner, no such slot) take the full path.
+inline Record* GetHandleRecord(smiUINT32 handle) {
+    const smiUINT32 n = handle & 0xFFFF;
+    if (n - 1 < kSnmpMaxHandles) {
+        const HandleSlot& slot = g_slots[n];
+        if (slot.owner == g_self && slot.owner != 0) return slot.record.get();
+    }
+    return GetHandleRecordSlow(handle);
+}
 void FreeHandle(smiUINT32 handle);
 // The record when handle leads to one of that kind; otherwise stores 5 on
 // session (0: on the task alone) and gives null.

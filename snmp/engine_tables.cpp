@@ -15,16 +15,14 @@
 
 namespace snmpengine {
 
+std::array<HandleSlot, kSnmpMaxHandles + 1> g_slots;
+// The process id, asked of the system once (and again in a forked child):
+// every handle lookup compares owners with it.
+pid_t g_self = 0;
+
 namespace {
 
-struct HandleSlot {
-    std::unique_ptr<Record> record;
-    pid_t owner = 0;
-};
-
 std::array<Task, kSnmpMaxTasks> g_tasks;
-// Index 0 is never a handle.
-std::array<HandleSlot, kSnmpMaxHandles + 1> g_slots;
 // Bit n set: slot n has no owner. Taking a handle is then one look; slots of
 // owners that ended are swept into it only when it runs empty.
 static_assert(kSnmpMaxHandles == 63, "one bit a slot, 1 to 63");
@@ -101,10 +99,6 @@ void ClearSlot(HandleSlot& slot) {
     g_free |= std::uint64_t{1} << (&slot - g_slots.data());
 }
 
-// The process id, asked of the system once (and again in a forked child):
-// every handle lookup compares owners with it.
-pid_t g_self = 0;
-
 pid_t Self() {
     static const bool hooked = [] {
         ::pthread_atfork(nullptr, nullptr, [] { g_self = ::getpid(); });
@@ -130,10 +124,7 @@ std::unique_ptr<VblRecord> NewVblRecord() {
     return NewRecord<VblRecord>(kKindVbl);
 }
 
-std::recursive_mutex& EngineLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}
+EngineMutex g_engineLock;
 
 bool IsProcessAlive(pid_t pid) {
     if (pid == 0) return false;
@@ -194,7 +185,7 @@ smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
     return i;
 }
 
-Record* GetHandleRecord(smiUINT32 handle) {
+Record* GetHandleRecordSlow(smiUINT32 handle) {
     const smiUINT32 n = SlotNumber(handle);
     if (n < 1 || n > kSnmpMaxHandles) return nullptr;
     HandleSlot& slot = g_slots[n];

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -105,6 +106,10 @@ struct BindingDeleter {
     void operator()(Binding* b) const;
 };
 using BindingPtr = std::unique_ptr<Binding, BindingDeleter>;
+// An empty binding made from the caller's descriptors (not in an arena);
+// null when memory is short. Freed bindings keep their memory for the next
+// ones, so building a list costs no allocation once the engine has run.
+BindingPtr NewBinding();
 
 struct FreeDeleter {
     void operator()(void* p) const;
@@ -150,20 +155,28 @@ struct Task {
     std::unique_ptr<smiBYTE[]> buffer;
 };
 
-// The one mutex of the tables. A thread that holds it only counts a nested
-// entry instead of locking again, which costs less per call than a recursive
-// mutex. There is one engine, so one depth per thread serves.
+// The one mutex of the tables: a word that is 0 free, 1 held, 2 held with
+// waiters, who wait on the word. Taking it uncontended and giving it back
+// is one atomic operation each, less than a system mutex costs, and entry
+// points take it on every call. A thread that holds it only counts a nested
+// entry. There is one engine, so one depth per thread serves.
 class EngineMutex {
 public:
     void lock() {
-        if (s_depth++ == 0) m_mutex.lock();
+        if (s_depth++ != 0) return;
+        int expected = 0;
+        if (!m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire))
+            LockContended(expected);
     }
     void unlock() {
-        if (--s_depth == 0) m_mutex.unlock();
+        if (--s_depth != 0) return;
+        if (m_state.exchange(0, std::memory_order_release) == 2) m_state.notify_one();
     }
 
 private:
-    std::mutex m_mutex;
+    void LockContended(int seen);
+
+    std::atomic<int> m_state{0};
     static inline thread_local unsigned s_depth = 0;
 };
 

@@ -29,7 +29,7 @@ smiOID ConstOid(const smiUINT32* ids, smiUINT32 n) {
 // Appends a copy; false when the list is full (the binding is dropped).
 smiUINT32 Append(VblRecord& vbl, const smiOID& name, const smiVALUE& value) {
     if (vbl.count == kSnmpMaxBindings) return SNMPAPI_SUCCESS;
-    auto b = BindingPtr(new (std::nothrow) Binding);
+    BindingPtr b = NewBinding();
     if (!b) return SNMPAPI_ALLOC_ERROR;
     smiUINT32 code = CopyOid(name, b->name);
     if (code == SNMPAPI_SUCCESS) code = CopyValue(value, b->value);

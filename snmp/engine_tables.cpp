@@ -126,6 +126,15 @@ std::unique_ptr<VblRecord> NewVblRecord() {
 
 EngineMutex g_engineLock;
 
+void EngineMutex::LockContended(int seen) {
+    // Mark the word as having waiters, then sleep until it is given back.
+    if (seen != 2) seen = m_state.exchange(2, std::memory_order_acquire);
+    while (seen != 0) {
+        m_state.wait(2, std::memory_order_relaxed);
+        seen = m_state.exchange(2, std::memory_order_acquire);
+    }
+}
+
 bool IsProcessAlive(pid_t pid) {
     if (pid == 0) return false;
     if (pid == Self()) return true;

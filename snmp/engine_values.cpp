@@ -19,12 +19,30 @@ Binding::~Binding() {
     if (held != valueOctets) FreeValue(value);
 }
 
+namespace {
+
+// Memory of freed bindings, ready for new ones (the engine lock guards it).
+constexpr size_t kSpareBindings = 4 * kSnmpMaxBindings;
+void* g_spareBindings[kSpareBindings];
+size_t g_spareBindingCount = 0;
+
+}  // namespace
+
+BindingPtr NewBinding() {
+    void* place = g_spareBindingCount > 0 ? g_spareBindings[--g_spareBindingCount]
+                                          : ::operator new(sizeof(Binding), std::nothrow);
+    if (!place) return nullptr;
+    return BindingPtr(new (place) Binding);
+}
+
 void BindingDeleter::operator()(Binding* b) const {
-    if (b->inArena) {
-        b->~Binding();
-    } else {
-        delete b;
-    }
+    const bool inArena = b->inArena;
+    b->~Binding();
+    if (inArena) return;
+    if (g_spareBindingCount < kSpareBindings)
+        g_spareBindings[g_spareBindingCount++] = b;
+    else
+        ::operator delete(b);
 }
 
 void FreeDeleter::operator()(void* p) const {
@@ -36,8 +54,10 @@ PduRecord::~PduRecord() {
 }
 
 void PduRecord::FreeTrapFields() {
-    FreeOid(enterprise);
-    std::free(agentAddress.ptr);
+    // Only a decoded trap has them: most records have nothing to free.
+    if (enterprise.ptr) FreeOid(enterprise);
+    enterprise.len = 0;
+    if (agentAddress.ptr) std::free(agentAddress.ptr);
     agentAddress = {};
 }
 
@@ -146,7 +166,7 @@ BindingPtr CopyVarBind(smiLPCOID name, smiLPCVALUE value, smiUINT32* code) {
         *code = SNMPAPI_OTHER_ERROR;
         return nullptr;
     }
-    auto b = BindingPtr(new (std::nothrow) Binding);
+    BindingPtr b = NewBinding();
     if (!b) {
         *code = SNMPAPI_ALLOC_ERROR;
         return nullptr;

@@ -382,30 +382,34 @@ bool BerCoder::ReadOidContent(size_t end, smiOID& oid) {
     }
     auto* ids = static_cast<smiUINT32*>(Take(sizeof(smiUINT32) * room));
     if (!ids) return Fail(SNMPAPI_ALLOC_ERROR);
-    size_t n = 0;
-    bool first = true;
+    // A number of several octets; false when it passes 32 bits, which is
+    // refused rather than wrapped into another name.
+    auto readLong = [&p](smiUINT32 v, smiUINT32* out) {
+        v &= 0x7F;
+        smiBYTE b;
+        do {
+            if (v > (UINT32_MAX >> 7)) return false;
+            b = *p++;
+            v = (v << 7) | (b & 0x7F);
+        } while (b & 0x80);
+        *out = v;
+        return true;
+    };
+    smiUINT32 v = *p++;
+    if ((v & 0x80) && !readLong(v, &v)) {
+        Give(ids);
+        return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    }
+    ids[0] = v < 40 ? 0 : v < 80 ? 1 : 2;
+    ids[1] = v < 40 ? v : v < 80 ? v - 40 : v - 80;
+    size_t n = 2;
     while (p < stop) {
-        smiUINT32 v = *p++;
-        if (v & 0x80) {
-            v &= 0x7F;
-            smiBYTE b;
-            do {
-                // A number past 32 bits is refused, not wrapped into another name.
-                if (v > (UINT32_MAX >> 7)) {
-                    Give(ids);
-                    return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-                }
-                b = *p++;
-                v = (v << 7) | (b & 0x7F);
-            } while (b & 0x80);
+        v = *p++;
+        if ((v & 0x80) && !readLong(v, &v)) {
+            Give(ids);
+            return Fail(SNMPAPI_OUTPUT_TRUNCATED);
         }
-        if (first) {
-            first = false;
-            ids[n++] = v < 40 ? 0 : v < 80 ? 1 : 2;
-            ids[n++] = v < 40 ? v : v < 80 ? v - 40 : v - 80;
-        } else {
-            ids[n++] = v;
-        }
+        ids[n++] = v;
     }
     m_cursor = end;
     oid.len = static_cast<smiUINT32>(n);
@@ -483,8 +487,68 @@ bool BerCoder::DecodeContent(smiUINT32 tag, smiVALUE& value) {
     return true;
 }
 
+// The common value: a definite length of one octet that fits, holding a
+// number, nothing, an identifier or a string. It is read here without a place
+// on the stack. Anything else gives kNotShort and takes the full way, which
+// also finds its failures; only an identifier can fail here (kFailed).
+inline BerCoder::Short BerCoder::DecodeShortValue(smiVALUE& value) {
+    if (m_end - m_cursor < 2 || m_depth == kMaxDepth) return kNotShort;
+    const smiBYTE* p = m_rbuf + m_cursor;
+    const smiUINT32 tag = p[0];
+    const size_t n = p[1];
+    if (n >= 0x80 || n > m_end - m_cursor - 2) return kNotShort;
+    p += 2;
+    switch (tag) {
+    case SNMP_SYNTAX_INT:
+    case SNMP_SYNTAX_CNTR32:
+    case SNMP_SYNTAX_GAUGE32:
+    case SNMP_SYNTAX_TIMETICKS:
+    case SNMP_SYNTAX_UINT32: {
+        if (n == 0 || n > 5 || (n == 5 && p[0] != 0)) return kNotShort;
+        smiUINT32 u = tag == SNMP_SYNTAX_INT ? static_cast<smiUINT32>(static_cast<std::int32_t>(
+                                                   static_cast<std::int8_t>(p[0])))
+                                             : p[0];
+        for (size_t i = 1; i < n; ++i) u = (u << 8) | p[i];
+        value.value.uNumber = u;
+        break;
+    }
+    case SNMP_SYNTAX_NULL:
+    case SNMP_SYNTAX_NOSUCHOBJECT:
+    case SNMP_SYNTAX_NOSUCHINSTANCE:
+    case SNMP_SYNTAX_ENDOFMIBVIEW:
+        if (n != 0) return kNotShort;
+        break;
+    case SNMP_SYNTAX_OID:
+        if (n == 0 || (p[n - 1] & 0x80)) return kNotShort;
+        m_cursor += 2;
+        if (!ReadOidContent(m_cursor + n, value.value.oid)) return kFailed;
+        value.syntax = tag;
+        return kRead;
+    case SNMP_SYNTAX_OCTETS:
+    case SNMP_SYNTAX_IPADDR:
+    case SNMP_SYNTAX_OPAQUE:
+    case SNMP_SYNTAX_NSAPADDR: {
+        smiBYTE* copy = nullptr;
+        if (n > 0) {
+            copy = static_cast<smiBYTE*>(Take(n));
+            if (!copy) return kNotShort;  // the full way fails as it should
+            std::memcpy(copy, p, n);
+        }
+        value.value.string.ptr = copy;
+        value.value.string.len = static_cast<smiUINT32>(n);
+        break;
+    }
+    default:
+        return kNotShort;
+    }
+    m_cursor += 2 + n;
+    value.syntax = tag;
+    return kRead;
+}
+
 inline bool BerCoder::DecodeValue(smiVALUE& value) {
     value = {};
+    if (const Short read = DecodeShortValue(value); read != kNotShort) return read == kRead;
     smiUINT32 tag = 0;
     if (!OpenConstruct(&tag)) return false;
     if (!DecodeContent(tag, value)) return false;

@@ -76,6 +76,8 @@ private:
     size_t IndefiniteContentEnd() const;
     bool PeekTag(smiUINT32 expected);
     bool DecodeExpect(smiUINT32 tag, smiVALUE& value);
+    enum Short { kNotShort, kRead, kFailed };
+    Short DecodeShortValue(smiVALUE& value);
     bool DecodeContent(smiUINT32 tag, smiVALUE& value);
     bool ReadOidContent(size_t end, smiOID& oid);
     bool DecodeBindings(PduRecord& pdu);

@@ -250,13 +250,21 @@ smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst);
 smiUINT32 ValueOctets(const smiVALUE& value);
 bool IsStringSyntax(smiUINT32 syntax);
 
-// Fresh records. A message exchange makes and frees entities, contexts,
-// PDUs and lists every time: freed ones are kept (a few of each kind, a
-// list with its arena) and handed out again, cleared, instead of new ones.
-std::unique_ptr<EntityRecord> NewEntityRecord();
-std::unique_ptr<ContextRecord> NewContextRecord();
-std::unique_ptr<PduRecord> NewPduRecord();
+// Fresh records (AllocRecord and this). A message exchange makes and frees
+// entities, contexts, PDUs and lists every time: freed ones are kept (a few
+// of each kind, a list with its arena) and handed out again, cleared.
 std::unique_ptr<VblRecord> NewVblRecord();
+
+// A fresh record of kind T in a new slot, owned by session: the handle, and
+// the record in *made; 0 (task error 2) when no slot or no memory is free.
+smiUINT32 AllocRecordOfKind(smiUINT32 kind, HSNMP_SESSION session, Record** made);
+template <class T>
+smiUINT32 AllocRecord(smiUINT32 kind, HSNMP_SESSION session, T** made) {
+    Record* r = nullptr;
+    const smiUINT32 h = AllocRecordOfKind(kind, session, &r);
+    *made = static_cast<T*>(r);
+    return h;
+}
 
 // A zeroed entity owned by session; 0 when no slot is free.
 HSNMP_ENTITY NewEntity(HSNMP_SESSION session);

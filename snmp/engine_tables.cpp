@@ -111,15 +111,6 @@ pid_t Self() {
 
 }  // namespace
 
-std::unique_ptr<EntityRecord> NewEntityRecord() {
-    return NewRecord<EntityRecord>(kKindEntity);
-}
-std::unique_ptr<ContextRecord> NewContextRecord() {
-    return NewRecord<ContextRecord>(kKindContext);
-}
-std::unique_ptr<PduRecord> NewPduRecord() {
-    return NewRecord<PduRecord>(kKindPdu);
-}
 std::unique_ptr<VblRecord> NewVblRecord() {
     return NewRecord<VblRecord>(kKindVbl);
 }
@@ -192,6 +183,27 @@ smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
     slot.owner = Self();
     if (slot.record->kind == kKindSession) slot.record->session = i;
     return i;
+}
+
+smiUINT32 AllocRecordOfKind(smiUINT32 kind, HSNMP_SESSION session, Record** made) {
+    *made = nullptr;
+    std::unique_ptr<Record> r;
+    switch (kind) {
+    case kKindEntity: r = NewRecord<EntityRecord>(kind); break;
+    case kKindContext: r = NewRecord<ContextRecord>(kind); break;
+    case kKindPdu: r = NewRecord<PduRecord>(kind); break;
+    case kKindVbl: r = NewRecord<VblRecord>(kind); break;
+    default: break;
+    }
+    if (!r) {
+        SetTaskError(SNMPAPI_ALLOC_ERROR);
+        return 0;
+    }
+    r->session = SlotOf(session);
+    Record* record = r.get();
+    const smiUINT32 h = AllocHandle(std::move(r));
+    if (h != 0) *made = record;
+    return h;
 }
 
 Record* GetHandleRecordSlow(smiUINT32 handle) {

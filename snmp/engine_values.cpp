@@ -204,9 +204,8 @@ BindingPtr CopyVarBind(smiLPCOID name, smiLPCVALUE value, smiUINT32* code) {
 }
 
 HSNMP_ENTITY AllocEntity(HSNMP_SESSION session) {
-    auto rec = NewEntityRecord();
-    if (rec) rec->session = SlotOf(session);
-    return AllocHandle(std::move(rec));
+    EntityRecord* made = nullptr;
+    return AllocRecord(kKindEntity, session, &made);
 }
 
 }  // namespace
@@ -216,9 +215,8 @@ HSNMP_ENTITY NewEntity(HSNMP_SESSION session) {
 }
 
 HSNMP_VBL NewVbl(HSNMP_SESSION session) {
-    auto rec = NewVblRecord();
-    if (rec) rec->session = SlotOf(session);
-    return AllocHandle(std::move(rec));
+    VblRecord* made = nullptr;
+    return AllocRecord(kKindVbl, session, &made);
 }
 
 }  // namespace snmpengine
@@ -279,10 +277,8 @@ HSNMP_CONTEXT SnmpStrToContext(HSNMP_SESSION session, smiLPCOCTETS string) {
     if (!CheckHandleType(session, kKindSession, 0)) return 0;
     if (!string || string->len == 0 || !string->ptr)
         return SetSessionError(session, SNMPAPI_CONTEXT_INVALID);
-    auto rec = NewContextRecord();
-    if (rec) rec->session = SlotOf(session);
-    ContextRecord* c = rec.get();
-    const HSNMP_CONTEXT h = AllocHandle(std::move(rec));
+    ContextRecord* c = nullptr;
+    const HSNMP_CONTEXT h = AllocRecord(kKindContext, session, &c);
     if (h == 0) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
     if (string->len > kSnmpMaxCommunity) {
         FreeHandle(h);
@@ -548,15 +544,18 @@ HSNMP_PDU SnmpCreatePdu(HSNMP_SESSION session, smiINT PDU_type, smiINT32 request
         SetTaskError(SNMPAPI_SESSION_INVALID);
         return 0;
     }
-    auto rec = NewPduRecord();
-    if (rec) {
-        rec->session = SlotOf(session);
-        rec->errorStatus = error_status;
-        rec->errorIndex = error_index;
-    }
-    const HSNMP_PDU h = AllocHandle(std::move(rec));
+    PduRecord* rec = nullptr;
+    const HSNMP_PDU h = AllocRecord(kKindPdu, session, &rec);
     if (h == 0) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
-    SnmpSetPduData(h, &PDU_type, &request_id, nullptr, nullptr, &varbindlist);
+    rec->errorStatus = error_status;
+    rec->errorIndex = error_index;
+    // As SnmpSetPduData does, without entering the engine again.
+    if (Task* task = FindTask()) {
+        rec->type = PDU_type == 0 ? SNMP_PDU_GETNEXT : PDU_type;
+        rec->requestId =
+            request_id != 0 ? request_id : static_cast<smiINT32>(task->nextRequestId++);
+        rec->vbl = varbindlist;
+    }
     return h;
 }
 

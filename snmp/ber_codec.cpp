@@ -16,6 +16,20 @@ namespace {
 
 constexpr smiUINT32 kTagSequence = 0x30;
 
+// A 32-bit number's content: one to four octets, or five behind a 00.
+inline bool FitsNumber(const smiBYTE* p, size_t n) {
+    return n != 0 && (n < 5 || (n == 5 && p[0] == 0));
+}
+
+// INTEGER takes its first octet with its sign, the unsigned syntaxes without.
+inline smiUINT32 ReadNumber(smiUINT32 tag, const smiBYTE* p, size_t n) {
+    smiUINT32 u = tag == SNMP_SYNTAX_INT ? static_cast<smiUINT32>(static_cast<std::int32_t>(
+                                               static_cast<std::int8_t>(p[0])))
+                                         : p[0];
+    for (size_t i = 1; i < n; ++i) u = (u << 8) | p[i];
+    return u;
+}
+
 bool IsRequestType(smiUINT32 type) {
     return (type >= 0xA0 && type <= 0xA3) || (type >= 0xA5 && type <= 0xA7);
 }
@@ -427,13 +441,8 @@ bool BerCoder::DecodeContent(smiUINT32 tag, smiVALUE& value) {
     case SNMP_SYNTAX_GAUGE32:
     case SNMP_SYNTAX_TIMETICKS:
     case SNMP_SYNTAX_UINT32: {
-        if (n == 0 || n > 5 || (n == 5 && p[0] != 0)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-        smiUINT32 u = tag == SNMP_SYNTAX_INT
-                          ? static_cast<smiUINT32>(static_cast<std::int32_t>(
-                                static_cast<std::int8_t>(p[0])))
-                          : p[0];
-        for (size_t i = 1; i < n; ++i) u = (u << 8) | p[i];
-        value.value.uNumber = u;
+        if (!FitsNumber(p, n)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        value.value.uNumber = ReadNumber(tag, p, n);
         m_cursor = end;
         break;
     }
@@ -504,12 +513,8 @@ inline BerCoder::Short BerCoder::DecodeShortValue(smiVALUE& value) {
     case SNMP_SYNTAX_GAUGE32:
     case SNMP_SYNTAX_TIMETICKS:
     case SNMP_SYNTAX_UINT32: {
-        if (n == 0 || n > 5 || (n == 5 && p[0] != 0)) return kNotShort;
-        smiUINT32 u = tag == SNMP_SYNTAX_INT ? static_cast<smiUINT32>(static_cast<std::int32_t>(
-                                                   static_cast<std::int8_t>(p[0])))
-                                             : p[0];
-        for (size_t i = 1; i < n; ++i) u = (u << 8) | p[i];
-        value.value.uNumber = u;
+        if (!FitsNumber(p, n)) return kNotShort;
+        value.value.uNumber = ReadNumber(tag, p, n);
         break;
     }
     case SNMP_SYNTAX_NULL:

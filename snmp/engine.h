@@ -155,26 +155,33 @@ struct Task {
     std::unique_ptr<smiBYTE[]> buffer;
 };
 
-// The one mutex of the tables: a word that is 0 free, 1 held, 2 held with
-// waiters, who wait on the word. Taking it uncontended and giving it back
-// is one atomic operation each, less than a system mutex costs, and entry
-// points take it on every call. A thread that holds it only counts a nested
-// entry. There is one engine, so one depth per thread serves.
+// The one mutex of the tables: a word that is 0 free, 1 held, 2 held with a
+// thread waiting. Entry points take it on every call, so its uncontended
+// path is the cheapest there is: one atomic exchange to take it and a plain
+// store to give it back. Such a store can miss a waiter that arrived just
+// then, so waiters sleep on the word a short while at a time and look again
+// (the engine holds it only for memory work, never while waiting). A thread
+// that holds it only counts a nested entry; there is one engine, so one
+// depth per thread serves.
 class EngineMutex {
 public:
     void lock() {
         if (s_depth++ != 0) return;
         int expected = 0;
         if (!m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire))
-            LockContended(expected);
+            LockContended();
     }
     void unlock() {
         if (--s_depth != 0) return;
-        if (m_state.exchange(0, std::memory_order_release) == 2) m_state.notify_one();
+        if (m_state.load(std::memory_order_relaxed) == 1)
+            m_state.store(0, std::memory_order_release);
+        else
+            UnlockContended();
     }
 
 private:
-    void LockContended(int seen);
+    void LockContended();
+    void UnlockContended();
 
     std::atomic<int> m_state{0};
     static inline thread_local unsigned s_depth = 0;

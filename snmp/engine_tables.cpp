@@ -1,7 +1,10 @@
 // Task and handle tables, start-up and clean-up, sessions, modes.
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,13 +120,27 @@ std::unique_ptr<VblRecord> NewVblRecord() {
 
 EngineMutex g_engineLock;
 
-void EngineMutex::LockContended(int seen) {
-    // Mark the word as having waiters, then sleep until it is given back.
-    if (seen != 2) seen = m_state.exchange(2, std::memory_order_acquire);
-    while (seen != 0) {
-        m_state.wait(2, std::memory_order_relaxed);
-        seen = m_state.exchange(2, std::memory_order_acquire);
+namespace {
+
+int* FutexWord(std::atomic<int>& word) {
+    static_assert(sizeof(std::atomic<int>) == sizeof(int), "a futex is one int");
+    return reinterpret_cast<int*>(&word);
+}
+
+}  // namespace
+
+void EngineMutex::LockContended() {
+    // Mark it as waited for, then sleep until it is given back, at most
+    // 0.1 ms at a time: a plain unlock that raced with the mark wakes nobody.
+    while (m_state.exchange(2, std::memory_order_acquire) != 0) {
+        timespec pause{0, 100000};
+        ::syscall(SYS_futex, FutexWord(m_state), FUTEX_WAIT_PRIVATE, 2, &pause, nullptr, 0);
     }
+}
+
+void EngineMutex::UnlockContended() {
+    m_state.store(0, std::memory_order_release);
+    ::syscall(SYS_futex, FutexWord(m_state), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 bool IsProcessAlive(pid_t pid) {

@@ -81,25 +81,30 @@ bool ClearForReuse(Record& r) {
     return true;
 }
 
-void Recycle(std::unique_ptr<Record> r) {
-    if (!r || r->kind > kKindVbl) return;
-    SpareRecords& spares = g_spares[r->kind];
-    if (spares.count == kSpares || !ClearForReuse(*r)) return;  // r is freed here
-    spares.records[spares.count++] = std::move(r);
+// Takes r (owned from here on): kept as a spare when there is room, else freed.
+void Recycle(Record* r) {
+    if (r->kind <= kKindVbl) {
+        SpareRecords& spares = g_spares[r->kind];
+        if (spares.count < kSpares && ClearForReuse(*r)) {
+            spares.records[spares.count++].reset(r);
+            return;
+        }
+    }
+    delete r;
 }
 
 template <class T>
-std::unique_ptr<T> NewRecord(smiUINT32 kind) {
+Record* NewRecord(smiUINT32 kind) {
     SpareRecords& spares = g_spares[kind];
-    if (spares.count > 0)
-        return std::unique_ptr<T>(static_cast<T*>(spares.records[--spares.count].release()));
-    return std::unique_ptr<T>(new (std::nothrow) T);
+    if (spares.count > 0) return spares.records[--spares.count].release();
+    return new (std::nothrow) T;
 }
 
 void ClearSlot(HandleSlot& slot) {
-    Recycle(std::move(slot.record));
+    Record* r = slot.record.release();
     slot.owner = 0;
     g_free |= std::uint64_t{1} << (&slot - g_slots.data());
+    if (r) Recycle(r);
 }
 
 pid_t Self() {
@@ -115,7 +120,7 @@ pid_t Self() {
 }  // namespace
 
 std::unique_ptr<VblRecord> NewVblRecord() {
-    return NewRecord<VblRecord>(kKindVbl);
+    return std::unique_ptr<VblRecord>(static_cast<VblRecord*>(NewRecord<VblRecord>(kKindVbl)));
 }
 
 EngineMutex g_engineLock;
@@ -180,31 +185,41 @@ SNMPAPI_STATUS SetSessionError(HSNMP_SESSION session, smiUINT32 code) {
     return SNMPAPI_FAILURE;
 }
 
-smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
-    if (!record) {
-        SetTaskError(SNMPAPI_ALLOC_ERROR);
-        return 0;
-    }
+namespace {
+
+// Puts record (owned from here on) into the first free slot; 0 when none is.
+smiUINT32 TakeSlot(Record* record) {
     if (g_free == 0) {
         for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i)
             if (!IsProcessAlive(g_slots[i].owner)) ClearSlot(g_slots[i]);
     }
     if (g_free == 0) {
+        Recycle(record);
         SetTaskError(SNMPAPI_ALLOC_ERROR);
         return 0;
     }
     const auto i = static_cast<smiUINT32>(__builtin_ctzll(g_free));
     g_free &= ~(std::uint64_t{1} << i);
     HandleSlot& slot = g_slots[i];
-    slot.record = std::move(record);
+    slot.record.reset(record);
     slot.owner = Self();
-    if (slot.record->kind == kKindSession) slot.record->session = i;
+    if (record->kind == kKindSession) record->session = i;
     return i;
+}
+
+}  // namespace
+
+smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
+    if (!record) {
+        SetTaskError(SNMPAPI_ALLOC_ERROR);
+        return 0;
+    }
+    return TakeSlot(record.release());
 }
 
 smiUINT32 AllocRecordOfKind(smiUINT32 kind, HSNMP_SESSION session, Record** made) {
     *made = nullptr;
-    std::unique_ptr<Record> r;
+    Record* r = nullptr;
     switch (kind) {
     case kKindEntity: r = NewRecord<EntityRecord>(kind); break;
     case kKindContext: r = NewRecord<ContextRecord>(kind); break;
@@ -217,9 +232,8 @@ smiUINT32 AllocRecordOfKind(smiUINT32 kind, HSNMP_SESSION session, Record** made
         return 0;
     }
     r->session = SlotOf(session);
-    Record* record = r.get();
-    const smiUINT32 h = AllocHandle(std::move(r));
-    if (h != 0) *made = record;
+    const smiUINT32 h = TakeSlot(r);
+    if (h != 0) *made = r;
     return h;
 }
 

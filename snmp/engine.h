@@ -155,36 +155,58 @@ struct Task {
     std::unique_ptr<smiBYTE[]> buffer;
 };
 
-// The one mutex of the tables: a word that is 0 free, 1 held, 2 held with a
-// thread waiting. Entry points take it on every call, so its uncontended
-// path is the cheapest there is: one atomic exchange to take it and a plain
-// store to give it back. Such a store can miss a waiter that arrived just
-// then, so waiters sleep on the word a short while at a time and look again
-// (the engine holds it only for memory work, never while waiting). A thread
-// that holds it only counts a nested entry; there is one engine, so one
-// depth per thread serves.
+// The one mutex of the tables. Entry points take it on every call, most of
+// them for a few dozen nanoseconds, so its common case must cost next to
+// nothing: the thread that first took it (the user-interface thread) holds a
+// bias and enters with plain stores and loads, announcing itself in a flag
+// and checking that no other thread holds the lock word. Any other thread
+// takes the lock word (0 free, 1 held, 2 held with a waiter), then makes
+// every thread of the process pass a memory barrier (membarrier) so that it
+// sees the flag or the biased thread sees the word, and waits for the flag
+// to clear. Where the system offers no such barrier nobody gets the bias.
+// Giving the word back is a plain store; a waiter that such a store missed
+// looks again after at most 0.1 ms (the engine never holds it while
+// waiting). A thread that holds it only counts a nested entry; there is one
+// engine, so one depth per thread serves.
 class EngineMutex {
 public:
     void lock() {
         if (s_depth++ != 0) return;
-        int expected = 0;
-        if (!m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire))
-            LockContended();
+        if (m_bias.load(std::memory_order_relaxed) == &s_depth) {
+            m_biasInside.store(1, std::memory_order_relaxed);
+            // Only the compiler is held back here: the other side's barrier
+            // orders the flag before the word for the processor.
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (m_state.load(std::memory_order_acquire) == 0) {
+                s_biased = true;
+                return;
+            }
+            m_biasInside.store(0, std::memory_order_release);
+        }
+        s_biased = false;
+        LockWord();
     }
     void unlock() {
         if (--s_depth != 0) return;
-        if (m_state.load(std::memory_order_relaxed) == 1)
+        if (s_biased) {
+            m_biasInside.store(0, std::memory_order_release);
+        } else if (m_state.load(std::memory_order_relaxed) == 1) {
             m_state.store(0, std::memory_order_release);
-        else
+        } else {
             UnlockContended();
+        }
     }
 
 private:
+    void LockWord();
     void LockContended();
     void UnlockContended();
 
     std::atomic<int> m_state{0};
+    std::atomic<int> m_biasInside{0};
+    std::atomic<const void*> m_bias{nullptr};  // the biased thread's depth counter
     static inline thread_local unsigned s_depth = 0;
+    static inline thread_local bool s_biased = false;
 };
 
 extern EngineMutex g_engineLock;

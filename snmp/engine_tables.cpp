@@ -1,6 +1,7 @@
 // Task and handle tables, start-up and clean-up, sessions, modes.
 
 #include <linux/futex.h>
+#include <linux/membarrier.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -133,6 +134,33 @@ int* FutexWord(std::atomic<int>& word) {
 }
 
 }  // namespace
+
+// The process-wide barrier that lets the biased thread go without one.
+bool BarrierReady() {
+    static const bool ready =
+        ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    return ready;
+}
+
+void EngineMutex::LockWord() {
+    int expected = 0;
+    if (!m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire))
+        LockContended();
+    const void* bias = m_bias.load(std::memory_order_relaxed);
+    if (bias == &s_depth) return;  // the biased thread itself, its flag clear
+    if (bias == nullptr) {
+        // The first thread to take the lock keeps the bias.
+        if (BarrierReady()) m_bias.store(&s_depth, std::memory_order_relaxed);
+        return;
+    }
+    // The biased thread may be inside: after the barrier it either saw the
+    // word taken or has its flag up until it leaves.
+    ::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+    while (m_biasInside.load(std::memory_order_acquire) != 0) {
+        timespec pause{0, 10000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
 
 void EngineMutex::LockContended() {
     // Mark it as waited for, then sleep until it is given back, at most

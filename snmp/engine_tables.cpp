@@ -3,6 +3,7 @@
 #include <linux/futex.h>
 #include <linux/membarrier.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -133,7 +134,12 @@ int* FutexWord(std::atomic<int>& word) {
     return reinterpret_cast<int*>(&word);
 }
 
-}  // namespace
+// A hint to the processor inside a wait loop.
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 // The process-wide barrier that lets the biased thread go without one.
 bool BarrierReady() {
@@ -141,6 +147,8 @@ bool BarrierReady() {
         ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
     return ready;
 }
+
+}  // namespace
 
 void EngineMutex::LockWord() {
     int expected = 0;
@@ -154,11 +162,18 @@ void EngineMutex::LockWord() {
         return;
     }
     // The biased thread may be inside: after the barrier it either saw the
-    // word taken or has its flag up until it leaves.
+    // word taken or has its flag up until it leaves. Its stays are short, so
+    // look again at once for a while, and sleep only when it is held up.
     ::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
-    while (m_biasInside.load(std::memory_order_acquire) != 0) {
-        timespec pause{0, 10000};
-        ::nanosleep(&pause, nullptr);
+    for (unsigned tries = 0; m_biasInside.load(std::memory_order_acquire) != 0; ++tries) {
+        if (tries < 4096) {
+            CpuRelax();
+        } else if (tries < 4096 + 64) {
+            ::sched_yield();
+        } else {
+            timespec pause{0, 10000};
+            ::nanosleep(&pause, nullptr);
+        }
     }
 }
 

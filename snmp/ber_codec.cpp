@@ -551,7 +551,7 @@ inline BerCoder::Short BerCoder::DecodeShortValue(smiVALUE& value) {
     return kRead;
 }
 
-inline bool BerCoder::DecodeValue(smiVALUE& value) {
+bool BerCoder::DecodeValue(smiVALUE& value) {
     value = {};
     if (const Short read = DecodeShortValue(value); read != kNotShort) return read == kRead;
     smiUINT32 tag = 0;

@@ -551,7 +551,8 @@ inline BerCoder::Short BerCoder::DecodeShortValue(smiVALUE& value) {
     return kRead;
 }
 
-bool BerCoder::DecodeValue(smiVALUE& value) {
+// DecodeValue's body, kept inline for the codec's own many calls.
+inline bool BerCoder::ReadValue(smiVALUE& value) {
     value = {};
     if (const Short read = DecodeShortValue(value); read != kNotShort) return read == kRead;
     smiUINT32 tag = 0;
@@ -565,9 +566,13 @@ bool BerCoder::DecodeValue(smiVALUE& value) {
     return true;
 }
 
+bool BerCoder::DecodeValue(smiVALUE& value) {
+    return ReadValue(value);
+}
+
 inline bool BerCoder::DecodeExpect(smiUINT32 tag, smiVALUE& value) {
     value = {};
-    return PeekTag(tag) && DecodeValue(value);
+    return PeekTag(tag) && ReadValue(value);
 }
 
 void* BerCoder::Take(size_t n) {
@@ -626,7 +631,7 @@ bool BerCoder::ReadBindings(VblRecord& vbl) {
             !DecodeExpect(SNMP_SYNTAX_OID, name))
             return false;
         b->name = name.value.oid;
-        if (!DecodeValue(b->value) || !CloseConstruct()) return false;
+        if (!ReadValue(b->value) || !CloseConstruct()) return false;
         vbl.items[vbl.count++] = std::move(b);
     }
     return CloseConstruct();

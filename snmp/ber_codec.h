@@ -76,6 +76,7 @@ private:
     size_t IndefiniteContentEnd() const;
     bool PeekTag(smiUINT32 expected);
     bool DecodeExpect(smiUINT32 tag, smiVALUE& value);
+    bool ReadValue(smiVALUE& value);
     enum Short { kNotShort, kRead, kFailed };
     Short DecodeShortValue(smiVALUE& value);
     bool DecodeContent(smiUINT32 tag, smiVALUE& value);

@@ -198,9 +198,12 @@ bool IsProcessAlive(pid_t pid) {
 }
 
 Task* FindTask() {
+    // Nearly every entry point asks: the entry found last is looked at first.
+    static Task* last = nullptr;
     const pid_t self = Self();
+    if (last && last->owner == self) return last;
     for (Task& t : g_tasks)
-        if (t.owner == self) return &t;
+        if (t.owner == self) return last = &t;
     return nullptr;
 }
 

@@ -437,12 +437,18 @@ HSNMP_VBL SnmpCreateVbl(HSNMP_SESSION session, smiLPCOID name, smiLPCVALUE value
         SetTaskError(SNMPAPI_SESSION_INVALID);
         return 0;
     }
-    const HSNMP_VBL h = NewVbl(session);
+    VblRecord* v = nullptr;
+    const HSNMP_VBL h = AllocRecord(kKindVbl, session, &v);
     if (h == 0) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
-    if (name && value && SnmpSetVb(h, 0, name, value) != SNMPAPI_SUCCESS) {
-        const smiUINT32 code = FindTask()->lastError;
-        FreeHandle(h);
-        return SetSessionError(session, code);
+    if (name && value) {
+        // The first binding, as SnmpSetVb appends it.
+        smiUINT32 code = SNMPAPI_SUCCESS;
+        BindingPtr b = CopyVarBind(name, value, &code);
+        if (!b) {
+            FreeHandle(h);
+            return SetSessionError(session, code);
+        }
+        v->items[v->count++] = std::move(b);
     }
     return h;
 }

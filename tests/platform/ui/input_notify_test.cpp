@@ -20,19 +20,9 @@
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/scripted_hooks.h"
 #include "platform/ui/tree_ctrl.h"
+#include "platform/ui/user_input.h"
 
 namespace {
-
-// What the window system delivers for a double click: the second press
-// comes before the double-click event.
-void DoubleClick(QWidget* w, QPoint p) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, p);
-    QTest::mousePress(w, Qt::LeftButton, {}, p);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &dbl);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
-}
 
 constexpr int IDC_LIST = 1001, IDC_CHECKS = 1002, IDC_VIEW = 1003, IDC_TREE = 1004, IDC_COMBO = 1005,
               IDC_R1 = 1006, IDC_R2 = 1007, IDC_E1 = 1008, IDC_R3 = 1009, IDC_R4 = 1010,
@@ -142,12 +132,6 @@ protected:
         QListWidget* l = Widget(id);
         return l->visualItemRect(l->item(row)).center();
     }
-    // The check box of a check list's row, where the style draws it.
-    QPoint CheckCentre(int row) {
-        QListWidget* l = Widget(IDC_CHECKS);
-        const QRect r = l->visualItemRect(l->item(row));
-        return QPoint(r.left() + r.height() / 2 + 2, r.center().y());
-    }
     QAbstractItemView* View() { return m_dlg.m_pView->GetCurrentView(); }
     QPoint ViewRow(int row) {
         QRect r;
@@ -187,13 +171,13 @@ TEST_F(InputNotifyTest, UserInputNotifiesAndProgramCallsDoAsTheNativeControls) {
          {{IDC_LIST, LBN_SELCHANGE, 1}},
          [&] { EXPECT_EQ(list->GetCurSel(), 1); }},
         {"list box: double click",
-         [&] { DoubleClick(Widget(IDC_LIST)->viewport(), RowCentre(IDC_LIST, 0)); },
+         [&] { uiinput::DoubleClick(Widget(IDC_LIST)->viewport(), RowCentre(IDC_LIST, 0)); },
          {{IDC_LIST, LBN_SELCHANGE, 0}, {IDC_LIST, LBN_DBLCLK}},
          [&] { EXPECT_EQ(list->GetCurSel(), 0); }},
         {"check list: program checks", [&] { checks->SetCheck(0, BST_CHECKED); }, {},
          [&] { EXPECT_EQ(checks->GetCheck(0), BST_CHECKED); }},
         {"check list: click on an unchecked item's box",
-         [&] { QTest::mouseClick(Widget(IDC_CHECKS)->viewport(), Qt::LeftButton, {}, CheckCentre(2)); },
+         [&] { uiinput::ClickCheckBox(*checks, 2); },
          {{IDC_CHECKS, CLBN_CHKCHANGE}},
          [&] { EXPECT_EQ(checks->GetCheck(2), BST_CHECKED); }},
         {"check list: click on an item's text selects it",
@@ -213,7 +197,7 @@ TEST_F(InputNotifyTest, UserInputNotifiesAndProgramCallsDoAsTheNativeControls) {
          {{IDC_VIEW, LVN_ITEMCHANGED, 11}, {IDC_VIEW, LVN_ITEMCHANGED, 0}, {IDC_VIEW, NM_CLICK, 1}},
          [&] { EXPECT_EQ(m_dlg.m_pView->GetNextItem(-1, LVNI_SELECTED), 1); }},
         {"list view: double click",
-         [&] { DoubleClick(View()->viewport(), ViewRow(2)); },
+         [&] { uiinput::DoubleClick(View()->viewport(), ViewRow(2)); },
          {{IDC_VIEW, LVN_ITEMCHANGED, 21}, {IDC_VIEW, LVN_ITEMCHANGED, 10}, {IDC_VIEW, NM_CLICK, 2},
           {IDC_VIEW, NM_DBLCLK, 2}},
          {}},
@@ -255,10 +239,7 @@ TEST_F(InputNotifyTest, CheckListItemsShowTheirBoxFromInsertion) {
 }
 
 TEST_F(InputNotifyTest, RadioButtonsAreExclusiveWithinTheirGroupOnly) {
-    auto click = [&](int id) {
-        auto* b = static_cast<QRadioButton*>(m_dlg.GetDlgItem(id)->GetWidget());
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));  // on its circle
-    };
+    auto click = [&](int id) { uiinput::ClickButton(*m_dlg.GetDlgItem(id)); };
     auto checked = [&] {
         std::vector<int> out;
         for (int id : {IDC_R1, IDC_R2, IDC_R3, IDC_R4})

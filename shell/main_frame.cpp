@@ -560,7 +560,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 UpdatePanes();
             }
             return 1;
-        case UM_ROWFOUND:
+        case UM_FOCUSLIST:
             m_pList->SetFocus();
             UpdatePanes();
             UpdateCommandUI();

@@ -95,6 +95,13 @@ void DoubleClickItem(CListCtrl& list, int item) {
     DoubleClick(list.GetViewport(), p);
 }
 
+void ClickItemCheck(CListCtrl& list, int item) {
+    ItemCentre(list, item);  // shown and scrolled to
+    QRect icon;
+    list.GetItemRect(item, &icon, LVIR_ICON);
+    Click(list.GetViewport(), QPoint(icon.left() - 8, icon.center().y()));
+}
+
 void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item) {
     Shown(tree.GetWidget());
     tree.EnsureVisible(item);

@@ -31,6 +31,8 @@ void DoubleClickRow(CListBox& list, int row);
 void ClickCheckBox(CCheckListBox& list, int row);
 void ClickItem(CListCtrl& list, int item);
 void DoubleClickItem(CListCtrl& list, int item);
+// On the item's state image (its check box), left of its icon.
+void ClickItemCheck(CListCtrl& list, int item);
 void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item);
 // A button, check box or radio button, on its indicator or text.
 void ClickButton(CWnd& button);

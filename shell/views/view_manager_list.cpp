@@ -295,7 +295,7 @@ int CViewManager::FindOrAddDevice(const std::string& address, BOOL add, int port
     // The row found is the user's choice: the frame gives the list the focus
     // and updates its panes and commands, as after a click on the row.
     auto found = [this] {
-        if (m_hMainFrame) SendMessage(m_hMainFrame, UM_ROWFOUND);
+        if (m_hMainFrame) SendMessage(m_hMainFrame, UM_FOCUSLIST);
         return 0;
     };
     if (index == -2) {

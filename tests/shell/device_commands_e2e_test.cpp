@@ -442,7 +442,8 @@ TEST_F(DeviceCommandsE2eTest, ResetOfCheckedRows) {
     WriteProfileString("Access\\IP", "All", LoopbackAddress(3).c_str());
     StartProgram();
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
-    for (const char* name : {"A", "B", "C"}) List().SetCheck(RowOf(name), TRUE);
+    for (const char* name : {"A", "B", "C"}) uiinput::ClickItemCheck(List(), RowOf(name));
+    for (const char* name : {"A", "B", "C"}) EXPECT_TRUE(List().GetCheck(RowOf(name))) << name;
 
     ui->ExpectBox(6151, IDYES);
     ui->ExpectBox(6152, IDOK);
@@ -459,9 +460,8 @@ TEST_F(DeviceCommandsE2eTest, ResetOfCheckedRows) {
     EXPECT_EQ(farm->Mib(2)->ResetCount(), 0);
 
     // One checked row: the single-device command, out of multi-select mode.
-    Frame().GetWindow()->activateWindow();
-    List().SetFocus();
-    for (const char* name : {"B", "C"}) List().SetCheck(RowOf(name), FALSE);
+    for (const char* name : {"B", "C"}) uiinput::ClickItemCheck(List(), RowOf(name));
+    for (const char* name : {"B", "C"}) EXPECT_FALSE(List().GetCheck(RowOf(name))) << name;
     ui->ExpectBox(5039, IDOK);
     ui->ExpectDialog(CResetDlgModel::IDD, IDCANCEL);
     EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESET));

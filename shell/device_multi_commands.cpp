@@ -15,6 +15,7 @@
 #include "platform/core/message_queue.h"
 #include "platform/ui/msgbox.h"
 #include "res/command_ids.h"
+#include "res/message_ids.h"
 #include "res/string_ids_config_pages.h"
 #include "res/string_ids_devcmd.h"
 #include "shell/app_settings.h"
@@ -42,6 +43,15 @@ BOOL SendReset(CSnmpSession& session, int* written = nullptr) {
     if (written) *written = rc;
     return TRUE;
 }
+
+// The checked rows stay the user's: once the command's dialogs and boxes are
+// gone the list has the focus again, so the multi-select commands stay enabled.
+struct CListFocusBack {
+    HWND frame;
+    ~CListFocusBack() {
+        if (frame) SendMessage(frame, UM_FOCUSLIST);
+    }
+};
 
 }  // namespace
 
@@ -90,6 +100,7 @@ void CDeviceCommands::OnMultipleConfiguration() {
     m_host.stopStep();
     std::vector<int> rows;
     if (!TakeCheckedRows(rows, ID_DEVICE_CONFIGURATION)) return;
+    CListFocusBack focusBack{m_host.mainFrame};
     const DWORD type = ViewType();
     const int box = type == VIEW_TYPE_IP ? kTcpIpBox
                     : (type == VIEW_TYPE_NETWARE || type == kViewTypeIpxBroadcast) ? kNetWareBox
@@ -164,6 +175,7 @@ void CDeviceCommands::OnMultipleConfiguration() {
 void CDeviceCommands::OnResetChecked() {
     std::vector<int> rows;
     if (!TakeCheckedRows(rows, ID_DEVICE_RESET)) return;
+    CListFocusBack focusBack{m_host.mainFrame};
     const std::string question =
         FormatText(ShellText(IDS_RESET_CHECKED_CONFIRM), {std::to_string(rows.size())});
     if (AfxMessageBoxText(IDS_RESET_CHECKED_CONFIRM, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;

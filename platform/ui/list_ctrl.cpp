@@ -320,6 +320,26 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, const std::string& text, UINT n
     return row;
 }
 
+int CListCtrl::InsertItems(int nItem, std::vector<CListItem>& items) {
+    if (!m_pModel) return -1;
+    if (m_dwStyle & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
+        // Each item has a place of its own.
+        int first = -1;
+        for (CListItem& item : items) {
+            const int row = m_pModel->InsertItem(SortedPlace(item.texts.empty() ? std::string()
+                                                                                 : item.texts[0]),
+                                                 std::string(), item.image, item.stateImage,
+                                                 item.data);
+            for (size_t sub = 0; sub < item.texts.size(); ++sub)
+                m_pModel->SetItemText(row, static_cast<int>(sub), item.texts[sub]);
+            if (first < 0) first = row;
+        }
+        items.clear();
+        return first;
+    }
+    return m_pModel->InsertItems(nItem, items);
+}
+
 int CListCtrl::SortedPlace(const std::string& text) const {
     const QString label = QString::fromStdString(text);
     const bool descending = (m_dwStyle & LVS_SORTDESCENDING) != 0;
@@ -510,6 +530,26 @@ int CListCtrl::GetStringWidth(const std::string& text) const {
     QWidget* w = GetCurrentView();
     if (!w) return 0;
     return QFontMetrics(w->font()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int CListCtrl::GetStringWidthOver(const std::string& text, int floor) const {
+    QWidget* w = GetCurrentView();
+    if (!w) return 0;
+    if (!m_bAdvances || m_advanceFont != w->font()) {
+        const QFontMetrics metrics(w->font());
+        for (int c = 0; c < 128; ++c) m_asciiAdvance[c] = metrics.horizontalAdvance(QChar(c));
+        m_advanceFont = w->font();
+        m_bAdvances = true;
+    }
+    // Kerning moves a glyph by far less than a pixel either way: one pixel a
+    // character is room enough for the bound.
+    int bound = 0;
+    for (unsigned char c : text) {
+        if (c >= 128) return GetStringWidth(text);
+        bound += m_asciiAdvance[c] + 1;
+    }
+    bound += 2;
+    return bound <= floor ? bound : GetStringWidth(text);
 }
 
 int CListCtrl::GetHeaderItemWidth(const std::string& title) const {

@@ -1,6 +1,7 @@
 #include "platform/ui/list_item_model.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -127,6 +128,18 @@ int CListItemModel::InsertItem(int nItem, const std::string& text, int nImage, U
     item.data = data;
     m_items.insert(m_items.begin() + nItem, std::move(item));
     endInsertRows();
+    return nItem;
+}
+
+int CListItemModel::InsertItems(int nItem, std::vector<CListItem>& items) {
+    int count = rowCount();
+    if (nItem < 0 || nItem > count) nItem = count;
+    if (items.empty()) return nItem;
+    beginInsertRows(QModelIndex(), nItem, nItem + static_cast<int>(items.size()) - 1);
+    m_items.insert(m_items.begin() + nItem, std::make_move_iterator(items.begin()),
+                   std::make_move_iterator(items.end()));
+    endInsertRows();
+    items.clear();
     return nItem;
 }
 

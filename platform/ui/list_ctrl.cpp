@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <QStyleOptionHeader>
 #include <QTreeView>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/image_list.h"
@@ -536,20 +538,34 @@ int CListCtrl::GetStringWidthOver(const std::string& text, int floor) const {
     QWidget* w = GetCurrentView();
     if (!w) return 0;
     if (!m_bAdvances || m_advanceFont != w->font()) {
-        const QFontMetrics metrics(w->font());
-        for (int c = 0; c < 128; ++c) m_asciiAdvance[c] = metrics.horizontalAdvance(QChar(c));
+        // Each printable character's own advance, and how much wider than
+        // their advances each pair of them is together (kerning, ligatures).
+        const QFontMetricsF metrics(w->font());
+        for (int c = 0; c < 128; ++c)
+            m_asciiAdvance[c] = c < 32 || c > 126 ? -1 : metrics.horizontalAdvance(QChar(c));
+        m_pairExcess.assign(128 * 128, 0);
+        QString pair(2, QChar());
+        for (int a = 32; a <= 126; ++a)
+            for (int b = 32; b <= 126; ++b) {
+                pair[0] = QChar(a);
+                pair[1] = QChar(b);
+                m_pairExcess[a * 128 + b] = static_cast<float>(std::max<qreal>(
+                    0, metrics.horizontalAdvance(pair) - m_asciiAdvance[a] - m_asciiAdvance[b]));
+            }
         m_advanceFont = w->font();
         m_bAdvances = true;
     }
-    // Kerning moves a glyph by far less than a pixel either way: one pixel a
-    // character is room enough for the bound.
-    int bound = 0;
+    qreal bound = 0;
+    unsigned char previous = 0;
     for (unsigned char c : text) {
-        if (c >= 128) return GetStringWidth(text);
-        bound += m_asciiAdvance[c] + 1;
+        if (c >= 128 || m_asciiAdvance[c] < 0) return GetStringWidth(text);
+        bound += m_asciiAdvance[c] + (previous ? m_pairExcess[previous * 128 + c] : 0);
+        previous = c;
     }
-    bound += 2;
-    return bound <= floor ? bound : GetStringWidth(text);
+    // The advances are in 64ths of a pixel, so the sum is exact; the width is
+    // it rounded.
+    const int upper = static_cast<int>(std::floor(bound + 0.5));
+    return upper <= floor ? upper : GetStringWidth(text);
 }
 
 int CListCtrl::GetHeaderItemWidth(const std::string& title) const {

@@ -196,8 +196,8 @@ public:
     // Pixel width of text in the list's font.
     int GetStringWidth(const std::string& text) const;
     // The width when it is more than floor; otherwise any width up to floor.
-    // Plain ASCII text is first bounded from the characters' own advances, so
-    // only a text that may be wider is measured.
+    // Printable ASCII text is first bounded from the characters' own advances
+    // and what each pair adds, so only a text that may be wider is measured.
     int GetStringWidthOver(const std::string& text, int floor) const;
     // The width a header item needs to show the whole title, with the sort
     // arrow beside it when it is the sort column.
@@ -260,7 +260,8 @@ private:
     int m_nListColumnWidth = 0;
     // The characters' advances in the font they were taken from.
     mutable QFont m_advanceFont;
-    mutable int m_asciiAdvance[128] = {};
+    mutable qreal m_asciiAdvance[128] = {};  // -1: measure texts with it
+    mutable std::vector<float> m_pairExcess;  // by pair of characters
     mutable bool m_bAdvances = false;
     bool m_bDefault = false;
     bool m_bMovingBack = false;

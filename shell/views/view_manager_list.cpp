@@ -203,11 +203,12 @@ int CViewManager::CompareListItems(LPARAM a, LPARAM b, LPARAM) {
     CPrintServer* deviceA = list->GetDevice(RowDeviceIndex(dataA));
     CPrintServer* deviceB = list->GetDevice(RowDeviceIndex(dataB));
     if (!deviceA || !deviceB) return 0;
-    if (CSearchList::IsPrinterColumn(column)) {
-        deviceA->SelectPort(RowPort(dataA));
-        deviceB->SelectPort(RowPort(dataB));
-    }
+    // Each port's texts have buffers of their own, so a's text stays when b
+    // selects its port, even when both rows are ports of one record.
+    const bool byPort = CSearchList::IsPrinterColumn(column);
+    if (byPort) deviceA->SelectPort(RowPort(dataA));
     const char* textA = Text(deviceA, column);
+    if (byPort) deviceB->SelectPort(RowPort(dataB));
     const char* textB = Text(deviceB, column);
     // Rows without a text come first in either direction; two of them are
     // equal, so the order stays a strict weak ordering.

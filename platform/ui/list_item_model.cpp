@@ -221,8 +221,11 @@ void CListItemModel::SortItems(const Compare& compare) {
     if (m_items.size() < 2 || !compare) return;
     std::vector<int> order(m_items.size());
     std::iota(order.begin(), order.end(), 0);
+    // The item data side by side, so the compares do not walk the items.
+    std::vector<DWORD_PTR> data(m_items.size());
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = m_items[i].data;
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return compare(m_items[a].data, m_items[b].data) < 0; });
+                     [&](int a, int b) { return compare(data[a], data[b]) < 0; });
     bool moved = false;
     for (std::size_t i = 0; i < order.size(); ++i) moved = moved || order[i] != static_cast<int>(i);
     if (!moved) return;

@@ -296,17 +296,14 @@ void CViewManager::SortRows() {
         if (result == 0 && column <= COL_SERIAL_NUMBER) return (a.data > b.data) - (a.data < b.data);
         return descending ? -result : result;
     };
-    std::vector<int> order(keys.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return compare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]) < 0;
-    });
+    // The keys themselves are sorted, stably: no indirection per compare.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [&](const SortKey& a, const SortKey& b) { return compare(a, b) < 0; });
     std::vector<int> rank(static_cast<size_t>(highest) + 1, 0);
     int next = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const SortKey& key = keys[static_cast<size_t>(order[i])];
-        if (i > 0 && compare(keys[static_cast<size_t>(order[i - 1])], key) != 0) ++next;
-        rank[key.data] = next;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && compare(keys[i - 1], keys[i]) != 0) ++next;
+        rank[keys[i].data] = next;
     }
     m_pList->SortItems(CompareRanks, reinterpret_cast<LPARAM>(&rank));
 }

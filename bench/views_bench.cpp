@@ -1,14 +1,20 @@
 // Costs of the device list: 10,000 and 100,000 device records filled into
-// the list, filtered and sorted, once into the list in memory and once into a
-// Qt table model of the same shape. Each size runs in a child process of its
-// own, so its peak memory is its own. Prints the time of each step, the peak
-// memory, and how the Qt model's fill + filter + sort grows from 10k to 100k.
+// the list, filtered and sorted, once into the list in memory and once into
+// the main window's device list (its Qt item model, with the report view
+// shown offscreen). Each size runs in a child process of its own, so its peak
+// memory is its own. Prints the time of each step, the peak memory, how fill +
+// filter + sort grows from 10k to 100k, and the longest stretch the UI thread
+// spends away from its event loop while a fill runs.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +22,9 @@
 #include <string>
 
 #include "access/ip_search_list.h"
-#include "bench/views_qt_list_model.h"
 #include "platform/registry/app_profile.h"
 #include "shell/views/view_manager.h"
+#include "shell/zedra32_view.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"
 
@@ -61,19 +67,31 @@ void FillDevices(CSearchList& list) {
     }
 }
 
-// Fill + filter + sort of the last Run, in milliseconds.
-double g_total = 0;
+// Lets the list's view take what the last step posted (layout, repaint), so
+// a step's time includes what the view does with the model's signals.
+void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
 
-void Run(const char* name, CViewManager& manager, IListControl& list) {
+struct Figures {
+    double fill = 0, filter = 0, sort = 0, stretch = 0, peak = 0;
+    double Total() const { return fill + filter + sort; }
+};
+
+Figures Run(const char* name, CViewManager& manager, IListControl& list) {
     manager.SetListControl(&list);
     CViewSettings& settings = manager.GetSettings();
     settings.SetFilterColumn(COLUMN_NONE);
+    settings.ClearFilterValues();
     settings.SetSort(COL_SYSTEM_NAME, FALSE, FALSE);
     manager.BuildColumns();
+    Settle();
+    Figures f;
 
     auto start = Clock::now();
     manager.FillList();
-    const double fill = MillisSince(start);
+    Settle();
+    f.fill = MillisSince(start);
     const int filled = list.GetItemCount();
 
     settings.SetFilterColumn(COL_PRODUCT_TYPE);
@@ -81,28 +99,56 @@ void Run(const char* name, CViewManager& manager, IListControl& list) {
     settings.AddFilterValue("B*", FALSE);
     start = Clock::now();
     manager.FillList();
-    const double filter = MillisSince(start);
+    Settle();
+    f.filter = MillisSince(start);
     const int kept = list.GetItemCount();
 
     start = Clock::now();
     manager.SortByColumn("IP Address", TRUE);
-    const double sort = MillisSince(start);
+    Settle();
+    f.sort = MillisSince(start);
 
     start = Clock::now();
     manager.SetViewByPrinter(TRUE);
+    Settle();
     const double byPrinter = MillisSince(start);
     const int portRows = list.GetItemCount();
     manager.SetViewByPrinter(FALSE);
-    g_total = fill + filter + sort;
+    Settle();
 
     std::printf(
         "%-10s fill %6d rows %8.1f ms | filter to %5d rows %8.1f ms | sort by IP %8.1f ms"
         " | by printer %6d rows %8.1f ms\n",
-        name, filled, fill, kept, filter, sort, portRows, byPrinter);
+        name, filled, f.fill, kept, f.filter, f.sort, portRows, byPrinter);
+    return f;
 }
 
+// The longest time the UI thread goes without coming back to its event loop
+// while a fill runs from it: a zero-interval timer ticks at every turn of the
+// loop, so the widest gap between ticks is the longest frame a user would see.
+double LongestStretchDuringFill(CViewManager& manager) {
+    manager.GetSettings().SetFilterColumn(COLUMN_NONE);
+    manager.GetSettings().ClearFilterValues();
+    manager.GetListControl()->DeleteAllItems();
+    Settle();
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setInterval(0);
+    double longest = 0;
+    auto last = Clock::now();
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, MillisSince(last));
+        last = Clock::now();
+    });
+    QTimer::singleShot(1, [&] { manager.FillList(); });
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    ticker.start();
+    last = Clock::now();
+    loop.exec();
+    return longest;
+}
 
-// One size in this process; writes the Qt model's total and the peak to out.
+// One size in this process; writes its figures to out.
 int RunSize(int argc, char** argv, int devices, int out) {
     kDevices = devices;
     char dirTemplate[] = "/tmp/corvane-viewsbench-XXXXXX";
@@ -111,7 +157,7 @@ int RunSize(int argc, char** argv, int devices, int out) {
     ::setenv("CORVANE_REGISTRY", (dir + "/registry.db").c_str(), 1);
     ::setenv("CORVANE_NET_SANDBOX", "loopback", 1);
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     SetRegistryKey("Bench");
 
     const double before = PeakMegabytes();
@@ -127,24 +173,33 @@ int RunSize(int argc, char** argv, int devices, int out) {
     FillDevices(*manager.GetSettings().GetSearchList());
     std::printf("records    %d created %8.1f ms\n", kDevices, MillisSince(start));
 
-    FakeListControl memoryList;
-    Run("memory", manager, memoryList);
-    memoryList.DeleteAllItems();
-    ViewsQtListModel model;
-    Run("qt model", manager, model);
-
-    const double peak = PeakMegabytes();
-    std::printf("peak memory %.1f MB (%.1f MB before the records)\n", peak, before);
+    {
+        FakeListControl memoryList;
+        Run("memory", manager, memoryList);
+        memoryList.DeleteAllItems();
+    }
+    // The main window's device list itself, shown, so its view follows the
+    // model as it would on screen.
+    QWidget host;
+    host.resize(900, 700);
+    CZedra32View list;
+    list.Create(&host, 0)->setGeometry(0, 0, 900, 700);
+    host.show();
+    Settle();
+    Figures f = Run("list view", manager, *list.GetListControl());
+    f.stretch = LongestStretchDuringFill(manager);
+    f.peak = PeakMegabytes();
+    std::printf("peak memory %.1f MB (%.1f MB before the records)\n", f.peak, before);
     std::fflush(stdout);
+    manager.SetListControl(nullptr);
     std::filesystem::remove_all(dir);
-    const double figures[2] = {g_total, peak};
-    return ::write(out, figures, sizeof figures) == static_cast<ssize_t>(sizeof figures) ? 0 : 1;
+    return ::write(out, &f, sizeof f) == static_cast<ssize_t>(sizeof f) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double totals[2] = {}, peaks[2] = {};
+    Figures figures[2];
     const int sizes[2] = {10000, 100000};
     for (int k = 0; k < 2; ++k) {
         int fds[2];
@@ -156,18 +211,21 @@ int main(int argc, char** argv) {
             std::_Exit(RunSize(argc, argv, sizes[k], fds[1]));
         }
         ::close(fds[1]);
-        double figures[2] = {};
-        const bool got = ::read(fds[0], figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
+        const bool got = ::read(fds[0], &figures[k], sizeof figures[k]) ==
+                         static_cast<ssize_t>(sizeof figures[k]);
         ::close(fds[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
         if (!got) return 1;
-        totals[k] = figures[0];
-        peaks[k] = figures[1];
     }
-    std::printf("qt model fill+filter+sort 10k %.1f ms, 100k %.1f ms (goal <= 400 ms)\n",
-                totals[0], totals[1]);
-    std::printf("peak memory 100k %.1f MB (goal <= 250 MB)\n", peaks[1]);
-    std::printf("growth 100k / 10k %.2f (goal <= 12)\n", totals[1] / totals[0]);
+    for (int k = 0; k < 2; ++k)
+        std::printf("list view %d rows: fill %.1f ms, filter %.1f ms, sort %.1f ms, total %.1f ms\n",
+                    sizes[k], figures[k].fill, figures[k].filter, figures[k].sort,
+                    figures[k].Total());
+    std::printf("list view total 100k %.1f ms (goal <= 400 ms)\n", figures[1].Total());
+    std::printf("growth 100k / 10k %.2f (goal <= 12)\n", figures[1].Total() / figures[0].Total());
+    std::printf("peak memory 100k %.1f MB (goal <= 250 MB)\n", figures[1].peak);
+    std::printf("longest UI-thread stretch during a fill: 10k %.1f ms, 100k %.1f ms (goal <= 50 ms)\n",
+                figures[0].stretch, figures[1].stretch);
     return 0;
 }

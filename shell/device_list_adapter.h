@@ -34,6 +34,9 @@ public:
     int GetStringWidth(const std::string& text) const override {
         return m_list.GetStringWidth(text);
     }
+    int GetStringWidthOver(const std::string& text, int floor) const override {
+        return m_list.GetStringWidthOver(text, floor);
+    }
     int GetHeaderWidth(const std::string& title) const override {
         return m_list.GetHeaderItemWidth(title);
     }
@@ -41,6 +44,7 @@ public:
     int GetItemCount() const override { return m_list.GetItemCount(); }
     int InsertItem(int row, const std::string& text, int image, int stateImage,
                    DWORD data) override;
+    void AppendItems(std::vector<ListRow>& rows) override;
     BOOL DeleteItem(int row) override { return m_list.DeleteItem(row); }
     BOOL DeleteAllItems() override { return m_list.DeleteAllItems(); }
     BOOL SetItemText(int row, int column, const std::string& text) override {

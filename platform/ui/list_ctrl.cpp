@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QStyleOptionHeader>
 #include <QTreeView>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/image_list.h"
@@ -321,6 +323,26 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, const std::string& text, UINT n
     return row;
 }
 
+int CListCtrl::InsertItems(int nItem, std::vector<CListItem>& items) {
+    if (!m_pModel) return -1;
+    if (m_dwStyle & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
+        // Each item has a place of its own.
+        int first = -1;
+        for (CListItem& item : items) {
+            const int row = m_pModel->InsertItem(SortedPlace(item.texts.empty() ? std::string()
+                                                                                 : item.texts[0]),
+                                                 std::string(), item.image, item.stateImage,
+                                                 item.data);
+            for (size_t sub = 0; sub < item.texts.size(); ++sub)
+                m_pModel->SetItemText(row, static_cast<int>(sub), item.texts[sub]);
+            if (first < 0) first = row;
+        }
+        items.clear();
+        return first;
+    }
+    return m_pModel->InsertItems(nItem, items);
+}
+
 int CListCtrl::SortedPlace(const std::string& text) const {
     const QString label = QString::fromStdString(text);
     const bool descending = (m_dwStyle & LVS_SORTDESCENDING) != 0;
@@ -511,6 +533,40 @@ int CListCtrl::GetStringWidth(const std::string& text) const {
     QWidget* w = GetCurrentView();
     if (!w) return 0;
     return QFontMetrics(w->font()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int CListCtrl::GetStringWidthOver(const std::string& text, int floor) const {
+    QWidget* w = GetCurrentView();
+    if (!w) return 0;
+    if (!m_bAdvances || m_advanceFont != w->font()) {
+        // Each printable character's own advance, and how much wider than
+        // their advances each pair of them is together (kerning, ligatures).
+        const QFontMetricsF metrics(w->font());
+        for (int c = 0; c < 128; ++c)
+            m_asciiAdvance[c] = c < 32 || c > 126 ? -1 : metrics.horizontalAdvance(QChar(c));
+        m_pairExcess.assign(128 * 128, 0);
+        QString pair(2, QChar());
+        for (int a = 32; a <= 126; ++a)
+            for (int b = 32; b <= 126; ++b) {
+                pair[0] = QChar(a);
+                pair[1] = QChar(b);
+                m_pairExcess[a * 128 + b] = static_cast<float>(std::max<qreal>(
+                    0, metrics.horizontalAdvance(pair) - m_asciiAdvance[a] - m_asciiAdvance[b]));
+            }
+        m_advanceFont = w->font();
+        m_bAdvances = true;
+    }
+    qreal bound = 0;
+    unsigned char previous = 0;
+    for (unsigned char c : text) {
+        if (c >= 128 || m_asciiAdvance[c] < 0) return GetStringWidth(text);
+        bound += m_asciiAdvance[c] + (previous ? m_pairExcess[previous * 128 + c] : 0);
+        previous = c;
+    }
+    // The advances are in 64ths of a pixel, so the sum is exact; the width is
+    // it rounded.
+    const int upper = static_cast<int>(std::floor(bound + 0.5));
+    return upper <= floor ? upper : GetStringWidth(text);
 }
 
 int CListCtrl::GetHeaderItemWidth(const std::string& title) const {

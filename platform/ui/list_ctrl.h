@@ -13,6 +13,7 @@
 //
 // Points are in the client coordinates of the style's view (its viewport).
 
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <functional>
@@ -26,6 +27,7 @@ class CImageList;
 class CListHeader;
 class CListItemDelegate;
 class CListItemModel;
+struct CListItem;
 class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
@@ -160,6 +162,9 @@ public:
                    int nImage, LPARAM lParam);
     BOOL SetItem(int nItem, int nSubItem, UINT nMask, const std::string& text, int nImage,
                  UINT nState, UINT nStateMask, LPARAM lParam);
+    // Inserts the items at nItem, in order, as InsertItem would one by one,
+    // with one notification to the views; returns the first row, or -1.
+    int InsertItems(int nItem, std::vector<CListItem>& items);
     BOOL DeleteItem(int nItem);
     BOOL DeleteAllItems();
     int GetItemCount() const;
@@ -190,6 +195,10 @@ public:
 
     // Pixel width of text in the list's font.
     int GetStringWidth(const std::string& text) const;
+    // The width when it is more than floor; otherwise any width up to floor.
+    // Printable ASCII text is first bounded from the characters' own advances
+    // and what each pair adds, so only a text that may be wider is measured.
+    int GetStringWidthOver(const std::string& text, int floor) const;
     // The width a header item needs to show the whole title, with the sort
     // arrow beside it when it is the sort column.
     int GetHeaderItemWidth(const std::string& title) const;
@@ -249,6 +258,11 @@ private:
     CImageList* m_pSmall = nullptr;
     CImageList* m_pState = nullptr;
     int m_nListColumnWidth = 0;
+    // The characters' advances in the font they were taken from.
+    mutable QFont m_advanceFont;
+    mutable qreal m_asciiAdvance[128] = {};  // -1: measure texts with it
+    mutable std::vector<float> m_pairExcess;  // by pair of characters
+    mutable bool m_bAdvances = false;
     bool m_bDefault = false;
     bool m_bMovingBack = false;
     bool m_bQuiet = false;  // no LVN_ITEMCHANGED while items go

@@ -1,6 +1,7 @@
 #include "platform/ui/list_item_model.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -130,6 +131,18 @@ int CListItemModel::InsertItem(int nItem, const std::string& text, int nImage, U
     return nItem;
 }
 
+int CListItemModel::InsertItems(int nItem, std::vector<CListItem>& items) {
+    int count = rowCount();
+    if (nItem < 0 || nItem > count) nItem = count;
+    if (items.empty()) return nItem;
+    beginInsertRows(QModelIndex(), nItem, nItem + static_cast<int>(items.size()) - 1);
+    m_items.insert(m_items.begin() + nItem, std::make_move_iterator(items.begin()),
+                   std::make_move_iterator(items.end()));
+    endInsertRows();
+    items.clear();
+    return nItem;
+}
+
 bool CListItemModel::DeleteItem(int nItem) {
     if (!ValidRow(nItem)) return false;
     beginRemoveRows(QModelIndex(), nItem, nItem);
@@ -208,8 +221,11 @@ void CListItemModel::SortItems(const Compare& compare) {
     if (m_items.size() < 2 || !compare) return;
     std::vector<int> order(m_items.size());
     std::iota(order.begin(), order.end(), 0);
+    // The item data side by side, so the compares do not walk the items.
+    std::vector<DWORD_PTR> data(m_items.size());
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = m_items[i].data;
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return compare(m_items[a].data, m_items[b].data) < 0; });
+                     [&](int a, int b) { return compare(data[a], data[b]) < 0; });
     bool moved = false;
     for (std::size_t i = 0; i < order.size(); ++i) moved = moved || order[i] != static_cast<int>(i);
     if (!moved) return;

@@ -15,6 +15,14 @@
 
 #include "platform/ui/ui_types.h"
 
+// One row of the list: texts by subitem, images and item data.
+struct CListItem {
+    std::vector<std::string> texts;  // by subitem
+    int image = -1;
+    UINT stateImage = 0;
+    DWORD_PTR data = 0;
+};
+
 class CListItemModel : public QAbstractTableModel {
 public:
     enum Role {
@@ -46,6 +54,9 @@ public:
     // Inserts at nItem (clamped to the end); returns the row.
     int InsertItem(int nItem, const std::string& text, int nImage, UINT nStateImage,
                    DWORD_PTR data);
+    // Inserts the items at nItem (clamped to the end), in order, with one
+    // insert notification for all of them; returns the first row.
+    int InsertItems(int nItem, std::vector<CListItem>& items);
     bool DeleteItem(int nItem);
     void DeleteAllItems();
     bool SetItemText(int nItem, int nSubItem, const std::string& text);
@@ -63,12 +74,7 @@ public:
     void SortItems(const Compare& compare);
 
 private:
-    struct Item {
-        std::vector<std::string> texts;  // by subitem
-        int image = -1;
-        UINT stateImage = 0;
-        DWORD_PTR data = 0;
-    };
+    using Item = CListItem;
     struct Column {
         std::string heading;
         int format = 0;

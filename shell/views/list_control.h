@@ -16,6 +16,14 @@
 // when b does, 0 when they are equal.
 using PFNLVCOMPARE = int (*)(LPARAM a, LPARAM b, LPARAM param);
 
+// A row for AppendItems: its cells' texts in column order.
+struct ListRow {
+    std::vector<std::string> texts;
+    int image = 0;
+    int stateImage = 0;
+    DWORD data = 0;
+};
+
 class IListControl {
 public:
     virtual ~IListControl() = default;
@@ -37,6 +45,11 @@ public:
     virtual void SetListModeColumnWidth(int width) = 0;
     // Pixel width of a text in the list's font.
     virtual int GetStringWidth(const std::string& text) const = 0;
+    // The text's width when it is more than floor; otherwise any width up to
+    // floor, so a list may skip measuring texts that cannot be the widest.
+    virtual int GetStringWidthOver(const std::string& text, int /*floor*/) const {
+        return GetStringWidth(text);
+    }
     // The width a header item needs for its whole title and the sort arrow.
     virtual int GetHeaderWidth(const std::string& title) const { return GetStringWidth(title) + 12; }
 
@@ -45,6 +58,17 @@ public:
     virtual int GetItemCount() const = 0;
     virtual int InsertItem(int row, const std::string& text, int image, int stateImage,
                            DWORD data) = 0;
+    // Adds the rows at the end, in order, as InsertItem and SetItemText would
+    // one by one; a list that can tells its view once for all of them.
+    virtual void AppendItems(std::vector<ListRow>& rows) {
+        for (ListRow& item : rows) {
+            const int row = InsertItem(GetItemCount(), item.texts.empty() ? std::string() : item.texts[0],
+                                       item.image, item.stateImage, item.data);
+            if (row < 0) continue;
+            for (size_t column = 0; column < item.texts.size(); ++column)
+                SetItemText(row, static_cast<int>(column), item.texts[column]);
+        }
+    }
     virtual BOOL DeleteItem(int row) = 0;
     virtual BOOL DeleteAllItems() = 0;
     virtual BOOL SetItemText(int row, int column, const std::string& text) = 0;

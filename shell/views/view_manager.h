@@ -116,7 +116,10 @@ public:
     int FindOrAddDevice(const std::string& address, BOOL add, int port);
 
 private:
-    int ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port, int row);
+    // With a batch, a new row goes to the batch instead of the list.
+    int ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port, int row,
+                std::vector<ListRow>* batch);
+    void SortRows();
     bool PassesFilter(CPrintServer* device, BOOL noFilter) const;
 
     HWND m_hMainFrame = 0;

@@ -84,7 +84,7 @@ bool CViewManager::PassesFilter(CPrintServer* device, BOOL noFilter) const {
 }
 
 int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port,
-                          int row) {
+                          int row, std::vector<ListRow>* batch) {
     if (!device || port >= device->GetPortCount()) return -1;
     device->SelectPort(m_bByPrinter ? port : -1);
     if (!m_pList) return 0;
@@ -92,13 +92,20 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
         if (row >= 0) m_pList->DeleteItem(row);
         return 0;
     }
-    const std::string first =
-        m_listColumns.empty() ? std::string() : Text(device, m_listColumns[0]);
     const int image = m_bByPrinter ? device->GetStatusLevel(port + 1)
                                    : device->GetStatusLevel(0) + kServerImageBase;
-    if (row < 0) {
+    ListRow* added = nullptr;
+    if (row < 0 && batch) {
+        added = &batch->emplace_back();
+        added->image = image;
+        added->stateImage = kUncheckedStateImage;
+        added->data = MakeRowData(index, port);
+        added->texts.reserve(m_listColumns.size());
+    } else if (row < 0) {
         // Rows go to the end: a device's port rows then stay together and in
         // port order whatever the sort does with them.
+        const std::string first =
+            m_listColumns.empty() ? std::string() : Text(device, m_listColumns[0]);
         row = m_pList->InsertItem(m_pList->GetItemCount(), first, image, kUncheckedStateImage,
                                   MakeRowData(index, port));
         if (row < 0) return 0;
@@ -108,39 +115,53 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
     const bool autoWidths = m_settings.AutoWidths(FALSE, FALSE);
     for (size_t column = 0; column < m_listColumns.size(); ++column) {
         const int id = m_listColumns[column];
-        const char* text = Text(device, id);
-        m_pList->SetItemText(row, static_cast<int>(column), text);
-        if (column > 0 && !autoWidths) continue;
-        const int width = m_pList->GetStringWidth(text);
-        if (column == 0 && width + 28 > CSearchList::GetAutoWidth(id))
-            CSearchList::SetAutoWidth(id, width + 28);
-        if (autoWidths && width + 12 > CSearchList::GetAutoWidth(id)) {
-            CSearchList::SetAutoWidth(id, width + 12);
-            CSearchList::SetColumnWidth(id, width + 12);
+        std::string text = Text(device, id);
+        if (column == 0 || autoWidths) {
+            // Below both thresholds a text changes no width, so the list need
+            // not measure it exactly.
+            const int autoWidth = CSearchList::GetAutoWidth(id);
+            const int width =
+                m_pList->GetStringWidthOver(text, autoWidth - (column == 0 ? 28 : 12));
+            if (column == 0 && width + 28 > CSearchList::GetAutoWidth(id))
+                CSearchList::SetAutoWidth(id, width + 28);
+            if (autoWidths && width + 12 > CSearchList::GetAutoWidth(id)) {
+                CSearchList::SetAutoWidth(id, width + 12);
+                CSearchList::SetColumnWidth(id, width + 12);
+            }
         }
+        if (added)
+            added->texts.push_back(std::move(text));
+        else
+            m_pList->SetItemText(row, static_cast<int>(column), text);
     }
-    if (select) m_pList->SelectItem(row);
+    if (select && !added) m_pList->SelectItem(row);
     return 0;
 }
 
 int CViewManager::ShowDeviceRow(int index, BOOL select, BOOL noFilter, int port, int row) {
     CSearchList* list = m_settings.GetSearchList();
-    return ShowRow(list ? list->GetDevice(index) : nullptr, index, select, noFilter, port, row);
+    return ShowRow(list ? list->GetDevice(index) : nullptr, index, select, noFilter, port, row,
+                   nullptr);
 }
 
 int CViewManager::AddFoundDeviceRow(CPrintServer* device, int index, int port) {
-    return ShowRow(device, index, FALSE, FALSE, port, -1);
+    return ShowRow(device, index, FALSE, FALSE, port, -1, nullptr);
 }
 
 int CViewManager::FillList() {
     if (!m_pList) return 0;
     m_pList->DeleteAllItems();
     if (CSearchList* list = m_settings.GetSearchList()) {
+        // The rows go to the list in one batch, which its view takes at once.
         const int count = list->GetSize();
+        std::vector<ListRow> rows;
+        rows.reserve(static_cast<size_t>(count));
         for (int index = 0; index < count; ++index) {
+            CPrintServer* device = list->GetDevice(index);
             for (int port = 0; port < (m_bByPrinter ? 6 : 1); ++port)
-                if (ShowDeviceRow(index, FALSE, FALSE, port, -1) < 0) break;
+                if (ShowRow(device, index, FALSE, FALSE, port, -1, &rows) < 0) break;
         }
+        m_pList->AppendItems(rows);
     }
     SortList();
     RestoreSelection();
@@ -160,7 +181,7 @@ int CViewManager::GetListStatusLevel() const {
 
 void CViewManager::SortList() {
     if (!m_pList) return;
-    m_pList->SortItems(CompareListItems, 0);
+    SortRows();
     if (m_settings.AutoWidths(FALSE, FALSE))
         for (size_t column = 0; column < m_listColumns.size(); ++column)
             m_pList->SetColumnWidth(static_cast<int>(column),
@@ -182,11 +203,12 @@ int CViewManager::CompareListItems(LPARAM a, LPARAM b, LPARAM) {
     CPrintServer* deviceA = list->GetDevice(RowDeviceIndex(dataA));
     CPrintServer* deviceB = list->GetDevice(RowDeviceIndex(dataB));
     if (!deviceA || !deviceB) return 0;
-    if (CSearchList::IsPrinterColumn(column)) {
-        deviceA->SelectPort(RowPort(dataA));
-        deviceB->SelectPort(RowPort(dataB));
-    }
+    // Each port's texts have buffers of their own, so a's text stays when b
+    // selects its port, even when both rows are ports of one record.
+    const bool byPort = CSearchList::IsPrinterColumn(column);
+    if (byPort) deviceA->SelectPort(RowPort(dataA));
     const char* textA = Text(deviceA, column);
+    if (byPort) deviceB->SelectPort(RowPort(dataB));
     const char* textB = Text(deviceB, column);
     // Rows without a text come first in either direction; two of them are
     // equal, so the order stays a strict weak ordering.
@@ -203,10 +225,93 @@ int CViewManager::CompareListItems(LPARAM a, LPARAM b, LPARAM) {
     return descending ? -result : result;
 }
 
+namespace {
+
+// A row's sort key, read once per sort so the compares touch no record: its
+// text copied into one buffer (the compares stay in cache) or its address.
+struct SortKey {
+    size_t text = 0;  // offset in the keys' buffer
+    bool hasText = false;
+    uint32_t address = 0;
+    DWORD data = 0;
+};
+
+// The rank of each row's item data in the sort order: equal rows share one.
+int CompareRanks(LPARAM a, LPARAM b, LPARAM ranks) {
+    const std::vector<int>& rank = *reinterpret_cast<const std::vector<int>*>(ranks);
+    const int x = rank[static_cast<size_t>(a)], y = rank[static_cast<size_t>(b)];
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+}  // namespace
+
+void CViewManager::SortRows() {
+    // Orders the rows as CompareListItems does, but reads each row's key once
+    // instead of twice per compare, then sorts the list by the keys' ranks.
+    CViewSettings* settings = g_pCurrentViewSettings;
+    CSearchList* list = settings ? settings->GetSearchList() : nullptr;
+    int column = COLUMN_NONE;
+    BOOL descending = FALSE;
+    if (settings) settings->GetSort(&column, &descending);
+    const int count = m_pList->GetItemCount();
+    if (!list || column < 0 || column >= MAX_DISPLAY_COLUMNS || count < 2) {
+        m_pList->SortItems(CompareListItems, 0);
+        return;
+    }
+    const bool byPort = CSearchList::IsPrinterColumn(column);
+    const bool byAddress = CSearchList::GetColumnInfo(column)->m_nSortKind == 1;
+    std::vector<SortKey> keys(static_cast<size_t>(count));
+    std::string texts;
+    DWORD highest = 0;
+    for (int row = 0; row < count; ++row) {
+        SortKey& key = keys[static_cast<size_t>(row)];
+        key.data = m_pList->GetItemData(row);
+        highest = std::max(highest, key.data);
+        CPrintServer* device = list->GetDevice(RowDeviceIndex(key.data));
+        // A row without its record compares equal to every row: only the
+        // compare itself knows what a sort makes of that.
+        if (!device) {
+            m_pList->SortItems(CompareListItems, 0);
+            return;
+        }
+        if (byPort) device->SelectPort(RowPort(key.data));
+        const char* text = Text(device, column);
+        key.hasText = *text != 0;
+        if (byAddress) {
+            key.address = ntohl(ws::inet_addr(text));
+        } else {
+            key.text = texts.size();
+            texts.append(text).push_back('\0');
+        }
+    }
+    const auto compare = [&](const SortKey& a, const SortKey& b) {
+        if (a.hasText && !b.hasText) return 1;
+        if (!a.hasText && b.hasText) return -1;
+        int result = 0;
+        if (a.hasText) {
+            result = byAddress ? (a.address > b.address) - (a.address < b.address)
+                               : std::strcmp(texts.c_str() + a.text, texts.c_str() + b.text);
+            result = (result > 0) - (result < 0);
+        }
+        if (result == 0 && column <= COL_SERIAL_NUMBER) return (a.data > b.data) - (a.data < b.data);
+        return descending ? -result : result;
+    };
+    // The keys themselves are sorted, stably: no indirection per compare.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [&](const SortKey& a, const SortKey& b) { return compare(a, b) < 0; });
+    std::vector<int> rank(static_cast<size_t>(highest) + 1, 0);
+    int next = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && compare(keys[i - 1], keys[i]) != 0) ++next;
+        rank[keys[i].data] = next;
+    }
+    m_pList->SortItems(CompareRanks, reinterpret_cast<LPARAM>(&rank));
+}
+
 void CViewManager::SortByColumn(const std::string& title, BOOL descending) {
     SaveSelection();
     m_settings.SetSort(CSearchList::GetColumnIndex(title), descending, TRUE);
-    if (m_pList) m_pList->SortItems(CompareListItems, 0);
+    if (m_pList) SortRows();
 }
 
 void CViewManager::SetViewByPrinter(BOOL on) {

@@ -141,6 +141,22 @@ TEST_F(DeviceRowsTest, RowsPerDeviceOrPerPrinterPort) {
     EXPECT_EQ(LEVEL_GOOD, list.rows[1].image);
     EXPECT_EQ(-1, manager.ShowDeviceRow(1, FALSE, TRUE, 1, -1));  // beyond its port count
 
+    // A per-port column sorts each row by its own port's text, the order the
+    // compare callback gives.
+    for (BOOL descending : {FALSE, TRUE}) {
+        std::vector<DWORD> expected = list.Data();
+        manager.GetSettings().SetSort(COL_PORT_NAME, descending, FALSE);
+        std::stable_sort(expected.begin(), expected.end(), [](DWORD a, DWORD b) {
+            return CViewManager::CompareListItems(a, b, 0) < 0;
+        });
+        manager.SortByColumn("Port Name", descending);
+        EXPECT_EQ(expected, list.Data());
+        const std::vector<std::string> names =
+            descending ? std::vector<std::string>{"P2", "P1", "P1"}
+                       : std::vector<std::string>{"P1", "P1", "P2"};
+        EXPECT_EQ(names, Column("Port Name"));
+    }
+
     manager.SetViewByPrinter(FALSE);
     EXPECT_EQ((std::vector<DWORD>{0, 1}), list.Data());
 }

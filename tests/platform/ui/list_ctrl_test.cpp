@@ -531,6 +531,73 @@ TEST_F(ListTest, StringWidthIsTheListFontsWidth) {
     QFontMetrics fm(m_list.GetCurrentView()->font());
     EXPECT_EQ(m_list.GetStringWidth("IP Address"), fm.horizontalAdvance("IP Address"));
     EXPECT_EQ(m_list.GetStringWidth(""), 0);
+
+    // Above the floor the exact width; at or below it never more than the floor.
+    for (const char* text : {"IP Address", "AVAVAVAV WAVE To Ty", "office ffi fl", "10.0.0.1",
+                             "Print server 99999", "Gr\xC3\xB6\xC3\x9F" "e", "", "iiiiiiii"}) {
+        const int exact = m_list.GetStringWidth(text);
+        for (int floor : {-1, 0, exact - 1, exact, exact + 3, 10000}) {
+            SCOPED_TRACE(std::string(text) + " floor " + std::to_string(floor));
+            const int width = m_list.GetStringWidthOver(text, floor);
+            if (exact > floor)
+                EXPECT_EQ(width, exact);
+            else
+                EXPECT_LE(width, floor);
+        }
+    }
+    QFont bigger = m_list.GetCurrentView()->font();
+    bigger.setPointSize(bigger.pointSize() * 3);
+    m_list.GetCurrentView()->setFont(bigger);  // the advances follow the font
+    EXPECT_EQ(m_list.GetStringWidthOver("WWWW", 0), m_list.GetStringWidth("WWWW"));
+    EXPECT_GT(m_list.GetStringWidthOver("WWWW", 0), fm.horizontalAdvance("WWWW"));
+}
+
+// A batch goes in as one insert of exactly its rows, in order, wherever it is
+// put, and the selection stays on its item; with a sort style each item of
+// the batch still goes to its own place.
+TEST_F(ListTest, BatchInsertIsOneExactRangeInOrder) {
+    QSignalSpy before(m_list.GetModel(), &QAbstractItemModel::rowsAboutToBeInserted);
+    QSignalSpy after(m_list.GetModel(), &QAbstractItemModel::rowsInserted);
+    auto batch = [](std::initializer_list<DWORD_PTR> data) {
+        std::vector<CListItem> items;
+        for (DWORD_PTR d : data)
+            items.push_back({{"row " + std::to_string(d), "10.0.0." + std::to_string(d)}, 1, 1, d});
+        return items;
+    };
+    auto ranges = [](const QSignalSpy& spy) {
+        std::vector<std::pair<int, int>> out;
+        for (const QList<QVariant>& args : spy) out.emplace_back(args.at(1).toInt(), args.at(2).toInt());
+        return out;
+    };
+    Add("first", "", 100);
+    Add("last", "", 200);
+    m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    before.clear();
+    after.clear();
+
+    std::vector<CListItem> items = batch({1, 2, 3});
+    EXPECT_EQ(m_list.InsertItems(1, items), 1);
+    items = batch({4});
+    EXPECT_EQ(m_list.InsertItems(99, items), 5);  // past the end: at the end
+    items.clear();
+    EXPECT_EQ(m_list.InsertItems(0, items), 0);  // nothing: no insert
+    const std::vector<std::pair<int, int>> expected{{1, 3}, {5, 5}};
+    EXPECT_EQ(ranges(before), expected);
+    EXPECT_EQ(ranges(after), expected);
+    EXPECT_EQ(DataInOrder(m_list), (std::vector<DWORD_PTR>{100, 1, 2, 3, 200, 4}));
+    EXPECT_EQ(m_list.GetItemText(3, 0), "row 3");
+    EXPECT_EQ(m_list.GetItemText(3, 1), "10.0.0.3");
+    EXPECT_EQ(m_list.GetItemImage(2), 1);
+    EXPECT_EQ(m_list.GetItemState(2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 4);
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_FOCUSED), 4);
+
+    m_list.DeleteAllItems();
+    m_list.ModifyStyle(LVS_SORTDESCENDING, LVS_SORTASCENDING);
+    items = {{{"b"}, 0, 0, 1}, {{"A"}, 0, 0, 2}, {{"c"}, 0, 0, 3}, {{"a"}, 0, 0, 4}};
+    m_list.InsertItems(0, items);
+    EXPECT_EQ(DataInOrder(m_list), (std::vector<DWORD_PTR>{2, 4, 1, 3}));
+    EXPECT_EQ(m_list.GetItemText(1, 0), "a");
 }
 
 }  // namespace

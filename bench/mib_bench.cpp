@@ -162,7 +162,9 @@ void WakeFigures() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // An argument: that many full reads and nothing else (for a profiler).
+    const int readsOnly = argc > 1 ? std::atoi(argv[1]) : 0;
     setenv("CORVANE_NET_SANDBOX", "loopback", 1);
     if (SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr) != 1) {
         std::printf("engine did not start\n");
@@ -189,7 +191,7 @@ int main() {
 
     // Full read of every group, fresh groups each round, each followed by the
     // replay of the requests it sent.
-    constexpr int kReads = 15;
+    const int kReads = readsOnly > 0 ? readsOnly : 15;
     std::vector<double> readMs, replayMs;
     size_t requests = 0;
     int failures = 0;
@@ -212,6 +214,10 @@ int main() {
     CSnmpVar name("1.3.6.1.2.1.1.5.0");
     int status = 0, index = 0;
     unit.Stop();
+    if (readsOnly > 0) {
+        SnmpCleanup();
+        return 0;
+    }
 
     // Against net-snmp's agent: our session beside net-snmp's synchronous get.
     const std::string snmpdAddress = testsupport::LoopbackAddress(3);

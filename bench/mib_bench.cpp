@@ -39,6 +39,7 @@
 #include "access/tcp_ip_group.h"
 #include "access/tech_support_group.h"
 #include "access/trap_dest_group.h"
+#include "bench/round_trip.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
 #include "platform/core/wait.h"
@@ -47,41 +48,12 @@
 #include "tests/snmp/peer_process.h"
 #include "tests/support/loopback.h"
 
+using benchsupport::Clock;
+using benchsupport::Median;
+using benchsupport::Micros;
+using benchsupport::Replay;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Micros(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::micro>(b - a).count();
-}
-
-// The requests of one read sent again, one after the other, straight to the
-// agent over a plain socket: the wall time of the same exchanges without any
-// of the client layer. Milliseconds.
-double Replay(const std::string& address, const std::vector<sim::AgentRequest>& requests) {
-    int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(161);
-    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-    std::vector<std::vector<std::uint8_t>> messages;
-    for (const auto& r : requests) messages.push_back(sim::EncodeMessage(r.m_message));
-    std::vector<std::uint8_t> answer(2048);
-    const auto start = Clock::now();
-    for (const auto& bytes : messages) {
-        ::sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, 1000) == 1) ::recv(s, answer.data(), answer.size(), 0);
-    }
-    const double ms = Micros(start, Clock::now()) / 1000.0;
-    ::close(s);
-    return ms;
-}
 
 std::vector<std::unique_ptr<CMibGroup>> ReadEveryGroup(CSnmpSession& session, int& failures) {
     std::vector<std::unique_ptr<CMibGroup>> groups;

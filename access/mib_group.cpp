@@ -104,7 +104,8 @@ std::unordered_map<std::uint64_t, CBoundOid>& BoundOids() {
 int CMibGroup::AddVariable(UINT oidStringId, int row) {
     auto var = std::make_unique<CSnmpVar>();
     {
-        const std::uint64_t key = (std::uint64_t{oidStringId} << 32) | static_cast<std::uint32_t>(row);
+        const std::uint64_t key =
+            (std::uint64_t{oidStringId} << 32) | static_cast<std::uint32_t>(row);
         std::lock_guard<std::mutex> lock(g_boundOidsLock);
         auto [it, made] = BoundOids().try_emplace(key);
         CBoundOid& bound = it->second;

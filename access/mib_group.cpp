@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "access/mib_settings.h"
 #include "platform/registry/private_profile.h"
@@ -106,8 +108,44 @@ int CMibGroup::AddVariableText(const std::string& oidText) {
     return static_cast<int>(m_vars.size()) - 1;
 }
 
+namespace {
+
+// Pages, reports and the search make their groups afresh for every read, and
+// each variable's identifier text resolves and parses the same way each time:
+// each is parsed once per enterprise prefix and copied from here after that.
+struct CBoundOid {
+    bool relative = false;  // resolved against the prefix below
+    std::string prefix;
+    CSnmpOid oid;
+};
+
+std::mutex g_boundOidsLock;
+std::unordered_map<std::uint64_t, CBoundOid>& BoundOids() {
+    static auto* oids = new std::unordered_map<std::uint64_t, CBoundOid>;
+    return *oids;
+}
+
+}  // namespace
+
 int CMibGroup::AddVariable(UINT oidStringId, int row) {
-    return AddVariableText(OidText(oidStringId, row));
+    auto var = std::make_unique<CSnmpVar>();
+    {
+        const std::uint64_t key =
+            (std::uint64_t{oidStringId} << 32) | static_cast<std::uint32_t>(row);
+        std::lock_guard<std::mutex> lock(g_boundOidsLock);
+        auto [it, made] = BoundOids().try_emplace(key);
+        CBoundOid& bound = it->second;
+        if (made || (bound.relative && bound.prefix != g_strEnterpriseOid)) {
+            const std::string text = OidText(oidStringId, row);
+            bound.relative = !text.empty() && text[0] == '.';
+            bound.prefix = bound.relative ? g_strEnterpriseOid : std::string();
+            bound.oid.SetText(ResolveOid(text).c_str());
+        }
+        var->SetOid(bound.oid);
+    }
+    m_vars.push_back(std::move(var));
+    m_modified.push_back(0);
+    return static_cast<int>(m_vars.size()) - 1;
 }
 
 void CMibGroup::Exclude(int index) {

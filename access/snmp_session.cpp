@@ -289,18 +289,21 @@ int CSnmpSession::Receive(smiINT32 requestId, CSnmpVar** vars, int count, int& e
     if (status != SNMP_ERROR_NOERROR) return MapErrorStatus(status);
     if (static_cast<int>(SnmpCountVbl(vbl)) != count) return kSnmpBindingCount;
 
-    // Stage the answer first: the caller's variables change only when all of it reads.
-    std::unique_ptr<CSnmpVar[]> staged(new CSnmpVar[count]);
+    // Take every binding before touching a variable: the caller's variables
+    // change only when all of the answer reads.
+    smiOID names[kSnmpMaxBindings];
+    smiVALUE values[kSnmpMaxBindings];
+    if (count > static_cast<int>(kSnmpMaxBindings)) return kSnmpBindingCount;
     for (int i = 0; i < count; ++i) {
-        smiOID name;
-        smiVALUE value;
-        if (SnmpGetVb(vbl, static_cast<smiUINT32>(i + 1), &name, &value) == SNMPAPI_FAILURE)
-            return kSnmpBadResponseBinding;
-        CSnmpOid received;
-        received.Adopt(name);
-        staged[i].SetOid(received);
-        staged[i].TakeReceivedValue(value);
+        if (SnmpGetVb(vbl, static_cast<smiUINT32>(i + 1), &names[i], &values[i]) !=
+            SNMPAPI_FAILURE)
+            continue;
+        for (int j = 0; j < i; ++j) {
+            SnmpFreeDescriptor(SNMP_SYNTAX_OID, &names[j]);
+            SnmpFreeDescriptor(values[j].syntax, &values[j].value);
+        }
+        return kSnmpBadResponseBinding;
     }
-    for (int i = 0; i < count; ++i) *vars[i] = staged[i];
+    for (int i = 0; i < count; ++i) vars[i]->TakeReceived(names[i], values[i]);
     return 0;
 }

@@ -217,3 +217,13 @@ void CSnmpVar::TakeReceivedValue(smiVALUE& value) {
         Reset(syntax);
     }
 }
+
+void CSnmpVar::TakeReceived(smiOID& name, smiVALUE& value) {
+    const smiOID& own = *m_name.GetDescriptor();
+    if (name.len == own.len && name.len != 0 &&
+        std::memcmp(name.ptr, own.ptr, name.len * sizeof(smiUINT32)) == 0)
+        SnmpFreeDescriptor(SNMP_SYNTAX_OID, &name);
+    else
+        m_name.Adopt(name);
+    TakeReceivedValue(value);
+}

@@ -66,6 +66,9 @@ public:
 
     // Takes a received binding's value; the engine's descriptors are freed.
     void TakeReceivedValue(smiVALUE& value);
+    // Takes a received binding whole: its name (kept as it is when it names
+    // this variable already, as a Get's answer does) and its value.
+    void TakeReceived(smiOID& name, smiVALUE& value);
 
 private:
     void Reset(smiUINT32 syntax);

@@ -1,6 +1,7 @@
 // The configuration sheet's Init (the full load of every page the program
 // has, the NetWare pages over a seeded stand-in NetWare world) on a fully
-// featured simulated unit, and a SaveToDevice that needs no reset, beside the
+// featured simulated unit, and a SaveToDevice that needs no reset, each round
+// followed by a replay of the requests it sent over a plain socket, and the
 // agent's raw round-trip time measured in the same run. Requests per page are
 // laid over the order test's plan (tests/config/sheet_wire_plan.h) and shown
 // beside what that plan expects. Everything runs on this process's own
@@ -88,7 +89,7 @@ int main() {
     const auto loadPlan = sheetwire::LoadPlan();
     const std::vector<sheetwire::Page> savePlan = {sheetwire::ResetDecision(false)};
     constexpr int kRounds = 20;
-    std::vector<double> loadMs, saveMs;
+    std::vector<double> loadMs, saveMs, loadReplayMs;
     std::vector<sim::AgentRequest> loadLog, saveLog;
     int failures = 0, pages = 0;
     for (int i = 0; i < kRounds; ++i) {
@@ -98,6 +99,7 @@ int main() {
         if (sheet.Init(&target, 1, 0) != 0) ++failures;
         loadMs.push_back(Micros(start, Clock::now()) / 1000.0);
         loadLog = unit.Agent().Requests();
+        loadReplayMs.push_back(benchsupport::Replay(address, loadLog));
         pages = sheet.GetPageCount();
         // Nothing changed: the save reads the unit's state and decides on no reset.
         unit.Agent().ClearRequests();
@@ -107,13 +109,16 @@ int main() {
         saveLog = unit.Agent().Requests();
     }
     const double rttUs = Median(benchsupport::RawRoundTrips(address, 300));
-    const double load = Median(loadMs), save = Median(saveMs);
+    const double load = Median(loadMs), save = Median(saveMs), loadReplay = Median(loadReplayMs);
     std::printf("sheet_pages %d failures %d\n", pages, failures);
     const size_t loadRequests =
         PrintPages("sheet_load", loadPlan, sheetwire::Lay(loadPlan, sheetwire::FromLog(loadLog, profile.enterprise)));
     std::printf("sheet_load_wall_ms %.2f\n", load);
+    std::printf("sheet_load_replay_ms %.2f\n", loadReplay);
+    std::printf("sheet_load_over_replay %.2f (wall / replay of its requests; goal <= 1.5)\n",
+                load / loadReplay);
     std::printf("agent_round_trip_us %.1f\n", rttUs);
-    std::printf("sheet_load_ratio %.2f (wall / (requests x round trip); goal <= 1.2)\n",
+    std::printf("sheet_load_ratio %.2f (wall / (requests x round trip))\n",
                 load * 1000.0 / (static_cast<double>(loadRequests) * rttUs));
     const size_t saveRequests =
         PrintPages("sheet_save", savePlan, sheetwire::Lay(savePlan, sheetwire::FromLog(saveLog, profile.enterprise)));

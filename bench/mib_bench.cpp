@@ -39,6 +39,7 @@
 #include "access/tcp_ip_group.h"
 #include "access/tech_support_group.h"
 #include "access/trap_dest_group.h"
+#include "bench/round_trip.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
 #include "platform/core/wait.h"
@@ -47,41 +48,12 @@
 #include "tests/snmp/peer_process.h"
 #include "tests/support/loopback.h"
 
+using benchsupport::Clock;
+using benchsupport::Median;
+using benchsupport::Micros;
+using benchsupport::Replay;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Micros(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::micro>(b - a).count();
-}
-
-// The requests of one read sent again, one after the other, straight to the
-// agent over a plain socket: the wall time of the same exchanges without any
-// of the client layer. Milliseconds.
-double Replay(const std::string& address, const std::vector<sim::AgentRequest>& requests) {
-    int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(161);
-    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-    std::vector<std::vector<std::uint8_t>> messages;
-    for (const auto& r : requests) messages.push_back(sim::EncodeMessage(r.m_message));
-    std::vector<std::uint8_t> answer(2048);
-    const auto start = Clock::now();
-    for (const auto& bytes : messages) {
-        ::sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, 1000) == 1) ::recv(s, answer.data(), answer.size(), 0);
-    }
-    const double ms = Micros(start, Clock::now()) / 1000.0;
-    ::close(s);
-    return ms;
-}
 
 std::vector<std::unique_ptr<CMibGroup>> ReadEveryGroup(CSnmpSession& session, int& failures) {
     std::vector<std::unique_ptr<CMibGroup>> groups;
@@ -162,7 +134,9 @@ void WakeFigures() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // An argument: that many full reads and nothing else (for a profiler).
+    const int readsOnly = argc > 1 ? std::atoi(argv[1]) : 0;
     setenv("CORVANE_NET_SANDBOX", "loopback", 1);
     if (SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr) != 1) {
         std::printf("engine did not start\n");
@@ -189,7 +163,7 @@ int main() {
 
     // Full read of every group, fresh groups each round, each followed by the
     // replay of the requests it sent.
-    constexpr int kReads = 15;
+    const int kReads = readsOnly > 0 ? readsOnly : 15;
     std::vector<double> readMs, replayMs;
     size_t requests = 0;
     int failures = 0;
@@ -212,6 +186,10 @@ int main() {
     CSnmpVar name("1.3.6.1.2.1.1.5.0");
     int status = 0, index = 0;
     unit.Stop();
+    if (readsOnly > 0) {
+        SnmpCleanup();
+        return 0;
+    }
 
     // Against net-snmp's agent: our session beside net-snmp's synchronous get.
     const std::string snmpdAddress = testsupport::LoopbackAddress(3);

@@ -47,4 +47,24 @@ std::vector<double> RawRoundTrips(const std::string& address, int rounds) {
     return out;
 }
 
+double Replay(const std::string& address, const std::vector<sim::AgentRequest>& requests) {
+    int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(161);
+    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    std::vector<std::vector<std::uint8_t>> messages;
+    for (const auto& r : requests) messages.push_back(sim::EncodeMessage(r.m_message));
+    std::vector<std::uint8_t> answer(2048);
+    const auto start = Clock::now();
+    for (const auto& bytes : messages) {
+        ::sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 1000) == 1) ::recv(s, answer.data(), answer.size(), 0);
+    }
+    const double ms = Micros(start, Clock::now()) / 1000.0;
+    ::close(s);
+    return ms;
+}
+
 }  // namespace benchsupport

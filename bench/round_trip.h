@@ -1,10 +1,13 @@
 #pragma once
 // Shared figures of the benchmarks: medians, elapsed microseconds, and the
-// simulated agent's own round trip over a raw socket (no client layer).
+// simulated agent's own round trip and a replay of logged requests over a raw
+// socket (no client layer).
 
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "sim/agent/snmp_agent.h"
 
 namespace benchsupport {
 
@@ -14,5 +17,9 @@ double Median(std::vector<double> v);
 double Micros(Clock::time_point a, Clock::time_point b);
 // Get of sysName to address:161, rounds times; the round trips that came back.
 std::vector<double> RawRoundTrips(const std::string& address, int rounds);
+// The requests an agent logged sent again to address:161, one after the other,
+// over a plain socket: the same exchanges without any of the client layer.
+// Milliseconds.
+double Replay(const std::string& address, const std::vector<sim::AgentRequest>& requests);
 
 }  // namespace benchsupport

@@ -164,8 +164,11 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, CMsgPayl
         if (q->dead) return FALSE;
         ++q->wake;
         if (!q->bridged || !BridgePost(m)) q->msgs.push_back(std::move(m));
-        // Only a sleeping owner needs the descriptor written, and only once.
-        if (q->sleeping && !q->wakeSent) wakeUp = q->wakeSent = true;
+        // Only a sleeping owner needs the descriptor written, and only once. A
+        // post from the owner itself (a ready socket handled inside its own
+        // wait) is seen when that wait returns, without a wake-up to drain.
+        if (q->sleeping && !q->wakeSent && q->owner != std::this_thread::get_id())
+            wakeUp = q->wakeSent = true;
     }
     if (wakeUp) q->set->Wake();
     return TRUE;

@@ -1,8 +1,10 @@
 #include "platform/nwapi/netsim_common.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -178,12 +180,16 @@ bool TakeFault(std::vector<Fault>& faults, const std::string& call, int32_t* cod
 void LogCall(const std::string& root, const std::string& call, const std::string& arguments,
              int32_t result) {
     if (root.empty()) return;
-    // One write per line, so lines of two threads never interleave.
+    // One appending write per line, so lines of two threads never interleave;
+    // a plain descriptor spares the stream's extra calls on every line.
     const std::string line = call + "\t" + arguments + "\t" + std::to_string(result) + "\n";
-    FILE* f = std::fopen((root + "/calls.log").c_str(), "ab");
-    if (!f) return;
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fclose(f);
+    const int fd =
+        ::open((root + "/calls.log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    if (::write(fd, line.data(), line.size()) < 0) {
+        // A log line lost is no reason to fail the call it records.
+    }
+    ::close(fd);
 }
 
 std::string FindEntryNoCase(const std::string& parent, const std::string& name) {

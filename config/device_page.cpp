@@ -63,6 +63,7 @@ void PushOne(CWnd& w, const CControlState& c) {
     if ((w.IsWindowEnabled() != FALSE) != c.enabled) w.EnableWindow(c.enabled);
     switch (c.kind) {
         case CtlKind::Static:
+        case CtlKind::Button:  // a button whose text the model changes
             if (!c.text.empty() && w.GetWindowText() != c.text) w.SetWindowText(c.text);
             break;
         case CtlKind::Edit:
@@ -72,8 +73,6 @@ void PushOne(CWnd& w, const CControlState& c) {
         case CtlKind::Check:
         case CtlKind::Radio:
             if (auto* b = dynamic_cast<CButton*>(&w); b && b->GetCheck() != c.check) b->SetCheck(c.check);
-            break;
-        case CtlKind::Button:
             break;
         case CtlKind::Combo:
             if (auto* cb = dynamic_cast<CComboBox*>(&w)) {

@@ -118,7 +118,7 @@ void CDiagnosticsPropSheet::OnSave() {
     const std::string txt = Text(6051), all = Text(6055);
     const std::string filter = Text(6050) + "|*" + txt + "|" + Text(6054) + "|*" + all + "||";
     const std::string name = CleanStatusFileName(m_pszDeviceName != nullptr ? m_pszDeviceName : "");
-    CFileDialog dialog(FALSE, "", name, OFN_HIDEREADONLY, filter, m_pFileDialogOwner);
+    CFileDialog dialog(FALSE, "", name, OFN_HIDEREADONLY | OFN_SHOWHELP, filter, m_pFileDialogOwner);
     dialog.SetTitle(Text(6060));
     dialog.SetInitialDir(GetProgramFolder());
     if (dialog.DoModal() != IDOK) return;

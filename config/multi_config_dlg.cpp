@@ -35,13 +35,16 @@ void CMultiConfigDlg::BuildTemplate() {
         group.AddRow(-1, label, w);
     };
 
-    CDialogRows protocols = rows.AddGroup(-1, "Protocols");
+    // Two columns of groups: stacked in one, the dialog is taller than a
+    // 768-pixel screen.
+    CDialogRows::Pair columns = rows.AddPair({});
+    CDialogRows protocols = columns.left.AddGroup(-1, "Protocols");
     protocols.AddInline({{M::IDC_TCPIP, check("TCP&/IP")}, {M::IDC_NETWARE, check("Net&Ware")},
                          {M::IDC_ETHERTALK, check("&EtherTalk")}, {M::IDC_LANMANAGER, check("LAN Manage&r")}});
     protocols.AddInline({{M::IDC_VINES, check("Banyan &VINES")}, {M::IDC_IPX_DIRECT, check("IP&X Direct Print")},
                          {M::IDC_JETADMIN, check("&HP Jet Admin Support")}});
 
-    CDialogRows ports = rows.AddGroup(-1, "Printer Ports");
+    CDialogRows ports = columns.left.AddGroup(-1, "Printer Ports");
     ports.AddCombo(M::IDC_LANGUAGE_SWITCHING, "&Language Switching:");
     ports.AddCombo(M::IDC_PRINTER_TYPE, "Printer &Type:");
     ports.AddInline({{M::IDC_PCL_ON, check("&PCL Switch Sequence:")}, {M::IDC_PCL, edit()}});
@@ -52,7 +55,7 @@ void CMultiConfigDlg::BuildTemplate() {
                      {M::IDC_FORM_NUMBER, edit()}});
     ports.AddCheck(M::IDC_PJL_STATUS, "P&JL Printer Status Support");
 
-    CDialogRows tcp = rows.AddGroup(-1, "TCP/IP");
+    CDialogRows tcp = columns.right.AddGroup(-1, "TCP/IP");
     ipRow(tcp, M::IDC_SUBNET_MASK, "&Subnet Mask:");
     ipRow(tcp, M::IDC_GATEWAY, "Default &Gateway:");
     ipRow(tcp, M::IDC_WINS, "W&INS Server:");
@@ -64,21 +67,22 @@ void CMultiConfigDlg::BuildTemplate() {
                    {M::IDC_CONNECTION_TIMEOUT, check("Connection Timeout")}});
     tcp.AddButtons({{M::IDC_PASSWORD, "Telnet/Http Password"}});
 
-    CDialogRows netware = rows.AddGroup(-1, "NetWare");
+    CDialogRows netware = columns.left.AddGroup(-1, "NetWare");
     netware.AddCombo(M::IDC_FRAME_FORMAT, "&Frame Format:");
     netware.AddInline({{M::IDC_QUEUE_SCAN_ON, check("&Queue Scan Time:")}, {M::IDC_QUEUE_SCAN, edit()}});
     netware.AddCombo(M::IDC_PACKET_SIGNATURE, "P&acket Signature:");
     netware.AddInline({{M::IDC_DISABLE_SAP, check("Disable SAP &Broadcast")},
                        {M::IDC_PACKET_CHECKSUM, check("Pac&ket Checksum")}});
 
-    CDialogRows snmp = rows.AddGroup(-1, "SNMP");
+    CDialogRows snmp = columns.right.AddGroup(-1, "SNMP");
     snmp.AddInline({{M::IDC_CONTACT_ON, check("S&ystem Contact:")}, {M::IDC_CONTACT, edit()}});
     ipRow(snmp, M::IDC_TRAP_DESTINATION, "First IP Trap &Destination:");
-    snmp.AddInline({{-1, new QLabel("Communities:")}, {-1, new QLabel("Get:")}, {M::IDC_GET_COMMUNITY, edit()},
-                    {-1, new QLabel("Set:")}, {M::IDC_SET_COMMUNITY, edit()}, {-1, new QLabel("Trap:")},
-                    {M::IDC_TRAP_COMMUNITY, edit()}});
+    snmp.AddText(-1, "Communities:");
+    snmp.AddEdit(M::IDC_GET_COMMUNITY, "Get:");
+    snmp.AddEdit(M::IDC_SET_COMMUNITY, "Set:");
+    snmp.AddEdit(M::IDC_TRAP_COMMUNITY, "Trap:");
 
-    CDialogRows note = rows.AddGroup(-1, "Note on 3-state check boxes:");
+    CDialogRows note = columns.right.AddGroup(-1, "Note on 3-state check boxes:");
     note.AddCheck(M::IDC_LEGEND_UNCHANGED, "Disabled check box settings will remain unchanged.");
     note.AddCheck(M::IDC_LEGEND_ENABLE, "Select check box once to enable setting.");
     note.AddCheck(M::IDC_LEGEND_DISABLE, "Select check box twice to disable setting. ");

@@ -36,13 +36,19 @@ void COutputPortPage::BuildTemplate() {
     switching.AddCombo(M::IDC_PRINTER_TYPE, "Printer &Type:", false, M::IDC_PRINTER_TYPE_LABEL);
     CDialogRows sequences = switching.AddGroup(M::IDC_SWITCH_SEQUENCE, "Switch Sequence");
     // Each sequence edit has two labels; the mode shows one of them.
-    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), GetWidget()); };
-    sequences.AddInline({{M::IDC_PCL_LABEL, label("&PCL:")},
-                         {M::IDC_PRE_JOB_LABEL, label("&Pre-job:")},
-                         {M::IDC_SEQUENCE_1, new QLineEdit}});
-    sequences.AddInline({{M::IDC_POSTSCRIPT_LABEL, label("P&ostScript:")},
-                         {M::IDC_POST_JOB_LABEL, label("P&ost-job:")},
-                         {M::IDC_SEQUENCE_2, new QLineEdit}});
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromUtf8(text), GetWidget());
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    sequences.AddInline({{M::IDC_PCL_LABEL, label("&PCL:", first)},
+                         {M::IDC_PRE_JOB_LABEL, label("&Pre-job:", first)},
+                         {M::IDC_SEQUENCE_1, first}});
+    sequences.AddInline({{M::IDC_POSTSCRIPT_LABEL, label("P&ostScript:", second)},
+                         {M::IDC_POST_JOB_LABEL, label("P&ost-job:", second)},
+                         {M::IDC_SEQUENCE_2, second}});
     rows.AddCombo(M::IDC_CONFIG_PAGE_LANGUAGE, "&Configuration Page Language:", false,
                   M::IDC_CONFIG_PAGE_LANGUAGE_LABEL);
     rows.AddCombo(M::IDC_OUTPUT_TYPE, "&Output Type:", false, M::IDC_OUTPUT_TYPE_LABEL);

@@ -20,14 +20,28 @@ void CFontDownloadQueuesDlg::BuildTemplate() {
     SetWindowText(std::string("Port ").append(std::to_string(m_model.m_nPort + 1)).append(
         " NetWare Font Download Queues"));
     CDialogRows rows(*this);
-    auto* pcl = new QLineEdit;
-    pcl->setReadOnly(true);
-    auto* postScript = new QLineEdit;
-    postScript->setReadOnly(true);
-    rows.AddRow("&PCL:", {{M::IDC_PCL, pcl}});
-    rows.AddInline({{M::IDC_PCL_BROWSE, new QPushButton(QStringLiteral("..."))}});
-    rows.AddRow("Post&Script:", {{M::IDC_POSTSCRIPT, postScript}});
-    rows.AddInline({{M::IDC_POSTSCRIPT_BROWSE, new QPushButton(QStringLiteral("..."))}});
+    // Room for a whole bindery name (47 characters) in each edit.
+    const int nameWidth = GetWidget()->fontMetrics().horizontalAdvance(QString(47, QLatin1Char('N'))) + 12;
+    auto edit = [nameWidth] {
+        auto* e = new QLineEdit;
+        e->setReadOnly(true);
+        e->setMinimumWidth(nameWidth);
+        return e;
+    };
+    auto browse = [] {
+        auto* b = new QPushButton(QStringLiteral("..."));
+        b->setAutoDefault(false);
+        b->setFixedWidth(DluToPixelsX(16));
+        return b;
+    };
+    auto row = [&](const char* label, int editId, int browseId) {
+        std::vector<CDialogRows::Cell> cells;
+        cells.push_back({editId, edit(), nullptr});
+        cells.push_back({browseId, browse(), nullptr});
+        rows.AddRowAcross(label, std::move(cells));
+    };
+    row("&PCL:", M::IDC_PCL, M::IDC_PCL_BROWSE);
+    row("Post&Script:", M::IDC_POSTSCRIPT, M::IDC_POSTSCRIPT_BROWSE);
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
 }
 

@@ -38,9 +38,10 @@ void CNetWarePage::BuildTemplate() {
     mode.AddRadio(M::IDC_NPRINTER, "&NPrinter (NDS)");
     mode.AddRadio(M::IDC_RPRINTER, "&RPrinter (Bindery)");
     CDialogRows pserver = rows.AddGroup(M::IDC_PSERVER_GROUP, "PServer Mode Settings");
-    auto* scan = new QLineEdit;
-    pserver.AddRow(std::make_unique<CTenthsEdit>(), M::IDC_SCAN_TIME, "&Queue Scan Time:", scan, M::IDC_SCAN_LABEL);
-    pserver.AddInline({{M::IDC_SCAN_UNIT, new QLabel(QStringLiteral("tenths of seconds"))}});
+    std::vector<CDialogRows::Cell> scan;
+    scan.push_back({M::IDC_SCAN_TIME, new QLineEdit, std::make_unique<CTenthsEdit>()});
+    scan.push_back({M::IDC_SCAN_UNIT, new QLabel(QStringLiteral("tenths of seconds")), nullptr});
+    pserver.AddRowAcross("&Queue Scan Time:", std::move(scan), M::IDC_SCAN_LABEL);
     CDialogRows port = rows.AddGroup(M::IDC_PORT_GROUP, "PServer Mode Port Settings");
     port.AddCombo(M::IDC_PORT, "P&ort Number:", false, M::IDC_PORT_LABEL);
     port.AddCheck(M::IDC_FONT_DOWNLOAD, "Font &Download");

@@ -29,18 +29,21 @@ CSelectNdsObjectDlg::CSelectNdsObjectDlg(int kind, const std::string& startConte
 
 void CSelectNdsObjectDlg::BuildTemplate() {
     CDialogRows rows(*this);
-    rows.AddText(IDC_LABEL, m_model.Label());
-    auto addList = [&](int id, const std::string& label) {
+    auto addList = [&](int id, const std::string& label, int labelId, bool above) {
         auto list = std::make_unique<CListCtrl>();
         CListCtrl* raw = list.get();
         QWidget* w = list->Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, GetWidget(), id);
         w->setMinimumHeight(DluToPixelsY(kListHeightDlu));
-        rows.AddRow(std::move(list), id, label, w);
+        if (above)
+            rows.AddRowAbove(std::move(list), id, label, w, labelId);
+        else
+            rows.AddRow(std::move(list), id, label, w, labelId);
         return raw;
     };
-    m_pObjects = addList(IDC_OBJECTS, "&Objects:");
+    // "&Select Print Server:" names the object list, whose mnemonic it is.
+    m_pObjects = addList(IDC_OBJECTS, m_model.Label(), IDC_LABEL, true);
     rows.AddEdit(IDC_OBJECT_FILTER, "Object &Filter:");
-    m_pContexts = addList(IDC_CONTEXTS, "Con&texts:");
+    m_pContexts = addList(IDC_CONTEXTS, "Con&texts:", -1, false);
     rows.AddEdit(IDC_CONTEXT_FILTER, "Context F&ilter:");
     rows.AddEdit(IDC_CONTEXT, "Current Context:")->setReadOnly(true);
     rows.AddEdit(IDC_SELECTED, "Selected Object:")->setReadOnly(true);
@@ -51,6 +54,8 @@ BOOL CSelectNdsObjectDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(m_model.Title());
     if (!m_images.IsCreated()) m_images.Create(NdsObjectImageStrip(), 16, qRgb(255, 0, 255));
+    // The lists' widths are known once the window has its size.
+    GetWidget()->adjustSize();
     for (CListCtrl* list : {m_pContexts, m_pObjects}) {
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
         list->SetImageList(&m_images, LVSIL_SMALL);

@@ -34,6 +34,10 @@ void CVinesPage::BuildTemplate() {
     auto browse = [&](int id) {
         auto* b = new QPushButton(QStringLiteral("..."));
         b->setFixedWidth(browseWidth);
+        // Hidden without a StreetTalk client, it still holds its column.
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
         return CDialogRows::Cell{id, b, nullptr};
     };
     QLabel* userLabel = rows.AddText(-1, "&User Name:");
@@ -44,9 +48,13 @@ void CVinesPage::BuildTemplate() {
     rows.AddInlineCells(std::move(user));
     rows.AddInline({{M::IDC_PASSWORD, new QPushButton(QStringLiteral("VINES &Password"))}});
     auto* serviceLabel = new QLabel(QStringLiteral("Print &Service Name:"));
-    serviceLabel->setFixedWidth(nameWidth + DluToPixelsX(4) + browseWidth);
+    serviceLabel->setFixedWidth(nameWidth);
     auto* portLabel = new QLabel(QStringLiteral("&Port:"));
-    rows.AddInline({{-1, serviceLabel}, {M::IDC_PORT_LABEL, portLabel}});
+    portLabel->setFixedWidth(portWidth);
+    // The headings sit in the same cells as the rows below them.
+    auto* gap = new QWidget;
+    gap->setFixedWidth(browseWidth);
+    rows.AddInline({{-1, serviceLabel}, {-1, gap}, {M::IDC_PORT_LABEL, portLabel}});
     for (int r = 0; r < M::kRows; ++r) {
         std::vector<CDialogRows::Cell> row;
         row.push_back(nameEdit(M::kNameEdits[r]));

@@ -6,6 +6,8 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/tree_ctrl.h"
 #include "platform/ui/wait_cursor.h"
+#include "res/string_ids_nwwizard.h"
+#include "res/string_table.h"
 
 using M = CWzNetwareModel;
 
@@ -94,7 +96,8 @@ void CWzNetwareDlg::Run(const std::function<void()>& step) {
 
 void CWzNetwareDlg::BuildTemplate() {
     CDialogRows rows(*this);
-    rows.AddText(M::IDC_INSTRUCTIONS, "");
+    // Measured with its longest instructions, so the wizard is sized for them.
+    rows.AddText(M::IDC_INSTRUCTIONS, LoadString(IDS_WZNW_NDS_INSTRUCTIONS).value_or(std::string()));
     rows.AddRadio(M::IDC_NDS, "&NDS");
     rows.AddRadio(M::IDC_BINDERY, "&Bindery");
     CDialogRows::Pair pair = rows.AddPair({{M::IDC_ASSIGN, "&>>"}, {M::IDC_REMOVE, "&<<"}});
@@ -107,7 +110,7 @@ void CWzNetwareDlg::BuildTemplate() {
                                   GetWidget());
         w->setMinimumHeight(DluToPixelsY(100));
         w->setMinimumWidth(DluToPixelsX(120));  // deep contexts stay readable
-        side.AddRow(std::move(tree), id, label, w, labelId);
+        side.AddRowAbove(std::move(tree), id, label, w, labelId);
     };
     addTree(pair.left, M::IDC_OBJECT_TREE, M::IDC_LEFT_LABEL, "&Available Printer Objects:",
             m_pObjects);

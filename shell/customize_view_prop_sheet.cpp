@@ -155,8 +155,7 @@ void CViewFilters::BuildTemplate() {
     CDialogRows search = rows.AddGroup(-1, "Search Filters");
     search.AddCheck(3735, "Search &Local Network");
     search.AddCheck(3736, "&Specify Devices/Networks");
-    search.AddText(3798, "Select &Port to Add:");
-    QComboBox* ports = search.AddCombo(3797, "");
+    QComboBox* ports = search.AddCombo(3797, "Select &Port to Add:", false, 3798);
     for (int i = 1; i <= 9; ++i) ports->addItem(QString("COM%1").arg(i));
     ports->setCurrentIndex(0);
     search.AddListWithButtons(3731, "", 40, {{3724, "&Add..."}, {3738, "&Delete"}});

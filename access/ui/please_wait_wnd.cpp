@@ -54,6 +54,7 @@ CPleaseWaitWnd::~CPleaseWaitWnd() {
 
 void CPleaseWaitWnd::BuildTemplate() {
     QWidget* w = GetWidget();
+    w->setProperty(kStepsAside, true);
     w->setWindowTitle(QStringLiteral("Please Wait"));
     w->setCursor(Qt::WaitCursor);
     auto* layout = new QVBoxLayout(w);
@@ -78,8 +79,11 @@ void CPleaseWaitWnd::Show(HWND owner, HWND centre) {
     CWnd* pOwner = owner ? CWnd::FromHandle(owner) : AfxGetMainWnd();
     CWnd* pCentre = centre ? CWnd::FromHandle(centre) : nullptr;
     if (pOwner && pOwner != this) pOwner->EnableWindow(FALSE);
+    StandOver(pCentre ? pCentre : pOwner);
     CenterWindow(pCentre ? pCentre : pOwner);
     ShowWindow(SW_SHOW);
+    GetWidget()->raise();
+    GetWidget()->activateWindow();
     if (CWnd* cancel = GetDlgItem(IDCANCEL)) {
         cancel->EnableWindow(TRUE);
         cancel->ShowWindow(SW_SHOW);
@@ -91,11 +95,32 @@ void CPleaseWaitWnd::Show(HWND owner, HWND centre) {
 void CPleaseWaitWnd::Hide(HWND owner) {
     CWnd* pOwner = owner ? CWnd::FromHandle(owner) : AfxGetMainWnd();
     if (pOwner && pOwner != this) pOwner->EnableWindow(TRUE);
-    if (GetWidget()) ShowWindow(SW_HIDE);
+    if (GetWidget()) {
+        ShowWindow(SW_HIDE);
+        // Back under the main window: the window it stood over may go.
+        CWnd* main = AfxGetMainWnd();
+        StandOverWidget(main && main != this ? main->GetWidget() : nullptr);
+    }
     if (pOwner && pOwner != this) {
         pOwner->ShowWindow(SW_SHOW);
         pOwner->SetFocus();
     }
+}
+
+// The window becomes a child window of the one it waits for, so window
+// managers keep it above that window and that window's modality leaves its
+// Cancel usable. A wait that starts while a modal window runs serves that
+// window, whatever its owner.
+void CPleaseWaitWnd::StandOver(CWnd* pWnd) {
+    QWidget* over = pWnd ? pWnd->GetTopLevelParent()->GetWidget() : nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != GetWidget()) over = modal;
+    StandOverWidget(over);
+}
+
+void CPleaseWaitWnd::StandOverWidget(QWidget* over) {
+    QWidget* w = GetWidget();
+    if (!w || over == w) return;
+    if (w->parentWidget() != over) w->setParent(over, w->windowFlags());
 }
 
 void CPleaseWaitWnd::SetText(const std::string& text) {

@@ -29,6 +29,9 @@ protected:
     void OnCancel() override;
 
 private:
+    void StandOver(CWnd* pWnd);
+    void StandOverWidget(QWidget* over);
+
     CPleaseWaitDlg& m_logic;
     CProgressText* m_pText = nullptr;
     std::string m_strText;

@@ -161,6 +161,9 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParent) {
     if (!w) return FALSE;
     m_pQtDialog = qobject_cast<QDialog*>(w);
     AttachWidget(w, 0, pParent);
+    // Every dialog opens centred on its owner, inside the screen; its own
+    // OnInitDialog may choose another window to centre on.
+    if (w->isWindow()) CenterWindow();
     BuildTemplate();
     GroupRadioButtons(w, m_order);
     OnInitDialog();
@@ -215,7 +218,20 @@ INT_PTR CDialog::DoModal() {
     CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
     bool disabledOwner = owner && owner != this && owner->GetWidget() && owner->IsWindowEnabled();
     if (disabledOwner) owner->EnableWindow(FALSE);
+    std::vector<QPointer<QWidget>> aside;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->property(kStepsAside).toBool() && top != GetWidget()) {
+                top->hide();
+                top->setProperty(kSteppedAside, true);
+                aside.emplace_back(top);
+            }
     INT_PTR result = ModalHook().RunModal(*this);
+    for (const QPointer<QWidget>& w : aside)
+        if (w && w->property(kSteppedAside).toBool()) {
+            w->setProperty(kSteppedAside, QVariant());
+            w->show();
+        }
     if (disabledOwner) owner->EnableWindow(TRUE);
     DestroyWindow();
     m_bModal = m_bModalRunning = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/dialog_layout.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,6 +28,9 @@ CDialogRows::CDialogRows(CDialog& dlg) : m_dlg(dlg), m_grid(new QGridLayout(dlg.
     m_grid->setContentsMargins(margin, margin, margin, margin);
     m_grid->setHorizontalSpacing(CDialog::DluToPixelsX(4));
     m_grid->setVerticalSpacing(CDialog::DluToPixelsY(4));
+    // A page smaller than the sheet's largest keeps its rows together at the
+    // top instead of spreading them (and their labels) over the spare height.
+    if (!dlg.GetWidget()->isWindow()) m_grid->setAlignment(Qt::AlignTop);
 }
 
 CDialogRows::CDialogRows(CDialog& dlg, QGridLayout* grid) : m_dlg(dlg), m_grid(grid) {
@@ -34,6 +38,13 @@ CDialogRows::CDialogRows(CDialog& dlg, QGridLayout* grid) : m_dlg(dlg), m_grid(g
     m_grid->setHorizontalSpacing(CDialog::DluToPixelsX(4));
     m_grid->setVerticalSpacing(CDialog::DluToPixelsY(4));
 }
+
+namespace {
+// A label beside a list, tree or multi-line edit stands at its top.
+Qt::Alignment LabelAlignment(const QWidget* control) {
+    return qobject_cast<const QAbstractScrollArea*>(control) ? Qt::AlignTop : Qt::Alignment();
+}
+}  // namespace
 
 QLabel* CDialogRows::Label(const std::string& text, int nLabelID, QWidget* buddy) {
     auto* label = new QLabel(ToQt(text), m_dlg.GetWidget());
@@ -80,7 +91,7 @@ QLabel* CDialogRows::AddText(int nID, const std::string& text) {
 
 void CDialogRows::AddRow(int nID, const std::string& label, QWidget* control, int nLabelID) {
     control->setParent(m_dlg.GetWidget());
-    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, control), m_row, 0);
+    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, control), m_row, 0, LabelAlignment(control));
     m_dlg.AddControl(nID, control);
     m_grid->addWidget(control, m_row++, 1);
 }
@@ -88,7 +99,7 @@ void CDialogRows::AddRow(int nID, const std::string& label, QWidget* control, in
 void CDialogRows::AddRow(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
                          int nLabelID) {
     control->setParent(m_dlg.GetWidget());
-    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, control), m_row, 0);
+    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, control), m_row, 0, LabelAlignment(control));
     m_dlg.AddControl(nID, std::move(wrapper), control);
     m_grid->addWidget(control, m_row++, 1);
 }
@@ -227,6 +238,32 @@ void CDialogRows::AddRow(const std::string& label, Controls controls, int nLabel
     }
     if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, first), m_row, 0, Qt::AlignTop);
     ++m_row;
+}
+
+void CDialogRows::AddRowAcross(const std::string& label, std::vector<Cell> cells, int nLabelID) {
+    auto* cell = Holder<QHBoxLayout>(1, 1);
+    cell->setSpacing(CDialog::DluToPixelsX(4));
+    QWidget* first = nullptr;
+    for (Cell& c : cells) {
+        c.control->setParent(m_dlg.GetWidget());
+        if (c.wrapper)
+            m_dlg.AddControl(c.id, std::move(c.wrapper), c.control);
+        else
+            m_dlg.AddControl(c.id, c.control);
+        cell->addWidget(c.control);
+        if (!first) first = c.control;
+    }
+    cell->addStretch(1);
+    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, first), m_row, 0);
+    ++m_row;
+}
+
+void CDialogRows::AddRowAbove(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
+                              int nLabelID) {
+    control->setParent(m_dlg.GetWidget());
+    LabelAbove(label, nLabelID, control);
+    m_dlg.AddControl(nID, std::move(wrapper), control);
+    m_grid->addWidget(control, m_row++, 0, 1, 2);
 }
 
 void CDialogRows::AddInline(Controls controls) {

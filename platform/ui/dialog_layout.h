@@ -66,16 +66,25 @@ public:
     // Controls made by the caller stacked in one cell beside one label: the
     // alternatives a page shows one at a time. The label's buddy is the first.
     void AddRow(const std::string& label, Controls controls, int nLabelID = -1);
-    // Controls made by the caller side by side across the row, from the left
-    // ("Automatic Refresh:" [edit] minutes).
-    void AddInline(Controls controls);
-    // The same for controls that need a wrapper of their own (an edit that
-    // filters typing); a null wrapper is the one the widget's class gets.
+    // Controls made by the caller side by side, from the left, in the cell
+    // beside one label (an edit and its "..." button, an edit and its unit).
+    // The label's buddy is the first. A null wrapper is the one the widget's
+    // class gets.
     struct Cell {
         int id;
         QWidget* control;
         std::unique_ptr<CWnd> wrapper;
     };
+    void AddRowAcross(const std::string& label, std::vector<Cell> cells, int nLabelID = -1);
+    // A control with its own wrapper across the row, its label (if any) on
+    // the row above.
+    void AddRowAbove(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
+                     int nLabelID = -1);
+    // Controls made by the caller side by side across the row, from the left
+    // ("Automatic Refresh:" [edit] minutes).
+    void AddInline(Controls controls);
+    // The same for controls that need a wrapper of their own (an edit that
+    // filters typing); a null wrapper is the one the widget's class gets.
     void AddInlineCells(std::vector<Cell> cells);
     // Buttons right-aligned on one row; the first is the default button.
     void AddButtons(Buttons buttons);

@@ -34,6 +34,12 @@ private:
     std::string m_path;
 };
 
+// The Qt dialog of a request, as the default hook runs it: modes, filters,
+// folder, proposed name, and with OFN_SHOWHELP a Help button that sends
+// ID_HELP to the owner (0: the main window).
+class QFileDialog;
+void SetUpFileDialog(QFileDialog& dlg, const FileDialogRequest& r);
+
 // Qt name filters ("Text Files (*.txt)") from the framework's filter; "*.*"
 // becomes "*", which is what it means there.
 std::vector<std::string> FileDialogNameFilters(const std::string& filter);

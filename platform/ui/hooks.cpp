@@ -1,6 +1,7 @@
 #include "platform/ui/hooks.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -11,10 +12,12 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/core/message_queue.h"
 #include "platform/launch/launch.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/wnd.h"
+#include "res/command_ids.h"
 #include "res/help_page.h"
 
 namespace {
@@ -121,22 +124,40 @@ public:
             return std::nullopt;
         }
         QFileDialog dlg(OwnerWidget(r.owner), QString::fromStdString(r.title));
-        dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dlg.setFileMode(r.open && (r.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                : QFileDialog::AnyFile);
-        if (!r.open && !(r.flags & OFN_OVERWRITEPROMPT))
-            dlg.setOption(QFileDialog::DontConfirmOverwrite);
-        QStringList filters;
-        for (const std::string& f : FileDialogNameFilters(r.filter))
-            filters << QString::fromStdString(f);
-        if (!filters.isEmpty()) dlg.setNameFilters(filters);
-        if (!r.defaultExt.empty()) dlg.setDefaultSuffix(QString::fromStdString(r.defaultExt));
-        if (!r.initialDir.empty()) dlg.setDirectory(QString::fromStdString(r.initialDir));
-        if (!r.fileName.empty()) dlg.selectFile(QString::fromStdString(r.fileName));
+        SetUpFileDialog(dlg, r);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
         return dlg.selectedFiles().front().toStdString();
     }
 };
+
+}  // namespace
+
+void SetUpFileDialog(QFileDialog& dlg, const FileDialogRequest& r) {
+    dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg.setFileMode(r.open && (r.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!r.open && !(r.flags & OFN_OVERWRITEPROMPT)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList filters;
+    for (const std::string& f : FileDialogNameFilters(r.filter)) filters << QString::fromStdString(f);
+    if (!filters.isEmpty()) dlg.setNameFilters(filters);
+    if (!r.defaultExt.empty()) dlg.setDefaultSuffix(QString::fromStdString(r.defaultExt));
+    if (!r.initialDir.empty()) dlg.setDirectory(QString::fromStdString(r.initialDir));
+    if (!r.fileName.empty()) dlg.selectFile(QString::fromStdString(r.fileName));
+    if (r.flags & OFN_SHOWHELP) {
+        // A native dialog takes no button of ours.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
+            QPushButton* help = box->addButton(QDialogButtonBox::Help);
+            help->setText(QStringLiteral("&Help"));
+            const HWND owner = r.owner;
+            QObject::connect(help, &QPushButton::clicked, help, [owner] {
+                CWnd* w = owner ? CWnd::FromHandle(owner) : AfxGetMainWnd();
+                if (w) SendMessage(w->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0);
+            });
+        }
+    }
+}
+
+namespace {
 
 // --- Help, beep, launch ---------------------------------------------------
 

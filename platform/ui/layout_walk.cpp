@@ -8,9 +8,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QTreeView>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
@@ -130,6 +133,98 @@ QRect GroupContents(const QGroupBox* g) {
     return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g);
 }
 
+// The largest screen a window may need: what a 1024x768 display offers.
+constexpr int kMaxWidth = 1024;
+constexpr int kMaxHeight = 768;
+
+// A label shows "&" as a mnemonic only with a buddy; "&&" is an ampersand.
+bool ShowsLiteralAmpersand(const QLabel* l) {
+    if (l->buddy() || l->textFormat() == Qt::RichText) return false;
+    QString t = l->text();
+    t.remove(QStringLiteral("&&"));
+    return t.contains(QLatin1Char('&'));
+}
+
+// Beside its buddy (left of it, top edges close) or just above it (left
+// edges close); the gap no wider than the layouts' spacing and a few pixels.
+std::string AwayFromBuddy(const QLabel* l, const QWidget* window) {
+    const QWidget* buddy = l->buddy();
+    if (!buddy || !buddy->isVisible() || buddy->window() != l->window()) return {};
+    const QRect lr = InWindow(l, window);
+    const QRect br = InWindow(buddy, window);
+    const int near = CDialog::DluToPixelsX(4) + 4;
+    const int nearY = CDialog::DluToPixelsY(4) + 4;
+    const bool beside = lr.right() < br.left() && br.left() - lr.right() - 1 <= near &&
+                        std::abs(lr.top() - br.top()) <= 8;
+    const bool above = lr.bottom() < br.top() && br.top() - lr.bottom() - 1 <= nearY &&
+                       std::abs(lr.left() - br.left()) <= near;
+    if (beside || above) return {};
+    return "is away from its buddy " + std::string(buddy->metaObject()->className()) + " " + Rect(br);
+}
+
+// A list of one column that the control could show whole, cut shorter.
+std::string NarrowColumn(const QWidget* w) {
+    auto* view = qobject_cast<const QTreeView*>(w);
+    if (!view || !view->model() || view->model()->columnCount() != 1) return {};
+    const int column = view->columnWidth(0);
+    if (column >= view->viewport()->width() - 4) return {};
+    // Flat lists only: a tree's labels are indented by their depth.
+    const QAbstractItemModel* m = view->model();
+    int widest = 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex index = m->index(r, 0);
+        if (m->hasChildren(index)) return {};
+        int need = view->fontMetrics().horizontalAdvance(index.data().toString()) + 8;
+        if (!index.data(Qt::DecorationRole).isNull()) need += view->iconSize().width() + 4;
+        widest = std::max(widest, need);
+    }
+    if (widest <= column) return {};
+    return "has a column of " + std::to_string(column) + " px for texts of " + std::to_string(widest) + " px";
+}
+
+// The window's size and place: on a 1024x768 screen, inside the screen's
+// available area, centred on the window it belongs to (kept inside the area).
+std::vector<std::string> Placement(QWidget* window, bool opening = true) {
+    std::vector<std::string> problems;
+    const QRect frame = window->frameGeometry();
+    if (frame.width() > kMaxWidth || frame.height() > kMaxHeight)
+        problems.push_back("the window " + Rect(frame) + " is larger than " + std::to_string(kMaxWidth) + "x" +
+                           std::to_string(kMaxHeight));
+    // A title bar shows the title in a bold face beside its icon and three
+    // buttons.
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
+    if (title > 0 && title + 100 > frame.width())
+        problems.push_back("the window " + Rect(frame) + " cuts its title \"" + window->windowTitle().toStdString() +
+                           "\" (" + std::to_string(title) + " px)");
+    QScreen* screen = window->screen();
+    if (!screen) return problems;
+    const QRect area = screen->availableGeometry();
+    if (!area.contains(frame)) {
+        problems.push_back("the window " + Rect(frame) + " is outside the screen " + Rect(area));
+        return problems;
+    }
+    // A window opens centred; one that grew later (a second step shown)
+    // keeps its place, as a dialog that resizes itself does.
+    if (!opening) return problems;
+    QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const bool onParent = parent && parent->isVisible();
+    const QPoint centre = onParent ? parent->frameGeometry().center() : area.center();
+    QPoint at = centre - QPoint(frame.width() / 2, frame.height() / 2);
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - frame.width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
+    // Placed before it was shown, a window could not know the frame a window
+    // manager gives it: that much off is still centred.
+    const QSize decoration = frame.size() - window->geometry().size();
+    const QPoint off = at - frame.topLeft();
+    if (std::abs(off.x()) > decoration.width() + 2 || std::abs(off.y()) > decoration.height() + 2)
+        problems.push_back("the window " + Rect(frame) + " is not centred on " +
+                           (onParent ? "its parent " + Rect(parent->frameGeometry()) : "the screen " + Rect(area)) +
+                           ": it belongs at (" + std::to_string(at.x()) + "," + std::to_string(at.y()) + ")");
+    return problems;
+}
+
 std::vector<std::string> Find(QWidget* window, const Names& names) {
     std::vector<std::string> problems;
     std::vector<QWidget*> controls;
@@ -160,6 +255,13 @@ std::vector<std::string> Find(QWidget* window, const Names& names) {
         }
         const std::string cut = CutText(w);
         if (!cut.empty()) problems.push_back(what + " " + Rect(r) + " cuts its text: " + cut);
+        if (label && ShowsLiteralAmpersand(label)) problems.push_back(what + " shows a literal \"&\"");
+        if (label) {
+            const std::string away = AwayFromBuddy(label, window);
+            if (!away.empty()) problems.push_back(what + " " + Rect(r) + " " + away);
+        }
+        const std::string narrow = NarrowColumn(w);
+        if (!narrow.empty()) problems.push_back(what + " " + Rect(r) + " " + narrow);
     }
     for (size_t i = 0; i < controls.size(); ++i) {
         for (size_t j = i + 1; j < controls.size(); ++j) {
@@ -193,17 +295,25 @@ void Settle(QWidget* w) {
 void Check(CDialog& dlg, CDialog* page, const std::string& name) {
     QWidget* w = dlg.GetWidget();
     ASSERT_NE(nullptr, w) << name << ": the window was not made";
+    // A page is seen on its sheet: the sheet shows too.
+    QWidget* top = w->window();
+    const bool opening = !top->property("corvaneWalked").toBool();
+    top->setProperty("corvaneWalked", true);
+    if (top != w) Settle(top);
     Settle(w);
     Names names;
     AddNames(dlg, names);
     if (page) AddNames(*page, names);
+    for (const std::string& p : Placement(top, opening)) ADD_FAILURE() << name << ": " << p;
     for (const std::string& p : Find(w, names)) ADD_FAILURE() << name << ": " << p;
 }
 
 }  // namespace
 
 std::vector<std::string> FindLayoutProblems(QWidget* window) {
-    return Find(window, {});
+    std::vector<std::string> problems = Placement(window);
+    for (std::string& p : Find(window, {})) problems.push_back(std::move(p));
+    return problems;
 }
 
 void ExpectCleanLayout(CDialog& dlg, const std::string& name) {
@@ -214,9 +324,17 @@ void ExpectCleanLayout(CDialog& dlg, const std::string& name) {
 
 void ExpectCleanSheet(CPropertySheet& sheet, const std::string& name) {
     ASSERT_NE(nullptr, sheet.GetWidget()) << name << ": the sheet was not made";
+    // A sheet keeps one size, that of its largest page, whatever page shows.
+    QSize size;
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
         ASSERT_TRUE(sheet.SetActivePage(i)) << name << ": page " << i << " refused to be shown";
         ExpectCleanLayout(sheet, name);
+        const QSize now = sheet.GetWidget()->size();
+        if (size.isValid())
+            EXPECT_EQ(size, now) << name << ": the sheet changed its size on page " << i << " ("
+                                 << sheet.GetPage(i)->GetCaption() << ")";
+        else
+            size = now;
     }
 }
 

@@ -3,8 +3,12 @@
 // sheet or page as the user gets it and reports what a mouse user would trip
 // over: two visible controls that overlap (a group frame and what it holds
 // excepted), a control outside its window or outside the area that holds it,
-// a visible control with no room, and a label, button or frame title whose
-// text is cut by its control.
+// a visible control with no room, a label, button or frame title whose
+// text is cut by its control, a label that shows a literal "&" or stands
+// away from its buddy (it belongs beside it or just above), a one-column
+// list whose column cuts texts the control has room for, and a window larger
+// than 1024x768, outside the screen's available area or not centred on the
+// window it belongs to.
 //
 //   CSpecifyDeviceDlg dlg;
 //   dlg.Create();                                   // modeless: OnInitDialog ran

@@ -1,6 +1,7 @@
 #include "platform/ui/tree_ctrl.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -142,6 +143,10 @@ QWidget* CTreeCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
     m_pTree = new CTreeWidget(pParent);
     m_pTree->setColumnCount(1);
     m_pTree->setHeaderHidden(true);
+    // The one column is as wide as its longest label, so a deep or long name
+    // is scrolled to sideways rather than cut.
+    m_pTree->header()->setStretchLastSection(false);
+    m_pTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTree->setDragEnabled(false);

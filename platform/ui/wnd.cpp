@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QFontMetrics>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
@@ -141,6 +143,8 @@ CWnd* CWnd::GetTopLevelParent() {
 BOOL CWnd::ShowWindow(int nCmdShow) {
     BOOL was = IsWindowVisible();
     if (!m_pWidget) return was;
+    // The program's own choice ends a step aside for a modal dialog.
+    m_pWidget->setProperty(kSteppedAside, QVariant());
     switch (nCmdShow) {
         case SW_HIDE:
             m_pWidget->hide();
@@ -224,22 +228,83 @@ void CWnd::SetFocus() {
     if (m_pWidget) m_pWidget->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// A window centred before it is shown has no final size yet (its layout has
+// not run): it is placed when it shows.
+class CCentreOnShow : public QObject {
+public:
+    static constexpr char kName[] = "corvaneCentreOnShow";
+    CCentreOnShow(QWidget* w, QWidget* over) : QObject(w), m_over(over) {
+        setObjectName(QLatin1String(kName));
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o == parent()) {
+            PlaceCentred(static_cast<QWidget*>(o), m_over);
+            deleteLater();
+            o->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_over;
+};
+
+}  // namespace
+
+void PlaceCentred(QWidget* w, QWidget* over) {
+    if (!w || !w->isWindow()) return;
+    if (over) over = over->window();
+    if (over && (over == w || !over->isVisible())) over = nullptr;
+    QScreen* screen = over ? over->screen() : w->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The frame around the client area, as far as it is known yet.
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    QSize size = w->size();
+    const QSize room = area.size() - frame;
+    // Wide enough for its title beside the title bar's icon and buttons.
+    QFont bold = w->font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(w->windowTitle());
+    if (title > 0 && size.width() < title + 100 && w->maximumWidth() >= title + 100) {
+        w->resize(std::min(title + 100, room.width()), size.height());
+        size = w->size();
+    }
+    if (size.width() > room.width() || size.height() > room.height()) {
+        w->resize(size.boundedTo(room));
+        size = w->size();
+    }
+    const QSize outer = size + frame;
+    const QPoint centre = over ? over->frameGeometry().center() : area.center();
+    QPoint at = centre - QPoint(outer.width() / 2, outer.height() / 2);
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - outer.width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - outer.height())));
+    w->move(at);
+}
+
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     QWidget* w = m_pWidget;
     if (!w || !w->isWindow()) return;
     QWidget* owner = nullptr;
     if (pAlternateOwner) owner = pAlternateOwner->GetWidget();
     if (!owner && m_pParent) owner = m_pParent->GetTopLevelParent()->GetWidget();
-    QRect area;
-    if (owner && owner->isVisible()) {
-        area = owner->window()->frameGeometry();
-    } else if (QScreen* s = w->screen()) {
-        area = s->availableGeometry();
-    } else {
-        return;
+    if (!owner) owner = w->parentWidget();
+    // The last request made before the window shows is the one that counts.
+    for (QObject* earlier :
+         w->findChildren<QObject*>(QLatin1String(CCentreOnShow::kName), Qt::FindDirectChildrenOnly)) {
+        w->removeEventFilter(earlier);
+        delete earlier;
     }
-    QSize size = w->frameGeometry().size();
-    w->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    if (w->isVisible())
+        PlaceCentred(w, owner);
+    else
+        new CCentreOnShow(w, owner);
 }
 
 void CWnd::UpdateWindow() {

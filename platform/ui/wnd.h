@@ -42,6 +42,9 @@ public:
     int GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
 
     void SetFocus();
+    // Centred on the alternate owner, else the owner (the screen when neither
+    // is shown), inside the screen's available area. Before the window shows
+    // its size is not final: it is placed as it shows.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     void UpdateWindow();
 
@@ -65,6 +68,18 @@ private:
     CWnd* m_pParent = nullptr;
     bool m_bTopDisabled = false;  // top-level input blocked
 };
+
+// A modeless window that shows how a command goes (the wait window) is not
+// left behind a modal dialog it does not serve: marked with kStepsAside, it
+// is hidden while a dialog's DoModal runs and shown again afterwards, unless
+// the program showed or hid it meanwhile (kSteppedAside is then cleared).
+inline constexpr char kStepsAside[] = "corvaneStepsAside";
+inline constexpr char kSteppedAside[] = "corvaneSteppedAside";
+
+// Moves the top-level window w centred on over's window (on the screen when
+// over is null or hidden) and keeps it inside the screen's available area,
+// smaller when it would not fit.
+void PlaceCentred(QWidget* w, QWidget* over);
 
 // The application's main window (set by the program at start), or null.
 CWnd* AfxGetMainWnd();

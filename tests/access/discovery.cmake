@@ -20,8 +20,9 @@ if(TARGET corvane_sim)
     SOURCES discovery_netns_test.cpp LIBS corvane_access corvane_sim)
 endif()
 if(TARGET corvane_access_ui)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
   corvane_test(access_please_wait_wnd_test FOLDER access TIER gui
-    SOURCES please_wait_wnd_test.cpp LIBS corvane_access_ui GUI)
+    SOURCES please_wait_wnd_test.cpp LIBS corvane_access_ui Qt6::Test GUI)
 endif()
 if(TARGET corvane_sim)
   corvane_test(access_search_ui_thread_test FOLDER access TIER gui

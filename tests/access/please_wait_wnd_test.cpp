@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include "access/please_wait_dlg.h"
@@ -62,4 +63,38 @@ TEST(PleaseWaitWnd, ShowsPaintsCancelsAndHides) {
     }
     SetPleaseWaitViewFactory({});
     owner.DestroyWindow();
+}
+
+// Over a modal window it waits for (the configuration sheet saving), the wait
+// window stands above that window and its Cancel takes a click that comes
+// through the window system; afterwards it no longer hangs on that window.
+TEST(PleaseWaitWnd, OverAModalWindowItWaitsForItsCancelTakesAClick) {
+    InstallPleaseWaitWindow();
+    Owner sheet;
+    ASSERT_TRUE(sheet.Create(100));
+    sheet.GetWidget()->setWindowModality(Qt::ApplicationModal);
+    sheet.ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    {
+        CPleaseWaitDlg logic(0, FALSE);
+        logic.SetTextId(3133);
+        logic.Show(sheet.GetSafeHwnd(), sheet.GetSafeHwnd());
+        QWidget* top = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Please Wait" && w->isVisible()) top = w;
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->parentWidget(), sheet.GetWidget());
+        QCoreApplication::processEvents();
+        auto* cancel = top->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_NE(top->windowHandle(), nullptr);
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(top, cancel->rect().center()));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(logic.IsCancelled());
+        logic.End();
+        EXPECT_FALSE(top->isVisible());
+        EXPECT_NE(top->parentWidget(), sheet.GetWidget());
+    }
+    SetPleaseWaitViewFactory({});
+    sheet.DestroyWindow();
 }

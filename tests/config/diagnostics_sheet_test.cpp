@@ -237,6 +237,7 @@ TEST_F(DiagnosticsSheetTest, SavedWithoutVisitingATabTheReportIsComplete) {
     EXPECT_EQ(request.fileName, "Lab_2__B_W.txt");
     EXPECT_EQ(request.title, "Save Current Status Information");
     EXPECT_EQ(request.filter, "Text Files|*.txt|All Files|*.*||");
+    EXPECT_TRUE(request.flags & OFN_SHOWHELP) << "the save dialog has a Help button";
     std::string golden = testsupport::ReadBytes(std::string(DIAGNOSTICS_DATA) + "/diagnostics_report.txt");
     ASSERT_FALSE(golden.empty());
     golden.replace(golden.find("@ADDRESS@"), 9, address);

@@ -95,6 +95,29 @@ protected:
     std::function<std::unique_ptr<CWzNetwarePageBase>()> m_oldSlot;
 };
 
+// The create button names what it creates: a printer object in NDS mode, a
+// bindery queue in bindery mode.
+TEST_F(WzNetwarePageTest, TheCreateButtonFollowsTheChosenMode) {
+    for (int mode : {CWzNetwareModel::IDC_NDS, CWzNetwareModel::IDC_BINDERY}) {
+        SCOPED_TRACE(mode);
+        CWzWizardSheet sheet("Print Server Configuration - " + address);
+        m_ui.ExpectDialog(0, [&](CDialog&) {
+            for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
+                ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+            ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
+            sheet.GetWidget()->show();
+            CPropertyPage* page = sheet.GetActivePage();
+            QWidget* radio = page->GetDlgItem(mode)->GetWidget();
+            uitest::Click(radio, QPoint(8, radio->height() / 2));
+            EXPECT_EQ(page->GetDlgItem(CWzNetwareModel::IDC_CREATE)->GetWindowText(),
+                      mode == CWzNetwareModel::IDC_NDS ? "&Create New Printer Object" : "&Create Bindery Queue");
+            ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+        });
+        EXPECT_EQ(sheet.Run(&target, 1), 0);
+        m_ui.Verify();
+    }
+}
+
 TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog&) {

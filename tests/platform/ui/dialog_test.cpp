@@ -290,6 +290,33 @@ TEST(ModalDialog, OwnerTakesNoInputWhileItsDialogRuns) {
     EXPECT_EQ(owner.GetDlgItemText(IDC_NOTES), "a");
 }
 
+// A progress window marked to step aside is not left behind a modal dialog:
+// hidden while the dialog runs, back afterwards, unless the program hid it
+// meanwhile.
+TEST(ModalDialog, AWindowThatStepsAsideIsHiddenWhileADialogRuns) {
+    CScriptedUiHooks ui;
+    for (bool hiddenMeanwhile : {false, true}) {
+        SCOPED_TRACE(hiddenMeanwhile ? "hidden during the run" : "left alone");
+        CTestDlg progress(nullptr, 4001);
+        ASSERT_TRUE(progress.Create());
+        progress.GetWidget()->setProperty(kStepsAside, true);
+        progress.ShowWindow(SW_SHOW);
+        CTestDlg plain(nullptr, 4002);
+        ASSERT_TRUE(plain.Create());
+        plain.ShowWindow(SW_SHOW);
+        CTestDlg dlg;
+        ui.ExpectDialog(IDD_TEST, [&](CDialog& d) {
+            EXPECT_FALSE(progress.IsWindowVisible());
+            EXPECT_TRUE(plain.IsWindowVisible());
+            if (hiddenMeanwhile) progress.ShowWindow(SW_HIDE);
+            d.EndDialog(IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(progress.IsWindowVisible() != FALSE, !hiddenMeanwhile);
+        EXPECT_TRUE(plain.IsWindowVisible());
+    }
+}
+
 TEST(ModalDialog, ScriptedHookFailsOnWhatTheTestDidNotExpect) {
     CScriptedUiHooks ui;
     CTestDlg dlg;

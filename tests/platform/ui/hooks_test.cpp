@@ -1,6 +1,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -134,6 +138,36 @@ TEST(FileDialog, RequestAndChosenPath) {
               std::vector<std::string>{"Lists (*.txt *.lst)"});
 
     EXPECT_NONFATAL_FAILURE(dlg.DoModal(), "unexpected file dialog");
+}
+
+// The default hook's dialog: with OFN_SHOWHELP it has a Help button, whose
+// click asks the owner's help.
+TEST(FileDialog, AHelpButtonAsksTheOwnersHelp) {
+    CScriptedUiHooks ui;
+    for (DWORD flags : {DWORD{OFN_HIDEREADONLY}, DWORD{OFN_HIDEREADONLY | OFN_SHOWHELP}}) {
+        SCOPED_TRACE(flags);
+        CDialog owner(4321);
+        ASSERT_TRUE(owner.Create());
+        FileDialogRequest r;
+        r.open = false;
+        r.title = "Save Current Status Information";
+        r.flags = flags;
+        r.owner = owner.GetSafeHwnd();
+        QFileDialog dlg;
+        SetUpFileDialog(dlg, r);
+        QPushButton* help = nullptr;
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Help")) help = b;
+        if (!(flags & OFN_SHOWHELP)) {
+            EXPECT_EQ(nullptr, help);
+            continue;
+        }
+        ASSERT_NE(nullptr, help);
+        dlg.show();
+        QTest::mouseClick(help, Qt::LeftButton);
+        ASSERT_EQ(ui.HelpRequests().size(), 1u);
+        EXPECT_EQ(ui.HelpRequests()[0].data, 4321u);
+    }
 }
 
 TEST(Launch, ShellCallsGoThroughTheHookWithArgumentVectors) {

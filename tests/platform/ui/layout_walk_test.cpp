@@ -11,7 +11,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QScreen>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <functional>
 
@@ -145,6 +148,71 @@ TEST(LayoutWalkTest, FindsOverlapsOutsidersNoRoomAndCutTexts) {
              stray->setGeometry(2000, 10, 60, 20);
          },
          "outside its window"},
+        {"a mnemonic label without a buddy",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             rows.AddText(1, "&Select Print Server:");
+         },
+         "shows a literal \"&\""},
+        {"a label under its edit",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             auto* edit = new QLineEdit;
+             rows.AddRow(1, "", edit);
+             auto* label = rows.AddText(2, "&Queue Scan Time:");
+             label->setBuddy(edit);
+         },
+         "is away from its buddy"},
+        {"a label beside a tall list, halfway down",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             auto* list = new QListWidget;
+             list->setMinimumHeight(200);
+             auto* label = new QLabel("&Available Bindery Queues:", d.GetWidget());
+             label->setBuddy(list);
+             d.AddControl(1, label);
+             d.AddControl(2, list);
+             rows.Layout()->addWidget(label, 0, 0, Qt::AlignVCenter);
+             rows.Layout()->addWidget(list, 0, 1);
+         },
+         "is away from its buddy"},
+        {"a label far above its edit",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             auto* label = rows.AddText(1, "&User Name:");
+             rows.Layout()->setRowMinimumHeight(1, 60);
+             auto* edit = new QLineEdit;
+             rows.AddRow(2, "", new QWidget);
+             rows.AddRow(3, "", edit);
+             label->setBuddy(edit);
+         },
+         "is away from its buddy"},
+        {"a one-column list narrower than its texts and its control",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             auto* list = new QTreeWidget;
+             list->setColumnCount(1);
+             list->setMinimumWidth(255);
+             list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("NEWPS.SALES.ACME.ACCOUNTING.HEADQUARTERS")}));
+             list->header()->setStretchLastSection(false);
+             list->setColumnWidth(0, 95);
+             rows.AddRow(1, "", list);
+         },
+         "has a column of 95 px"},
+        {"a window too large for a 1024x768 screen",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             rows.AddList(1, "&Devices:", 0)->setMinimumHeight(1031);
+         },
+         "is larger than 1024x768"},
+        {"a window narrower than its title",
+         [](CBuiltDialog& d) {
+             CDialogRows rows(d);
+             rows.AddEdit(1, "&PCL:")->setMaximumWidth(60);
+             d.GetWidget()->setWindowTitle(QStringLiteral("Port 1 NetWare Font Download Queues"));
+             d.GetWidget()->setMaximumWidth(220);
+         },
+         "cuts its title"},
         {"a visible control with no room",
          [](CBuiltDialog& d) {
              CDialogRows rows(d);
@@ -165,6 +233,75 @@ TEST(LayoutWalkTest, FindsOverlapsOutsidersNoRoomAndCutTexts) {
         EXPECT_TRUE(Mentions(problems, c.expected)) << (problems.empty() ? "(none)" : problems.front());
         d.DestroyWindow();
     }
+    // Moved away once shown.
+    CBuiltDialog d([](CBuiltDialog& dlg) { CDialogRows(dlg).AddEdit(1, "&Name:"); });
+    ASSERT_TRUE(d.Create());
+    d.GetWidget()->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(layoutwalk::FindLayoutProblems(d.GetWidget()).empty());
+    d.GetWidget()->move(1, 1);
+    EXPECT_TRUE(Mentions(layoutwalk::FindLayoutProblems(d.GetWidget()), "is not centred on the screen"));
+    d.DestroyWindow();
+}
+
+// Centred in OnInitDialog, before the layout has sized the window: the
+// dialog still opens centred on its parent once it shows, and a window
+// taller than the screen is kept inside it.
+class CTallList : public QListWidget {
+public:
+    explicit CTallList(int height) : m_height(height) {}
+    QSize sizeHint() const override { return {200, m_height}; }
+    QSize minimumSizeHint() const override { return {200, 40}; }
+
+private:
+    int m_height;
+};
+
+class CCentredDialog : public CBuiltDialog {
+public:
+    using CBuiltDialog::CBuiltDialog;
+
+protected:
+    BOOL OnInitDialog() override {
+        CenterWindow();
+        return CBuiltDialog::OnInitDialog();
+    }
+};
+
+TEST(LayoutWalkTest, ADialogCentredBeforeItsLayoutOpensCentredInsideTheScreen) {
+    CBuiltDialog parent([](CBuiltDialog& d) { CDialogRows(d).AddList(1, "&Devices:", 200); });
+    ASSERT_TRUE(parent.Create());
+    parent.GetWidget()->resize(600, 450);
+    parent.GetWidget()->move(40, 30);
+    parent.GetWidget()->show();
+    QCoreApplication::processEvents();
+    const QRect area = parent.GetWidget()->screen()->availableGeometry();
+    struct Case {
+        const char* name;
+        int listHeight;
+    };
+    for (const Case& c : {Case{"small", 40}, Case{"taller than the screen", area.height() + 200}}) {
+        SCOPED_TRACE(c.name);
+        const int height = c.listHeight;
+        CCentredDialog d([height](CBuiltDialog& dlg) {
+            CDialogRows rows(dlg);
+            rows.AddEdit(1, "&Name:");
+            rows.AddRow(2, "&Queues:", new CTallList(height));
+            rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
+        });
+        ASSERT_TRUE(d.Create(0, &parent));
+        d.GetWidget()->show();
+        QCoreApplication::processEvents();
+        const QRect r = d.GetWidget()->frameGeometry();
+        EXPECT_TRUE(area.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        const QPoint centre = parent.GetWidget()->frameGeometry().center();
+        EXPECT_LE(std::abs(r.center().x() - centre.x()), 1) << r.x() << " " << r.width();
+        if (height < area.height() / 2) {
+            EXPECT_LE(std::abs(r.center().y() - centre.y()), 1) << r.y() << " " << r.height();
+        }
+        d.DestroyWindow();
+    }
+    parent.DestroyWindow();
 }
 
 class CRowsPage : public CPropertyPage {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <memory>
 
@@ -178,6 +180,21 @@ TEST_F(TreeTest, ItemsDataNavigationAndCallbackSort) {
     EXPECT_TRUE(m_tree.DeleteItem(TVI_ROOT));
     EXPECT_EQ(m_tree.GetCount(), 0u);
     EXPECT_EQ(m_tree.GetRootItem(), nullptr);
+}
+
+TEST_F(TreeTest, ALongLabelIsScrolledToSidewaysNotCut) {
+    m_host.show();
+    HTREEITEM deep = View("NEWPS.SALES.ACME.ACCOUNTING.HEADQUARTERS.NORTH.EUROPE", m_lab, 103);
+    m_tree.Expand(m_tcp, TVE_EXPAND);
+    m_tree.Expand(m_lab, TVE_EXPAND);
+    auto* view = qobject_cast<QTreeWidget*>(m_tree.GetWidget());
+    ASSERT_NE(nullptr, view);
+    m_tree.GetWidget()->setFixedWidth(150);
+    QCoreApplication::processEvents();
+    QRect text;
+    ASSERT_TRUE(m_tree.GetItemRect(deep, &text, TRUE));
+    EXPECT_GE(view->columnWidth(0), text.right()) << "the column ends before the label";
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TreeTest, FolderImagesFollowTheExpansion) {

@@ -161,20 +161,24 @@ int CIpPrintServer::ParseDiscoveryReply(const BYTE* reply, size_t length) {
 int CIpPrintServer::Query(BYTE* pReply) {
     m_bConfigured = FALSE;
     m_bReplied = FALSE;
-    ClearInfo();
-    // The address is kept apart: ClearInfo does not touch it, but the record's
-    // own text may be what a reply overwrites.
+    // The address is kept apart: the record's own text may be what a reply
+    // overwrites.
     const std::string address = m_pQueryAddress ? m_pQueryAddress : "";
     ws::SOCKET s = ws::INVALID_SOCKET;
-    if (OpenUdpDatagramSocket(&s, m_pWait->GetSafeHwnd()) != 0) return -1;
+    if (OpenUdpDatagramSocket(&s, m_pWait->GetSafeHwnd()) != 0) {
+        MarkNoResponse();
+        return -1;
+    }
     if (m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, kFirstNoticeMs) == CPleaseWaitDlg::kCancelled) {
         CloseDatagramSocket(s);
+        MarkNoResponse();
         return 2;
     }
     const std::vector<BYTE> request = BuildDiscoveryRequest({});
     if (SendDiscoveryDatagram(s, address.c_str(), request.data(), static_cast<int>(request.size())) !=
         0) {
         CloseDatagramSocket(s);
+        MarkNoResponse();
         return -1;
     }
     BYTE reply[kDiscoveryReplySize];
@@ -197,12 +201,16 @@ int CIpPrintServer::Query(BYTE* pReply) {
         if (wait == CPleaseWaitDlg::kTimedOut) break;
     }
     CloseDatagramSocket(s);
-    if (result == 0) {
-        m_bReplied = TRUE;
-        if (pReply) std::memcpy(pReply, reply, sizeof reply);
-        ParseReply(reply, sizeof reply);
+    if (result != 0) {
+        MarkNoResponse();
+        return result;
     }
-    return result;
+    // What the unit told last is forgotten only once it answers again.
+    ClearInfo();
+    m_bReplied = TRUE;
+    if (pReply) std::memcpy(pReply, reply, sizeof reply);
+    ParseReply(reply, sizeof reply);
+    return 0;
 }
 
 int CIpPrintServer::QueryAddress(const char* address) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "access/discovery_datagram.h"
 #include "access/discovery_settings.h"
@@ -96,18 +97,29 @@ int CIpSearchList::DiscoverRound(const char* address, int nTimeToLive) {
     if (OpenUdpDatagramSocket(&s, m_pWait->GetSafeHwnd()) != 0) return -1;
     if (nTimeToLive != 0)
         ws::setsockopt(s, IPPROTO_IP, IP_MULTICAST_TTL, &nTimeToLive, sizeof nTimeToLive);
+    // Every unit of a network answers the first request at once: the socket
+    // must hold that burst while the replies are read.
+    const int receiveBuffer = kPassReceiveBuffer;
+    ws::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
 
+    // Every unit heard in this pass, in the order heard. A request names at
+    // most 179 of them, so on a larger network each request names the next
+    // 179 in turn, and the units it does not name answer again. The pass goes
+    // on while a round hears a unit it had not heard before: a round that
+    // only hears known units has heard every unit that still answers.
     std::vector<UnitId> heard;
-    // Units already delivered in this pass. The heard list is emptied when it
-    // is full, so without this set a network of more than 179 units would be
-    // delivered again and again, and the pass would never end.
-    std::set<UnitId> delivered;
+    std::set<UnitId> known;
+    size_t nextNamed = 0;
     bool again = true;
     bool cancelled = false;
-    BYTE reply[kDiscoveryReplySize];
+    std::vector<std::vector<BYTE>> batch;
     for (int requests = 0; again && !cancelled && requests < kMaxPassRequests; ++requests) {
         again = false;
-        const std::vector<BYTE> request = BuildDiscoveryRequest(heard);
+        std::vector<UnitId> named;
+        for (size_t i = 0; i < heard.size() && named.size() < kMaxHeardIds; ++i)
+            named.push_back(heard[(nextNamed + i) % heard.size()]);
+        if (!heard.empty()) nextNamed = (nextNamed + named.size()) % heard.size();
+        const std::vector<BYTE> request = BuildDiscoveryRequest(named);
         bool sent = false;
         for (int attempt = 0; attempt <= kSendRepeats && !sent; ++attempt)
             sent = SendDiscoveryDatagram(s, address, request.data(), static_cast<int>(request.size())) == 0;
@@ -115,31 +127,36 @@ int CIpSearchList::DiscoverRound(const char* address, int nTimeToLive) {
             ReportError(IDS_ERR_SEND_DISCOVERY, ERRCAT_APP, 0, ERRCAT_NONE, TRUE);
             break;
         }
-        if (heard.size() >= kMaxHeardIds) heard.clear();
-        for (;;) {
-            std::string sender;
-            const int n = ReceiveUdpDatagram(s, sender, reply, sizeof reply);
-            if (n < 0) {
+        while (!cancelled) {
+            // Everything waiting is read first and handled after, so the
+            // socket is emptied as fast as replies arrive.
+            batch.clear();
+            for (;;) {
+                std::vector<BYTE> reply(kDiscoveryReplySize);
+                std::string sender;
+                const int n = ReceiveUdpDatagram(s, sender, reply.data(), static_cast<int>(reply.size()));
+                if (n < 0) break;
+                if (!IsDiscoveryReply(reply.data(), static_cast<size_t>(n))) continue;
+                batch.push_back(std::move(reply));
+            }
+            if (batch.empty()) {
                 const int wait = m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, static_cast<DWORD>(g_nBroadcastTimeout));
                 if (wait == CPleaseWaitDlg::kCancelled) cancelled = true;
                 if (wait != WM_SOCKET_NOTIFY) break;
                 continue;
             }
-            if (!IsDiscoveryReply(reply, static_cast<size_t>(n))) continue;
-            const UnitId id = ReplyUnitId(reply);
-            bool known = false;
-            for (const UnitId& h : heard) known = known || h == id;
-            if (known) continue;
-            const bool fresh = delivered.insert(id).second;
-            for (int r = fresh ? ReplyRecordCount(reply) : 0; r > 0 && !cancelled; --r) {
-                auto record = std::make_unique<CIpPrintServer>(m_pWait.get());
-                if (record->ParseDiscoveryReply(reply, static_cast<size_t>(n)) == 2) cancelled = true;
-                Deliver(std::move(record));
-            }
-            if (cancelled) break;
-            if (heard.size() < kMaxHeardIds) {
+            for (const std::vector<BYTE>& reply : batch) {
+                const UnitId id = ReplyUnitId(reply.data());
+                if (!known.insert(id).second) continue;
+                // A unit whose tag is not ours is named too, so it stays quiet.
                 heard.push_back(id);
-                if (fresh) again = true;
+                again = true;
+                for (int r = ReplyRecordCount(reply.data()); r > 0 && !cancelled; --r) {
+                    auto record = std::make_unique<CIpPrintServer>(m_pWait.get());
+                    if (record->ParseDiscoveryReply(reply.data(), reply.size()) == 2) cancelled = true;
+                    Deliver(std::move(record));
+                }
+                if (cancelled) break;
             }
         }
     }

@@ -25,6 +25,9 @@ public:
     // with a fresh id every time). Not g_nMaxBroadcast: that setting is
     // stored and edited only.
     static constexpr int kMaxPassRequests = 32;
+    // The receive buffer a pass asks for: room for the replies of a few
+    // thousand units arriving together.
+    static constexpr int kPassReceiveBuffer = 8 * 1024 * 1024;
     // Hosts 1 to 255 of the pattern's prefix: 0, or 2 when cancelled or no socket.
     int ScanSubnet(const char* pattern);
     // Queries one address; delivers the record when it answered, or always.

@@ -27,6 +27,32 @@ bool SurvivesFile(const std::vector<BYTE>& octets) {
     return true;
 }
 
+// An INTEGER as the file holds it: an optional sign and decimal digits, in
+// the signed 32-bit range (a wider number would wrap on its way to the unit).
+int ParseFiledInteger(const std::string& text, long& n) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const bool sign = negative || (!text.empty() && text[0] == '+');
+    long magnitude = 0;
+    if (ParseDecimal(text.substr(sign ? 1 : 0), magnitude) != 0) return kMibBadDigit;
+    if (magnitude > (negative ? 2147483648L : 2147483647L)) return kMibBadDigit;
+    n = negative ? -magnitude : magnitude;
+    return 0;
+}
+
+// The digits the program files a binary value as: an even count of
+// hexadecimal digits, whatever length the unit's value has now. Any other
+// text is the octets themselves, as an older file holds them.
+bool ParseFiledHex(const std::string& text, Octets& octets) {
+    if (text.size() % 2 != 0 || text.size() > 2 * static_cast<size_t>(CMibGroup::kMaxFileHexOctets)) return false;
+    octets.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int hi = HexDigitValue(text[i]), lo = HexDigitValue(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        octets.push_back(static_cast<BYTE>(hi * 16 + lo));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string MibString(UINT id) {
@@ -432,6 +458,10 @@ int CMibGroup::SaveToFile(const char* section, const char* file) {
                 std::vector<BYTE> octets;
                 var->GetBytes(octets);
                 if (std::binary_search(m_fileHex.begin(), m_fileHex.end(), static_cast<int>(i))) {
+                    if (octets.size() > static_cast<size_t>(kMaxFileHexOctets)) {
+                        result = kSnmpNoValue;
+                        continue;
+                    }
                     value = "<4>" + FormatHex(octets.data(), octets.size());
                     break;
                 }
@@ -487,17 +517,16 @@ int CMibGroup::LoadFromFile(const char* section, const char* file) {
                 break;
             }
             case '2': {
-                long n = std::strtol(text.c_str(), nullptr, 10);
-                rc = SetLong(index, n);
+                long n = 0;
+                rc = ParseFiledInteger(text, n);
+                if (rc == 0) rc = SetLong(index, n);
                 break;
             }
             case '4': {
-                if (std::binary_search(m_fileHex.begin(), m_fileHex.end(), index) &&
-                    IsHexFiled(index, text)) {
-                    Octets octets;
-                    rc = ParseHex(text, octets);
+                Octets octets;
+                if (std::binary_search(m_fileHex.begin(), m_fileHex.end(), index) && ParseFiledHex(text, octets)) {
                     DWORD len = static_cast<DWORD>(octets.size());
-                    if (rc == 0) rc = SetOctets(index, octets.data(), len);
+                    rc = SetOctets(index, octets.data(), len);
                     break;
                 }
                 DWORD len = static_cast<DWORD>(text.size());
@@ -510,17 +539,6 @@ int CMibGroup::LoadFromFile(const char* section, const char* file) {
         if (rc != 0) result = rc;
     }
     return result;
-}
-
-// Twice as many hexadecimal digits as the unit's value has octets is the hex form;
-// any other text is taken as the octets themselves, as an older file holds them.
-bool CMibGroup::IsHexFiled(int index, const std::string& text) const {
-    std::vector<BYTE> current;
-    m_vars[static_cast<size_t>(index)]->GetBytes(current);
-    if (text.empty() || text.size() != 2 * current.size()) return false;
-    for (unsigned char c : text)
-        if (!std::isxdigit(c)) return false;
-    return true;
 }
 
 int CMibGroup::LoadFromFileId(UINT sectionId, const char* file) {

@@ -44,8 +44,9 @@ public:
     static constexpr int kMaxTextChars = 259;
     static constexpr int kMaxOctets = 512;
     static constexpr int kMaxIpOctets = 256;
-    // Longest OCTET STRING a configuration file holds.
+    // Longest OCTET STRING a configuration file holds, and longest filed as hex digits.
     static constexpr int kMaxFileOctets = 255;
+    static constexpr int kMaxFileHexOctets = 128;
 
     CMibGroup() = default;
     virtual ~CMibGroup() = default;
@@ -121,7 +122,6 @@ protected:
     // Removes variables from the end (write-only variables appended for one operation).
     void TruncateVariables(int count);
     static std::string OidText(UINT oidStringId, int row = 0);
-    bool IsHexFiled(int index, const std::string& text) const;
     // The text of a value from a table of (value, string id); "UNKNOWN" otherwise.
     struct CodeName {
         long value;

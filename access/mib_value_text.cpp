@@ -8,13 +8,6 @@ constexpr int kBadDottedQuad = 3329;
 constexpr int kNotThreeDots = 3333;
 constexpr int kBadDigit = 3334;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string JoinHex(const std::uint8_t* octets, std::size_t len, std::size_t limit,
                     const char* separator) {
     std::string out;
@@ -63,13 +56,20 @@ int ParseDottedQuad(const std::string& text, std::uint8_t address[4]) {
     return 0;
 }
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 int ParseHexOctets(const std::string& text, Octets& out) {
     Octets octets;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        int hi = HexValue(text[i]);
+        int hi = HexDigitValue(text[i]);
         if (hi < 0) return kBadDigit;
         if (i + 1 >= text.size()) break;  // a lone digit at the end
-        int lo = HexValue(text[i + 1]);
+        int lo = HexDigitValue(text[i + 1]);
         if (lo < 0) return kBadDigit;
         if (octets.size() < 64) octets.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
     }

@@ -18,6 +18,8 @@ int ParseDecimal(const std::string& text, long& value);
 // there are exactly three dots.
 int ParseDottedQuad(const std::string& text, std::uint8_t address[4]);
 
+// The value of one hexadecimal digit, -1 for any other character.
+int HexDigitValue(char c);
 // Pairs of hexadecimal digits into octets (at most 64); a lone digit at the
 // end is ignored; 3334 for any other character.
 int ParseHexOctets(const std::string& text, Octets& out);

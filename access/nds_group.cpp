@@ -132,11 +132,15 @@ int CNdsGroup::SetPrintServerName(const std::string& text) {
 
 int CNdsGroup::SaveToFileId(UINT sectionId, const char* file) {
     const std::string section = MibString(sectionId);
-    std::string name;
-    if (GetPrintServerName(name) != 0) name.clear();
-    const std::string key = GetVariable(kPrintServerName)->GetName().GetText();
-    // A failed write of this one entry is not the section's result.
-    WritePrivateProfileString(section.c_str(), key.c_str(), ("<4>" + name).c_str(), file);
+    CSnmpVar* var = GetVariable(kPrintServerName);
+    // A group never read from the unit (the NetWare client absent) has no
+    // name to file: an empty entry would clear the name where it is restored.
+    if (var->GetSyntax() == SNMP_SYNTAX_OCTETS) {
+        std::string name;
+        if (GetPrintServerName(name) != 0) name.clear();
+        // A failed write of this one entry is not the section's result.
+        WritePrivateProfileString(section.c_str(), var->GetName().GetText().c_str(), ("<4>" + name).c_str(), file);
+    }
     return CMibGroup::SaveToFile(section.c_str(), file);
 }
 
@@ -145,10 +149,10 @@ int CNdsGroup::LoadFromFileId(UINT sectionId, const char* file) {
     const std::string key = GetVariable(kPrintServerName)->GetName().GetText();
     const std::string value = ReadPrivateProfileString(section.c_str(), key.c_str(), "<*>", file);
     int result = 0;
-    if (value != "<*>") {
-        if (value.compare(0, 3, "<4>") != 0) return kMibBadTag;
-        result = SetPrintServerName(textcodec::OutsideToUtf8(value.substr(3)));
-    }
+    // The first three characters are the tag's place, skipped as they stand,
+    // so a name filed without its tag still lets the tree and server load.
+    if (value != "<*>")
+        result = SetPrintServerName(textcodec::OutsideToUtf8(value.size() > 3 ? value.substr(3) : std::string()));
     int rc = CMibGroup::LoadFromFile(section.c_str(), file);
     return rc != 0 ? rc : result;
 }

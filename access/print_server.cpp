@@ -91,6 +91,12 @@ void CPrintServer::UpdateStatusTexts() {
         CopyField(m_szPortStatusWord[k], StatusLevelText(GetStatusLevel(k + 1)).c_str());
 }
 
+void CPrintServer::MarkNoResponse() {
+    m_dwGeneralStatus = STATUS_NO_RESPONSE;
+    for (DWORD& word : m_dwPortStatus) word = 0;
+    UpdateStatusTexts();
+}
+
 BOOL CPrintServer::IsGetCommunity(const char* name) const {
     return name && std::strcmp(name, m_szGetCommunity) == 0;
 }

@@ -126,6 +126,9 @@ protected:
     }
     // The status bits that decide a level: general word with one port's or all.
     DWORD StatusBits(int nIndex) const;
+    // A query that got no answer: the texts stay as the unit last told them,
+    // the status is No Response.
+    void MarkNoResponse();
 
     const char* m_pColumn[kColumnCount] = {};
 

@@ -35,18 +35,22 @@ void CSerialPrintServer::ClearInfo() {
 
 int CSerialPrintServer::Query(BYTE* pReply) {
     m_bReplied = FALSE;
-    ClearInfo();
+    // What the unit told last stays until it answers again.
+    auto fail = [this](int result) {
+        MarkNoResponse();
+        return result;
+    };
     const HSNMP_SESSION session = SnmpOpen(m_pWait->GetSafeHwnd(), kSessionMessage);
-    if (session == 0) return -1;
+    if (session == 0) return fail(-1);
     // Lets a cancel that came before the query end it at once.
     if (m_pWait->WaitForMessage(WM_NULL, kFirstPumpMs) == CPleaseWaitDlg::kCancelled) {
         SnmpClose(session);
-        return 2;
+        return fail(2);
     }
     const HSNMP_ENTITY entity = SnmpStrToEntity(session, m_szComPort);
     if (entity == 0) {
         SnmpClose(session);
-        return -1;
+        return fail(-1);
     }
     BYTE block[kDiscoveryReplySize] = {};
     SNMPAPI_STATUS status = SnmpQuerySerialDevice(session, entity, sizeof block, block);
@@ -54,7 +58,7 @@ int CSerialPrintServer::Query(BYTE* pReply) {
         if (m_pWait->IsCancelled()) {
             SnmpFreeEntity(entity);
             SnmpClose(session);
-            return 2;
+            return fail(2);
         }
         std::memset(block, 0, sizeof block);
         status = SnmpQuerySerialDevice(session, entity, sizeof block, block);
@@ -62,15 +66,16 @@ int CSerialPrintServer::Query(BYTE* pReply) {
     SnmpFreeEntity(entity);
     if (status != SNMPAPI_SUCCESS) {
         SnmpClose(session);
-        return m_pWait->IsCancelled() ? 2 : -1;
+        return fail(m_pWait->IsCancelled() ? 2 : -1);
     }
     // A cancel here is the user's: report it as one, so the search stops
     // instead of going on to the next port.
     if (m_pWait->WaitForMessage(WM_NULL, kLastPumpMs) == CPleaseWaitDlg::kCancelled) {
         SnmpClose(session);
-        return 2;
+        return fail(2);
     }
     SnmpClose(session);
+    ClearInfo();
     m_bReplied = TRUE;
     if (pReply) std::memcpy(pReply, block, sizeof block);
     ParseReply(block, sizeof block);

@@ -106,43 +106,46 @@ int CSpxPrintServer::LookUpBySerial(BYTE address[12]) {
 }
 
 int CSpxPrintServer::Query(BYTE*) {
-    char serial[sizeof m_szSerialNumber];
-    std::memcpy(serial, m_szSerialNumber, sizeof serial);
-    // The tag the unit was looked up or found under survives the clearing.
-    const std::string tag = m_szVendorTag;
     m_bReplied = FALSE;
-    ClearInfo();
-    std::memcpy(m_szSerialNumber, serial, sizeof serial);
-    CopyField(m_szVendorTag, tag.c_str());
+    // A unit that does not answer keeps the texts it told last, with the
+    // status No Response.
+    auto fail = [this](int r) {
+        MarkNoResponse();
+        return r;
+    };
 
     BYTE address[12] = {};
     if (m_szSerialNumber[0] != '\0') {
         Step(kNotInBinderyText);
-        if (LookUpBySerial(address) != 0) return -1;
+        if (LookUpBySerial(address) != 0) return fail(-1);
         CopyField(m_szHwAddress, Hex(address + 4, 6).c_str());
         CopyField(m_szNetwork, Hex(address, 4).c_str());
     } else if (m_szHwAddress[0] != '\0' && m_szNetwork[0] != '\0') {
-        if (!ParseIpxAddressText(GetAddressText(), address, address + 4)) return -1;
+        if (!ParseIpxAddressText(GetAddressText(), address, address + 4)) return fail(-1);
         address[10] = static_cast<BYTE>(kSpxUnitSocket >> 8);
         address[11] = static_cast<BYTE>(kSpxUnitSocket & 0xFF);
     } else {
-        return -1;
+        return fail(-1);
     }
     if (m_szVendorTag[0] == '\0') CopyField(m_szVendorTag, PrefixOf(m_strFoundName).c_str());
 
     Step(kNoConnectionText);
     CSpxConnection connection(m_pWait);
-    if (const int r = connection.Open(address)) return r;
+    if (const int r = connection.Open(address)) return fail(r);
     Step(kNoPacketText);
 
-    // A command that fails leaves the record as a unit that did not answer.
-    auto fail = [this](int r) {
-        m_dwGeneralStatus = STATUS_NO_RESPONSE;
-        for (DWORD& word : m_dwPortStatus) word = 0;
-        return r;
-    };
     CSpxInfoCommand info;
     if (const int r = info.Run(&connection)) return fail(r);
+    {
+        // The unit answers: forget what it told before. The serial number
+        // and the tag it was looked up or found under survive.
+        char serial[sizeof m_szSerialNumber];
+        std::memcpy(serial, m_szSerialNumber, sizeof serial);
+        const std::string tag = m_szVendorTag;
+        ClearInfo();
+        std::memcpy(m_szSerialNumber, serial, sizeof serial);
+        CopyField(m_szVendorTag, tag.c_str());
+    }
     const SpxInfo& i = info.m_info;
     CopyField(m_szProductNumber, i.m_strProductNumber.c_str());
     CopyField(m_szProductType, i.m_strProductType.c_str());

@@ -96,13 +96,6 @@ std::string IpxAddressText(const BYTE* net4, const BYTE* node6) {
     return text;
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool HexToBytes(const std::string& text, BYTE* out, size_t size) {
     std::memset(out, 0, size);
     if (text.size() > 2 * size) return false;

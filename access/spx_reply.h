@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "access/mib_value_text.h"
 #include "access/spx_models.h"
 #include "platform/core/types.h"
 
@@ -39,7 +40,6 @@ std::string IpxAddressText(const BYTE* net4, const BYTE* node6);
 // Pairs of hexadecimal digits, high digit first, into out (size bytes, the
 // rest zero): false for a character that is not a digit or too many digits.
 bool HexToBytes(const std::string& text, BYTE* out, size_t size);
-int HexDigitValue(char c);
 
 // SPX --------------------------------------------------------------------
 

@@ -1,8 +1,15 @@
 // Encoding and decoding of SNMPv1 messages by the engine, beside net-snmp's
 // library on the same messages in the same run. Prints nanoseconds per
 // message for both and the ratio net-snmp / engine (above 1: the engine is
-// faster). Three figures per message: encoding a prepared PDU, decoding, and
-// building the PDU through the entry points then encoding it.
+// faster). Three figures per message: decoding (and freeing what it made),
+// encoding a prepared PDU, and creating the PDU through the entry points, as
+// the client layer does, then encoding it.
+//
+// Run it pinned to one core (taskset -c N): the two sides run in short
+// blocks taken in turn, the first side changing from block to block, so a
+// change of load falls on both alike. Each row's figures are medians of the
+// blocks; the whole table is measured kRuns times and each row shows the
+// median of its runs.
 //
 // The reference side at its best: net-snmp encodes into one reused buffer
 // and decodes into calloc'd PDUs. The names are the device's own (its
@@ -11,7 +18,10 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +34,8 @@
 
 namespace {
 
-constexpr int kRepeats = 7;
+constexpr int kBlocks = 15;  // per side and run
+constexpr int kRuns = 3;
 const char* const kCommunity = "public";
 const char* const kText = "Printer on the second floor";
 
@@ -38,8 +49,7 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The two sides interleaved in blocks of n calls, kRepeats blocks each, so
-// a change of load falls on both alike; medians of the blocks.
+// The two sides in turn, kBlocks blocks of n calls each; medians of the blocks.
 Pair Compare(int n, const std::function<void()>& mine, const std::function<void()>& theirs) {
     std::vector<double> a, b;
     auto block = [n](const std::function<void()>& fn) {
@@ -48,9 +58,14 @@ Pair Compare(int n, const std::function<void()>& mine, const std::function<void(
         const auto end = std::chrono::steady_clock::now();
         return std::chrono::duration<double, std::nano>(end - start).count() / n;
     };
-    for (int r = 0; r < kRepeats; ++r) {
-        a.push_back(block(mine));
-        b.push_back(block(theirs));
+    for (int r = 0; r < kBlocks; ++r) {
+        if (r % 2 == 0) {
+            a.push_back(block(mine));
+            b.push_back(block(theirs));
+        } else {
+            b.push_back(block(theirs));
+            a.push_back(block(mine));
+        }
     }
     return {Median(a), Median(b)};
 }
@@ -110,9 +125,12 @@ struct EngineCase {
         SnmpEncodeMsg(session, 0, entity, context, pdu, &encoded);
     }
 
-    HSNMP_PDU Build() {
-        const HSNMP_VBL vbl = SnmpCreateVbl(session, nullptr, nullptr);
-        for (size_t i = 0; i < names.size(); ++i) SnmpSetVb(vbl, 0, &names[i], &values[i]);
+    // As the client layer builds a request: the list made with its first
+    // binding, the others appended, then the PDU.
+    HSNMP_PDU Build(HSNMP_VBL* list = nullptr) {
+        const HSNMP_VBL vbl = SnmpCreateVbl(session, &names[0], &values[0]);
+        for (size_t i = 1; i < names.size(); ++i) SnmpSetVb(vbl, 0, &names[i], &values[i]);
+        if (list) *list = vbl;
         return SnmpCreatePdu(session, type, 2, 0, 0, vbl);
     }
     ~EngineCase() {
@@ -131,14 +149,13 @@ struct EngineCase {
         SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &out);
     }
     void BuildAndEncode() {
-        const HSNMP_PDU p = Build();
         HSNMP_VBL vbl = 0;
-        SnmpGetPduData(p, nullptr, nullptr, nullptr, nullptr, &vbl);
+        const HSNMP_PDU p = Build(&vbl);
         smiOCTETS out;
         if (!SnmpEncodeMsg(session, 0, entity, context, p, &out)) std::abort();
         SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &out);
-        SnmpFreeVbl(vbl);
         SnmpFreePdu(p);
+        SnmpFreeVbl(vbl);
     }
     void Decode() {
         HSNMP_CONTEXT c = 0;
@@ -245,6 +262,18 @@ struct NetSnmpCase {
     size_t size = 1408;
 };
 
+// Where the process may run: one CPU when pinned.
+std::string Affinity() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return "unknown";
+    std::string cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) cpus += (cpus.empty() ? "" : ",") + std::to_string(c);
+    return CPU_COUNT(&set) == 1 ? "pinned to CPU " + cpus
+                                : "not pinned (CPUs " + cpus + "); run under taskset -c N";
+}
+
 }  // namespace
 
 int main() {
@@ -253,34 +282,61 @@ int main() {
     init_snmp("corvane_bench");
     SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr);
 
-    std::printf("%-26s %12s %12s %8s\n", "message", "engine ns", "net-snmp ns", "ratio");
-    std::printf("(medians of %d interleaved blocks; goal: ratio >= 2 everywhere)\n", kRepeats);
-    double worst = 1e30;
-    for (bool response : {false, true}) {
-        for (int bindings : {1, 10, 30}) {
-            EngineCase mine(response, bindings);
-            NetSnmpCase theirs(response, bindings);
-            if (mine.encoded.len != theirs.encoded.size() ||
-                std::memcmp(mine.encoded.ptr, theirs.encoded.data(), theirs.encoded.size()) != 0) {
-                std::printf("the two libraries encode %s/%d differently\n",
-                            response ? "GetResponse" : "GetRequest", bindings);
-                return 1;
-            }
-            const int n = 200000 / bindings;
-            const std::string label =
-                std::string(response ? "GetResponse" : "GetRequest") + " " + std::to_string(bindings);
-            const Pair enc = Compare(n, [&] { mine.Encode(); }, [&] { theirs.Encode(); });
-            const Pair dec = Compare(n, [&] { mine.Decode(); }, [&] { theirs.Decode(); });
-            const Pair build =
-                Compare(n, [&] { mine.BuildAndEncode(); }, [&] { theirs.BuildAndEncode(); });
-            for (const auto& [what, p] : {std::pair{"encode", enc}, std::pair{"decode", dec},
-                                          std::pair{"build+encode", build}}) {
-                std::printf("%-12s %-13s %12.0f %12.0f %8.2f\n", what, label.c_str(), p.mine,
-                            p.theirs, p.theirs / p.mine);
-                worst = std::min(worst, p.theirs / p.mine);
+    constexpr std::array<bool, 2> kTypes = {false, true};
+    constexpr std::array<int, 3> kBindings = {1, 10, 30};
+    const char* const kOps[3] = {"decode", "encode", "create+encode"};
+    // [op][type][bindings][run]
+    std::vector<Pair> runs[3][2][3];
+    for (int run = 0; run < kRuns; ++run) {
+        for (size_t t = 0; t < kTypes.size(); ++t) {
+            for (size_t k = 0; k < kBindings.size(); ++k) {
+                const bool response = kTypes[t];
+                const int bindings = kBindings[k];
+                EngineCase mine(response, bindings);
+                NetSnmpCase theirs(response, bindings);
+                if (mine.encoded.len != theirs.encoded.size() ||
+                    std::memcmp(mine.encoded.ptr, theirs.encoded.data(), theirs.encoded.size()) != 0) {
+                    std::printf("the two libraries encode %s/%d differently\n",
+                                response ? "GetResponse" : "GetRequest", bindings);
+                    return 1;
+                }
+                const int n = std::max(500, 20000 / bindings);
+                runs[0][t][k].push_back(Compare(n, [&] { mine.Decode(); }, [&] { theirs.Decode(); }));
+                runs[1][t][k].push_back(Compare(n, [&] { mine.Encode(); }, [&] { theirs.Encode(); }));
+                runs[2][t][k].push_back(
+                    Compare(n, [&] { mine.BuildAndEncode(); }, [&] { theirs.BuildAndEncode(); }));
             }
         }
     }
+
+    std::printf("%s; medians of %d runs of %d blocks a side; goal: ratio >= 2 everywhere\n",
+                Affinity().c_str(), kRuns, kBlocks);
+    std::printf("%-14s %-15s %10s %12s %7s\n", "", "message", "engine ns", "net-snmp ns", "ratio");
+    double ratio[3][2][3];
+    double worst = 1e30;
+    for (int op = 0; op < 3; ++op) {
+        for (size_t t = 0; t < kTypes.size(); ++t) {
+            for (size_t k = 0; k < kBindings.size(); ++k) {
+                std::vector<double> mineNs, theirNs, ratios;
+                for (const Pair& p : runs[op][t][k]) {
+                    mineNs.push_back(p.mine);
+                    theirNs.push_back(p.theirs);
+                    ratios.push_back(p.theirs / p.mine);
+                }
+                ratio[op][t][k] = Median(ratios);
+                worst = std::min(worst, ratio[op][t][k]);
+                const std::string label = std::string(kTypes[t] ? "GetResponse " : "GetRequest ") +
+                                          std::to_string(kBindings[k]);
+                std::printf("%-14s %-15s %10.0f %12.0f %7.2f\n", kOps[op], label.c_str(),
+                            Median(mineNs), Median(theirNs), ratio[op][t][k]);
+            }
+        }
+    }
+    // The same ratios in one line per figure: GetRequest 1 / 10 / 30 | GetResponse 1 / 10 / 30.
+    for (int op = 0; op < 3; ++op)
+        std::printf("%s %.2f / %.2f / %.2f | %.2f / %.2f / %.2f\n", kOps[op], ratio[op][0][0],
+                    ratio[op][0][1], ratio[op][0][2], ratio[op][1][0], ratio[op][1][1],
+                    ratio[op][1][2]);
     std::printf("lowest ratio %.2f\n", worst);
     SnmpCleanup();
     return 0;

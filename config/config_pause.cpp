@@ -1,7 +1,7 @@
 #include "config/config_pause.h"
 
-#include <chrono>
-#include <thread>
+#include "access/please_wait_dlg.h"
+#include "platform/core/wait.h"
 
 namespace {
 std::function<void(DWORD)>& Pause() {
@@ -10,11 +10,14 @@ std::function<void(DWORD)>& Pause() {
 }
 }  // namespace
 
-void ConfigPause(DWORD ms) {
-    if (Pause())
+void ConfigPause(DWORD ms, CPleaseWaitDlg* wait) {
+    if (Pause()) {
         Pause()(ms);
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    } else if (wait) {
+        wait->WaitForMessage(WM_NULL, ms);
+    } else {
+        PumpWait({}, nullptr, ms);
+    }
 }
 
 std::function<void(DWORD)> SetConfigPause(std::function<void(DWORD)> pause) {

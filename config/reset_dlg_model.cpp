@@ -65,7 +65,7 @@ int CResetDlgModel::Reset(HWND owner) {
     int rc = m_commands.SetReset(CDeviceCommandGroup::kTrigger);
     if (rc == 0) rc = m_pSession ? m_commands.SetModified(*m_pSession) : kMibRowOutOfRange;
     // The unit may reset before it answers: the pause comes whatever the result.
-    ConfigPause(kResetPauseMs);
+    ConfigPause(kResetPauseMs, m_pWaitDlg);
     if (rc == 0) RefindUnit();
     if (m_pWaitDlg) m_pWaitDlg->End();
     if (rc != 0) ReportError(IDS_RESET_FAILED, ERRCAT_APP, static_cast<UINT>(rc), ERRCAT_SNMP, TRUE);

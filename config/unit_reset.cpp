@@ -38,7 +38,7 @@ int ResetUnitIfNeeded(CSnmpSession& session, CSnmpTarget* pTarget, CNetWareConfi
     command.SetReset(CDeviceCommandGroup::kTrigger);
     int rc = command.SetModified(session);
     if (rc == kReceiveFailed) {
-        ConfigPause(3000);
+        ConfigPause(3000, pTarget ? pTarget->pWaitDlg : nullptr);
         return rc;
     }
     if (rc != 0) return Report(5314, category, rc);
@@ -49,7 +49,7 @@ int ResetUnitIfNeeded(CSnmpSession& session, CSnmpTarget* pTarget, CNetWareConfi
         wait->SetTextId(6112);
         if (wait->WaitForMessage(kResetWaitMessage, 2000) == CPleaseWaitDlg::kCancelled) return 0;
     } else {
-        ConfigPause(2000);
+        ConfigPause(2000, nullptr);
     }
     // Finding it again never fails the save.
     RefindUnit(pTarget, pTarget->pWaitDlg);

@@ -367,7 +367,9 @@ void CNetWarePageModel::OnFormsChecking() {
 
 void CNetWarePageModel::OnPrinterNumberKillFocus() {
     TakeValues();
-    if (m_pConfig) m_pConfig->SetPrinterNumber(m_nPort, m_nPrinterNumber);
+    // An empty field or a number beyond a byte is not taken: the field may
+    // hide (PServer) before the page's check could refuse it.
+    if (m_pConfig && InByte(m_nPrinterNumber)) m_pConfig->SetPrinterNumber(m_nPort, m_nPrinterNumber);
 }
 
 void CNetWarePageModel::OnPrinterNumberChanged() {

@@ -18,4 +18,5 @@ enum MessageId : unsigned int {
     UM_SEARCHDONE = 0x8012,  // WM_APP + 18: a search thread ended
     UM_IDENTIFY = 0x8013,    // single-instance probe of a starting copy
     UM_SHOWBYPRINTER = 0x8015,
+    UM_FOCUSLIST = 0x8016,  // the list takes the focus, panes and commands as after a click on it
 };

@@ -281,13 +281,13 @@ void CDeviceCommands::RunConfigDriver(int mode, const std::string& file) {
         runSheet();
     } else if (mode == 1) {
         wait->SetTextId(IDS_WRITING_CONFIG_FILE);
-        ConfigPause(1500);
+        ConfigPause(1500, wait);
         sheet->SaveToFile();
         wait->End();
     } else {
         wait->SetTextId(IDS_READING_CONFIG_FILE);
         sheet->RestoreFromFile();
-        ConfigPause(800);
+        ConfigPause(800, wait);
         wait->End();
         runSheet();
     }

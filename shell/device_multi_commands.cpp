@@ -11,9 +11,11 @@
 #include "access/snmp_session.h"
 #include "access/snmp_target.h"
 #include "access/system_info_group.h"
+#include "config/community_prompt.h"
 #include "platform/core/message_queue.h"
 #include "platform/ui/msgbox.h"
 #include "res/command_ids.h"
+#include "res/message_ids.h"
 #include "res/string_ids_config_pages.h"
 #include "res/string_ids_devcmd.h"
 #include "shell/app_settings.h"
@@ -30,16 +32,26 @@ constexpr int kTcpIpBox = 1012;
 constexpr int kNetWareBox = 1017;
 constexpr DWORD kViewTypeIpxBroadcast = 9;
 
-// Sets the unit's reset variable; the write's own answer is not looked at,
-// since the unit may go down before it answers. FALSE when the group could
-// not be read.
-BOOL SendReset(CSnmpSession& session) {
+// Sets the unit's reset variable. FALSE when the group could not be read;
+// written (when given) receives the write's result, which alone proves
+// nothing: the unit may go down before it answers.
+BOOL SendReset(CSnmpSession& session, int* written = nullptr) {
     CDeviceCommandGroup command;
     if (command.Refresh(session) != 0) return FALSE;
     command.SetReset(CDeviceCommandGroup::kTrigger);
-    command.SetModified(session);
+    const int rc = command.SetModified(session);
+    if (written) *written = rc;
     return TRUE;
 }
+
+// The checked rows stay the user's: once the command's dialogs and boxes are
+// gone the list has the focus again, so the multi-select commands stay enabled.
+struct CListFocusBack {
+    HWND frame;
+    ~CListFocusBack() {
+        if (frame) SendMessage(frame, UM_FOCUSLIST);
+    }
+};
 
 }  // namespace
 
@@ -88,6 +100,7 @@ void CDeviceCommands::OnMultipleConfiguration() {
     m_host.stopStep();
     std::vector<int> rows;
     if (!TakeCheckedRows(rows, ID_DEVICE_CONFIGURATION)) return;
+    CListFocusBack focusBack{m_host.mainFrame};
     const DWORD type = ViewType();
     const int box = type == VIEW_TYPE_IP ? kTcpIpBox
                     : (type == VIEW_TYPE_NETWARE || type == kViewTypeIpxBroadcast) ? kNetWareBox
@@ -162,6 +175,7 @@ void CDeviceCommands::OnMultipleConfiguration() {
 void CDeviceCommands::OnResetChecked() {
     std::vector<int> rows;
     if (!TakeCheckedRows(rows, ID_DEVICE_RESET)) return;
+    CListFocusBack focusBack{m_host.mainFrame};
     const std::string question =
         FormatText(ShellText(IDS_RESET_CHECKED_CONFIRM), {std::to_string(rows.size())});
     if (AfxMessageBoxText(IDS_RESET_CHECKED_CONFIRM, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
@@ -179,7 +193,15 @@ void CDeviceCommands::OnResetChecked() {
         int rc = 0;
         CSnmpSession session(&target, rc);
         ++sent;
-        if (rc != 0 || !SendReset(session)) ++errors;
+        int written = 0;
+        if (rc != 0 || !SendReset(session, &written)) {
+            ++errors;
+        } else if (written != 0 && CCommunityPrompt::ReportsCommunities(*device) &&
+                   !device->IsSetCommunity(target.szSetCommunity)) {
+            // Unanswered with a SET community the unit does not have: the
+            // unit dropped the reset rather than going down with it.
+            ++errors;
+        }
     }
     wait->End();
     const std::string summary = FormatText(

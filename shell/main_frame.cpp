@@ -560,6 +560,11 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 UpdatePanes();
             }
             return 1;
+        case UM_FOCUSLIST:
+            m_pList->SetFocus();
+            UpdatePanes();
+            UpdateCommandUI();
+            return 1;
         case UM_SYNCVIEWTREE:
             if (m_pManager && m_pTree->GetSelectedNode() != m_pManager->GetCurrentView())
                 m_pTree->SelectTreeItem(m_pManager->GetCurrentView());

@@ -133,18 +133,21 @@ void SimFarm::SendLater(size_t unit, std::vector<uint8_t> bytes, const std::stri
 
 void SimFarm::FlushDue() {
     const auto now = Clock::now();
-    for (size_t i = 0; i < m_pending.size();) {
+    // One pass, in order: a broadcast leaves a reply of every unit due at once.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_pending.size(); ++i) {
         Pending& p = *m_pending[i];
         if (p.due > now) {
-            ++i;
+            if (kept != i) m_pending[kept] = std::move(m_pending[i]);
+            ++kept;
             continue;
         }
         const int fd = m_unitFds[p.unit];
         if (fd >= 0)
             ::sendto(fd, p.bytes.data(), p.bytes.size(), 0, reinterpret_cast<sockaddr*>(&p.to),
                      sizeof p.to);
-        m_pending.erase(m_pending.begin() + static_cast<long>(i));
     }
+    m_pending.resize(kept);
 }
 
 void SimFarm::Handle(int fd, int unitIndex) {

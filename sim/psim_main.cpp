@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +32,15 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: psim [--units N] [--first 127.0.0.2] [--port 4201] [--format 1|2|3]\n"
-                 "            [--ports 1..6] [--tag QKP] [--seconds S]\n"
+                 "            [--ports 1..6] [--tag QKP] [--seconds S] [--unconfigured N]\n"
                  "            [--mib PROFILE|none] [--snmp-port 161]\n"
                  "            [--serial DIR] [--ipx-hub 127.x.y.z:PORT [--start-hub] [--bindery DIR]]\n"
                  "Units take consecutive loopback addresses from --first; --seconds 0 runs\n"
-                 "until interrupted. --mib gives every unit that device MIB (default full);\n"
+                 "until interrupted. A unit's number, name (psim-N) and hardware address\n"
+                 "follow from its address (127.0.0.2 is psim-1, 00:11:22:00:00:01), so farms\n"
+                 "side by side differ. --unconfigured N: the first N units report the factory\n"
+                 "default address 192.0.2.254 until given one, as unconfigured units do.\n"
+                 "--mib gives every unit that device MIB (default full);\n"
                  "--serial puts the first nine units on virtual serial lines in DIR;\n"
                  "--ipx-hub registers every unit on that IPX hub (--start-hub: psim runs it);\n"
                  "--bindery seeds a NetWare world in DIR (file server FS1) listing the units.\n");
@@ -53,7 +58,7 @@ bool Number(const char* text, long low, long high, long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long units = 4, port = 4201, format = 1, ports = 1, seconds = 0, snmpPort = 161;
+    long units = 4, port = 4201, format = 1, ports = 1, seconds = 0, snmpPort = 161, unconfigured = 0;
     std::string first = "127.0.0.2", tag = "QKP", mib = "full", serialDir, hubText, binderyDir;
     bool startHub = false;
     for (int i = 1; i < argc; ++i) {
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
         else if (arg == "--format") ok = ok && Number(value, 0, 255, format);
         else if (arg == "--ports") ok = ok && Number(value, 0, 6, ports);
         else if (arg == "--seconds") ok = ok && Number(value, 0, 86400 * 365, seconds);
+        else if (arg == "--unconfigured") ok = ok && Number(value, 0, 250000, unconfigured);
         else if (arg == "--first") first = value ? value : "";
         else if (arg == "--tag") tag = value ? value : "";
         else if (arg == "--mib") mib = value ? value : "";
@@ -122,15 +128,22 @@ int main(int argc, char** argv) {
         a.s_addr = htonl(ntohl(start.s_addr) + static_cast<uint32_t>(n));
         char text[INET_ADDRSTRLEN];
         ::inet_ntop(AF_INET, &a, text, sizeof text);
+        // Numbered by address: 127.0.0.2 is unit 1 wherever its farm starts.
+        const uint32_t number = ((ntohl(a.s_addr) & 0xFFFFFF) + 0xFFFFFF) & 0xFFFFFF;
         sim::SimProfile profile;
         profile.format = static_cast<uint8_t>(format);
         profile.tag = tag;
-        profile.systemName = "psim-" + std::to_string(n + 1);
-        profile.serialText = "PS" + std::to_string(100000 + n);
+        profile.systemName = "psim-" + std::to_string(number);
+        profile.serialText = "PS" + std::to_string(99999 + number);
         profile.ports.clear();
         for (long k = 0; k < ports; ++k)
             profile.ports.push_back({1, 1, "PORT" + std::to_string(k + 1)});
-        farm.AddUnit(text, profile);
+        sim::SimUnit& unit = farm.AddUnit(text, profile, sim::SimHwAddress(number));
+        if (n < unconfigured) {
+            sim::SimFaults faults;
+            faults.reportedAddress = "192.0.2.254";
+            unit.SetFaults(faults);
+        }
         if (deviceProfile)
             farm.AttachMib(farm.Size() - 1, *deviceProfile, static_cast<uint16_t>(snmpPort));
     }
@@ -146,6 +159,9 @@ int main(int argc, char** argv) {
     std::printf("psim: %ld units from %s at port %ld; run the program with "
                 "CORVANE_NET_SANDBOX=loopback\n",
                 units, first.c_str(), port);
+    if (unconfigured > 0)
+        std::printf("psim: the first %ld units report the factory default address 192.0.2.254\n",
+                    std::min(unconfigured, units));
     if (deviceProfile)
         std::printf("psim: SNMP (device MIB %s) on port %ld of each unit's address, communities "
                     "public/private\n",

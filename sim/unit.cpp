@@ -113,6 +113,10 @@ SimUnit::Outcome SimUnit::HandleDiscovery(const SimRequest& request) {
     if (command == 1) {
         if (m_faults.newIdEachReply && ++m_hw[5] == 0) ++m_hw[4];
         if (m_faults.silent || RequestListsId(request.bytes, Id())) return outcome;
+        if (m_faults.missedRequests > 0) {
+            --m_faults.missedRequests;
+            return outcome;
+        }
         outcome.reply = WriteDiscoveryReply(m_hw, m_profile, m_active, m_faults);
         outcome.delayMs = m_faults.delayMs;
         outcome.copies = 1 + m_faults.duplicates;

@@ -58,6 +58,9 @@ struct SimFaults {
     // one, as an unconfigured unit does. An accepted set-address clears it.
     std::string reportedAddress;
     bool newIdEachReply = false;  // hostile: every reply names another unit id
+    // Discovery requests still to go unanswered, as when replies are lost on
+    // the way; counts down with each request.
+    int missedRequests = 0;
 };
 
 struct SimRequest {

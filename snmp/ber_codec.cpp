@@ -16,6 +16,20 @@ namespace {
 
 constexpr smiUINT32 kTagSequence = 0x30;
 
+// A 32-bit number's content: one to four octets, or five behind a 00.
+inline bool FitsNumber(const smiBYTE* p, size_t n) {
+    return n != 0 && (n < 5 || (n == 5 && p[0] == 0));
+}
+
+// INTEGER takes its first octet with its sign, the unsigned syntaxes without.
+inline smiUINT32 ReadNumber(smiUINT32 tag, const smiBYTE* p, size_t n) {
+    smiUINT32 u = tag == SNMP_SYNTAX_INT ? static_cast<smiUINT32>(static_cast<std::int32_t>(
+                                               static_cast<std::int8_t>(p[0])))
+                                         : p[0];
+    for (size_t i = 1; i < n; ++i) u = (u << 8) | p[i];
+    return u;
+}
+
 bool IsRequestType(smiUINT32 type) {
     return (type >= 0xA0 && type <= 0xA3) || (type >= 0xA5 && type <= 0xA7);
 }
@@ -54,7 +68,10 @@ bool BerCoder::Pop() {
 
 // ---- Encoder ----
 
-bool BerCoder::PutByte(smiBYTE b) {
+// The pieces below are small and called for every element: kept inline, each
+// with one bounds test where a run of octets is known to fit.
+
+inline bool BerCoder::PutByte(smiBYTE b) {
     if (m_cursor == 0) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
     m_wbuf[--m_cursor] = b;
     return true;
@@ -67,48 +84,82 @@ bool BerCoder::PutBytes(const smiBYTE* p, size_t n) {
     return true;
 }
 
-bool BerCoder::Open() {
-    if (!Push()) return false;
+inline bool BerCoder::Open() {
+    if (m_depth == kMaxDepth) return Fail(SNMPAPI_OTHER_ERROR);
+    m_stack[m_depth++] = {m_end, m_form};
     m_end = m_cursor;
     m_form = kDefinite;
     return true;
 }
 
-bool BerCoder::Close(smiUINT32 tag) {
+bool BerCoder::CloseLong(smiUINT32 tag, size_t len) {
+    smiBYTE n = 0;
+    while (len > 0) {
+        if (!PutByte(static_cast<smiBYTE>(len & 0xFF))) return false;
+        len >>= 8;
+        ++n;
+    }
+    return PutByte(static_cast<smiBYTE>(0x80 | n)) && PutByte(static_cast<smiBYTE>(tag));
+}
+
+// Length and identifier in front of len octets of content.
+inline bool BerCoder::PutHeader(smiUINT32 tag, size_t len) {
+    if (len < 0x80 && m_cursor >= 2) {
+        m_wbuf[--m_cursor] = static_cast<smiBYTE>(len);
+        m_wbuf[--m_cursor] = static_cast<smiBYTE>(tag);
+        return true;
+    }
+    return CloseLong(tag, len);
+}
+
+inline bool BerCoder::Close(smiUINT32 tag) {
     if (m_depth == 0) return Fail(SNMPAPI_OTHER_ERROR);
     if ((tag & 0x1F) == 0x1F || tag > 0xFF) return Fail(SNMPAPI_MESSAGE_INVALID);
-    size_t len = m_end - m_cursor;
-    if (len < 0x80) {
-        if (!PutByte(static_cast<smiBYTE>(len))) return false;
-    } else {
-        smiBYTE n = 0;
-        while (len > 0) {
-            if (!PutByte(static_cast<smiBYTE>(len & 0xFF))) return false;
-            len >>= 8;
-            ++n;
+    if (!PutHeader(tag, m_end - m_cursor)) return false;
+    --m_depth;
+    m_end = m_stack[m_depth].end;
+    m_form = m_stack[m_depth].form;
+    return true;
+}
+
+inline bool BerCoder::PutSigned(std::int32_t v) {
+    if (m_cursor < 4) {
+        for (;;) {
+            const auto b = static_cast<smiBYTE>(v & 0xFF);
+            if (!PutByte(b)) return false;
+            v >>= 8;
+            if ((v == 0 && !(b & 0x80)) || (v == -1 && (b & 0x80))) return true;
         }
-        if (!PutByte(static_cast<smiBYTE>(0x80 | n))) return false;
     }
-    if (!PutByte(static_cast<smiBYTE>(tag))) return false;
-    return Pop();
-}
-
-bool BerCoder::PutSigned(std::int32_t v) {
+    smiBYTE* p = m_wbuf + m_cursor;
     for (;;) {
         const auto b = static_cast<smiBYTE>(v & 0xFF);
-        if (!PutByte(b)) return false;
+        *--p = b;
         v >>= 8;
-        if ((v == 0 && !(b & 0x80)) || (v == -1 && (b & 0x80))) return true;
+        if ((v == 0 && !(b & 0x80)) || (v == -1 && (b & 0x80))) break;
     }
+    m_cursor = static_cast<size_t>(p - m_wbuf);
+    return true;
 }
 
-bool BerCoder::PutUnsigned(std::uint64_t v) {
+inline bool BerCoder::PutUnsigned(std::uint64_t v) {
+    if (m_cursor < 9) {
+        for (;;) {
+            const auto b = static_cast<smiBYTE>(v & 0xFF);
+            if (!PutByte(b)) return false;
+            v >>= 8;
+            if (v == 0 && !(b & 0x80)) return true;
+        }
+    }
+    smiBYTE* p = m_wbuf + m_cursor;
     for (;;) {
         const auto b = static_cast<smiBYTE>(v & 0xFF);
-        if (!PutByte(b)) return false;
+        *--p = b;
         v >>= 8;
-        if (v == 0 && !(b & 0x80)) return true;
+        if (v == 0 && !(b & 0x80)) break;
     }
+    m_cursor = static_cast<size_t>(p - m_wbuf);
+    return true;
 }
 
 bool BerCoder::PutBase128(std::uint64_t v) {
@@ -120,21 +171,39 @@ bool BerCoder::PutBase128(std::uint64_t v) {
 
 bool BerCoder::PutOidContent(const smiOID& oid) {
     if (oid.len < 2 || !oid.ptr) return Fail(SNMPAPI_OID_INVALID);
-    for (smiUINT32 i = oid.len; i-- > 2;)
-        if (!PutBase128(oid.ptr[i])) return false;
     // The reader keeps each number in 32 bits: a first pair whose sum does
     // not fit would be read back as another object.
     const std::uint64_t first = std::uint64_t{40} * oid.ptr[0] + oid.ptr[1];
     if (first > UINT32_MAX) return Fail(SNMPAPI_OID_INVALID);
+    // A 32-bit number takes at most five octets: when all of them fit, no
+    // octet needs its own test.
+    if (m_cursor / 5 >= oid.len) {
+        smiBYTE* p = m_wbuf + m_cursor;
+        for (smiUINT32 i = oid.len; i-- > 2;) {
+            smiUINT32 v = oid.ptr[i];
+            *--p = static_cast<smiBYTE>(v & 0x7F);
+            for (v >>= 7; v != 0; v >>= 7) *--p = static_cast<smiBYTE>(0x80 | (v & 0x7F));
+        }
+        auto v = static_cast<smiUINT32>(first);
+        *--p = static_cast<smiBYTE>(v & 0x7F);
+        for (v >>= 7; v != 0; v >>= 7) *--p = static_cast<smiBYTE>(0x80 | (v & 0x7F));
+        m_cursor = static_cast<size_t>(p - m_wbuf);
+        return true;
+    }
+    for (smiUINT32 i = oid.len; i-- > 2;)
+        if (!PutBase128(oid.ptr[i])) return false;
     return PutBase128(first);
 }
 
+// A primitive element needs no place on the stack: its content ends where
+// the cursor stood when it began.
 bool BerCoder::EncodeInteger(smiINT v) {
-    return Open() && PutSigned(v) && Close(SNMP_SYNTAX_INT);
+    const size_t mark = m_cursor;
+    return PutSigned(v) && PutHeader(SNMP_SYNTAX_INT, mark - m_cursor);
 }
 
 bool BerCoder::EncodeTyped(smiUINT32 syntax, const smiVALUE& value) {
-    if (!Open()) return false;
+    const size_t mark = m_cursor;
     bool ok = true;
     switch (syntax) {
     case SNMP_SYNTAX_INT:
@@ -176,7 +245,7 @@ bool BerCoder::EncodeTyped(smiUINT32 syntax, const smiVALUE& value) {
     default:
         return Fail(SNMPAPI_MESSAGE_INVALID);
     }
-    return ok && Close(syntax);
+    return ok && PutHeader(syntax, mark - m_cursor);
 }
 
 bool BerCoder::EncodeValue(const smiVALUE& value) {
@@ -193,10 +262,10 @@ bool BerCoder::EncodePdu(const PduRecord& pdu) {
     if (!Open() || !Open()) return false;
     for (smiUINT32 i = vbl->count; i-- > 0;) {
         const Binding& b = *vbl->items[i];
-        smiVALUE name;
-        name.syntax = SNMP_SYNTAX_OID;
-        name.value.oid = b.name;
-        if (!Open() || !EncodeValue(b.value) || !EncodeValue(name) || !Close(kTagSequence))
+        if (!Open() || !EncodeValue(b.value)) return false;
+        const size_t mark = m_cursor;
+        if (!PutOidContent(b.name) || !PutHeader(SNMP_SYNTAX_OID, mark - m_cursor) ||
+            !Close(kTagSequence))
             return false;
     }
     if (!Close(kTagSequence)) return false;
@@ -228,7 +297,25 @@ bool BerCoder::EncodeMessage(const PduRecord& pdu, const ContextRecord& context)
 
 // ---- Decoder ----
 
-bool BerCoder::OpenConstruct(smiUINT32* tag) {
+// The common element: a low tag, a one-octet definite length that fits.
+// Anything else goes the full way below, which also gives the failures.
+inline bool BerCoder::OpenConstruct(smiUINT32* tag) {
+    if (m_end - m_cursor >= 2 && m_depth < kMaxDepth) {
+        const smiBYTE id = m_rbuf[m_cursor];
+        const smiBYTE length = m_rbuf[m_cursor + 1];
+        if ((id & 0x1F) != 0x1F && length < 0x80 && length <= m_end - m_cursor - 2) {
+            *tag = id;
+            m_stack[m_depth++] = {m_end, m_form};
+            m_cursor += 2;
+            m_end = m_cursor + length;
+            m_form = kDefinite;
+            return true;
+        }
+    }
+    return OpenConstructSlow(tag);
+}
+
+bool BerCoder::OpenConstructSlow(smiUINT32* tag) {
     if (m_cursor >= m_end) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
     const smiBYTE id = m_rbuf[m_cursor++];
     if ((id & 0x1F) == 0x1F) return Fail(SNMPAPI_MESSAGE_INVALID);
@@ -258,7 +345,7 @@ bool BerCoder::OpenConstruct(smiUINT32* tag) {
     return true;
 }
 
-bool BerCoder::CloseConstruct() {
+inline bool BerCoder::CloseConstruct() {
     if (m_depth == 0) return Fail(SNMPAPI_OTHER_ERROR);
     if (m_form == kDefinite) {
         if (m_cursor != m_end) return Fail(SNMPAPI_MESSAGE_INVALID);
@@ -271,55 +358,75 @@ bool BerCoder::CloseConstruct() {
     return Pop();
 }
 
-bool BerCoder::AtEnd() const {
+inline bool BerCoder::AtEnd() const {
     if (m_cursor >= m_end) return true;
     return m_form == kIndefinite && m_end - m_cursor >= 2 && m_rbuf[m_cursor] == 0 &&
            m_rbuf[m_cursor + 1] == 0;
 }
 
-size_t BerCoder::ContentEnd() const {
+inline size_t BerCoder::ContentEnd() const {
     if (m_form == kDefinite) return m_end;
+    return IndefiniteContentEnd();
+}
+
+size_t BerCoder::IndefiniteContentEnd() const {
     for (size_t i = m_cursor; i + 1 < m_end; ++i)
         if (m_rbuf[i] == 0 && m_rbuf[i + 1] == 0) return i;
     return m_end;
 }
 
-bool BerCoder::PeekTag(smiUINT32 expected) {
+inline bool BerCoder::PeekTag(smiUINT32 expected) {
     if (m_cursor >= m_end) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
     if (m_rbuf[m_cursor] != expected) return Fail(SNMPAPI_MESSAGE_INVALID);
     return true;
 }
 
 bool BerCoder::ReadOidContent(size_t end, smiOID& oid) {
-    // Every octet with its top bit clear ends one number; the first number
-    // holds two sub-identifiers. Counting first sizes the array exactly.
-    size_t numbers = 0;
-    for (size_t i = m_cursor; i < end; ++i) numbers += !(m_rbuf[i] & 0x80);
-    if (numbers == 0 || (m_rbuf[end - 1] & 0x80)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-    const size_t count = numbers + 1;
-    auto* ids = static_cast<smiUINT32*>(Take(sizeof(smiUINT32) * count));
+    // Every octet with its top bit clear ends one number, and the first
+    // number holds two sub-identifiers: c content octets give at most c + 1.
+    // The last octet must end a number, so no number runs past the content.
+    if (end == m_cursor || (m_rbuf[end - 1] & 0x80)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    const smiBYTE* p = m_rbuf + m_cursor;
+    const smiBYTE* const stop = m_rbuf + end;
+    size_t room = static_cast<size_t>(stop - p) + 1;
+    if (!m_arena) {
+        // Outside a binding list the array is exact.
+        room = 1;
+        for (const smiBYTE* q = p; q < stop; ++q) room += !(*q & 0x80);
+    }
+    auto* ids = static_cast<smiUINT32*>(Take(sizeof(smiUINT32) * room));
     if (!ids) return Fail(SNMPAPI_ALLOC_ERROR);
-    size_t n = 0;
-    while (m_cursor < end) {
-        smiUINT32 v = 0;
+    // A number of several octets; false when it passes 32 bits, which is
+    // refused rather than wrapped into another name.
+    auto readLong = [&p](smiUINT32 v, smiUINT32* out) {
+        v &= 0x7F;
         smiBYTE b;
         do {
-            // A number past 32 bits is refused, not wrapped into another name.
-            if (v > (UINT32_MAX >> 7)) {
-                Give(ids);
-                return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-            }
-            b = m_rbuf[m_cursor++];
+            if (v > (UINT32_MAX >> 7)) return false;
+            b = *p++;
             v = (v << 7) | (b & 0x7F);
         } while (b & 0x80);
-        if (n == 0) {
-            ids[n++] = v < 40 ? 0 : v < 80 ? 1 : 2;
-            ids[n++] = v < 40 ? v : v < 80 ? v - 40 : v - 80;
-        } else {
-            ids[n++] = v;
-        }
+        *out = v;
+        return true;
+    };
+    smiUINT32 v = *p++;
+    if ((v & 0x80) && !readLong(v, &v)) {
+        Give(ids);
+        return Fail(SNMPAPI_OUTPUT_TRUNCATED);
     }
-    oid.len = static_cast<smiUINT32>(count);
+    ids[0] = v < 40 ? 0 : v < 80 ? 1 : 2;
+    ids[1] = v < 40 ? v : v < 80 ? v - 40 : v - 80;
+    size_t n = 2;
+    while (p < stop) {
+        v = *p++;
+        if ((v & 0x80) && !readLong(v, &v)) {
+            Give(ids);
+            return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        }
+        ids[n++] = v;
+    }
+    m_cursor = end;
+    oid.len = static_cast<smiUINT32>(n);
     oid.ptr = ids;
     return true;
 }
@@ -334,13 +441,8 @@ bool BerCoder::DecodeContent(smiUINT32 tag, smiVALUE& value) {
     case SNMP_SYNTAX_GAUGE32:
     case SNMP_SYNTAX_TIMETICKS:
     case SNMP_SYNTAX_UINT32: {
-        if (n == 0 || n > 5 || (n == 5 && p[0] != 0)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-        smiUINT32 u = tag == SNMP_SYNTAX_INT
-                          ? static_cast<smiUINT32>(static_cast<std::int32_t>(
-                                static_cast<std::int8_t>(p[0])))
-                          : p[0];
-        for (size_t i = 1; i < n; ++i) u = (u << 8) | p[i];
-        value.value.uNumber = u;
+        if (!FitsNumber(p, n)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+        value.value.uNumber = ReadNumber(tag, p, n);
         m_cursor = end;
         break;
     }
@@ -394,8 +496,65 @@ bool BerCoder::DecodeContent(smiUINT32 tag, smiVALUE& value) {
     return true;
 }
 
-bool BerCoder::DecodeValue(smiVALUE& value) {
+// The common value: a definite length of one octet that fits, holding a
+// number, nothing, an identifier or a string. It is read here without a place
+// on the stack. Anything else gives kNotShort and takes the full way, which
+// also finds its failures; only an identifier can fail here (kFailed).
+inline BerCoder::Short BerCoder::DecodeShortValue(smiVALUE& value) {
+    if (m_end - m_cursor < 2 || m_depth == kMaxDepth) return kNotShort;
+    const smiBYTE* p = m_rbuf + m_cursor;
+    const smiUINT32 tag = p[0];
+    const size_t n = p[1];
+    if (n >= 0x80 || n > m_end - m_cursor - 2) return kNotShort;
+    p += 2;
+    switch (tag) {
+    case SNMP_SYNTAX_INT:
+    case SNMP_SYNTAX_CNTR32:
+    case SNMP_SYNTAX_GAUGE32:
+    case SNMP_SYNTAX_TIMETICKS:
+    case SNMP_SYNTAX_UINT32: {
+        if (!FitsNumber(p, n)) return kNotShort;
+        value.value.uNumber = ReadNumber(tag, p, n);
+        break;
+    }
+    case SNMP_SYNTAX_NULL:
+    case SNMP_SYNTAX_NOSUCHOBJECT:
+    case SNMP_SYNTAX_NOSUCHINSTANCE:
+    case SNMP_SYNTAX_ENDOFMIBVIEW:
+        if (n != 0) return kNotShort;
+        break;
+    case SNMP_SYNTAX_OID:
+        if (n == 0 || (p[n - 1] & 0x80)) return kNotShort;
+        m_cursor += 2;
+        if (!ReadOidContent(m_cursor + n, value.value.oid)) return kFailed;
+        value.syntax = tag;
+        return kRead;
+    case SNMP_SYNTAX_OCTETS:
+    case SNMP_SYNTAX_IPADDR:
+    case SNMP_SYNTAX_OPAQUE:
+    case SNMP_SYNTAX_NSAPADDR: {
+        smiBYTE* copy = nullptr;
+        if (n > 0) {
+            copy = static_cast<smiBYTE*>(Take(n));
+            if (!copy) return kNotShort;  // the full way fails as it should
+            std::memcpy(copy, p, n);
+        }
+        value.value.string.ptr = copy;
+        value.value.string.len = static_cast<smiUINT32>(n);
+        break;
+    }
+    default:
+        return kNotShort;
+    }
+    m_cursor += 2 + n;
+    value.syntax = tag;
+    return kRead;
+}
+
+// DecodeValue's body, kept inline for the codec's own many calls.
+inline bool BerCoder::ReadValue(smiVALUE& value) {
     value = {};
+    if (const Short read = DecodeShortValue(value); read != kNotShort) return read == kRead;
     smiUINT32 tag = 0;
     if (!OpenConstruct(&tag)) return false;
     if (!DecodeContent(tag, value)) return false;
@@ -407,9 +566,13 @@ bool BerCoder::DecodeValue(smiVALUE& value) {
     return true;
 }
 
-bool BerCoder::DecodeExpect(smiUINT32 tag, smiVALUE& value) {
+bool BerCoder::DecodeValue(smiVALUE& value) {
+    return ReadValue(value);
+}
+
+inline bool BerCoder::DecodeExpect(smiUINT32 tag, smiVALUE& value) {
     value = {};
-    return PeekTag(tag) && DecodeValue(value);
+    return PeekTag(tag) && ReadValue(value);
 }
 
 void* BerCoder::Take(size_t n) {
@@ -468,7 +631,7 @@ bool BerCoder::ReadBindings(VblRecord& vbl) {
             !DecodeExpect(SNMP_SYNTAX_OID, name))
             return false;
         b->name = name.value.oid;
-        if (!DecodeValue(b->value) || !CloseConstruct()) return false;
+        if (!ReadValue(b->value) || !CloseConstruct()) return false;
         vbl.items[vbl.count++] = std::move(b);
     }
     return CloseConstruct();
@@ -509,15 +672,14 @@ bool BerCoder::DecodeMessage(PduRecord& pdu, ContextRecord& context) {
     if (!PeekTag(kTagSequence) || !OpenConstruct(&tag)) return false;
     if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
     if (v.value.sNumber != 0) return Fail(SNMPAPI_MESSAGE_INVALID);
-    if (!DecodeExpect(SNMP_SYNTAX_OCTETS, v)) return false;
-    if (v.value.string.len > kSnmpMaxCommunity) {
-        FreeValue(v);
-        return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-    }
-    context.len = v.value.string.len;
-    if (context.len) std::memcpy(context.octets.data(), v.value.string.ptr, context.len);
-    FreeValue(v);
-    return DecodePdu(pdu) && CloseConstruct();
+    // The community goes straight into the context, with no copy between.
+    if (!PeekTag(SNMP_SYNTAX_OCTETS) || !OpenConstruct(&tag)) return false;
+    const size_t end = ContentEnd();
+    if (end - m_cursor > kSnmpMaxCommunity) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+    context.len = static_cast<smiUINT32>(end - m_cursor);
+    if (context.len) std::memcpy(context.octets.data(), m_rbuf + m_cursor, context.len);
+    m_cursor = end;
+    return CloseConstruct() && DecodePdu(pdu) && CloseConstruct();
 }
 
 }  // namespace snmpengine

@@ -58,6 +58,8 @@ private:
     bool PutBytes(const smiBYTE* p, size_t n);
     bool Open();
     bool Close(smiUINT32 tag);
+    bool CloseLong(smiUINT32 tag, size_t len);
+    bool PutHeader(smiUINT32 tag, size_t len);
     bool PutSigned(std::int32_t v);
     bool PutUnsigned(std::uint64_t v);
     bool PutBase128(std::uint64_t v);
@@ -67,11 +69,16 @@ private:
 
     // Decoder pieces.
     bool OpenConstruct(smiUINT32* tag);
+    bool OpenConstructSlow(smiUINT32* tag);
     bool CloseConstruct();
     bool AtEnd() const;
     size_t ContentEnd() const;
+    size_t IndefiniteContentEnd() const;
     bool PeekTag(smiUINT32 expected);
     bool DecodeExpect(smiUINT32 tag, smiVALUE& value);
+    bool ReadValue(smiVALUE& value);
+    enum Short { kNotShort, kRead, kFailed };
+    Short DecodeShortValue(smiVALUE& value);
     bool DecodeContent(smiUINT32 tag, smiVALUE& value);
     bool ReadOidContent(size_t end, smiOID& oid);
     bool DecodeBindings(PduRecord& pdu);

@@ -5,12 +5,14 @@
 //
 // Records are C++ objects that own what they point to (binding names and
 // values, trap fields), so freeing a record never leaks its contents. Every
-// entry point takes EngineLock() for its whole run; it is recursive because
-// entry points call each other (SnmpClose frees lists through SnmpFreeVbl).
+// entry point takes EngineLock() for its whole run; entry points call each
+// other (SnmpClose frees lists through SnmpFreeVbl), so it may be taken again
+// by the thread that holds it.
 
 #include <sys/types.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -104,6 +106,10 @@ struct BindingDeleter {
     void operator()(Binding* b) const;
 };
 using BindingPtr = std::unique_ptr<Binding, BindingDeleter>;
+// An empty binding made from the caller's descriptors (not in an arena);
+// null when memory is short. Freed bindings keep their memory for the next
+// ones, so building a list costs no allocation once the engine has run.
+BindingPtr NewBinding();
 
 struct FreeDeleter {
     void operator()(void* p) const;
@@ -149,8 +155,65 @@ struct Task {
     std::unique_ptr<smiBYTE[]> buffer;
 };
 
-std::recursive_mutex& EngineLock();
-using EngineGuard = std::lock_guard<std::recursive_mutex>;
+// The one mutex of the tables. Entry points take it on every call, most of
+// them for a few dozen nanoseconds, so its common case must cost next to
+// nothing: the thread that first took it (the user-interface thread) holds a
+// bias and enters with plain stores and loads, announcing itself in a flag
+// and checking that no other thread holds the lock word. Any other thread
+// takes the lock word (0 free, 1 held, 2 held with a waiter), then makes
+// every thread of the process pass a memory barrier (membarrier) so that it
+// sees the flag or the biased thread sees the word, and waits for the flag
+// to clear. Where the system offers no such barrier nobody gets the bias.
+// Giving the word back is a plain store; a waiter that such a store missed
+// looks again after at most 0.1 ms (the engine never holds it while
+// waiting). A thread that holds it only counts a nested entry; there is one
+// engine, so one depth per thread serves.
+class EngineMutex {
+public:
+    void lock() {
+        if (s_depth++ != 0) return;
+        if (m_bias.load(std::memory_order_relaxed) == &s_depth) {
+            m_biasInside.store(1, std::memory_order_relaxed);
+            // Only the compiler is held back here: the other side's barrier
+            // orders the flag before the word for the processor.
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (m_state.load(std::memory_order_acquire) == 0) {
+                s_biased = true;
+                return;
+            }
+            m_biasInside.store(0, std::memory_order_release);
+        }
+        s_biased = false;
+        LockWord();
+    }
+    void unlock() {
+        if (--s_depth != 0) return;
+        if (s_biased) {
+            m_biasInside.store(0, std::memory_order_release);
+        } else if (m_state.load(std::memory_order_relaxed) == 1) {
+            m_state.store(0, std::memory_order_release);
+        } else {
+            UnlockContended();
+        }
+    }
+
+private:
+    void LockWord();
+    void LockContended();
+    void UnlockContended();
+
+    std::atomic<int> m_state{0};
+    std::atomic<int> m_biasInside{0};
+    std::atomic<const void*> m_bias{nullptr};  // the biased thread's depth counter
+    static inline thread_local unsigned s_depth = 0;
+    static inline thread_local bool s_biased = false;
+};
+
+extern EngineMutex g_engineLock;
+inline EngineMutex& EngineLock() {
+    return g_engineLock;
+}
+using EngineGuard = std::lock_guard<EngineMutex>;
 
 bool IsProcessAlive(pid_t pid);
 Task* FindTask();
@@ -163,7 +226,27 @@ SNMPAPI_STATUS SetSessionError(HSNMP_SESSION session, smiUINT32 code);
 
 // 0 when no slot is free (task error 2).
 smiUINT32 AllocHandle(std::unique_ptr<Record> record);
-Record* GetHandleRecord(smiUINT32 handle);
+
+struct HandleSlot {
+    std::unique_ptr<Record> record;
+    pid_t owner = 0;
+};
+// Index 0 is never a handle.
+extern std::array<HandleSlot, kSnmpMaxHandles + 1> g_slots;
+// The calling process (0 until first asked).
+extern pid_t g_self;
+Record* GetHandleRecordSlow(smiUINT32 handle);
+
+// Every lookup of a slot the process itself owns is this one test; the
+// others (free, another owner, no such slot) take the full path.
+inline Record* GetHandleRecord(smiUINT32 handle) {
+    const smiUINT32 n = handle & 0xFFFF;
+    if (n - 1 < kSnmpMaxHandles) {
+        const HandleSlot& slot = g_slots[n];
+        if (slot.owner == g_self && slot.owner != 0) return slot.record.get();
+    }
+    return GetHandleRecordSlow(handle);
+}
 void FreeHandle(smiUINT32 handle);
 // The record when handle leads to one of that kind; otherwise stores 5 on
 // session (0: on the task alone) and gives null.
@@ -196,13 +279,21 @@ smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst);
 smiUINT32 ValueOctets(const smiVALUE& value);
 bool IsStringSyntax(smiUINT32 syntax);
 
-// Fresh records. A message exchange makes and frees entities, contexts,
-// PDUs and lists every time: freed ones are kept (a few of each kind, a
-// list with its arena) and handed out again, cleared, instead of new ones.
-std::unique_ptr<EntityRecord> NewEntityRecord();
-std::unique_ptr<ContextRecord> NewContextRecord();
-std::unique_ptr<PduRecord> NewPduRecord();
+// Fresh records (AllocRecord and this). A message exchange makes and frees
+// entities, contexts, PDUs and lists every time: freed ones are kept (a few
+// of each kind, a list with its arena) and handed out again, cleared.
 std::unique_ptr<VblRecord> NewVblRecord();
+
+// A fresh record of kind T in a new slot, owned by session: the handle, and
+// the record in *made; 0 (task error 2) when no slot or no memory is free.
+smiUINT32 AllocRecordOfKind(smiUINT32 kind, HSNMP_SESSION session, Record** made);
+template <class T>
+smiUINT32 AllocRecord(smiUINT32 kind, HSNMP_SESSION session, T** made) {
+    Record* r = nullptr;
+    const smiUINT32 h = AllocRecordOfKind(kind, session, &r);
+    *made = static_cast<T*>(r);
+    return h;
+}
 
 // A zeroed entity owned by session; 0 when no slot is free.
 HSNMP_ENTITY NewEntity(HSNMP_SESSION session);

@@ -29,7 +29,7 @@ smiOID ConstOid(const smiUINT32* ids, smiUINT32 n) {
 // Appends a copy; false when the list is full (the binding is dropped).
 smiUINT32 Append(VblRecord& vbl, const smiOID& name, const smiVALUE& value) {
     if (vbl.count == kSnmpMaxBindings) return SNMPAPI_SUCCESS;
-    auto b = BindingPtr(new (std::nothrow) Binding);
+    BindingPtr b = NewBinding();
     if (!b) return SNMPAPI_ALLOC_ERROR;
     smiUINT32 code = CopyOid(name, b->name);
     if (code == SNMPAPI_SUCCESS) code = CopyValue(value, b->value);
@@ -145,23 +145,17 @@ smiUINT32 Decode(HSNMP_SESSION session, const smiBYTE* octets, size_t length,
                  HSNMP_CONTEXT* context, HSNMP_PDU* pdu, size_t* consumed) {
     *context = 0;
     *pdu = 0;
-    auto ctxRec = NewContextRecord();
-    if (ctxRec) ctxRec->session = SlotOf(session);
-    const HSNMP_CONTEXT c = AllocHandle(std::move(ctxRec));
+    ContextRecord* ctx = nullptr;
+    const HSNMP_CONTEXT c = AllocRecord(kKindContext, session, &ctx);
     if (c == 0) return SNMPAPI_ALLOC_ERROR;
-    auto pduRec = NewPduRecord();
-    if (pduRec) {
-        pduRec->session = SlotOf(session);
-        pduRec->type = SNMP_PDU_RESPONSE;
-        pduRec->requestId = 1;
-    }
-    const HSNMP_PDU p = AllocHandle(std::move(pduRec));
+    PduRecord* rec = nullptr;
+    const HSNMP_PDU p = AllocRecord(kKindPdu, session, &rec);
     if (p == 0) {
         FreeHandle(c);
         return SNMPAPI_ALLOC_ERROR;
     }
-    auto* ctx = RecordAs<ContextRecord>(c, kKindContext);
-    auto* rec = RecordAs<PduRecord>(p, kKindPdu);
+    rec->type = SNMP_PDU_RESPONSE;
+    rec->requestId = 1;
     smiUINT32 code = SNMPAPI_SUCCESS;
     BerCoder coder = BerCoder::Decoder(octets, length);
     if (!coder.DecodeMessage(*rec, *ctx))

@@ -1,7 +1,12 @@
 // Task and handle tables, start-up and clean-up, sessions, modes.
 
+#include <linux/futex.h>
+#include <linux/membarrier.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,16 +20,14 @@
 
 namespace snmpengine {
 
+std::array<HandleSlot, kSnmpMaxHandles + 1> g_slots;
+// The process id, asked of the system once (and again in a forked child):
+// every handle lookup compares owners with it.
+pid_t g_self = 0;
+
 namespace {
 
-struct HandleSlot {
-    std::unique_ptr<Record> record;
-    pid_t owner = 0;
-};
-
 std::array<Task, kSnmpMaxTasks> g_tasks;
-// Index 0 is never a handle.
-std::array<HandleSlot, kSnmpMaxHandles + 1> g_slots;
 // Bit n set: slot n has no owner. Taking a handle is then one look; slots of
 // owners that ended are swept into it only when it runs empty.
 static_assert(kSnmpMaxHandles == 63, "one bit a slot, 1 to 63");
@@ -80,30 +83,31 @@ bool ClearForReuse(Record& r) {
     return true;
 }
 
-void Recycle(std::unique_ptr<Record> r) {
-    if (!r || r->kind > kKindVbl) return;
-    SpareRecords& spares = g_spares[r->kind];
-    if (spares.count == kSpares || !ClearForReuse(*r)) return;  // r is freed here
-    spares.records[spares.count++] = std::move(r);
+// Takes r (owned from here on): kept as a spare when there is room, else freed.
+void Recycle(Record* r) {
+    if (r->kind <= kKindVbl) {
+        SpareRecords& spares = g_spares[r->kind];
+        if (spares.count < kSpares && ClearForReuse(*r)) {
+            spares.records[spares.count++].reset(r);
+            return;
+        }
+    }
+    delete r;
 }
 
 template <class T>
-std::unique_ptr<T> NewRecord(smiUINT32 kind) {
+Record* NewRecord(smiUINT32 kind) {
     SpareRecords& spares = g_spares[kind];
-    if (spares.count > 0)
-        return std::unique_ptr<T>(static_cast<T*>(spares.records[--spares.count].release()));
-    return std::unique_ptr<T>(new (std::nothrow) T);
+    if (spares.count > 0) return spares.records[--spares.count].release();
+    return new (std::nothrow) T;
 }
 
 void ClearSlot(HandleSlot& slot) {
-    Recycle(std::move(slot.record));
+    Record* r = slot.record.release();
     slot.owner = 0;
     g_free |= std::uint64_t{1} << (&slot - g_slots.data());
+    if (r) Recycle(r);
 }
-
-// The process id, asked of the system once (and again in a forked child):
-// every handle lookup compares owners with it.
-pid_t g_self = 0;
 
 pid_t Self() {
     static const bool hooked = [] {
@@ -117,22 +121,74 @@ pid_t Self() {
 
 }  // namespace
 
-std::unique_ptr<EntityRecord> NewEntityRecord() {
-    return NewRecord<EntityRecord>(kKindEntity);
-}
-std::unique_ptr<ContextRecord> NewContextRecord() {
-    return NewRecord<ContextRecord>(kKindContext);
-}
-std::unique_ptr<PduRecord> NewPduRecord() {
-    return NewRecord<PduRecord>(kKindPdu);
-}
 std::unique_ptr<VblRecord> NewVblRecord() {
-    return NewRecord<VblRecord>(kKindVbl);
+    return std::unique_ptr<VblRecord>(static_cast<VblRecord*>(NewRecord<VblRecord>(kKindVbl)));
 }
 
-std::recursive_mutex& EngineLock() {
-    static std::recursive_mutex lock;
-    return lock;
+EngineMutex g_engineLock;
+
+namespace {
+
+int* FutexWord(std::atomic<int>& word) {
+    static_assert(sizeof(std::atomic<int>) == sizeof(int), "a futex is one int");
+    return reinterpret_cast<int*>(&word);
+}
+
+// A hint to the processor inside a wait loop.
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// The process-wide barrier that lets the biased thread go without one.
+bool BarrierReady() {
+    static const bool ready =
+        ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    return ready;
+}
+
+}  // namespace
+
+void EngineMutex::LockWord() {
+    int expected = 0;
+    if (!m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire))
+        LockContended();
+    const void* bias = m_bias.load(std::memory_order_relaxed);
+    if (bias == &s_depth) return;  // the biased thread itself, its flag clear
+    if (bias == nullptr) {
+        // The first thread to take the lock keeps the bias.
+        if (BarrierReady()) m_bias.store(&s_depth, std::memory_order_relaxed);
+        return;
+    }
+    // The biased thread may be inside: after the barrier it either saw the
+    // word taken or has its flag up until it leaves. Its stays are short, so
+    // look again at once for a while, and sleep only when it is held up.
+    ::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+    for (unsigned tries = 0; m_biasInside.load(std::memory_order_acquire) != 0; ++tries) {
+        if (tries < 4096) {
+            CpuRelax();
+        } else if (tries < 4096 + 64) {
+            ::sched_yield();
+        } else {
+            timespec pause{0, 10000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+}
+
+void EngineMutex::LockContended() {
+    // Mark it as waited for, then sleep until it is given back, at most
+    // 0.1 ms at a time: a plain unlock that raced with the mark wakes nobody.
+    while (m_state.exchange(2, std::memory_order_acquire) != 0) {
+        timespec pause{0, 100000};
+        ::syscall(SYS_futex, FutexWord(m_state), FUTEX_WAIT_PRIVATE, 2, &pause, nullptr, 0);
+    }
+}
+
+void EngineMutex::UnlockContended() {
+    m_state.store(0, std::memory_order_release);
+    ::syscall(SYS_futex, FutexWord(m_state), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 bool IsProcessAlive(pid_t pid) {
@@ -142,9 +198,12 @@ bool IsProcessAlive(pid_t pid) {
 }
 
 Task* FindTask() {
+    // Nearly every entry point asks: the entry found last is looked at first.
+    static Task* last = nullptr;
     const pid_t self = Self();
+    if (last && last->owner == self) return last;
     for (Task& t : g_tasks)
-        if (t.owner == self) return &t;
+        if (t.owner == self) return last = &t;
     return nullptr;
 }
 
@@ -172,29 +231,59 @@ SNMPAPI_STATUS SetSessionError(HSNMP_SESSION session, smiUINT32 code) {
     return SNMPAPI_FAILURE;
 }
 
-smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
-    if (!record) {
-        SetTaskError(SNMPAPI_ALLOC_ERROR);
-        return 0;
-    }
+namespace {
+
+// Puts record (owned from here on) into the first free slot; 0 when none is.
+smiUINT32 TakeSlot(Record* record) {
     if (g_free == 0) {
         for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i)
             if (!IsProcessAlive(g_slots[i].owner)) ClearSlot(g_slots[i]);
     }
     if (g_free == 0) {
+        Recycle(record);
         SetTaskError(SNMPAPI_ALLOC_ERROR);
         return 0;
     }
     const auto i = static_cast<smiUINT32>(__builtin_ctzll(g_free));
     g_free &= ~(std::uint64_t{1} << i);
     HandleSlot& slot = g_slots[i];
-    slot.record = std::move(record);
+    slot.record.reset(record);
     slot.owner = Self();
-    if (slot.record->kind == kKindSession) slot.record->session = i;
+    if (record->kind == kKindSession) record->session = i;
     return i;
 }
 
-Record* GetHandleRecord(smiUINT32 handle) {
+}  // namespace
+
+smiUINT32 AllocHandle(std::unique_ptr<Record> record) {
+    if (!record) {
+        SetTaskError(SNMPAPI_ALLOC_ERROR);
+        return 0;
+    }
+    return TakeSlot(record.release());
+}
+
+smiUINT32 AllocRecordOfKind(smiUINT32 kind, HSNMP_SESSION session, Record** made) {
+    *made = nullptr;
+    Record* r = nullptr;
+    switch (kind) {
+    case kKindEntity: r = NewRecord<EntityRecord>(kind); break;
+    case kKindContext: r = NewRecord<ContextRecord>(kind); break;
+    case kKindPdu: r = NewRecord<PduRecord>(kind); break;
+    case kKindVbl: r = NewRecord<VblRecord>(kind); break;
+    default: break;
+    }
+    if (!r) {
+        SetTaskError(SNMPAPI_ALLOC_ERROR);
+        return 0;
+    }
+    r->session = SlotOf(session);
+    const smiUINT32 h = TakeSlot(r);
+    if (h != 0) *made = r;
+    return h;
+}
+
+Record* GetHandleRecordSlow(smiUINT32 handle) {
     const smiUINT32 n = SlotNumber(handle);
     if (n < 1 || n > kSnmpMaxHandles) return nullptr;
     HandleSlot& slot = g_slots[n];

@@ -19,12 +19,30 @@ Binding::~Binding() {
     if (held != valueOctets) FreeValue(value);
 }
 
+namespace {
+
+// Memory of freed bindings, ready for new ones (the engine lock guards it).
+constexpr size_t kSpareBindings = 4 * kSnmpMaxBindings;
+void* g_spareBindings[kSpareBindings];
+size_t g_spareBindingCount = 0;
+
+}  // namespace
+
+BindingPtr NewBinding() {
+    void* place = g_spareBindingCount > 0 ? g_spareBindings[--g_spareBindingCount]
+                                          : ::operator new(sizeof(Binding), std::nothrow);
+    if (!place) return nullptr;
+    return BindingPtr(new (place) Binding);
+}
+
 void BindingDeleter::operator()(Binding* b) const {
-    if (b->inArena) {
-        b->~Binding();
-    } else {
-        delete b;
-    }
+    const bool inArena = b->inArena;
+    b->~Binding();
+    if (inArena) return;
+    if (g_spareBindingCount < kSpareBindings)
+        g_spareBindings[g_spareBindingCount++] = b;
+    else
+        ::operator delete(b);
 }
 
 void FreeDeleter::operator()(void* p) const {
@@ -36,8 +54,10 @@ PduRecord::~PduRecord() {
 }
 
 void PduRecord::FreeTrapFields() {
-    FreeOid(enterprise);
-    std::free(agentAddress.ptr);
+    // Only a decoded trap has them: most records have nothing to free.
+    if (enterprise.ptr) FreeOid(enterprise);
+    enterprise.len = 0;
+    if (agentAddress.ptr) std::free(agentAddress.ptr);
     agentAddress = {};
 }
 
@@ -146,7 +166,7 @@ BindingPtr CopyVarBind(smiLPCOID name, smiLPCVALUE value, smiUINT32* code) {
         *code = SNMPAPI_OTHER_ERROR;
         return nullptr;
     }
-    auto b = BindingPtr(new (std::nothrow) Binding);
+    BindingPtr b = NewBinding();
     if (!b) {
         *code = SNMPAPI_ALLOC_ERROR;
         return nullptr;
@@ -184,9 +204,8 @@ BindingPtr CopyVarBind(smiLPCOID name, smiLPCVALUE value, smiUINT32* code) {
 }
 
 HSNMP_ENTITY AllocEntity(HSNMP_SESSION session) {
-    auto rec = NewEntityRecord();
-    if (rec) rec->session = SlotOf(session);
-    return AllocHandle(std::move(rec));
+    EntityRecord* made = nullptr;
+    return AllocRecord(kKindEntity, session, &made);
 }
 
 }  // namespace
@@ -196,9 +215,8 @@ HSNMP_ENTITY NewEntity(HSNMP_SESSION session) {
 }
 
 HSNMP_VBL NewVbl(HSNMP_SESSION session) {
-    auto rec = NewVblRecord();
-    if (rec) rec->session = SlotOf(session);
-    return AllocHandle(std::move(rec));
+    VblRecord* made = nullptr;
+    return AllocRecord(kKindVbl, session, &made);
 }
 
 }  // namespace snmpengine
@@ -259,10 +277,8 @@ HSNMP_CONTEXT SnmpStrToContext(HSNMP_SESSION session, smiLPCOCTETS string) {
     if (!CheckHandleType(session, kKindSession, 0)) return 0;
     if (!string || string->len == 0 || !string->ptr)
         return SetSessionError(session, SNMPAPI_CONTEXT_INVALID);
-    auto rec = NewContextRecord();
-    if (rec) rec->session = SlotOf(session);
-    ContextRecord* c = rec.get();
-    const HSNMP_CONTEXT h = AllocHandle(std::move(rec));
+    ContextRecord* c = nullptr;
+    const HSNMP_CONTEXT h = AllocRecord(kKindContext, session, &c);
     if (h == 0) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
     if (string->len > kSnmpMaxCommunity) {
         FreeHandle(h);
@@ -421,12 +437,18 @@ HSNMP_VBL SnmpCreateVbl(HSNMP_SESSION session, smiLPCOID name, smiLPCVALUE value
         SetTaskError(SNMPAPI_SESSION_INVALID);
         return 0;
     }
-    const HSNMP_VBL h = NewVbl(session);
+    VblRecord* v = nullptr;
+    const HSNMP_VBL h = AllocRecord(kKindVbl, session, &v);
     if (h == 0) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
-    if (name && value && SnmpSetVb(h, 0, name, value) != SNMPAPI_SUCCESS) {
-        const smiUINT32 code = FindTask()->lastError;
-        FreeHandle(h);
-        return SetSessionError(session, code);
+    if (name && value) {
+        // The first binding, as SnmpSetVb appends it.
+        smiUINT32 code = SNMPAPI_SUCCESS;
+        BindingPtr b = CopyVarBind(name, value, &code);
+        if (!b) {
+            FreeHandle(h);
+            return SetSessionError(session, code);
+        }
+        v->items[v->count++] = std::move(b);
     }
     return h;
 }
@@ -528,15 +550,18 @@ HSNMP_PDU SnmpCreatePdu(HSNMP_SESSION session, smiINT PDU_type, smiINT32 request
         SetTaskError(SNMPAPI_SESSION_INVALID);
         return 0;
     }
-    auto rec = NewPduRecord();
-    if (rec) {
-        rec->session = SlotOf(session);
-        rec->errorStatus = error_status;
-        rec->errorIndex = error_index;
-    }
-    const HSNMP_PDU h = AllocHandle(std::move(rec));
+    PduRecord* rec = nullptr;
+    const HSNMP_PDU h = AllocRecord(kKindPdu, session, &rec);
     if (h == 0) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
-    SnmpSetPduData(h, &PDU_type, &request_id, nullptr, nullptr, &varbindlist);
+    rec->errorStatus = error_status;
+    rec->errorIndex = error_index;
+    // As SnmpSetPduData does, without entering the engine again.
+    if (Task* task = FindTask()) {
+        rec->type = PDU_type == 0 ? SNMP_PDU_GETNEXT : PDU_type;
+        rec->requestId =
+            request_id != 0 ? request_id : static_cast<smiINT32>(task->nextRequestId++);
+        rec->vbl = varbindlist;
+    }
     return h;
 }
 

@@ -425,6 +425,11 @@ int setsockopt(SOCKET handle, int level, int optName, const void* optVal, int op
                     return Fail(-r);
                 s->m_broadcast = value != 0;
                 return 0;
+            case SO_RCVBUF:
+                // WinSock grants the size asked; Linux caps it at
+                // net.core.rmem_max unless the process may go past the cap.
+                if (s->m_provider->SetSockOpt(*s, level, SO_RCVBUFFORCE, optVal, optLen) == 0) return 0;
+                break;
             default:
                 break;
         }

@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -145,10 +146,12 @@ void CButton::SetCheck(int nCheck) {
     }
     if (!b->isCheckable()) return;
     // An exclusive radio button cannot be cleared directly; the framework can.
-    bool exclusive = b->autoExclusive();
-    if (!nCheck && exclusive) b->setAutoExclusive(false);
+    QButtonGroup* group = b->group();
+    auto setExclusive = [&](bool on) { group ? group->setExclusive(on) : b->setAutoExclusive(on); };
+    const bool exclusive = group ? group->exclusive() : b->autoExclusive();
+    if (!nCheck && exclusive) setExclusive(false);
     b->setChecked(nCheck != 0);
-    b->setAutoExclusive(exclusive);
+    setExclusive(exclusive);
 }
 
 int CButton::GetCheck() const {
@@ -497,8 +500,9 @@ int CListBox::GetCount() const {
 int CListBox::GetCurSel() const {
     QListWidget* l = List();
     if (!l) return LB_ERR;
-    QListWidgetItem* item = l->currentItem();
-    return item && item->isSelected() ? l->row(item) : LB_ERR;
+    // Selected, not current: a click makes the row current before it selects it.
+    const QList<QListWidgetItem*> selected = l->selectedItems();
+    return selected.isEmpty() ? LB_ERR : l->row(selected.first());
 }
 
 int CListBox::SetCurSel(int nSelect) {
@@ -555,7 +559,9 @@ void CListBox::ConnectNotifications(CDlgNotifier& notifier) {
     int id = GetDlgCtrlID();
     HWND h = GetSafeHwnd();
     CDlgNotifier* n = &notifier;
-    QObject::connect(l, &QListWidget::currentRowChanged, n,
+    // The selection's change, not the current row's: a mouse press moves the
+    // current row before the row is selected, keys do it the other way round.
+    QObject::connect(l, &QListWidget::itemSelectionChanged, n,
                      [n, id, h] { n->Notify(id, LBN_SELCHANGE, h); });
     QObject::connect(l, &QListWidget::itemDoubleClicked, n,
                      [n, id, h] { n->Notify(id, LBN_DBLCLK, h); });

@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <climits>
+#include <map>
 #include <cstdio>
 
 #include "platform/core/message_queue.h"
@@ -123,6 +126,27 @@ QWidget* CDialog::CreateDialogWidget(QWidget* pParent) {
 
 void CDialog::BuildTemplate() {}
 
+namespace {
+
+// A frame starts a group of radio buttons, as the group box does in a
+// template: the buttons in one frame (or in none) are exclusive among
+// themselves, wherever a row's holder put them. Qt's own exclusivity goes by
+// parent widget, which splits a frame's buttons and joins two frames'.
+void GroupRadioButtons(QWidget* dialog, const std::vector<CWnd*>& controls) {
+    std::map<QWidget*, QButtonGroup*> groups;
+    for (CWnd* c : controls) {
+        auto* radio = qobject_cast<QRadioButton*>(c->GetWidget());
+        if (!radio || radio->group()) continue;
+        QWidget* frame = radio->parentWidget();
+        while (frame && frame != dialog && !qobject_cast<QGroupBox*>(frame)) frame = frame->parentWidget();
+        QButtonGroup*& group = groups[frame];
+        if (!group) group = new QButtonGroup(dialog);
+        group->addButton(radio);
+    }
+}
+
+}  // namespace
+
 BOOL CDialog::CreateDialogWindow(CWnd* pParent) {
     if (GetWidget()) return FALSE;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -138,6 +162,7 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParent) {
     m_pQtDialog = qobject_cast<QDialog*>(w);
     AttachWidget(w, 0, pParent);
     BuildTemplate();
+    GroupRadioButtons(w, m_order);
     OnInitDialog();
     return TRUE;
 }

@@ -12,20 +12,30 @@
 namespace {
 
 // Moves on to the next field after a dot or a third digit, and brings a
-// field into range when the focus leaves it.
+// field into range when the focus leaves it. A dot right after a third digit
+// moved on belongs to that field: it is taken without moving again, so a
+// whole address typed over a filled control lands field by field.
 class CFieldFilter : public QObject {
 public:
-    CFieldFilter(std::function<void(int)> leave, std::function<void(int)> next, int n,
-                 QObject* parent)
-        : QObject(parent), m_leave(std::move(leave)), m_next(std::move(next)), m_n(n) {}
+    CFieldFilter(std::function<void(int)> leave, std::function<void(int)> next, int* advancedInto,
+                 int n, QObject* parent)
+        : QObject(parent),
+          m_leave(std::move(leave)),
+          m_next(std::move(next)),
+          m_pAdvancedInto(advancedInto),
+          m_n(n) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) m_leave(m_n);
+        if (e->type() == QEvent::FocusOut) {
+            if (*m_pAdvancedInto == m_n) *m_pAdvancedInto = -1;
+            m_leave(m_n);
+        }
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Period) {
-                // A dot ends a field that holds digits; after a third digit
-                // moved on already, it is taken without moving again.
-                if (!static_cast<QLineEdit*>(watched)->text().isEmpty()) m_next(m_n);
+                if (*m_pAdvancedInto == m_n)
+                    *m_pAdvancedInto = -1;
+                else if (!static_cast<QLineEdit*>(watched)->text().isEmpty())
+                    m_next(m_n);
                 return true;
             }
         }
@@ -34,6 +44,7 @@ public:
 
 private:
     std::function<void(int)> m_leave, m_next;
+    int* m_pAdvancedInto;
     int m_n;
 };
 
@@ -54,11 +65,17 @@ QWidget* CIPAddressCtrl::Create(QWidget* pParent, int nID) {
         e->setMaxLength(3);
         e->setAlignment(Qt::AlignCenter);
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
-        e->installEventFilter(
-            new CFieldFilter([this](int n) { Clamp(n); },
-                             [this](int n) { SetFieldFocus(static_cast<WORD>(n + 1)); }, i, e));
-        QObject::connect(e, &QLineEdit::textEdited, e, [this, i](const QString& t) {
-            if (t.size() == 3 && i < 3) SetFieldFocus(static_cast<WORD>(i + 1));
+        auto* filter = new CFieldFilter([this](int n) { Clamp(n); },
+                                        [this](int n) { SetFieldFocus(static_cast<WORD>(n + 1)); },
+                                        &m_nAdvancedInto, i, e);
+        e->installEventFilter(filter);
+        m_filters[i] = filter;
+        QObject::connect(e, &QLineEdit::textEdited, filter, [this, i](const QString& t) {
+            if (m_nAdvancedInto == i) m_nAdvancedInto = -1;
+            if (t.size() == 3 && i < 3) {
+                SetFieldFocus(static_cast<WORD>(i + 1));
+                m_nAdvancedInto = i + 1;
+            }
         });
         m_fields[i] = e;
         row->addWidget(e);
@@ -67,6 +84,10 @@ QWidget* CIPAddressCtrl::Create(QWidget* pParent, int nID) {
     w->setFocusProxy(m_fields[0]);
     AttachWidget(w, nID, nullptr);
     return w;
+}
+
+CIPAddressCtrl::~CIPAddressCtrl() {
+    for (QPointer<QObject>& f : m_filters) delete f.data();
 }
 
 QLineEdit* CIPAddressCtrl::GetField(int nField) const {

@@ -4,6 +4,7 @@
 // holds more than its range allows is brought into range when the user
 // leaves it. The user's edits notify the dialog with EN_CHANGE.
 
+#include <QPointer>
 #include <array>
 
 #include "platform/ui/wnd.h"
@@ -12,6 +13,7 @@ class QLineEdit;
 
 class CIPAddressCtrl : public CWnd {
 public:
+    ~CIPAddressCtrl() override;
     // Makes the widget under pParent (a dialog then registers it with AddControl).
     QWidget* Create(QWidget* pParent, int nID = 0);
 
@@ -35,5 +37,9 @@ private:
     int FieldValue(int n) const;  // -1 blank
     void Clamp(int n);
     std::array<QLineEdit*, 4> m_fields{};
+    // The fields' filters call back into this object: they go with it, as
+    // the widgets may outlive it.
+    std::array<QPointer<QObject>, 4> m_filters{};
+    int m_nAdvancedInto = -1;  // the field a third digit moved to, until it is typed in or left
     std::array<std::pair<int, int>, 4> m_ranges{{{0, 255}, {0, 255}, {0, 255}, {0, 255}}};
 };

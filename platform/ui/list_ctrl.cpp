@@ -1,5 +1,6 @@
 #include "platform/ui/list_ctrl.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -694,6 +695,7 @@ void CListCtrl::OnHeaderEndTrack(int nItem, int cxWidth) {
 bool CListCtrl::FilterEvent(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::FocusIn:
@@ -701,6 +703,7 @@ bool CListCtrl::FilterEvent(QObject* watched, QEvent* event) {
         default:
             return false;  // also what arrives while the widgets are torn down
     }
+    if (m_bInRelease) return false;
     QAbstractItemView* view = GetCurrentView();
     if (!view) return false;
     bool onViewport = watched == view->viewport();
@@ -712,9 +715,10 @@ bool CListCtrl::FilterEvent(QObject* watched, QEvent* event) {
             if (!onViewport) return false;
             auto* me = static_cast<QMouseEvent*>(event);
             UINT flags = MouseKeyFlags(me->buttons(), me->modifiers());
-            if (me->button() == Qt::LeftButton)
+            if (me->button() == Qt::LeftButton) {
                 OnLButtonDown(flags, Pos(event));
-            else if (me->button() == Qt::RightButton)
+                m_bClickArmed = m_bDefault;
+            } else if (me->button() == Qt::RightButton)
                 OnRButtonDown(flags, Pos(event));
             else
                 return false;
@@ -724,8 +728,24 @@ bool CListCtrl::FilterEvent(QObject* watched, QEvent* event) {
             if (!onViewport) return false;
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() != Qt::LeftButton) return false;
+            m_bClickArmed = false;  // the second click of a double click is no NM_CLICK
             OnLButtonDblClk(MouseKeyFlags(me->buttons(), me->modifiers()), Pos(event));
             return !m_bDefault;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (!onViewport || me->button() != Qt::LeftButton || !m_bClickArmed) return false;
+            m_bClickArmed = false;
+            // NM_CLICK comes once the view has taken the release, which may
+            // settle the selection.
+            m_bInRelease = true;
+            QCoreApplication::sendEvent(watched, event);
+            m_bInRelease = false;
+            NMLISTVIEW nm;
+            nm.iItem = HitTest(Pos(event));
+            nm.ptAction = Pos(event);
+            SendNotify(nm.hdr, NM_CLICK);
+            return true;
         }
         case QEvent::KeyPress: {
             if (!onView) return false;

@@ -1,6 +1,8 @@
 #include "platform/ui/property_sheet.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSize>
 #include <QSignalBlocker>
@@ -8,10 +10,48 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "platform/ui/msgbox.h"
 #include "res/command_ids.h"
 #include "res/string_table.h"
+
+namespace {
+
+// The tab bar moves to a clicked tab (or the next one by arrow key) only
+// once the sheet has switched pages: a page that refuses to be left keeps
+// its tab shown, also while its message is up.
+class CTabSwitchFilter : public QObject {
+public:
+    CTabSwitchFilter(QTabBar* tabs, std::function<void(int)> switchTo)
+        : QObject(tabs), m_pTabs(tabs), m_switchTo(std::move(switchTo)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        int target = -1;
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() != Qt::LeftButton) return false;
+            target = m_pTabs->tabAt(me->position().toPoint());
+        } else if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Left) target = m_pTabs->currentIndex() - 1;
+            if (key == Qt::Key_Right) target = m_pTabs->currentIndex() + 1;
+            if (target < 0 || target >= m_pTabs->count()) return key == Qt::Key_Left || key == Qt::Key_Right;
+        } else {
+            return false;
+        }
+        if (target < 0 || target == m_pTabs->currentIndex()) return false;
+        m_switchTo(target);
+        return true;
+    }
+
+private:
+    QTabBar* m_pTabs;
+    std::function<void(int)> m_switchTo;
+};
+
+}  // namespace
 
 CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
     : CDialog(nIDCaption, pParentWnd),
@@ -154,6 +194,13 @@ void CPropertySheet::BuildTemplate() {
     for (CPropertyPage* p : m_pages) m_pTabs->addTab(QString::fromStdString(p->GetCaption()));
     AddControl(AFX_IDC_TAB_CONTROL, m_pTabs);
     outer->addWidget(m_pTabs);
+    auto switchTo = [this](int index) {
+        if (m_bSwitching) return;
+        m_bSwitching = true;
+        SetActivePage(index);
+        m_bSwitching = false;
+    };
+    m_pTabs->installEventFilter(new CTabSwitchFilter(m_pTabs, switchTo));
     QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pTabs, [this](int index) {
         if (m_bSwitching || index == m_nActive) return;
         m_bSwitching = true;

@@ -403,9 +403,15 @@ int CViewManager::FindOrAddDevice(const std::string& address, BOOL add, int port
     CSearchList* list = m_settings.GetSearchList();
     if (!list || !m_pList) return -1;
     const int index = list->FindOrAdd(address.c_str());
+    // The row found is the user's choice: the frame gives the list the focus
+    // and updates its panes and commands, as after a click on the row.
+    auto found = [this] {
+        if (m_hMainFrame) SendMessage(m_hMainFrame, UM_FOCUSLIST);
+        return 0;
+    };
     if (index == -2) {
         FillList();
-        return 0;
+        return found();
     }
     if (index < 0) return -1;
     if (!m_bByPrinter) port = 0;
@@ -413,13 +419,13 @@ int CViewManager::FindOrAddDevice(const std::string& address, BOOL add, int port
     for (int row = 0, count = m_pList->GetItemCount(); row < count; ++row)
         if (m_pList->GetItemData(row) == data) {
             m_pList->SelectItem(row);
-            return 0;
+            return found();
         }
     if (!add) return 0;
     if (m_pList->GetItemCount() == 0) BuildColumns();
     for (int p = 0; p < (m_bByPrinter ? kMaxPorts : 1); ++p)
         if (ShowDeviceRow(index, p == port, TRUE, p, -1) < 0) break;
-    return 0;
+    return found();
 }
 
 void CViewManager::WriteList(std::ostream& out) const {

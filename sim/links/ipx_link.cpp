@@ -173,32 +173,41 @@ std::vector<std::uint8_t> WriteSpxReply(std::uint8_t command, const SimUnit& uni
     return out;
 }
 
-SimIpxLink::SimIpxLink(SimUnit& unit, SimSpxProfile spx, std::shared_ptr<SimAgent> agent)
-    : m_unit(unit), m_agent(agent ? std::move(agent) : std::make_shared<SimAgent>()), m_snmp(m_agent),
-      m_spx(std::move(spx)) {
-    if (!agent) {
-        const SimSettings active = unit.Active();
-        const SimProfile profile = unit.Profile();
-        m_agent->SetCommunities(active.getCommunity, active.setCommunity);
-        SimMibStore& mib = m_agent->Mib();
-        mib.Add("1.3.6.1.2.1.1.5.0", "STRING", "rw", profile.systemName);
-        const std::string prefix = "1.3.6.1.4.1.32473.2.2.3.5";
-        std::string name;
-        for (char16_t c : m_spx.snmpNwName) {
-            name += static_cast<char>(c & 0xFF);
-            name += static_cast<char>(c >> 8);
-        }
-        MibEntry entry;
-        entry.m_oid = *ParseOid(prefix + ".6.3.2.4.13.0");
-        entry.m_value = SnmpValue::Str(name);
-        mib.Add(entry);
-        mib.Add(prefix + ".6.3.2.4.14.0", "STRING", "ro", m_spx.snmpFileServer);
-        for (size_t n = 1; n <= profile.ports.size(); ++n) {
-            mib.Add(prefix + ".6.2.3.2.1.16." + std::to_string(n), "STRING", "ro", "READY\t" + std::to_string(n));
-            mib.Add(prefix + ".6.2.3.2.1.15." + std::to_string(n), "STRING", "ro", "MODEL " + std::to_string(n));
-        }
+namespace {
+
+// The agent of a unit that has no device MIB: what a NetWare search asks of it.
+std::shared_ptr<SimAgent> MakeLinkAgent(const SimUnit& unit, const SimSpxProfile& spx) {
+    auto agent = std::make_shared<SimAgent>();
+    const SimSettings active = unit.Active();
+    const SimProfile profile = unit.Profile();
+    agent->SetCommunities(active.getCommunity, active.setCommunity);
+    SimMibStore& mib = agent->Mib();
+    mib.Add("1.3.6.1.2.1.1.5.0", "STRING", "rw", profile.systemName);
+    const std::string prefix = "1.3.6.1.4.1.32473.2.2.3.5";
+    std::string name;
+    for (char16_t c : spx.snmpNwName) {
+        name += static_cast<char>(c & 0xFF);
+        name += static_cast<char>(c >> 8);
     }
+    MibEntry entry;
+    entry.m_oid = *ParseOid(prefix + ".6.3.2.4.13.0");
+    entry.m_value = SnmpValue::Str(name);
+    mib.Add(entry);
+    mib.Add(prefix + ".6.3.2.4.14.0", "STRING", "ro", spx.snmpFileServer);
+    for (size_t n = 1; n <= profile.ports.size(); ++n) {
+        mib.Add(prefix + ".6.2.3.2.1.16." + std::to_string(n), "STRING", "ro", "READY\t" + std::to_string(n));
+        mib.Add(prefix + ".6.2.3.2.1.15." + std::to_string(n), "STRING", "ro", "MODEL " + std::to_string(n));
+    }
+    return agent;
 }
+
+}  // namespace
+
+// A unit's device agent, when given, is shared as it stands: the IPX face
+// answers from the same MIB as the UDP one.
+SimIpxLink::SimIpxLink(SimUnit& unit, SimSpxProfile spx, std::shared_ptr<SimAgent> agent)
+    : m_unit(unit), m_agent(agent ? std::move(agent) : MakeLinkAgent(unit, spx)), m_snmp(m_agent),
+      m_spx(std::move(spx)) {}
 
 SimIpxLink::~SimIpxLink() {
     Stop();

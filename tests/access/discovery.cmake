@@ -10,6 +10,11 @@ if(TARGET corvane_sim)
     SOURCES discovery_e2e_test.cpp LIBS corvane_access corvane_sim)
 endif()
 if(TARGET corvane_sim)
+  # 500 units on loopback: a few seconds, most of them the passes' closing waits.
+  corvane_test(access_discovery_scale_test FOLDER access TIER e2e
+    SOURCES discovery_scale_test.cpp LIBS corvane_access corvane_sim)
+endif()
+if(TARGET corvane_sim)
   # Makes its own network namespace (root); skips with a message where it cannot.
   corvane_test(access_discovery_netns_test FOLDER access TIER netns
     SOURCES discovery_netns_test.cpp LIBS corvane_access corvane_sim)

@@ -17,14 +17,6 @@
 using namespace testdiscovery;
 using testsupport::LoopbackAddress;
 
-std::unique_ptr<sim::SimFarm> SearchTest::MakeFarm(int portOffset, std::string shared) {
-    sim::SimFarm::Options options;
-    options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase() + portOffset);
-    options.sharedAddress = std::move(shared);
-    g_nDiscoveryPort = options.port;
-    return std::make_unique<sim::SimFarm>(options);
-}
-
 namespace {
 
 template <class F>
@@ -166,6 +158,28 @@ TEST_F(SearchTest, ManyUnitsEndTheirPassAndAreFoundOnce) {
     EXPECT_EQ(last[0].bytes.size(), 6u);
     EXPECT_EQ(last[1].bytes[4] | (last[1].bytes[5] << 8), 179);
     EXPECT_LE(last.size(), static_cast<size_t>(CIpSearchList::kMaxPassRequests));
+}
+
+// Replies lost in the first rounds: units that answer only the second or the
+// third request, behind more than 179 units already found. The pass goes on
+// while a round finds anyone new, and every request names 179 found units.
+TEST_F(SearchTest, UnitsHeardLateBehindManyKnownOnesAreFound) {
+    auto farm = MakeFarm(12);
+    constexpr int kUnits = 400;
+    for (int n = 1; n <= kUnits; ++n) farm->AddUnit(testsupport::LoopbackFarmAddress(n));
+    farm->Unit(kUnits - 2).SetFaults(With([](sim::SimFaults& f) { f.missedRequests = 1; }));
+    farm->Unit(kUnits - 1).SetFaults(With([](sim::SimFaults& f) { f.missedRequests = 2; }));
+    ASSERT_TRUE(farm->Start()) << farm->Error();
+    const int savedTimeout = g_nBroadcastTimeout;
+    g_nBroadcastTimeout = 250;
+    CIpSearchList list(frame.GetSafeHwnd());
+    Search(list, Entries({"127.255.255.255<DB>"}));
+    g_nBroadcastTimeout = savedTimeout;
+    EXPECT_EQ(frame.HwAddresses().size(), static_cast<size_t>(kUnits));
+    EXPECT_EQ(frame.records.size(), static_cast<size_t>(kUnits));
+    const auto requests = farm->Unit(0).Requests();
+    ASSERT_GE(requests.size(), 3u);
+    for (size_t r = 1; r < requests.size(); ++r) EXPECT_EQ(requests[r].bytes.size(), 6u + 3 * kMaxHeardIds) << r;
 }
 
 // A unit that names another unit id in every reply is "new" every round: the

@@ -3,6 +3,8 @@
 // a simulated unit's groups.
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "access/community_group.h"
 #include "access/ipx_trap_dest_group.h"
@@ -91,6 +93,14 @@ TEST_F(FileTest, LoadErrors) {
         {"absent marker", "<*>", "<*>", 0, 7, false},
         {"bad dotted quad goes on", "<0>10.1.2", "<2>12", kMibNotThreeDots, 12, true},
         {"dotted quad above 255", "<0>10.1.2.300", "<2>12", kMibBadDottedQuad, 12, true},
+        // Read as a signed 32-bit value: what lies outside is refused, not wrapped.
+        {"above 32 bits", "<0>10.1.2.3", "<2>4294967297", kMibBadDigit, 7, false},
+        {"one above the largest", "<0>10.1.2.3", "<2>2147483648", kMibBadDigit, 7, false},
+        {"one below the smallest", "<0>10.1.2.3", "<2>-2147483649", kMibBadDigit, 7, false},
+        {"largest", "<0>10.1.2.3", "<2>2147483647", 0, 2147483647, true},
+        {"smallest", "<0>10.1.2.3", "<2>-2147483648", 0, -2147483647 - 1, true},
+        {"not a number", "<0>10.1.2.3", "<2>12x", kMibBadDigit, 7, false},
+        {"no digits", "<0>10.1.2.3", "<2>-", kMibBadDigit, 7, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -196,7 +206,8 @@ TEST_F(FileTest, NetWareTrapNumbersAsHex) {
     } rows[] = {
         {"our own form", "", 0, "00C0FF0A000D", false},
         {"another number", "<4>0010A4bc0001", 0, "0010A4BC0001", true},
-        {"raw octets", "<4>ABCDEF", 0, "414243444546", true},
+        {"raw octets", "<4>node-1", 0, "6E6F64652D31", true},
+        {"raw octets, odd count of digits", "<4>ABC", 0, "414243", true},
         {"left as it is", "<*>", 0, "00C0FF0A000D", false},
         {"wrong syntax tag", "<2>5", kSnmpWrongSyntax, "00C0FF0A000D", false},
         {"unknown tag", "<9>5", kMibBadTag, "00C0FF0A000D", false},
@@ -242,6 +253,72 @@ TEST_F(FileTest, TokenRingAddressAsHex) {
     ASSERT_EQ(back.GetLocalAddressHex(hex), 0);
     EXPECT_EQ(hex, "000000000000");
     EXPECT_TRUE(back.IsModified(CTokenRingGroup::kLocalAddress));
+}
+
+// Every binary value filed as digits comes back as the same octets, whatever
+// length the receiving unit's value has: save from one, restore into another.
+TEST_F(FileTest, BinaryValuesRestoreExactlyIntoAnotherUnit) {
+    using Bytes = std::vector<BYTE>;
+    auto tokenRing = [](const Bytes& address) {
+        auto g = std::make_unique<CTokenRingGroup>();
+        g->GetVariable(CTokenRingGroup::kLocalAddress)->SetBytes(address.data(), address.size());
+        for (int i : {CTokenRingGroup::kPriority, CTokenRingGroup::kEarlyTokenRelease, CTokenRingGroup::kPacketSize,
+                      CTokenRingGroup::kRouting})
+            g->GetVariable(i)->SetInt(1);
+        return std::unique_ptr<CMibGroup>(std::move(g));
+    };
+    auto ipxTrap = [](int index) {
+        return [index](const Bytes& value) {
+            auto g = std::make_unique<CIpxTrapDestGroup>();
+            const Bytes node(6, 0x11), net(4, 0x22);
+            g->GetVariable(CIpxTrapDestGroup::kNodeAddress)->SetBytes(node.data(), node.size());
+            g->GetVariable(CIpxTrapDestGroup::kNetworkAddress)->SetBytes(net.data(), net.size());
+            g->GetVariable(index)->SetBytes(value.data(), value.size());
+            for (int i : {CIpxTrapDestGroup::kUnshown, CIpxTrapDestGroup::kPrinterTraps,
+                          CIpxTrapDestGroup::kPortsToTrap})
+                g->GetVariable(i)->SetInt(3);
+            return std::unique_ptr<CMibGroup>(std::move(g));
+        };
+    };
+    const struct Row {
+        const char* name;
+        std::function<std::unique_ptr<CMibGroup>(const Bytes&)> make;
+        int index;
+        Bytes saved, held;  // the first unit's value, the second's before the restore
+    } rows[] = {
+        {"Token Ring address into eight octets", tokenRing, CTokenRingGroup::kLocalAddress,
+         {0x40, 0, 0, 0, 0, 0x01}, Bytes(8, 0x40)},
+        {"Token Ring address into none", tokenRing, CTokenRingGroup::kLocalAddress, {0x40, 0, 0, 0, 0, 0x01}, {}},
+        {"empty Token Ring address", tokenRing, CTokenRingGroup::kLocalAddress, {}, {0x40, 1, 2, 3, 4, 5}},
+        {"trap node into three octets", ipxTrap(CIpxTrapDestGroup::kNodeAddress),
+         CIpxTrapDestGroup::kNodeAddress, {0x00, 0xC0, 0xFF, 0x0A, 0x00, 0x0D}, {0xAB, 0xCD, 0xEF}},
+        {"trap node of digits' own codes", ipxTrap(CIpxTrapDestGroup::kNodeAddress),
+         CIpxTrapDestGroup::kNodeAddress, {'4', '1', '4', '2', '4', '3'}, Bytes(12, 0)},
+        {"trap network into six octets", ipxTrap(CIpxTrapDestGroup::kNetworkAddress),
+         CIpxTrapDestGroup::kNetworkAddress, {0xDE, 0xAD, 0x00, 0x01}, Bytes(6, 0x7F)},
+        {"128-octet trap network", ipxTrap(CIpxTrapDestGroup::kNetworkAddress),
+         CIpxTrapDestGroup::kNetworkAddress, Bytes(128, 0xA5), {1, 2, 3, 4}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::remove(file.c_str());
+        auto first = row.make(row.saved);
+        ASSERT_EQ(first->SaveToFile("S", file.c_str()), 0);
+        auto second = row.make(row.held);
+        ASSERT_EQ(second->LoadFromFile("S", file.c_str()), 0);
+        for (int i = 0; i < first->GetVariableCount(); ++i) {
+            Bytes want, got;
+            first->GetVariable(i)->GetBytes(want);
+            second->GetVariable(i)->GetBytes(got);
+            if (!first->IsExcluded(i)) {
+                EXPECT_EQ(got, want) << i;
+            }
+        }
+        EXPECT_EQ(second->IsModified(row.index), row.saved != row.held);
+    }
+    // A value longer than its digits can carry whole is refused, never cut.
+    auto tooLong = ipxTrap(CIpxTrapDestGroup::kNetworkAddress)(Bytes(129, 1));
+    EXPECT_EQ(tooLong->SaveToFile("S", file.c_str()), kSnmpNoValue);
 }
 
 TEST_F(FileTest, WriteOnlyValuesOnlyWhenTyped) {

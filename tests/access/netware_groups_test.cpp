@@ -321,6 +321,11 @@ TEST_F(NetWareGroupTest, NdsGroupReadsWritesAndFilesTheName) {
     EXPECT_EQ(ReadPrivateProfileString("NDS", Full(".6.3.2.4.14.0").c_str(), "", file.c_str()),
               "<4>ACME_TREE");
     EXPECT_EQ(ReadPrivateProfileString("NDS", Full(".1.5.0").c_str(), "none", file.c_str()), "none");
+    // A group never read (no NetWare client) files no name at all.
+    const std::string unreadFile = File("nds_unread.cfg");
+    CNdsGroup unread;
+    ASSERT_EQ(unread.SaveToFileId(IDS_SECTION_NDS, unreadFile.c_str()), 0);
+    EXPECT_EQ(ReadPrivateProfileString("NDS", key.c_str(), "none", unreadFile.c_str()), "none");
 
     const struct {
         const char* name;
@@ -335,8 +340,10 @@ TEST_F(NetWareGroupTest, NdsGroupReadsWritesAndFilesTheName) {
         {"Windows-1252", "<4>PS\x80\xC9", 0, U16(u"PS\u20AC\u00C9"), true},
         {"255 characters", nullptr, 0, "", false},
         {"256 characters", nullptr, kSnmpNoValue, U16(u"PS\u00C9.ACME"), false},
-        {"\"<4\"", "<4", kMibBadTag, U16(u"PS\u00C9.ACME"), false},
-        {"\"<2>5\"", "<2>5", kMibBadTag, U16(u"PS\u00C9.ACME"), false},
+        // Whatever stands in the tag's place is skipped; the section goes on.
+        {"\"<4\"", "<4", 0, "", true},
+        {"\"<2>5\"", "<2>5", 0, U16(u"5"), true},
+        {"no tag", "ACME-PS1", 0, U16(u"E-PS1"), true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -350,9 +357,13 @@ TEST_F(NetWareGroupTest, NdsGroupReadsWritesAndFilesTheName) {
         }
         WritePrivateProfileString("NDS", key.c_str(), value.empty() ? nullptr : value.c_str(),
                                   file.c_str());
+        WritePrivateProfileString("NDS", Full(".6.3.2.4.15.0").c_str(), "<4>FS9", file.c_str());
         CNdsGroup restored;
         ASSERT_EQ(restored.Refresh(*session), 0);
         EXPECT_EQ(restored.LoadFromFileId(IDS_SECTION_NDS, file.c_str()), row.rc);
+        std::string server;
+        ASSERT_EQ(restored.GetFileServer(server), 0);
+        EXPECT_EQ(server, "FS9");
         std::vector<BYTE> got;
         restored.GetVariable(CNdsGroup::kPrintServerName)->GetBytes(got);
         EXPECT_EQ(std::string(got.begin(), got.end()), octets);

@@ -200,6 +200,17 @@ TEST_F(NetWareSearchTest, NetworkAndSerialEntries) {
     EXPECT_EQ(found.QueryBySerial("6"), 0);
     EXPECT_EQ(found.GetStatusText(text, 255), 0);
     EXPECT_EQ(text, "Printer 1: On-line\nGeneral Status: None");
+
+    // Its unit goes silent (resetting): the record keeps what it last told,
+    // and its status becomes No Response.
+    a.Stop();
+    EXPECT_NE(found.Query(nullptr), 0);
+    EXPECT_FALSE(found.HasReplied());
+    EXPECT_EQ(found.GetGeneralStatus(), STATUS_NO_RESPONSE);
+    EXPECT_STREQ(found.GetColumnText(COL_NW_NAME), "QKP6");
+    EXPECT_STREQ(found.GetColumnText(COL_HW_ADDRESS), "001122000006");
+    EXPECT_STREQ(found.GetColumnText(COL_NETWORK_NUMBER), "0000ABCD");
+    EXPECT_STREQ(found.GetColumnText(COL_STATUS), "Error");
 }
 
 TEST_F(NetWareSearchTest, ReplyFormatsOfTheUnits) {

@@ -20,6 +20,7 @@
 #include "platform/net/winsock.h"
 #include "res/message_ids.h"
 #include "sim/farm.h"
+#include "tests/support/loopback.h"
 
 namespace testdiscovery {
 
@@ -68,7 +69,13 @@ protected:
         ws::WSACleanup();
     }
     // A farm on a port of this process's own range.
-    std::unique_ptr<sim::SimFarm> MakeFarm(int portOffset, std::string shared = "127.255.255.255");
+    std::unique_ptr<sim::SimFarm> MakeFarm(int portOffset, std::string shared = "127.255.255.255") {
+        sim::SimFarm::Options options;
+        options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase() + portOffset);
+        options.sharedAddress = std::move(shared);
+        g_nDiscoveryPort = options.port;
+        return std::make_unique<sim::SimFarm>(options);
+    }
     // Runs a whole search to its end.
     void Search(CIpSearchList& list, const CSearchSettings& settings) {
         list.StartSearch(settings);

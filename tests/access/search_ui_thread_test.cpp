@@ -13,14 +13,6 @@
 
 using namespace testdiscovery;
 
-std::unique_ptr<sim::SimFarm> SearchTest::MakeFarm(int portOffset, std::string shared) {
-    sim::SimFarm::Options options;
-    options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase() + portOffset);
-    options.sharedAddress = std::move(shared);
-    g_nDiscoveryPort = options.port;
-    return std::make_unique<sim::SimFarm>(options);
-}
-
 TEST_F(SearchTest, FindOrAddAndSearchFromTheUserInterfaceThread) {
     ASSERT_TRUE(IsUiThread());
     auto farm = MakeFarm(0);

@@ -80,10 +80,11 @@ TEST_F(SerialSearchTest, OneRecordPerListedPortDeadPortsNoResponse) {
         const char* name;
         int ports;
         DWORD general;
+        const char* status;  // of port 0; No Response is an error with the default masks
     } rows[] = {
-        {"COM1", TRUE, "001122000001", "Simulated", 1, 0},
-        {"COM2", FALSE, "", "", 1, STATUS_NO_RESPONSE},
-        {"COM3", TRUE, "001122000003", "Second", 2, 0},
+        {"COM1", TRUE, "001122000001", "Simulated", 1, 0, "Good"},
+        {"COM2", FALSE, "", "", 1, STATUS_NO_RESPONSE, "Error"},
+        {"COM3", TRUE, "001122000003", "Second", 2, 0, "Good"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.port);
@@ -94,6 +95,7 @@ TEST_F(SerialSearchTest, OneRecordPerListedPortDeadPortsNoResponse) {
         EXPECT_STREQ(r->GetColumnText(COL_SYSTEM_NAME), row.name);
         EXPECT_EQ(r->GetPortCount(), row.ports);
         EXPECT_EQ(r->GetGeneralStatus(), row.general);
+        EXPECT_STREQ(r->GetColumnText(COL_STATUS), row.status);
         EXPECT_EQ(r->GetColumnText(COL_IP_ADDRESS) != nullptr, true);
     }
     // The second port of COM3's unit is off-line with paper out.
@@ -203,6 +205,19 @@ TEST_F(SerialSearchTest, StatusTextAndRetryOfTheRecord) {
               "Printer 3: On-line: Paper Jam\nGeneral Status: None");
     EXPECT_STREQ(record.GetColumnText(COL_SERIAL_PORT), "COM6");
     EXPECT_STREQ(record.GetQueryAddress(), "COM6");
+
+    // Its unit goes silent (resetting): the record keeps what it last told,
+    // and its status becomes No Response.
+    m_links.back()->Stop();
+    EXPECT_EQ(record.Query(nullptr), -1);
+    EXPECT_FALSE(record.HasReplied());
+    EXPECT_EQ(record.GetGeneralStatus(), STATUS_NO_RESPONSE);
+    EXPECT_STREQ(record.GetColumnText(COL_SYSTEM_NAME), "Simulated");
+    EXPECT_STREQ(record.GetColumnText(COL_HW_ADDRESS), "001122000006");
+    EXPECT_STREQ(record.GetColumnText(COL_STATUS), "Error");
+    EXPECT_EQ(record.GetPortCount(), 3);
+    EXPECT_STREQ(record.GetColumnText(COL_PORT_NAME), "A");
+
     Dead(7);
     CSerialPrintServer dead(&wait);
     EXPECT_EQ(dead.QueryWithRetry(0, "COM7"), -1);

@@ -33,6 +33,7 @@
 #include "platform/net/winsock.h"
 #include "platform/ui/check_list_box.h"
 #include "platform/ui/scripted_hooks.h"
+#include "platform/ui/user_input.h"
 #include "res/string_table.h"
 #include "sim/farm.h"
 #include "sim/mib/device_unit.h"
@@ -157,7 +158,8 @@ TEST_F(ConfigPagesE2eTest, EachPageEditsAndSavesOnlyWhatChanged) {
         auto* list = dynamic_cast<CCheckListBox*>(protocols->GetDlgItem(CProtocolsModel::IDC_PROTOCOLS));
         ASSERT_TRUE(list);
         EXPECT_FALSE(list->IsEnabled(0));  // TCP/IP carries this very session
-        list->SetCheck(2, BST_CHECKED);    // VINES on
+        EXPECT_EQ(list->GetCheck(2), BST_UNCHECKED);
+        uiinput::ClickCheckBox(*list, 2);  // VINES on
         ASSERT_TRUE(s.SetActivePage(etherTalk));
         // Typed "*" is dropped with a beep; the zone takes a lone "*".
         CWnd* name = etherTalk->GetDlgItem(CEtherTalkModel::IDC_NAME);
@@ -258,8 +260,8 @@ TEST_F(ConfigPagesE2eTest, RestoreOfSomeItemsAndOfAll) {
             auto* list = dynamic_cast<CCheckListBox*>(d.GetDlgItem(CResetDlgModel::IDC_ITEMS));
             ASSERT_TRUE(list);
             ASSERT_EQ(list->GetCount(), 5);
-            for (int i : row.items) list->SetCheck(i, BST_CHECKED);
-            d.GetButton(CResetDlgModel::IDC_RESTORE)->Click();
+            for (int i : row.items) uiinput::ClickCheckBox(*list, i);
+            uiinput::ClickButton(*d.GetButton(CResetDlgModel::IDC_RESTORE));
             if (d.ContinueModal()) d.GetButton(IDCANCEL)->Click();
         });
         if (row.items.empty())

@@ -5,7 +5,7 @@ corvane_test(config_page_base_test FOLDER config TIER gui
   LIBS corvane_config corvane_ui_testing
   GUI)
 corvane_test(config_sheet_test FOLDER config TIER e2e
-  SOURCES config_sheet_test.cpp
+  SOURCES config_sheet_test.cpp adv_tcp_ip_dlg_test.cpp
   LIBS corvane_config corvane_ui_testing corvane_sim
   GUI)
 corvane_test(config_page_models_test FOLDER config TIER e2e

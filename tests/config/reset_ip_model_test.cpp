@@ -7,10 +7,13 @@
 #include "access/discovery_datagram.h"
 #include "access/discovery_settings.h"
 #include "access/mib_settings.h"
+#include "access/please_wait_dlg.h"
 #include "config/config_pause.h"
 #include "config/enter_ip_address_model.h"
 #include "config/reset_dlg_model.h"
 #include "config/setup_unlisted_ip_model.h"
+#include "platform/core/message_queue.h"
+#include "platform/core/msg_target.h"
 #include "platform/net/winsock.h"
 #include "sim/farm.h"
 #include "tests/config/page_model_fixture.h"
@@ -271,6 +274,49 @@ TEST(SetAddressRequest, BothFormsNameTheSameUnit) {
     EXPECT_EQ(std::vector<BYTE>(byHw, byHw + kSetAddressRequestSize), expected);
     EXPECT_EQ(std::vector<BYTE>(bySerial, bySerial + kSetAddressRequestSize), expected);
     EXPECT_FALSE(BuildSetAddressRequest(DWORD{1}, "10.1.2", bySerial));
+}
+
+// --- Pauses ------------------------------------------------------------------
+
+// A pause keeps the thread's messages flowing for its whole length, in the
+// wait window or without one; the window's Cancel ends it early.
+TEST(ConfigPauseTest, MessagesAreHandledWhileItLasts) {
+    struct Recorder : CMsgTarget {
+        LRESULT WindowProc(UINT message, WPARAM, LPARAM) override {
+            if (message == WM_USER + 5) handled = GetTickCount();
+            return 0;
+        }
+        DWORD handled = 0;
+    };
+    constexpr DWORD kPauseMs = 400;
+    for (const bool withWindow : {true, false}) {
+        SCOPED_TRACE(withWindow ? "wait window" : "no wait window");
+        CPleaseWaitDlg wait(0, FALSE);
+        Recorder target;
+        const HWND hwnd = target.GetSafeHwnd();
+        std::thread poster([hwnd] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            PostMessage(hwnd, WM_USER + 5);
+        });
+        const DWORD start = GetTickCount();
+        ConfigPause(kPauseMs, withWindow ? &wait : nullptr);
+        const DWORD ended = GetTickCount();
+        poster.join();
+        ASSERT_NE(target.handled, 0u) << "the posted message waited for the pause to end";
+        EXPECT_LE(target.handled, ended);
+        EXPECT_GE(ended - start, kPauseMs);
+    }
+
+    CPleaseWaitDlg wait(0, FALSE);
+    const HWND hwnd = wait.GetSafeHwnd();
+    std::thread cancel([hwnd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PostMessage(hwnd, WM_COMMAND, 2);
+    });
+    const DWORD start = GetTickCount();
+    ConfigPause(30000, &wait);
+    cancel.join();
+    EXPECT_LT(GetTickCount() - start, 30000u);
 }
 
 }  // namespace

@@ -20,11 +20,13 @@
 #include "config/multi_config_dlg.h"
 #include "config/multi_config_list.h"
 #include "config/wz_wizard_sheet.h"
+#include "platform/ui/check_list_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ip_address_ctrl.h"
 #include "platform/ui/layout_walk.h"
 #include "platform/ui/scripted_hooks.h"
 #include "platform/ui/static_link.h"
+#include "platform/ui/user_input.h"
 #include "res/resource_ids.h"
 #include "tests/access/mib_sim_fixture.h"
 
@@ -72,6 +74,9 @@ protected:
         unsigned a, b, c, d;
         ASSERT_EQ(std::sscanf(dotted.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d), 4);
         ip->SetAddress(static_cast<BYTE>(a), static_cast<BYTE>(b), static_cast<BYTE>(c), static_cast<BYTE>(d));
+    }
+    static CCheckListBox* Protocols(CWzWizardSheet& sheet) {
+        return dynamic_cast<CCheckListBox*>(sheet.m_ProtocolDlg.GetDlgItem(CWzProtocolModel::IDC_PROTOCOLS));
     }
     static UINT Active(CWzWizardSheet& sheet) {
         CPropertyPage* p = sheet.GetActivePage();
@@ -139,14 +144,15 @@ TEST_F(WizardTest, UncheckedEtherTalkIsSkippedBackFollowsTheListAndCancelWritesN
         ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
         ASSERT_EQ(Active(sheet), IDD_WZ_PROTOCOL);
         // TCP/IP reaches the unit: checked and locked; Lan Manager is not listed.
-        CWzProtocolModel& model = sheet.m_ProtocolDlg.Model();
-        sheet.m_ProtocolDlg.PullControls();
-        ASSERT_EQ(model.m_ctl.Count(CWzProtocolModel::IDC_PROTOCOLS), 2);
-        EXPECT_EQ(model.m_ctl.ItemText(CWzProtocolModel::IDC_PROTOCOLS, 0), "TCP/IP");
-        EXPECT_FALSE(model.m_ctl.Item(CWzProtocolModel::IDC_PROTOCOLS, 0)->enabled);
-        EXPECT_EQ(model.m_ctl.ItemText(CWzProtocolModel::IDC_PROTOCOLS, 1), "EtherTalk");
-        model.m_ctl.Item(CWzProtocolModel::IDC_PROTOCOLS, 1)->check = 0;
-        sheet.m_ProtocolDlg.PushControls();
+        CCheckListBox* list = Protocols(sheet);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 2);
+        EXPECT_EQ(list->GetText(0), "TCP/IP");
+        EXPECT_FALSE(list->IsEnabled(0));
+        EXPECT_EQ(list->GetText(1), "EtherTalk");
+        EXPECT_EQ(list->GetCheck(1), BST_CHECKED);
+        uiinput::ClickCheckBox(*list, 1);
+        EXPECT_EQ(list->GetCheck(1), BST_UNCHECKED);
         ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
         ASSERT_EQ(Active(sheet), IDD_WZ_TCPIP);
         ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
@@ -166,6 +172,37 @@ TEST_F(WizardTest, UncheckedEtherTalkIsSkippedBackFollowsTheListAndCancelWritesN
     char buf[33];
     EXPECT_EQ(sheet.GetNewIpAddress(buf, sizeof buf), 0);
     EXPECT_EQ(std::string(buf), address);
+}
+
+TEST_F(WizardTest, AProtocolOffOnTheUnitIsCheckedByMouseAndTheUnitHoldsIt) {
+    Start(std::string(kUnit) + "value..6.3.5.2.0=1\n", 4);  // EtherTalk off
+    CWzWizardSheet sheet("Wizard");
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_PROTOCOL);
+        CCheckListBox* list = Protocols(sheet);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetText(1), "EtherTalk");
+        EXPECT_EQ(list->GetCheck(1), BST_UNCHECKED);
+        uiinput::ClickCheckBox(*list, 1);
+        EXPECT_EQ(list->GetCheck(1), BST_CHECKED);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_TCPIP);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_ETHERTALK);  // the page of the protocol just switched on
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
+        ClearLog();
+        ASSERT_TRUE(sheet.PressButton(PSBTN_FINISH));
+    });
+    EXPECT_EQ(sheet.Run(&target, 0), 0);
+    m_ui.Verify();
+    for (int i = 0; i < 50 && (unit->IsSilent() || unit->ResetCount() == 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(unit->ResetCount(), 1);
+    auto enabled = unit->Find(".6.3.5.2.0");
+    ASSERT_TRUE(enabled.has_value());
+    EXPECT_EQ(enabled->m_value.m_integer, 2);
 }
 
 TEST_F(WizardTest, ABadPermanentAddressStaysOnThePageAndNothingIsSent) {

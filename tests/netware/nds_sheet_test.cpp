@@ -20,6 +20,7 @@
 #include "netware/nds_printer_model.h"
 #include "netware/select_nds_object_dlg.h"
 #include "platform/ui/layout_walk.h"
+#include "platform/ui/user_input.h"
 #include "platform/ui/list_ctrl.h"
 #include "res/command_ids.h"
 #include "res/resource_ids.h"
@@ -105,8 +106,11 @@ protected:
             layoutwalk::ExpectCleanLayout(d, "Select Object");
             ASSERT_GT(select.ObjectList()->GetItemCount(), row);
             EXPECT_EQ(select.ObjectList()->GetItemText(row, 0), shown);
-            select.ClickObject(row);
-            select.GetButton(IDOK)->Click();
+            // One click chooses: the name is shown and OK is enabled.
+            uiinput::ClickItem(*select.ObjectList(), row);
+            EXPECT_EQ(select.GetDlgItemText(CSelectNdsObjectDlg::IDC_SELECTED), shown);
+            EXPECT_TRUE(select.GetDlgItem(IDOK)->IsWindowEnabled());
+            uiinput::ClickButton(*select.GetButton(IDOK));
         });
     }
 

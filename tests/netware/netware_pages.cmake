@@ -7,9 +7,10 @@ target_compile_definitions(netware_page_models_test PRIVATE
 add_dependencies(netware_page_models_test corvane_nwapi)
 set_property(TEST netware_page_models_test APPEND PROPERTY ENVIRONMENT ${nw_standin_env})
 
+find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 corvane_test(netware_pages_gui_test FOLDER netware TIER gui GUI
   SOURCES netware_pages_gui_test.cpp netware_sheet_flows_test.cpp
-  LIBS corvane_netware corvane_netsim corvane_sim corvane_ui_testing)
+  LIBS corvane_netware corvane_netsim corvane_sim corvane_ui_testing Qt6::Test)
 target_compile_definitions(netware_pages_gui_test PRIVATE
   NW_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data/netware_files")
 add_dependencies(netware_pages_gui_test corvane_nwapi)

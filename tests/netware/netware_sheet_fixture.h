@@ -83,10 +83,11 @@ protected:
     }
 
     // The sheet's save to a file, with the NetWare password typed into the
-    // Write Only Information dialog (empty: none).
-    void SaveSheetToFile(const std::string& file, const std::string& password) {
+    // Write Only Information dialog (empty: none); netWareEnabled 0 is a
+    // workstation without the NetWare client.
+    void SaveSheetToFile(const std::string& file, const std::string& password, int netWareEnabled = 1) {
         CConfigPropSheet sheet("Print Server Configuration - " + address);
-        ASSERT_EQ(sheet.Init(&target, 1, 0, file.c_str()), 0);
+        ASSERT_EQ(sheet.Init(&target, netWareEnabled, 0, file.c_str()), 0);
         ui.ExpectDialog(IDD_WRITE_ONLY_INFO, [&](CDialog& d) {
             d.SetDlgItemText(kNetWarePasswordEdit, password);
             d.GetButton(IDOK)->Click();

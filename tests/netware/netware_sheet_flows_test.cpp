@@ -9,7 +9,10 @@
 #include <map>
 #include <string>
 
+#include <QTest>
+
 #include "platform/registry/private_profile.h"
+#include "sim/links/ipx_link.h"
 #include "tests/netware/netware_sheet_fixture.h"
 
 using namespace nwtest;
@@ -113,6 +116,44 @@ TEST_F(NetWareSheetFlowTest, RPrinterNumberSevenWritesQueue007AndPrint007) {
     EXPECT_EQ(unit->ResetCount(), 1);  // the queue assignments changed
     EXPECT_EQ(testsupport::ReadBytes(Fs1("QUEUE.007")), QueueRecord("Q2"));
     EXPECT_EQ(testsupport::ReadBytes(Fs1("PRINT.007")), HexFile("print_007_new.hex"));
+}
+
+// The user empties the printer number or types one beyond 255, leaves the
+// field, chooses PServer (the field hides) and presses OK: only a number the
+// unit can hold is taken.
+TEST_F(NetWareSheetFlowTest, APrinterNumberOutsideAByteNeverReachesTheUnit) {
+    const struct {
+        const char* typed;
+        const char* held;  // the unit's printer number afterwards
+    } rows[] = {{"", "255"}, {"256", "255"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("typed \"") + row.typed + "\"");
+        auto p = Unit(5, 3);
+        p.values[".6.3.2.4.10.1.5.1"] = "FS1";  // RPrinter's default file server
+        StartSheetUnit(p);
+        RunSheetWithOk([&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage&) {
+            ASSERT_TRUE(s.SetActivePage(&netware));
+            ASSERT_EQ(netware.IsDlgButtonChecked(N::IDC_RPRINTER), BST_CHECKED);
+            QWidget* edit = netware.GetDlgItem(N::IDC_PRINTER_NUMBER)->GetWidget();
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit, &in);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, row.typed);
+            ASSERT_EQ(netware.GetDlgItemText(N::IDC_PRINTER_NUMBER), row.typed);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit, &out);
+            QWidget* pserver = netware.GetDlgItem(N::IDC_PSERVER)->GetWidget();
+            QTest::mouseClick(pserver, Qt::LeftButton, {}, QPoint(8, pserver->height() / 2));
+            ASSERT_EQ(netware.IsDlgButtonChecked(N::IDC_PSERVER), BST_CHECKED);
+            ASSERT_FALSE(netware.GetDlgItem(N::IDC_PRINTER_NUMBER)->IsWindowVisible());
+        });
+        EXPECT_EQ(Value(".6.3.2.4.10.1.3.1"), row.held);
+        for (const auto& [oid, value] : SetValues())
+            if (oid == ".6.3.2.4.10.1.3.1") {
+                EXPECT_EQ(value, row.held);
+            }
+    }
 }
 
 TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
@@ -249,6 +290,44 @@ TEST_F(NetWareSheetFlowTest, NetWareSectionsSavedFromOneUnitRestoreIntoAnother) 
         EXPECT_EQ(restored, saved);
         EXPECT_EQ(SetValues()[".6.3.2.4.5.0"], "nwpass");
     }
+}
+
+// A file saved from one unit restores into a second unit of the same profile
+// with no error, with the NetWare client on the workstation or without it.
+TEST_F(NetWareSheetFlowTest, FilesRestoreBetweenUnitsOfOneProfileWithoutError) {
+    const struct {
+        const char* profile;
+        int client;
+    } rows[] = {{"full", 0}, {"full", 1}, {"tokenring", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.profile) + (row.client ? " with" : " without") + " the NetWare client");
+        auto first = Profile(row.profile);
+        first.values["1.3.6.1.2.1.1.6.0"] = "Room 7";
+        StartSheetUnit(first);
+        const std::string file = FreshFile(std::string("round_trip_") + row.profile + ".cfg");
+        SaveSheetToFile(file, "", row.client);
+        StartSheetUnit(Profile(row.profile));
+        CConfigPropSheet sheet("Print Server Configuration - " + address);
+        ASSERT_EQ(sheet.Init(&target, row.client, 0, file.c_str()), 0);
+        EXPECT_EQ(sheet.RestoreFromFile(), 0);  // a 5356 box would fail the hooks
+        ui.Verify();
+    }
+}
+
+// The NDS names of a hand-written file, restored into a unit that also has its
+// IPX side on the same agent (as psim runs it), are on the unit after OK.
+TEST_F(NetWareSheetFlowTest, NdsNamesRestoredIntoAUnitWithItsIpxSideAreWritten) {
+    StartSheetUnit(Unit(5, 2));
+    sim::SimUnit face(sim::SimHwAddress(2), address);
+    sim::SimIpxLink ipxSide(face, {}, unit->SharedAgent());
+    const std::string file = FreshFile("nds_names.cfg");
+    for (const auto& [suffix, value] : std::map<std::string, std::string>{
+             {".6.3.2.4.13.0", "<4>CN=PS1.O=ACME"}, {".6.3.2.4.14.0", "<4>ACME_TREE"}, {".6.3.2.4.15.0", "<4>FS1"}})
+        ASSERT_TRUE(WritePrivateProfileString("NDS", Full(suffix).c_str(), value.c_str(), file.c_str()));
+    RunSheetWithOk([](CPropertySheet&, CNetWarePage&, CNetWareBinderyPage&) {}, file.c_str());
+    EXPECT_EQ(Value(".6.3.2.4.13.0"), Utf16("CN=PS1.O=ACME"));
+    EXPECT_EQ(Value(".6.3.2.4.14.0"), "ACME_TREE");
+    EXPECT_EQ(Value(".6.3.2.4.15.0"), "FS1");
 }
 
 // A file of an NPrinter unit restored into a PServer unit: the NetWare page

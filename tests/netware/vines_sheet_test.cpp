@@ -15,6 +15,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/layout_walk.h"
+#include "platform/ui/user_input.h"
 #include "platform/registry/private_profile.h"
 #include "res/resource_ids.h"
 #include "tests/netware/vines_unit_fixture.h"
@@ -83,8 +84,9 @@ TEST_F(VinesSheetTest, BrowsePasswordAndRowThenOk) {
         auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CStreetTalkNameModel::IDC_LIST));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetCount(), 4);
-        list->SetCurSel(list->FindStringExact(-1, "PS1@Sales@Acme"));
-        d.GetButton(IDOK)->Click();
+        uiinput::ClickRow(*list, list->FindStringExact(-1, "PS1@Sales@Acme"));
+        EXPECT_EQ(d.GetDlgItemText(CStreetTalkNameModel::IDC_SELECTED), "PS1@Sales@Acme");
+        uiinput::ClickButton(*d.GetButton(IDOK));
     });
     m_ui.ExpectDialog(IDD_CHANGE_PASSWORD, [](CDialog& d) {
         d.SetDlgItemText(3114, "lab1");

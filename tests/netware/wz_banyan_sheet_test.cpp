@@ -13,6 +13,7 @@
 #include "netware/wz_banyan_dlg.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout_walk.h"
+#include "platform/ui/user_input.h"
 #include "platform/ui/list_ctrl.h"
 #include "res/resource_ids.h"
 #include "tests/netware/vines_unit_fixture.h"
@@ -51,8 +52,9 @@ protected:
     static void Choose(CDialog& d, const std::string& name) {
         auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CStreetTalkNameModel::IDC_LIST));
         ASSERT_NE(list, nullptr);
-        list->SetCurSel(list->FindStringExact(-1, name));
-        d.GetButton(IDOK)->Click();
+        uiinput::ClickRow(*list, list->FindStringExact(-1, name));
+        EXPECT_EQ(d.GetDlgItemText(CStreetTalkNameModel::IDC_SELECTED), name);
+        uiinput::ClickButton(*d.GetButton(IDOK));
     }
     // A read-only page: the status text, every entry control disabled, Next
     // passes without a check and Finish writes nothing.

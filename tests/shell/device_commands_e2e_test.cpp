@@ -11,6 +11,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <QAction>
+#include <QTest>
+
 #include "access/error_report.h"
 #include "access/mib_settings.h"
 #include "config/config_pause.h"
@@ -24,6 +27,7 @@
 #include "config/wz_wizard_sheet.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ip_address_ctrl.h"
+#include "platform/ui/user_input.h"
 #include "res/resource_ids.h"
 #include "platform/registry/private_profile.h"
 #include "res/command_ids.h"
@@ -32,6 +36,8 @@
 #include "access/snmp_var.h"
 #include "shell/config_command_factory.h"
 #include "shell/device_commands.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
 #include "shell/zedra32_view.h"
 #include "sim/agent/agent_ber.h"
 #include "sim/mib/device_unit.h"
@@ -306,12 +312,24 @@ TEST_F(DeviceCommandsE2eTest, MultipleConfigurationWritesItsLog) {
     WriteProfileString("Access\\IP", "All", LoopbackAddress(3).c_str());
     StartProgram();
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
-    for (int row = 0; row < List().GetItemCount(); ++row) List().SetCheck(row, TRUE);
+    Frame().GetWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame().GetWindow()));
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        uiinput::ClickItemCheck(List(), row);
+        EXPECT_TRUE(List().GetCheck(row)) << row;
+    }
+    // On a desktop the dialog, the wait window and the boxes leave the focus
+    // elsewhere; the command gives it back to the list.
+    Frame().GetLeftView()->SetFocus();
     RunMultiConfigAgainstCopy(*app, *ui, CMultiConfigModel::IDC_TCPIP,
                               "1 configured units are resetting.\nThey are unreachable until reinitialization is "
                               "complete.\n\nView the results of the multi-unit configuration?",
                               IDYES, "multi_config_log");
     EXPECT_TRUE(errors.empty()) << errors.front();
+    // The rows are still checked: both multi-select commands stay at hand.
+    Frame().UpdateCommandUI();
+    for (UINT id : {ID_DEVICE_MULTI_CONFIG, ID_DEVICE_RESET})
+        for (QAction* a : Frame().GetCommands().GetActions(id)) EXPECT_TRUE(a->isEnabled()) << id;
 
     // A took the setting and was reset once; B and C were not touched.
     const auto timeout = farm->Mib(0)->Find(".6.3.1.4.8.0");
@@ -417,14 +435,19 @@ TEST_F(DeviceCommandsE2eTest, SetupUnlistedIpListsTheUnitItReached) {
 TEST_F(DeviceCommandsE2eTest, ResetOfCheckedRows) {
     sim::SimFaults telnetOnly;
     telnetOnly.formatByte = 2;
-    StartUnits({{"A", {}}, {"B", {}}, {"C", telnetOnly}});
-    // B refuses the access list's community.
+    StartUnits({{"A", {}}, {"B", {}}, {"C", telnetOnly}, {"D", {}}});
+    // B refuses the access list's communities; D reads with its GET one but
+    // drops the Set, whose community it does not have.
     WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Get").c_str(), "wrong");
     WriteProfileString("Access\\IP", (LoopbackAddress(3) + "Set").c_str(), "wrong");
-    WriteProfileString("Access\\IP", "All", LoopbackAddress(3).c_str());
+    WriteProfileString("Access\\IP", (LoopbackAddress(5) + "Get").c_str(),
+                       farm->Mib(3)->ActiveGetCommunity().c_str());
+    WriteProfileString("Access\\IP", (LoopbackAddress(5) + "Set").c_str(), "wrong");
+    WriteProfileString("Access\\IP", "All", (LoopbackAddress(3) + "," + LoopbackAddress(5)).c_str());
     StartProgram();
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
-    for (const char* name : {"A", "B", "C"}) List().SetCheck(RowOf(name), TRUE);
+    for (const char* name : {"A", "B", "C", "D"}) uiinput::ClickItemCheck(List(), RowOf(name));
+    for (const char* name : {"A", "B", "C", "D"}) EXPECT_TRUE(List().GetCheck(RowOf(name))) << name;
 
     ui->ExpectBox(6151, IDYES);
     ui->ExpectBox(6152, IDOK);
@@ -432,18 +455,18 @@ TEST_F(DeviceCommandsE2eTest, ResetOfCheckedRows) {
     ui->Verify();
     const auto boxes = ui->Boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Reset the 3 selected devices now?");
+    EXPECT_EQ(boxes[0].text, "Reset the 4 selected devices now?");
     EXPECT_EQ(boxes[1].text,
-              "Reset Summary:\n\n\t3 list items selected.\n\t2 devices received reset commands.\n\t1 errors "
+              "Reset Summary:\n\n\t4 list items selected.\n\t3 devices received reset commands.\n\t2 errors "
               "detected.\n\nResetting devices will be unreachable until reinitialization is complete.");
     EXPECT_EQ(farm->Mib(0)->ResetCount(), 1);
     EXPECT_EQ(farm->Mib(1)->ResetCount(), 0);
     EXPECT_EQ(farm->Mib(2)->ResetCount(), 0);
+    EXPECT_EQ(farm->Mib(3)->ResetCount(), 0);
 
     // One checked row: the single-device command, out of multi-select mode.
-    Frame().GetWindow()->activateWindow();
-    List().SetFocus();
-    for (const char* name : {"B", "C"}) List().SetCheck(RowOf(name), FALSE);
+    for (const char* name : {"B", "C", "D"}) uiinput::ClickItemCheck(List(), RowOf(name));
+    for (const char* name : {"B", "C", "D"}) EXPECT_FALSE(List().GetCheck(RowOf(name))) << name;
     ui->ExpectBox(5039, IDOK);
     ui->ExpectDialog(CResetDlgModel::IDD, IDCANCEL);
     EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESET));

@@ -14,6 +14,7 @@
 #include "access/error_report.h"
 #include "config/config_pause.h"
 #include "config/multi_config_model.h"
+#include "config/wz_wizard_sheet.h"
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_hub.h"
 #include "platform/serial/comm_port.h"
@@ -286,6 +287,64 @@ TEST_F(DeviceCommandsLinksTest, MultipleConfigurationOverIpxWritesItsLog) {
     const std::string prefix = mibs[0]->Enterprise();
     EXPECT_EQ(SetOids(*mibs[0]), (std::vector<std::string>{prefix + ".6.3.1.4.8.0", prefix + ".2.2.0"}));
     EXPECT_TRUE(SetOids(*mibs[1]).empty());
+}
+
+// A TCP/IP unit reachable over UDP only, while the IPX hub and the NetWare
+// stand-ins are in use beside units on the hub that answer discovery too (as
+// psim starts them, every protocol in their MIB): the wizard reads the unit
+// over UDP with the communities it reported, and asks for none.
+TEST_F(DeviceCommandsLinksTest, WizardOnAUdpUnitBesideTheHub) {
+    // psim's own device MIB: every protocol, NetWare and VINES included.
+    auto profile = sim::FindProfile("full");
+    ASSERT_TRUE(profile.has_value());
+    sim::SimFarm::Options options;
+    options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase());
+    options.sharedAddress = "";
+    sim::SimFarm onHub(options);
+    for (int host : {2, 3}) {
+        sim::SimProfile p;
+        p.systemName = "psim-" + std::to_string(host - 1);
+        onHub.AddUnit(LoopbackAddress(host), p);
+        onHub.AttachMib(onHub.Size() - 1, *profile);
+    }
+    ASSERT_TRUE(onHub.Start()) << onHub.Error();
+    for (size_t n = 0; n < onHub.Size(); ++n) {
+        ipxLinks.push_back(std::make_unique<sim::SimIpxLink>(onHub.Unit(n), sim::SimSpxProfile{},
+                                                             onHub.Mib(n)->SharedAgent()));
+        ASSERT_EQ(ipxLinks.back()->Start(), 0);
+        ipxLinks.back()->Register(World());
+    }
+    farm = std::make_unique<sim::SimFarm>(options);
+    sim::SimProfile desk;
+    desk.systemName = "psim-1";
+    farm->AddUnit(LoopbackAddress(10), desk, sim::SimHwAddress(200));
+    sim::CSimDeviceUnit& mib = farm->AttachMib(0, *profile);
+    ASSERT_TRUE(farm->Start()) << farm->Error();
+    WriteProfileString("Access\\IP", "<Default>Get", mib.ActiveGetCommunity().c_str());
+    WriteProfileString("Access\\IP", "<Default>Set", mib.ActiveSetCommunity().c_str());
+
+    Seed();
+    IpView("Lab", {LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(10)});
+    WriteProfileString("General", "CurrentView", "Lab");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    Focus(1, LoopbackAddress(10));
+
+    ui->ExpectDialog(0, [](CDialog& d) {
+        auto* wizard = dynamic_cast<CWzWizardSheet*>(&d);
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_TRUE(wizard->PressButton(PSBTN_CANCEL));
+    });
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_CONFIG_WIZARD));
+    ui->Verify();
+    std::string all;
+    for (const auto& r : reports) all += "[" + r.caption + ": " + r.text + "] ";
+    EXPECT_TRUE(reports.empty()) << all;
+    size_t udp = 0;
+    for (const auto& r : mib.Agent().Requests()) udp += r.m_via == sim::AgentTransport::Udp;
+    EXPECT_GT(udp, 0u) << "the wizard read nothing over UDP";
+    ipxLinks.clear();
+    onHub.Stop();
 }
 
 }  // namespace

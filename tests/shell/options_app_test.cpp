@@ -4,10 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
 #include "access/discovery_settings.h"
 #include "access/ui/error_box_hook.h"
 #include "platform/ui/property_sheet.h"
 #include "res/command_ids.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
 #include "shell/zedra32_view.h"
 #include "tests/shell/app_fixture.h"
 #include "tests/support/scratch.h"
@@ -76,16 +82,33 @@ TEST_F(OptionsAppTest, SearchFocusesAListedUnitAndAddsAnUnlistedOne) {
     ASSERT_TRUE(WaitSearchDone());
     ASSERT_EQ(2, Frame().GetListView()->GetItemCount());
 
+    // The found row is the user's, as after a click: the list has the focus,
+    // the device commands are enabled and the count is the list's.
+    auto chosenAsByClick = [&](const char* count) {
+        Frame().UpdateCommandUI();
+        QWidget* list = Frame().GetListView()->GetWidget();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == list || list->isAncestorOf(focus)));
+        for (QAction* a : Frame().GetCommands().GetActions(ID_DEVICE_CONFIGURATION)) EXPECT_TRUE(a->isEnabled());
+        EXPECT_EQ(Frame().GetStatusBar()->GetPaneText(1), count);
+    };
+    Frame().GetWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame().GetWindow()));
+    Frame().GetLeftView()->SetFocus();  // the user was in the tree
+
     // Listed: focused without a word on the wire.
     const size_t before = farm->ReceivedCount();
     Search(testsupport::LoopbackAddress(3));
     EXPECT_EQ(testsupport::LoopbackAddress(3), FocusedAddress());
     EXPECT_EQ(before, farm->ReceivedCount());
+    chosenAsByClick("Count: 2");
 
     // Not listed but answering: asked, added and focused.
+    Frame().GetLeftView()->SetFocus();
     Search(testsupport::LoopbackAddress(4));
     EXPECT_EQ(3, Frame().GetListView()->GetItemCount());
     EXPECT_EQ(testsupport::LoopbackAddress(4), FocusedAddress());
+    chosenAsByClick("Count: 3");
 
     // Nobody there.
     Search(testsupport::LoopbackAddress(9), 5028);

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "access/discovery_settings.h"
 #include "access/network_info.h"
 #include "access/ui/error_box_hook.h"
 #include "platform/registry/app_profile.h"
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/scripted_hooks.h"
+#include "platform/ui/user_input.h"
 #include "res/command_ids.h"
 #include "shell/app_settings.h"
 #include "shell/options_models.h"
@@ -87,6 +90,42 @@ TEST_F(OptionsTest, DeviceAccessModelSavesOnSwitchAndAddsOnce) {
     EXPECT_EQ("priv", GetProfileString("Access\\IP", "10.2.*Set", ""));
 }
 
+TEST_F(OptionsTest, DeviceAccessShowsTheClickedEntrysCommunities) {
+    WriteProfileString("Access\\IP", "All", "10.1.*,10.2.*");
+    for (const char* e : {"10.1.*", "10.2.*"}) {
+        WriteProfileString("Access\\IP", (std::string(e) + "Get").c_str(), (std::string(e) + "get").c_str());
+        WriteProfileString("Access\\IP", (std::string(e) + "Set").c_str(), (std::string(e) + "set").c_str());
+    }
+    COptionsTargets targets;
+    targets.networkFlags = NETINFO_UDP;
+    ui.ExpectDialog(6079, [&](CDialog& d) {
+        CDialog& access = *Sheet(d).GetActivePage();
+        CListBox& list = *access.GetListBox(1007);
+        auto shown = [&] { return access.GetDlgItemText(1008) + "/" + access.GetDlgItemText(1009); };
+        uiinput::ClickRow(list, 2);
+        EXPECT_EQ("10.2.*get/10.2.*set", shown());
+        uiinput::ClickRow(list, 1);
+        EXPECT_EQ("10.1.*get/10.1.*set", shown());
+        // Typed into the clicked entry, and only there.
+        QWidget* get = access.GetDlgItem(1008)->GetWidget();
+        QTest::mouseClick(get, Qt::LeftButton, {}, get->rect().center());
+        QTest::keyClick(get, Qt::Key_End);
+        QTest::keyClicks(get, "2");
+        uiinput::ClickRow(list, 2);
+        EXPECT_EQ("10.2.*get/10.2.*set", shown());
+        uiinput::ClickRow(list, 1);
+        EXPECT_EQ("10.1.*get2/10.1.*set", shown());
+        d.GetButton(IDOK)->Click();
+    });
+    COptionsPropertySheet sheet(6079, nullptr, 0, targets);
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    ui.Verify();
+    EXPECT_EQ("10.1.*get2", GetProfileString("Access\\IP", "10.1.*Get", ""));
+    EXPECT_EQ("10.1.*set", GetProfileString("Access\\IP", "10.1.*Set", ""));
+    EXPECT_EQ("10.2.*get", GetProfileString("Access\\IP", "10.2.*Get", ""));
+    EXPECT_EQ("10.2.*set", GetProfileString("Access\\IP", "10.2.*Set", ""));
+}
+
 TEST_F(OptionsTest, IconLevelsFromMasksAndBack) {
     // The default Error mask holds F/W Update (0x10000), which no row shows.
     CIconsModel model(0x23E1, 0x30000);
@@ -144,8 +183,8 @@ TEST_F(OptionsTest, SheetStoresEveryPageOnOk) {
         EXPECT_EQ("10.9.*", access.GetListBox(1007)->GetText(1));
         access.SetDlgItemText(1008, "public2");
         // Entry 0 is never deleted.
-        access.GetListBox(1007)->SetCurSel(0);
-        access.SendCommand(1011);
+        uiinput::ClickRow(*access.GetListBox(1007), 0);
+        uiinput::ClickButton(*access.GetButton(1011));
 
         ASSERT_TRUE(sheet.SetActivePage(1));
         CDialog& timeouts = *sheet.GetActivePage();
@@ -156,8 +195,8 @@ TEST_F(OptionsTest, SheetStoresEveryPageOnOk) {
 
         ASSERT_TRUE(sheet.SetActivePage(2));
         auto& icons = static_cast<CIconsPage&>(*sheet.GetActivePage());
-        icons.GetList()->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-        icons.GetButton(1105)->Click();
+        uiinput::ClickItem(*icons.GetList(), 1);
+        uiinput::ClickButton(*icons.GetButton(1105));
         EXPECT_EQ("Error", icons.GetList()->GetItemText(1, 1));
         icons.CheckDlgButton(1094, BST_CHECKED);
 

@@ -5,14 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "access/discovery_settings.h"
 #include "res/command_ids.h"
 #include "res/string_ids_shell.h"
 #include "shell/app_command_line_info.h"
 #include "shell/app_settings.h"
 #include "shell/app_view_manager.h"
+#include "shell/frame_tables.h"
 #include "shell/left_view.h"
 #include "shell/main_frame_rules.h"
+#include "shell/zedra32_app.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {
@@ -216,6 +223,38 @@ TEST(FrameRules, UpdateRulesTable) {
     }
     EXPECT_FALSE(GetCommandUpdate(ID_VIEW_CREATE_NEW, focusedRow).handled);
     EXPECT_TRUE(GetCommandUpdate(ID_VIEW_SMALLICON, focusedRow).radio);
+}
+
+TEST(FrameTables, EveryApplicationCommandCanBeChosen) {
+    std::set<UINT> reachable;
+    std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            if (item.id) reachable.insert(item.id);
+            walk(item.children);
+        }
+    };
+    for (UINT menu : {kMenuMain, kMenuTree, kMenuMultiSelect, kMenuDevice}) walk(MenuTable(menu));
+    for (UINT bar : {129u, 154u})
+        for (UINT id : ToolBarTable(bar)) reachable.insert(id);
+    for (const Accelerator& key : AcceleratorTable()) reachable.insert(key.id);
+    int commands = 0;
+    for (UINT id = 1; id <= 0xFFFF; ++id) {
+        if (!CZedra32App::HandlesCommand(id)) continue;
+        ++commands;
+        EXPECT_TRUE(reachable.count(id)) << "command " << id << " has no menu item, button or key";
+    }
+    EXPECT_GT(commands, 30);
+    // Where the alert utility and the unlisted unit's setup are chosen.
+    const auto& main = MenuTable(kMenuMain);
+    auto inMenu = [&](const char* title, UINT id, const char* text) {
+        for (const MenuItem& menu : main)
+            if (std::string(menu.text) == title)
+                for (const MenuItem& item : menu.children)
+                    if (item.id == id) return std::string(item.text) == text;
+        return false;
+    };
+    EXPECT_TRUE(inMenu("&Tools", ID_TOOLS_ALERT_UTILITY, "Ping&watch 32"));
+    EXPECT_TRUE(inMenu("&Device", ID_DEVICE_SETUP_UNLISTED_IP, "Setup &Unlisted IP Print Server"));
 }
 
 TEST(FrameRules, StoredFlags) {

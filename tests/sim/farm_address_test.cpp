@@ -20,14 +20,6 @@ using namespace testdiscovery;
 using testsupport::LoopbackAddress;
 using testsupport::LoopbackPrefix;
 
-std::unique_ptr<sim::SimFarm> SearchTest::MakeFarm(int portOffset, std::string shared) {
-    sim::SimFarm::Options options;
-    options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase() + portOffset);
-    options.sharedAddress = std::move(shared);
-    g_nDiscoveryPort = options.port;
-    return std::make_unique<sim::SimFarm>(options);
-}
-
 namespace {
 
 class FarmAddressTest : public SearchTest {

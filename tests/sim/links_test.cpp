@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/ipx/ipx_endpoint.h"
@@ -14,6 +15,7 @@
 #include "platform/serial/virtual_line.h"
 #include "sim/links/ipx_link.h"
 #include "sim/links/serial_link.h"
+#include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"
 #include "tests/support/scratch.h"
 
@@ -133,6 +135,35 @@ TEST(SimIpxLinkTest, SapAnswersAndTheBinderyEntry) {
               (Bytes{0, 0, 0x12, 0x34, 0x00, 0x11, 0x22, 0x00, 0x00, 0x07, 0x40, 0x0B}));
     link.Stop();
     hub.Stop();
+}
+
+// A unit with a device MIB shares its agent with its IPX side, as psim
+// builds it: the IPX side adds nothing of its own over the device's objects.
+TEST(SimIpxLinkTest, ADeviceAgentIsSharedAsItStands) {
+    auto profile = sim::FindProfile("full");
+    ASSERT_TRUE(profile.has_value());
+    sim::CSimDeviceUnit device(*profile, testsupport::LoopbackAddress(2));
+    sim::SimUnit unit(sim::SimHwAddress(2), testsupport::LoopbackAddress(2), Profile());
+    const std::string prefix = device.Enterprise();
+    const char* const suffixes[] = {".6.3.2.4.13.0", ".6.3.2.4.14.0", ".6.2.3.2.1.16.1", ".6.2.3.2.1.15.1"};
+    std::vector<std::optional<sim::MibEntry>> before;
+    for (const char* suffix : suffixes) before.push_back(device.Find(suffix));
+    sim::SimIpxLink link(unit, {}, device.SharedAgent());
+    for (size_t i = 0; i < std::size(suffixes); ++i) {
+        SCOPED_TRACE(suffixes[i]);
+        const auto after = device.Find(suffixes[i]);
+        ASSERT_EQ(after.has_value(), before[i].has_value());
+        if (!after) continue;
+        EXPECT_EQ(after->m_value.m_octets, before[i]->m_value.m_octets);
+        EXPECT_EQ(after->m_access, before[i]->m_access);
+    }
+    // The NDS print-server name and tree take a Set, as the device table says.
+    const std::vector<sim::SnmpBinding> nds = {
+        {*sim::ParseOid(prefix + ".6.3.2.4.13.0"), sim::SnmpValue::Str(std::string("C\0N\0", 4))},
+        {*sim::ParseOid(prefix + ".6.3.2.4.14.0"), sim::SnmpValue::Str("ACME_TREE")}};
+    int index = -1;
+    EXPECT_EQ(link.Agent().Mib().SetAll(nds, &index), sim::kNoError);
+    EXPECT_EQ(device.Find(".6.3.2.4.14.0")->m_value.m_octets, "ACME_TREE");
 }
 
 TEST(SimSerialLinkTest, HandshakeAndDiscoveryFrame) {

@@ -60,6 +60,40 @@ std::string PjlExchange(const std::string& address, int port, const std::string&
     return answer;
 }
 
+// A unit's number: its address's low 24 bits less one (127.0.0.2 is unit 1).
+uint32_t UnitNumber(int host) {
+    in_addr a{};
+    ::inet_pton(AF_INET, LoopbackAddress(host).c_str(), &a);
+    return (ntohl(a.s_addr) & 0xFFFFFF) - 1;
+}
+
+// The hardware address of unit n as snmpget prints it.
+std::string HwBytes(uint32_t n) {
+    char text[20];
+    std::snprintf(text, sizeof text, "00 11 22 %02X %02X %02X", n >> 16 & 0xFF, n >> 8 & 0xFF, n & 0xFF);
+    return text;
+}
+
+// One discovery request (no ids) to address:port and the reply, or empty.
+std::vector<uint8_t> Discover(const std::string& address, int port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    const uint8_t request[] = {'.', ',', ':', 1, 0, 0};
+    std::vector<uint8_t> reply(548);
+    ssize_t n = -1;
+    for (int attempt = 0; attempt < 20 && n < 0; ++attempt) {
+        ::sendto(fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 250) > 0) n = ::recv(fd, reply.data(), reply.size(), 0);
+    }
+    ::close(fd);
+    reply.resize(n == 548 ? 548 : 0);
+    return reply;
+}
+
 // psim with its arguments, its standard output read until it has printed
 // its last set-up line (or ended).
 class Psim {
@@ -122,17 +156,17 @@ TEST(Psim, UnitsAnswerSnmpAndSitOnSerialLines) {
     struct Row {
         int host;
         const char* community;
-        const char* expected;  // in snmpget's output; null: no answer
+        std::string expected;  // in snmpget's output; empty: no answer
     } rows[] = {
-        {3, "public", "STRING: \"psim-2\""},
-        {2, "public", "STRING: \"psim-1\""},
-        {2, "wrong", nullptr},
+        {3, "public", "STRING: \"psim-" + std::to_string(UnitNumber(3)) + "\""},
+        {2, "public", "STRING: \"psim-" + std::to_string(UnitNumber(2)) + "\""},
+        {2, "wrong", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.host);
         const std::string out = RunTool(std::string("snmpget -v1 -c ") + row.community + " -On -r 0 -t 1 " +
                                         LoopbackAddress(row.host) + " 1.3.6.1.2.1.1.5.0");
-        if (row.expected)
+        if (!row.expected.empty())
             EXPECT_NE(out.find(row.expected), std::string::npos) << out;
         else
             EXPECT_NE(out.find("Timeout"), std::string::npos) << out;
@@ -140,7 +174,7 @@ TEST(Psim, UnitsAnswerSnmpAndSitOnSerialLines) {
     // The hardware address the MIB gives is the unit's discovery one.
     const std::string hw = RunTool("snmpget -v1 -c public -On -r 0 -t 1 " + LoopbackAddress(3) +
                                    " 1.3.6.1.4.1.32473.2.2.3.5.1.6.0");
-    EXPECT_NE(hw.find("00 11 22 00 00 02"), std::string::npos) << hw;
+    EXPECT_NE(hw.find(HwBytes(UnitNumber(3))), std::string::npos) << hw;
 
     // Each unit's raw port answers PJL status requests.
     EXPECT_NE(printed.find("PJL status on the raw TCP ports of 2 units"), std::string::npos) << printed;
@@ -174,6 +208,40 @@ TEST(Psim, UnitsJoinItsOwnIpxHubAndBindery) {
     for (auto& object : seeded.servers[0].objects)
         if (object.type == sim::SimDeviceType(reference) && object.FindProperty("NET_ADDRESS")) ++devices;
     EXPECT_EQ(devices, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Two farms side by side: every unit has a name and hardware address of its
+// own, and --unconfigured units report the factory default address.
+TEST(Psim, FarmsSideBySideDifferAndUnconfiguredUnitsReportTheFactoryAddress) {
+    const int port = testsupport::LoopbackPortBase() + 23;
+    Psim one({"--units", "2", "--first", LoopbackAddress(2), "--port", std::to_string(port), "--seconds", "30",
+              "--mib", "none", "--unconfigured", "1"});
+    Psim two({"--units", "2", "--first", LoopbackAddress(10), "--port", std::to_string(port), "--seconds", "30",
+              "--mib", "none"});
+    EXPECT_NE(one.ReadUntil("units from").find("2 units"), std::string::npos);
+    EXPECT_NE(one.ReadUntil("factory default").find("first 1 units"), std::string::npos);
+    two.ReadUntil("units from");
+    struct Row {
+        int host;
+        const char* reported;
+    } rows[] = {{2, "192.0.2.254"}, {3, nullptr}, {10, nullptr}, {11, nullptr}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.host);
+        const std::vector<uint8_t> reply = Discover(LoopbackAddress(row.host), port);
+        ASSERT_EQ(reply.size(), 548u);
+        const uint32_t n = UnitNumber(row.host);
+        EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 54, reply.begin() + 60),
+                  (std::vector<uint8_t>{0x00, 0x11, 0x22, static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
+                                        static_cast<uint8_t>(n)}));
+        EXPECT_STREQ(reinterpret_cast<const char*>(reply.data() + 74), ("psim-" + std::to_string(n)).c_str());
+        char ip[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, reply.data() + 62, ip, sizeof ip);
+        EXPECT_EQ(std::string(ip), row.reported ? row.reported : LoopbackAddress(row.host));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Tasks, the shared handle table, sessions, modes and error codes.
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "tests/snmp/engine_fixture.h"
@@ -151,6 +153,33 @@ TEST_F(SnmpTablesTest, ErrorsAreKeptPerSessionAndTask) {
     ASSERT_NE(SnmpOpen(0, 0), 0u);
     EXPECT_EQ(SnmpGetLastError(0), 1u);
     EXPECT_EQ(SnmpGetLastError(a), SNMPAPI_ENTITY_UNKNOWN);
+}
+
+// The user-interface thread and a search worker may use the engine at once:
+// the tables' lock must keep every handle to the one thread that made it.
+TEST_F(SnmpTablesTest, TwoThreadsAtOnceKeepTheirHandles) {
+    std::atomic<int> wrong{0};
+    auto work = [&wrong](smiINT type) {
+        const HSNMP_SESSION s = SnmpOpen(0, 0);
+        const Oid name("1.3.6.1.2.1.1.5.0");
+        const smiVALUE value = IntValue(type);
+        for (int i = 0; i < 5000; ++i) {
+            const HSNMP_VBL vbl = SnmpCreateVbl(s, &name.oid, &value);
+            const HSNMP_PDU pdu = SnmpCreatePdu(s, type, 7, 0, 0, vbl);
+            smiINT got = 0;
+            HSNMP_VBL list = 0;
+            if (vbl == 0 || pdu == 0 || SnmpGetPduData(pdu, &got, nullptr, nullptr, nullptr, &list) != 1 ||
+                got != type || list != vbl || SnmpCountVbl(vbl) != 1)
+                ++wrong;
+            SnmpFreePdu(pdu);
+            SnmpFreeVbl(vbl);
+        }
+        SnmpClose(s);
+    };
+    std::thread other(work, SNMP_PDU_SET);
+    work(SNMP_PDU_GET);
+    other.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -262,6 +262,12 @@ TEST_F(SnmpValuesTest, BindingListsCopyAndIndex) {
     const HSNMP_SESSION other2 = SnmpOpen(0, 0);
     EXPECT_EQ(SnmpDuplicateVbl(other2, vbl), 0u);
     EXPECT_EQ(SnmpGetLastError(other2), SNMPAPI_VBL_INVALID);
+    // A first binding that cannot be copied makes no list.
+    smiVALUE odd;
+    odd.syntax = 0x99;
+    EXPECT_EQ(SnmpCreateVbl(m_session, &name.oid, &odd), 0u);
+    EXPECT_EQ(SnmpGetLastError(m_session), SNMPAPI_SYNTAX_INVALID);
+    EXPECT_EQ(SnmpGetLastError(0), SNMPAPI_SYNTAX_INVALID);
 }
 
 TEST_F(SnmpValuesTest, ListHoldsAtMost32Bindings) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -15,7 +16,24 @@ namespace testsupport {
 const std::string& LoopbackPrefix();
 // LoopbackPrefix() + host.
 std::string LoopbackAddress(int host);
-// The first of 64 consecutive ports, 20000..59999, owned by this process.
+// The first of 64 consecutive ports owned by this process: a slot of
+// 20000..65471 that lies outside the kernel's ephemeral port range.
 uint16_t LoopbackPortBase();
+
+// The kernel's range of ports for sockets bound to port 0 (read from the
+// file of net.ipv4.ip_local_port_range); Linux's default when unreadable.
+struct EphemeralRange {
+    int low = 32768;
+    int high = 60999;
+};
+EphemeralRange ReadEphemeralRange(const char* path);
+constexpr int kPortSlotBase = 20000;
+constexpr int kPortSlotSize = 64;
+// The slots whose ports all lie outside range (slot n: kPortSlotBase + 64 n).
+std::vector<int> PortSlotsOutside(EphemeralRange range);
+
+// A unit address of a farm too large for one /24: 127.200.0.0 plus n (n from
+// 1). Shared by every process, so only for farms on a port of this process.
+std::string LoopbackFarmAddress(int n);
 
 }  // namespace testsupport

@@ -6,7 +6,10 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -313,6 +316,34 @@ TEST_F(Winsock, ProtocolEnumerationSizesItsBuffer) {
     EXPECT_EQ(SOCK_DGRAM, all[0].iSocketType);
     const int ipxOnly[] = {1000, 0};
     EXPECT_EQ(0, ws::WSAEnumProtocols(ipxOnly, all.data(), &length));
+}
+
+}  // namespace
+
+namespace {
+
+// A receive buffer past net.core.rmem_max is granted where the process may go
+// past the cap, as WinSock grants it; Linux reports twice the size asked.
+TEST_F(Winsock, ReceiveBufferPastTheSystemCap) {
+    const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int small = 4096;
+    const bool mayForce = ::setsockopt(probe, SOL_SOCKET, SO_RCVBUFFORCE, &small, sizeof small) == 0;
+    ::close(probe);
+    if (!mayForce) GTEST_SKIP() << "this process may not go past net.core.rmem_max";
+    const ws::SOCKET s = ws::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_NE(ws::INVALID_SOCKET, s);
+    long cap = 0;
+    if (std::FILE* file = std::fopen("/proc/sys/net/core/rmem_max", "r")) {
+        if (std::fscanf(file, "%ld", &cap) != 1) cap = 0;
+        std::fclose(file);
+    }
+    const int asked = static_cast<int>(std::max<long>(cap, 1 << 20) * 4);
+    EXPECT_EQ(0, ws::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked));
+    int granted = 0;
+    int length = sizeof granted;
+    EXPECT_EQ(0, ws::getsockopt(s, SOL_SOCKET, SO_RCVBUF, &granted, &length));
+    EXPECT_GE(granted, asked);
+    ws::closesocket(s);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include "platform/ui/check_list_box.h"
 #include "platform/ui/combo_box_ex.h"
@@ -102,6 +103,41 @@ TEST_F(ControlsExTest, IpAddressFieldsBlankCountAndRange) {
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(ip->GetField(2), &out);
     EXPECT_EQ(ip->GetField(2)->text(), "255");
+}
+
+TEST_F(ControlsExTest, AddressTypedOverAFilledControlIsTheAddress) {
+    struct Case {
+        const char* keys;  // \t is Tab
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"127.0.0.254", 0x7F0000FE},  // a dot after a third digit stays in its field
+        {"10.1.2.3", 0x0A010203},
+        {"10\t1\t2\t3", 0x0A010203},  // Tab selects the next field's text too
+        {"255.255.255.0", 0xFFFFFF00},
+    };
+    CIPAddressCtrl* ip = m_dlg.m_pIp;
+    m_dlg.GetWidget()->activateWindow();  // focus changes reach the fields
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.GetWidget()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ip->SetAddress(0xC0A864C8);  // 192.168.100.200
+        QLineEdit* first = ip->GetField(0);
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        ASSERT_EQ(m_dlg.GetWidget()->focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+        for (const char* k = c.keys; *k; ++k) {
+            QWidget* w = m_dlg.GetWidget()->focusWidget();
+            ASSERT_NE(w, nullptr);
+            if (*k == '\t')
+                QTest::keyClick(w, Qt::Key_Tab);
+            else
+                QTest::keyClick(w, *k);
+        }
+        DWORD a = 0;
+        EXPECT_EQ(ip->GetAddress(a), 4);
+        EXPECT_EQ(a, c.expected);
+    }
 }
 
 TEST_F(ControlsExTest, CheckListItemsHaveCheckAndEnabledStates) {

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,10 @@ public:
         if (GetSheet()->IsWizard()) GetSheet()->SetWizardButtons(m_buttons);
         return !m_refuseSet;
     }
+    std::function<void()> m_onKill;  // what the page does as it is asked to go
     BOOL OnKillActive() override {
         m_log.push_back(m_name + ".kill");
+        if (m_onKill) m_onKill();
         return !m_refuseKill && CPropertyPage::OnKillActive();
     }
     BOOL OnApply() override {
@@ -174,6 +178,35 @@ TEST_F(SheetTest, RefusalsKeepTheSheetAndThePage) {
     m_log.clear();
     sheet.SendCommand(IDCANCEL);
     EXPECT_EQ(m_log, (Log{"B.querycancel"}));
+}
+
+TEST_F(SheetTest, AClickedTabShowsOnlyOnceThePageHasLetGo) {
+    CTestSheet sheet(m_log, 1);
+    ASSERT_TRUE(sheet.Create());
+    sheet.GetWidget()->show();
+    QTabBar* tabs = sheet.GetTabBar();
+    std::vector<int> shownWhileAsked;
+    sheet.m_b.m_onKill = [&] { shownWhileAsked.push_back(tabs->currentIndex()); };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool refuse;
+        int active;
+    };
+    const Case cases[] = {
+        {"click, refused", [&] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center()); }, true, 1},
+        {"arrow key, refused", [&] { QTest::keyClick(tabs, Qt::Key_Left); }, true, 1},
+        {"click, let go", [&] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center()); }, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shownWhileAsked.clear();
+        sheet.m_b.m_refuseKill = c.refuse;
+        c.act();
+        EXPECT_EQ(shownWhileAsked, std::vector<int>{1});  // the leaving page's tab, while it decides
+        EXPECT_EQ(sheet.GetActiveIndex(), c.active);
+        EXPECT_EQ(tabs->currentIndex(), c.active);
+    }
 }
 
 TEST_F(SheetTest, ApplyFollowsModifiedPagesAndHelpTheActivePage) {

@@ -5,8 +5,9 @@
 //
 // The list is reached only through IListControl, so rows, filter, sort and the
 // exports run without a window. Each row's item data is the device's index in
-// the search list in the low 16 bits and the printer port (0 to 5) in the high
-// 16 bits. The list's columns are remembered as the column ids they were built
+// the search list in the low 24 bits and the printer port (0 to 5) in the high
+// 8 bits: item data lives only in memory, and a list may hold more than 65,536
+// records. The list's columns are remembered as the column ids they were built
 // with, so cells always land under their own titles even after the user has
 // dragged the header into a new order.
 
@@ -26,14 +27,16 @@ class CPleaseWaitDlg;
 class CPrintServer;
 class CSearchList;
 
+constexpr int kRowPortShift = 24;
+constexpr DWORD kRowIndexMask = (DWORD{1} << kRowPortShift) - 1;
 inline DWORD MakeRowData(int index, int port) {
-    return (static_cast<DWORD>(port) << 16) | (static_cast<DWORD>(index) & 0xFFFF);
+    return (static_cast<DWORD>(port) << kRowPortShift) | (static_cast<DWORD>(index) & kRowIndexMask);
 }
 inline int RowDeviceIndex(DWORD data) {
-    return static_cast<int>(data & 0xFFFF);
+    return static_cast<int>(data & kRowIndexMask);
 }
 inline int RowPort(DWORD data) {
-    return static_cast<int>(data >> 16);
+    return static_cast<int>(data >> kRowPortShift);
 }
 
 class CViewManager {

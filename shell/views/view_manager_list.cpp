@@ -236,10 +236,16 @@ struct SortKey {
     DWORD data = 0;
 };
 
+// Where a row's rank is kept: one slot per record and port, so the ranks stay
+// as dense as the records whatever bits the item data puts the port in.
+size_t RankSlot(DWORD data) {
+    return static_cast<size_t>(RowDeviceIndex(data)) * kMaxPorts + static_cast<size_t>(RowPort(data));
+}
+
 // The rank of each row's item data in the sort order: equal rows share one.
 int CompareRanks(LPARAM a, LPARAM b, LPARAM ranks) {
     const std::vector<int>& rank = *reinterpret_cast<const std::vector<int>*>(ranks);
-    const int x = rank[static_cast<size_t>(a)], y = rank[static_cast<size_t>(b)];
+    const int x = rank[RankSlot(static_cast<DWORD>(a))], y = rank[RankSlot(static_cast<DWORD>(b))];
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
@@ -262,15 +268,15 @@ void CViewManager::SortRows() {
     const bool byAddress = CSearchList::GetColumnInfo(column)->m_nSortKind == 1;
     std::vector<SortKey> keys(static_cast<size_t>(count));
     std::string texts;
-    DWORD highest = 0;
+    size_t slots = 0;
     for (int row = 0; row < count; ++row) {
         SortKey& key = keys[static_cast<size_t>(row)];
         key.data = m_pList->GetItemData(row);
-        highest = std::max(highest, key.data);
+        slots = std::max(slots, RankSlot(key.data) + 1);
         CPrintServer* device = list->GetDevice(RowDeviceIndex(key.data));
         // A row without its record compares equal to every row: only the
         // compare itself knows what a sort makes of that.
-        if (!device) {
+        if (!device || RowPort(key.data) >= kMaxPorts) {
             m_pList->SortItems(CompareListItems, 0);
             return;
         }
@@ -299,11 +305,11 @@ void CViewManager::SortRows() {
     // The keys themselves are sorted, stably: no indirection per compare.
     std::stable_sort(keys.begin(), keys.end(),
                      [&](const SortKey& a, const SortKey& b) { return compare(a, b) < 0; });
-    std::vector<int> rank(static_cast<size_t>(highest) + 1, 0);
+    std::vector<int> rank(slots, 0);
     int next = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i > 0 && compare(keys[i - 1], keys[i]) != 0) ++next;
-        rank[keys[i].data] = next;
+        rank[RankSlot(keys[i].data)] = next;
     }
     m_pList->SortItems(CompareRanks, reinterpret_cast<LPARAM>(&rank));
 }

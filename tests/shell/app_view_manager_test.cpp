@@ -206,13 +206,13 @@ TEST_F(AppViewManagerTest, DevicesFoundAreListedOncePerHardwareAddress) {
     EXPECT_EQ(list.GetItemText(0, 0), "A");
     EXPECT_EQ(list.GetItemText(1, 0), "B");
 
-    // By printer: one row per port, the port in the high half.
+    // By printer: one row per port, the port in the high bits.
     manager.SetViewByPrinter(TRUE);
     list.DeleteAllItems();
     manager.OnDeviceFound(replied("C", "127.0.0.4", "00:03", 2));
     ASSERT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemData(0), 2u);
-    EXPECT_EQ(list.GetItemData(1), 0x10002u);
+    EXPECT_EQ(list.GetItemData(1), MakeRowData(2, 1));
 }
 
 TEST_F(AppViewManagerTest, RefreshTimerCountsTicksAndSkipsThemWhileSearching) {
@@ -523,7 +523,7 @@ TEST_F(ManagerFarmTest, FindOrAddDeviceByPrinterAddsOneRowPerPort) {
     // An empty list gets its columns first; the rows of the given port is selected.
     EXPECT_EQ(manager.FindOrAddDevice(testsupport::LoopbackAddress(2), TRUE, 1), 0);
     EXPECT_EQ(list.GetColumnCount(), 3);
-    ASSERT_EQ(list.Data(), (std::vector<DWORD>{0u, 0x10000u}));
+    ASSERT_EQ(list.Data(), (std::vector<DWORD>{0u, MakeRowData(0, 1)}));
     EXPECT_EQ(list.GetSelectedItem(), 1);
     // Found again by its port.
     list.SelectItem(-1);

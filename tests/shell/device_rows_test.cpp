@@ -1,6 +1,7 @@
 // Device list rows through a list control in memory: filter, rows per device
 // or per port, sort, automatic widths, column layout and the two exports.
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -134,7 +135,7 @@ TEST_F(DeviceRowsTest, RowsPerDeviceOrPerPrinterPort) {
     manager.SetViewByPrinter(TRUE);
     EXPECT_EQ((std::vector<std::string>{"System Name", "Port Name", "IP Address", "Status"}),
               list.Titles());
-    EXPECT_EQ((std::vector<DWORD>{0, 0x10000, 1}), list.Data());
+    EXPECT_EQ((std::vector<DWORD>{0, MakeRowData(0, 1), 1}), list.Data());
     EXPECT_EQ((std::vector<std::string>{"P1", "P2", "P1"}), Column("Port Name"));
     EXPECT_EQ((std::vector<std::string>{"Warning", "Good", "Good"}), Column("Status"));
     EXPECT_EQ(LEVEL_WARNING, list.rows[0].image);
@@ -159,6 +160,45 @@ TEST_F(DeviceRowsTest, RowsPerDeviceOrPerPrinterPort) {
 
     manager.SetViewByPrinter(FALSE);
     EXPECT_EQ((std::vector<DWORD>{0, 1}), list.Data());
+}
+
+TEST_F(DeviceRowsTest, RowsPastIndex65535ReachTheirOwnRecords) {
+    // Sized just past what 16 bits of index hold; the records are bare.
+    constexpr int kCount = 65536 + 64;
+    View("Big", "System Name,Port Name");
+    char name[16], hw[16];
+    for (int index = 0; index < kCount; ++index) {
+        std::snprintf(name, sizeof name, "n%05d", index);
+        std::snprintf(hw, sizeof hw, "00A0B1%06X", static_cast<unsigned>(index));
+        Add(Device(name, "10.0.0.1", hw))->Ports(index == kCount - 1 ? 2 : 1);
+    }
+    const auto selectedName = [&] {
+        CPrintServer* device = manager.SaveSelection();
+        return device ? std::string(device->GetColumnText(COL_SYSTEM_NAME)) : "<none>";
+    };
+
+    manager.GetSettings().SetSort(COL_SYSTEM_NAME, TRUE, FALSE);
+    manager.FillList();
+    ASSERT_EQ(kCount, list.GetItemCount());
+    EXPECT_EQ((std::vector<std::string>{"n65599", "n65598"}),
+              (std::vector<std::string>{list.GetItemText(0, 0), list.GetItemText(1, 0)}));
+    list.SelectItem(0);
+    EXPECT_EQ("n65599", selectedName());
+
+    // The selection follows its record through a sort and a refill.
+    manager.SortByColumn("System Name", FALSE);
+    EXPECT_EQ(kCount - 1, list.GetSelectedItem());
+    EXPECT_EQ("n65599", selectedName());
+
+    manager.SetViewByPrinter(TRUE);
+    ASSERT_EQ(kCount + 1, list.GetItemCount());
+    list.SelectItem(kCount);
+    EXPECT_EQ("n65599", selectedName());
+    EXPECT_EQ(1, RowPort(list.GetItemData(kCount)));
+    EXPECT_EQ("P2", list.GetItemText(kCount, 1));
+    manager.SortByColumn("System Name", TRUE);
+    EXPECT_EQ(1, list.GetSelectedItem());
+    EXPECT_EQ("n65599", selectedName());
 }
 
 TEST_F(DeviceRowsTest, SortOrdersRowsWithEmptyTextsFirstAndStableTies) {

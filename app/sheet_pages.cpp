@@ -1,19 +1,19 @@
-#include "netware/sheet_pages.h"
+#include "app/sheet_pages.h"
 
 #include <memory>
 
-#include "config/config_sheet_factories.h"
-#include "config/ether_talk_page.h"
-#include "config/output_port_page.h"
-#include "config/protocols_page.h"
-#include "config/token_ring_page.h"
-#include "netware/nds_page.h"
-#include "netware/netware_bindery_page.h"
+#include "config/pages/ether_talk_page.h"
+#include "config/pages/output_port_page.h"
+#include "config/pages/protocols_page.h"
+#include "config/pages/token_ring_page.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "netware/nds/nds_page.h"
 #include "netware/netware_config.h"
-#include "netware/netware_page.h"
-#include "netware/vines_page.h"
-#include "netware/wz_banyan_dlg.h"
-#include "netware/wz_netware_dlg.h"
+#include "netware/pages/netware_bindery_page.h"
+#include "netware/pages/netware_page.h"
+#include "netware/wizard/wz_netware_dlg.h"
+#include "vines/vines_page.h"
+#include "vines/wz_banyan_dlg.h"
 
 void InstallSheetPages() {
     CConfigSheetFactories& pages = ConfigSheetFactories();

@@ -1,11 +1,11 @@
-#include "netware/print_service_dlg.h"
+#include "vines/print_service_dlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "config/device_page.h"
-#include "netware/street_talk_edit.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "vines/street_talk_edit.h"
 
 using M = CPrintServiceModel;
 

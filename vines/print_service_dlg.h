@@ -3,8 +3,8 @@
 // Banyan page: its StreetTalk name (typed or browsed) and its printer port.
 // Its rules are CPrintServiceModel's.
 
-#include "netware/print_service_model.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/windows/dialog.h"
+#include "vines/print_service_model.h"
 
 class CPrintServiceDlg : public CDialog {
 public:

@@ -1,8 +1,8 @@
-#include "netware/print_service_model.h"
+#include "vines/print_service_model.h"
 
-#include "access/vines_client.h"
-#include "netware/street_talk_name.h"
+#include "access/env/vines_client.h"
 #include "res/string_ids_vines.h"
+#include "vines/street_talk_name.h"
 
 CPrintServiceModel::CPrintServiceModel(const std::string& name, int port, int portCount, CVinesClient* pClient)
     : m_strName(name), m_nPort(port), m_nPortCount(portCount), m_pClient(pClient) {

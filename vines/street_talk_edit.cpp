@@ -1,7 +1,7 @@
-#include "netware/street_talk_edit.h"
+#include "vines/street_talk_edit.h"
 
-#include "netware/street_talk_name.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
+#include "vines/street_talk_name.h"
 
 BOOL CStreetTalkEdit::OnTypedChar(UINT nChar, int, int) {
     if (!IsStreetTalkSpecial(nChar)) return TRUE;

@@ -3,7 +3,7 @@
 // information beep, each typed character a name cannot hold. What is pasted
 // is not filtered here; the name check refuses it when the page is left.
 
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 
 class CStreetTalkEdit : public CEdit {
 protected:

@@ -1,4 +1,4 @@
-#include "netware/street_talk_name.h"
+#include "vines/street_talk_name.h"
 
 #include <cstring>
 

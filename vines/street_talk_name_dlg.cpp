@@ -1,10 +1,10 @@
-#include "netware/street_talk_name_dlg.h"
+#include "vines/street_talk_name_dlg.h"
 
 #include <QLineEdit>
 
-#include "config/device_page.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/wait_cursor.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/string_table.h"
 
 using M = CStreetTalkNameModel;

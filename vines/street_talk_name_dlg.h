@@ -4,9 +4,9 @@
 // app/ installs the factory). It keeps its directory-assistance session from
 // its first listing until it is deleted. Its rules are CStreetTalkNameModel's.
 
-#include "access/vines_client.h"
-#include "netware/street_talk_name_model.h"
-#include "platform/ui/dialog.h"
+#include "access/env/vines_client.h"
+#include "platform/ui/windows/dialog.h"
+#include "vines/street_talk_name_model.h"
 
 class CStreetTalkNameDlg : public CDialog, public IStreetTalkNameBrowser {
 public:

@@ -1,4 +1,4 @@
-#include "netware/street_talk_name_model.h"
+#include "vines/street_talk_name_model.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <cstdio>
 
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_vines.h"
 #include "res/string_table.h"
 

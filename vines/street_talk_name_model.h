@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/page_controls.h"
+#include "config/sheet/page_controls.h"
 #include "platform/core/types.h"
 #include "platform/vnsapi/vnsclient.h"
 

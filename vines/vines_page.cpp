@@ -1,14 +1,14 @@
-#include "netware/vines_page.h"
+#include "vines/vines_page.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "access/snmp_session.h"
-#include "config/change_password_dlg.h"
-#include "netware/street_talk_edit.h"
-#include "platform/ui/dialog_layout.h"
+#include "access/session/snmp_session.h"
+#include "config/dialogs/change_password_dlg.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "vines/street_talk_edit.h"
 
 using M = CVinesPageModel;
 

@@ -2,8 +2,8 @@
 // CVinesPage: the "VINES" page of the configuration sheet. Its rules are
 // CVinesPageModel's; its seven name edits are CStreetTalkEdit controls.
 
-#include "config/config_pages.h"
-#include "netware/vines_page_model.h"
+#include "config/sheet/config_pages.h"
+#include "vines/vines_page_model.h"
 
 class CVinesPage : public CVinesPageBase {
 public:

@@ -1,11 +1,11 @@
-#include "netware/vines_page_model.h"
+#include "vines/vines_page_model.h"
 
 #include <cstdio>
 
-#include "netware/street_talk_name.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_vines.h"
 #include "res/string_table.h"
+#include "vines/street_talk_name.h"
 
 CVinesPageModel::CVinesPageModel() {
     m_ctl.Add(IDC_USER_NAME, CtlKind::Edit);

@@ -1,16 +1,16 @@
-#include "netware/wz_banyan_dlg.h"
+#include "vines/wz_banyan_dlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "access/snmp_session.h"
-#include "netware/print_service_dlg.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/list_ctrl.h"
-#include "platform/ui/wait_cursor.h"
+#include "access/session/snmp_session.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/list_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/string_table.h"
+#include "vines/print_service_dlg.h"
 
 using M = CWzBanyanModel;
 

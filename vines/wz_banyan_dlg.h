@@ -3,8 +3,8 @@
 // Its rules are CWzBanyanModel's; the service list is a two-column list view
 // drawn from the model after every change.
 
-#include "config/wz_slot_pages.h"
-#include "netware/wz_banyan_model.h"
+#include "config/wizard/wz_slot_pages.h"
+#include "vines/wz_banyan_model.h"
 
 class CListCtrl;
 

@@ -1,8 +1,8 @@
-#include "netware/wz_banyan_model.h"
+#include "vines/wz_banyan_model.h"
 
 #include <cstdio>
 
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_vines.h"
 #include "res/string_table.h"
 

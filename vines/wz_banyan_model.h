@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "access/vines_client.h"
-#include "access/vines_group.h"
-#include "config/page_controls.h"
+#include "access/env/vines_client.h"
+#include "access/nw_groups/vines_group.h"
+#include "config/sheet/page_controls.h"
 
 class CWzBanyanModel {
 public:

@@ -1,10 +1,10 @@
-#include "access/discovery_datagram.h"
+#include "access/discovery/discovery_datagram.h"
 
 #include <arpa/inet.h>
 
 #include <cstring>
 
-#include "access/discovery_settings.h"
+#include "access/discovery/discovery_settings.h"
 #include "res/string_ids_discovery.h"
 #include "res/string_table.h"
 

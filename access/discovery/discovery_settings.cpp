@@ -1,4 +1,4 @@
-#include "access/discovery_settings.h"
+#include "access/discovery/discovery_settings.h"
 
 int g_nBroadcastTimeout = 500;
 int g_nMaxBroadcast = 10;

@@ -1,11 +1,11 @@
-#include "access/discovery_socket.h"
+#include "access/discovery/discovery_socket.h"
 
 #include <arpa/inet.h>
 
 #include <cstring>
 
-#include "access/discovery_settings.h"
-#include "access/error_report.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/env/error_report.h"
 #include "res/message_ids.h"
 #include "res/string_ids_discovery.h"
 

@@ -1,15 +1,15 @@
-#include "access/ip_print_server.h"
+#include "access/discovery/ip_print_server.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "access/community_scramble.h"
-#include "access/discovery_datagram.h"
-#include "access/discovery_settings.h"
-#include "access/discovery_socket.h"
-#include "access/error_report.h"
-#include "access/please_wait_dlg.h"
+#include "access/discovery/discovery_datagram.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/discovery_socket.h"
+#include "access/env/community_scramble.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
 #include "res/message_ids.h"
 #include "res/string_ids_discovery.h"
 #include "res/string_table.h"

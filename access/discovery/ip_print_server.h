@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "access/print_server.h"
-#include "access/snmp_target.h"
+#include "access/discovery/print_server.h"
+#include "access/session/snmp_target.h"
 
 class CIpPrintServer : public CPrintServer {
 public:

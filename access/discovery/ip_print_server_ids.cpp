@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "access/discovery_settings.h"
-#include "access/ip_print_server.h"
-#include "access/mib_group.h"
-#include "access/mib_settings.h"
-#include "access/snmp_session.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/ip_print_server.h"
+#include "access/session/mib_group.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
 #include "res/string_ids_mib.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "access/ip_search_list.h"
+#include "access/discovery/ip_search_list.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "access/discovery_datagram.h"
-#include "access/discovery_settings.h"
-#include "access/discovery_socket.h"
-#include "access/error_report.h"
-#include "access/ip_print_server.h"
-#include "access/please_wait_dlg.h"
+#include "access/discovery/discovery_datagram.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/discovery_socket.h"
+#include "access/discovery/ip_print_server.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "res/message_ids.h"
 #include "res/string_ids_discovery.h"

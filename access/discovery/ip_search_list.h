@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "access/search_list.h"
+#include "access/discovery/search_list.h"
 
 class CIpSearchList : public CSearchList {
 public:

@@ -1,11 +1,11 @@
-#include "access/ipx_socket.h"
+#include "access/discovery/ipx_socket.h"
 
 #include <arpa/inet.h>
 
 #include <cstring>
 
-#include "access/please_wait_dlg.h"
-#include "access/spx_reply.h"
+#include "access/discovery/spx_reply.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/ipx/ipx.h"
 #include "res/message_ids.h"
 

@@ -1,4 +1,4 @@
-#include "access/match_wildcard.h"
+#include "access/discovery/match_wildcard.h"
 
 #include <cctype>
 

@@ -1,16 +1,16 @@
-#include "access/netware_search_list.h"
+#include "access/discovery/netware_search_list.h"
 
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
-#include "access/discovery_settings.h"
-#include "access/error_report.h"
-#include "access/ipx_socket.h"
-#include "access/nw_binding.h"
-#include "access/please_wait_dlg.h"
-#include "access/spx_print_server.h"
-#include "access/spx_reply.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/ipx_socket.h"
+#include "access/discovery/spx_print_server.h"
+#include "access/discovery/spx_reply.h"
+#include "access/env/error_report.h"
+#include "access/env/nw_binding.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "res/message_ids.h"
 #include "res/string_ids_discovery.h"

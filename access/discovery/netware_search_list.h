@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "access/search_list.h"
+#include "access/discovery/search_list.h"
 
 class CSpxPrintServer;
 

@@ -1,4 +1,4 @@
-#include "access/netware_server_table.h"
+#include "access/discovery/netware_server_table.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // Row 0's name is the file server the device uses as its default. None of it
 // goes into configuration files.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CNetWareServerTable : public CMibGroup {
 public:

@@ -1,8 +1,8 @@
-#include "access/print_server.h"
+#include "access/discovery/print_server.h"
 
 #include <cstring>
 
-#include "access/discovery_settings.h"
+#include "access/discovery/discovery_settings.h"
 #include "res/string_ids_discovery.h"
 #include "res/string_table.h"
 

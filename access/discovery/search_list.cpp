@@ -1,8 +1,8 @@
-#include "access/search_list.h"
+#include "access/discovery/search_list.h"
 
 #include <mutex>
 
-#include "access/please_wait_dlg.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "res/message_ids.h"
 #include "res/string_table.h"

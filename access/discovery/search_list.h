@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "access/print_server.h"
+#include "access/discovery/print_server.h"
 #include "platform/core/types.h"
 
 class CPleaseWaitDlg;

@@ -1,10 +1,10 @@
-#include "access/serial_print_server.h"
+#include "access/discovery/serial_print_server.h"
 
 #include <cstring>
 #include <ctime>
 
-#include "access/discovery_datagram.h"
-#include "access/please_wait_dlg.h"
+#include "access/discovery/discovery_datagram.h"
+#include "access/env/please_wait_dlg.h"
 #include "res/message_ids.h"
 #include "snmp/winsnmp.h"
 

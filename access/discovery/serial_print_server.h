@@ -3,7 +3,7 @@
 // discovery block through the SNMP engine's serial transport and reads it
 // with the UDP record's reply reader; its query address is the COM name.
 
-#include "access/ip_print_server.h"
+#include "access/discovery/ip_print_server.h"
 
 // "COM" (exactly, upper case) and one digit 1 to 9, nothing more.
 bool IsComPortName(const char* name);

@@ -1,10 +1,10 @@
-#include "access/serial_search_list.h"
+#include "access/discovery/serial_search_list.h"
 
 #include <cstring>
 
-#include "access/discovery_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/serial_print_server.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/serial_print_server.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "res/message_ids.h"
 

@@ -4,7 +4,7 @@
 // one record per port: a port without an answering unit is listed as No
 // Response. The view's build flags are not consulted.
 
-#include "access/search_list.h"
+#include "access/discovery/search_list.h"
 
 class CSerialSearchList : public CSearchList {
 public:

@@ -1,10 +1,10 @@
-#include "access/spx_connection.h"
+#include "access/discovery/spx_connection.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "access/error_report.h"
-#include "access/please_wait_dlg.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "platform/ipx/ipx.h"
 #include "res/message_ids.h"

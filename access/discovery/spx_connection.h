@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "access/spx_reply.h"
+#include "access/discovery/spx_reply.h"
 #include "platform/net/winsock.h"
 
 class CPleaseWaitDlg;

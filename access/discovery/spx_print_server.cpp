@@ -1,19 +1,19 @@
-#include "access/spx_print_server.h"
+#include "access/discovery/spx_print_server.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "access/discovery_settings.h"
-#include "access/ip_print_server.h"
-#include "access/ipx_socket.h"
-#include "access/nw_binding.h"
-#include "access/please_wait_dlg.h"
-#include "access/mib_settings.h"
-#include "access/snmp_session.h"
-#include "access/snmp_target.h"
-#include "access/spx_connection.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/ip_print_server.h"
+#include "access/discovery/ipx_socket.h"
+#include "access/discovery/spx_connection.h"
+#include "access/env/nw_binding.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
+#include "access/session/snmp_target.h"
 #include "res/string_ids_discovery.h"
 #include "res/string_table.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "access/print_server.h"
+#include "access/discovery/print_server.h"
 
 // Set by the NetWare searches when the view shows a per-port column or the
 // System Name: the SPX query then also reads those over SNMP.

@@ -1,10 +1,10 @@
-#include "access/spx_reply.h"
+#include "access/discovery/spx_reply.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "access/community_scramble.h"
+#include "access/env/community_scramble.h"
 
 namespace {
 

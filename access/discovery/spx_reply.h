@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "access/mib_value_text.h"
-#include "access/spx_models.h"
+#include "access/discovery/spx_models.h"
+#include "access/session/mib_value_text.h"
 #include "platform/core/types.h"
 
 // SAP --------------------------------------------------------------------

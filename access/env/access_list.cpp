@@ -1,6 +1,6 @@
-#include "access/access_list.h"
+#include "access/env/access_list.h"
 
-#include "access/match_wildcard.h"
+#include "access/discovery/match_wildcard.h"
 #include "platform/registry/app_profile.h"
 
 namespace {

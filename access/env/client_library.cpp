@@ -1,4 +1,4 @@
-#include "access/client_library.h"
+#include "access/env/client_library.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "access/error_report.h"
+#include "access/env/error_report.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
 #include "platform/registry/app_profile.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 #include "res/string_ids.h"
 #include "res/string_ids_access.h"
 #include "res/string_table.h"

@@ -1,4 +1,4 @@
-#include "access/network_info.h"
+#include "access/env/network_info.h"
 
 #include <sys/utsname.h>
 
@@ -7,9 +7,9 @@
 #include <new>
 #include <vector>
 
-#include "access/error_report.h"
-#include "access/nw_binding.h"
-#include "access/vines_client.h"
+#include "access/env/error_report.h"
+#include "access/env/nw_binding.h"
+#include "access/env/vines_client.h"
 #include "platform/ipx/ipx.h"
 #include "platform/net/winsock.h"
 #include "res/string_ids_access.h"

@@ -1,4 +1,4 @@
-#include "access/network_info_dlg_model.h"
+#include "access/env/network_info_dlg_model.h"
 
 #include "res/string_ids_access.h"
 #include "res/string_table.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "access/network_info.h"
+#include "access/env/network_info.h"
 
 enum NetworkInfoDlgControl : int {
     IDC_NETINFO_OS = 1000,

@@ -1,11 +1,11 @@
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 
 #include <dlfcn.h>
 
 #include <atomic>
 #include <mutex>
 
-#include "access/client_library.h"
+#include "access/env/client_library.h"
 #include "platform/netpath/network_file.h"
 
 static_assert(netpath::kAccessExists == NW_ACCESS_EXISTS && netpath::kAccessWrite == NW_ACCESS_WRITE);

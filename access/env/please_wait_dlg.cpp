@@ -1,4 +1,4 @@
-#include "access/please_wait_dlg.h"
+#include "access/env/please_wait_dlg.h"
 
 #include <algorithm>
 #include <mutex>

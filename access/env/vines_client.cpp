@@ -1,10 +1,10 @@
-#include "access/vines_client.h"
+#include "access/env/vines_client.h"
 
 #include <dlfcn.h>
 
 #include <cstring>
 
-#include "access/client_library.h"
+#include "access/env/client_library.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "access/community_group.h"
+#include "access/groups/community_group.h"
 
 #include "res/string_ids_mib.h"
 

@@ -3,7 +3,7 @@
 // community. The SET community is never read: it joins the variables only
 // for the one write or file operation that carries it.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CCommunityGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/device_command_group.h"
+#include "access/groups/device_command_group.h"
 
 #include "res/string_ids_mib.h"
 

@@ -3,7 +3,7 @@
 // defaults commands. A caller sets a command to 2 and writes the group; the
 // device reads its commands back as 1, so the setter always marks.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CDeviceCommandGroup : public CMibGroup {
 public:

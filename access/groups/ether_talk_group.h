@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "access/ether_talk_port_group.h"
+#include "access/groups/ether_talk_port_group.h"
 
 class CEtherTalkGroup : public CMibGroup {
 public:

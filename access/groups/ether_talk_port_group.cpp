@@ -1,4 +1,4 @@
-#include "access/ether_talk_port_group.h"
+#include "access/groups/ether_talk_port_group.h"
 
 #include "res/string_ids_mib.h"
 

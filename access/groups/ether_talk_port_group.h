@@ -1,7 +1,7 @@
 #pragma once
 // CEtherTalkPortGroup: the EtherTalk settings of one printer port.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CEtherTalkPortGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/lan_manager_group.h"
+#include "access/groups/lan_manager_group.h"
 
 #include "res/string_ids_mib.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // CLanManagerGroup: the LAN Manager protocol, which has no page of its own.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CLanManagerGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/port_entry_group.h"
+#include "access/groups/port_entry_group.h"
 
 #include "res/string_ids_mib.h"
 

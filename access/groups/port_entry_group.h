@@ -3,7 +3,7 @@
 // level is the ports level; columns that exist only at higher levels are
 // appended after the probe.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CPortEntryGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/ports_group.h"
+#include "access/groups/ports_group.h"
 
 #include "res/string_ids_mib.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "access/port_entry_group.h"
+#include "access/groups/port_entry_group.h"
 
 class CPortsGroup : public CMibGroup {
 public:

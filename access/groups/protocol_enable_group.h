@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "access/protocol_list_group.h"
+#include "access/groups/protocol_list_group.h"
 
 class CProtocolEnableGroup : public CMibGroup {
 public:

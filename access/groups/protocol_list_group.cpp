@@ -1,4 +1,4 @@
-#include "access/protocol_list_group.h"
+#include "access/groups/protocol_list_group.h"
 
 #include "res/string_ids_mib.h"
 

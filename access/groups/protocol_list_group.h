@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "access/protocol_table_group.h"
+#include "access/groups/protocol_table_group.h"
 
 // Protocol types as the table reports them.
 enum ProtocolType : int {

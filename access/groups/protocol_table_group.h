@@ -2,7 +2,7 @@
 // CProtocolTableGroup: the device's protocol table, name and type per row.
 // It has no level variable.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CProtocolTableGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/restore_defaults_group.h"
+#include "access/groups/restore_defaults_group.h"
 
 #include "res/string_ids_config_pages.h"
 #include "res/string_ids_mib.h"

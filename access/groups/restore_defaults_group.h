@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "access/protocol_list_group.h"
+#include "access/groups/protocol_list_group.h"
 
 class CRestoreDefaultsGroup : public CMibGroup {
 public:

@@ -2,7 +2,7 @@
 // CSmtpTrapDestEntryGroup: one e-mail trap destination. Its variables exist
 // only at TCP/IP trap levels outside 1 to 4, so it reads nothing below that.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CSmtpTrapDestEntryGroup : public CMibGroup {
 public:

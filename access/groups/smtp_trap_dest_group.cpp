@@ -1,4 +1,4 @@
-#include "access/smtp_trap_dest_group.h"
+#include "access/groups/smtp_trap_dest_group.h"
 
 #include "res/string_ids_mib.h"
 

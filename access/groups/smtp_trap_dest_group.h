@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "access/smtp_trap_dest_entry_group.h"
+#include "access/groups/smtp_trap_dest_entry_group.h"
 
 class CSmtpTrapDestGroup : public CMibGroup {
 public:

@@ -2,7 +2,7 @@
 // CSystemGroup: the standard MIB-II system variables. It has no level
 // variable; description, object id and up time stay out of files.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CSystemGroup : public CMibGroup {
 public:

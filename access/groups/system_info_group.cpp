@@ -1,4 +1,4 @@
-#include "access/system_info_group.h"
+#include "access/groups/system_info_group.h"
 
 #include "res/string_ids_mib.h"
 

@@ -3,7 +3,7 @@
 // serial number, hardware address, cable, firmware and MIB version, whether a
 // reset is needed, network speed).
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CSystemInfoGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/tcp_ip_group.h"
+#include "access/groups/tcp_ip_group.h"
 
 #include "res/string_ids_mib.h"
 

@@ -4,7 +4,7 @@
 // The Telnet/HTTP password is write-only on the device: it is filed only when
 // the user typed one, as the SET community is.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CTcpIpGroup : public CMibGroup {
 public:

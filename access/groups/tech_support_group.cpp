@@ -1,4 +1,4 @@
-#include "access/tech_support_group.h"
+#include "access/groups/tech_support_group.h"
 
 #include "res/string_ids_mib.h"
 

@@ -2,7 +2,7 @@
 // CTechSupportGroup: the vendor's support texts; the support text's lines
 // are separated by ";".
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CTechSupportGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/token_ring_group.h"
+#include "access/groups/token_ring_group.h"
 
 #include "res/string_ids_mib.h"
 

@@ -2,7 +2,7 @@
 // CTokenRingGroup: the Token-Ring settings. A device without Token Ring
 // answers its level with noSuchName (3157), which the sheet takes as "none".
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CTokenRingGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/trap_dest_entry_group.h"
+#include "access/groups/trap_dest_entry_group.h"
 
 #include "res/string_ids_mib.h"
 

@@ -2,7 +2,7 @@
 // CTrapDestEntryGroup: one TCP/IP trap destination, row entry + 1 of the
 // device's table. It has no level variable.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CTrapDestEntryGroup : public CMibGroup {
 public:

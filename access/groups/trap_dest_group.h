@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "access/trap_dest_entry_group.h"
+#include "access/groups/trap_dest_entry_group.h"
 
 class CTrapDestGroup : public CMibGroup {
 public:

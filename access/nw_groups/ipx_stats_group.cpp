@@ -1,4 +1,4 @@
-#include "access/ipx_stats_group.h"
+#include "access/nw_groups/ipx_stats_group.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // Statistics page of the status sheet. The device answers them as INTEGER
 // or as Counter32, depending on its firmware.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CIpxStatsGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/ipx_trap_dest_group.h"
+#include "access/nw_groups/ipx_trap_dest_group.h"
 
 #include "res/string_ids_mib.h"
 

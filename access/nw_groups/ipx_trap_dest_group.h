@@ -1,7 +1,7 @@
 #pragma once
 // CIpxTrapDestGroup: the single NetWare (IPX) trap destination, row 1.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CIpxTrapDestGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/nds_group.h"
+#include "access/nw_groups/nds_group.h"
 
 #include "platform/core/text_codec.h"
 #include "platform/registry/private_profile.h"

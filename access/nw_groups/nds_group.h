@@ -8,7 +8,7 @@
 // does not convert (odd octets, an unpaired surrogate, more than 255 units)
 // is refused whole, never cut. The group files the name itself, as text.
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CNdsGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/netware_group.h"
+#include "access/nw_groups/netware_group.h"
 
 #include <iterator>
 

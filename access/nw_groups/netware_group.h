@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "access/netware_server_table.h"
+#include "access/discovery/netware_server_table.h"
 
 class CNetWareGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/netware_port_group.h"
+#include "access/nw_groups/netware_port_group.h"
 
 namespace {
 constexpr UINT kFirstColumnOid = 4099;  // .6.3.2.4.10.1.2. to .6.3.2.4.10.1.9.

@@ -3,7 +3,7 @@
 // device's NetWare port table (printer number, font download and its two
 // queues, forms checking, job notification).
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CNetWarePortGroup : public CMibGroup {
 public:

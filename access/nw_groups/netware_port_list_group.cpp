@@ -1,4 +1,4 @@
-#include "access/netware_port_list_group.h"
+#include "access/nw_groups/netware_port_list_group.h"
 
 #include "res/string_ids_mib.h"
 

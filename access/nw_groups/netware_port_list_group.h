@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "access/netware_port_group.h"
+#include "access/nw_groups/netware_port_group.h"
 
 class CNetWarePortListGroup : public CMibGroup {
 public:

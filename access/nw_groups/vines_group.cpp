@@ -1,4 +1,4 @@
-#include "access/vines_group.h"
+#include "access/nw_groups/vines_group.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "access/vines_service_status_group.h"
-#include "access/vines_service_table_group.h"
+#include "access/nw_groups/vines_service_status_group.h"
+#include "access/nw_groups/vines_service_table_group.h"
 
 class CVinesGroup : public CMibGroup {
 public:

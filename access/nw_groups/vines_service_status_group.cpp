@@ -1,4 +1,4 @@
-#include "access/vines_service_status_group.h"
+#include "access/nw_groups/vines_service_status_group.h"
 
 CVinesServiceStatusGroup::CVinesServiceStatusGroup(int row) {
     // .6.3.3.5.4.1.2. to .6.3.3.5.4.1.10., instance row + 1.

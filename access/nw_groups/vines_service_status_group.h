@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CVinesServiceStatusGroup : public CMibGroup {
 public:

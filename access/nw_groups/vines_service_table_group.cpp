@@ -1,4 +1,4 @@
-#include "access/vines_service_table_group.h"
+#include "access/nw_groups/vines_service_table_group.h"
 
 namespace {
 

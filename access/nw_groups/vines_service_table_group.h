@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 class CVinesServiceTableGroup : public CMibGroup {
 public:

@@ -1,4 +1,4 @@
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "access/mib_settings.h"
+#include "access/session/mib_settings.h"
 #include "platform/registry/private_profile.h"
 #include "res/string_table.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "access/mib_value_text.h"
-#include "access/snmp_session.h"
+#include "access/session/mib_value_text.h"
+#include "access/session/snmp_session.h"
 
 // Result codes of the groups (besides the client layer's).
 enum MibGroupError : int {

@@ -1,4 +1,4 @@
-#include "access/mib_value_text.h"
+#include "access/session/mib_value_text.h"
 
 #include <cstdio>
 

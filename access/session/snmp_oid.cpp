@@ -1,4 +1,4 @@
-#include "access/snmp_oid.h"
+#include "access/session/snmp_oid.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "access/snmp_session.h"
+#include "access/session/snmp_session.h"
 
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "access/please_wait_dlg.h"
+#include "access/env/please_wait_dlg.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "access/snmp_target.h"
-#include "access/snmp_var.h"
+#include "access/session/snmp_target.h"
+#include "access/session/snmp_var.h"
 
 // Result codes of the client layer (0 success, 2 a cancelled wait passed on).
 enum SnmpClientError : int {

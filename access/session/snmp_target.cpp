@@ -1,4 +1,4 @@
-#include "access/snmp_target.h"
+#include "access/session/snmp_target.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "access/snmp_var.h"
+#include "access/session/snmp_var.h"
 
 #include <cstdio>
 #include <cstring>

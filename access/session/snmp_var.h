@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "access/snmp_oid.h"
+#include "access/session/snmp_oid.h"
 
 // Client-layer result codes of a variable's accessors.
 constexpr int kSnmpWrongSyntax = 3152;

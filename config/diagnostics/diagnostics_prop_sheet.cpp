@@ -1,17 +1,17 @@
-#include "config/diagnostics_prop_sheet.h"
+#include "config/diagnostics/diagnostics_prop_sheet.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 
-#include "access/error_report.h"
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/snmp_session.h"
-#include "config/status_report.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
+#include "config/diagnostics/status_report.h"
 #include "platform/registry/folders.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/file_dialog.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_table.h"
 
 namespace {

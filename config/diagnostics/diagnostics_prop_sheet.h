@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "config/pjl_page.h"
-#include "config/status_pages.h"
-#include "platform/ui/property_sheet.h"
+#include "config/diagnostics/pjl_page.h"
+#include "config/diagnostics/status_pages.h"
+#include "platform/ui/windows/property_sheet.h"
 
 struct CSnmpTarget;
 class CPleaseWaitDlg;

@@ -1,10 +1,10 @@
-#include "config/network_status_model.h"
+#include "config/diagnostics/network_status_model.h"
 
 #include <cstdio>
 
-#include "config/network_status_text.h"
-#include "config/pjl_page_model.h"
-#include "config/status_report.h"
+#include "config/diagnostics/network_status_text.h"
+#include "config/diagnostics/pjl_page_model.h"
+#include "config/diagnostics/status_report.h"
 #include "res/string_table.h"
 
 namespace {

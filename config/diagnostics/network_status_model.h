@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "access/ether_talk_group.h"
-#include "access/lan_manager_group.h"
-#include "access/protocol_list_group.h"
-#include "access/tcp_ip_group.h"
-#include "access/vines_group.h"
-#include "config/netware_config_base.h"
-#include "config/page_controls.h"
+#include "access/groups/ether_talk_group.h"
+#include "access/groups/lan_manager_group.h"
+#include "access/groups/protocol_list_group.h"
+#include "access/groups/tcp_ip_group.h"
+#include "access/nw_groups/vines_group.h"
+#include "config/sheet/netware_config_base.h"
+#include "config/sheet/page_controls.h"
 
 class CPjlPageModel;
 class CReportFile;

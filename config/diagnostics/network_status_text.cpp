@@ -1,12 +1,12 @@
-#include "config/network_status_text.h"
+#include "config/diagnostics/network_status_text.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "access/ether_talk_group.h"
-#include "access/lan_manager_group.h"
-#include "access/tcp_ip_group.h"
-#include "access/vines_group.h"
+#include "access/groups/ether_talk_group.h"
+#include "access/groups/lan_manager_group.h"
+#include "access/groups/tcp_ip_group.h"
+#include "access/nw_groups/vines_group.h"
 #include "res/string_ids_vines.h"
 #include "res/string_table.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "access/snmp_session.h"
+#include "access/session/snmp_session.h"
 
 class CEtherTalkGroup;
 class CLanManagerGroup;

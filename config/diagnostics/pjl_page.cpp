@@ -1,11 +1,11 @@
-#include "config/pjl_page.h"
+#include "config/diagnostics/pjl_page.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 
-#include "config/diagnostics_ids.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/wait_cursor.h"
+#include "config/diagnostics/diagnostics_ids.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/wait_cursor.h"
 
 CPjlPage::CPjlPage() : CPropertyPage(IDD_DIAG_PJL) {
     SetCaption("PJL");

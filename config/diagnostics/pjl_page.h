@@ -3,8 +3,8 @@
 // over TCP/IP. A plain property page (it reads no MIB group); its logic is
 // CPjlPageModel, the page only shows and collects.
 
-#include "config/pjl_page_model.h"
-#include "platform/ui/property_page.h"
+#include "config/diagnostics/pjl_page_model.h"
+#include "platform/ui/windows/property_page.h"
 
 class CPjlPage : public CPropertyPage {
 public:

@@ -1,12 +1,12 @@
-#include "config/pjl_page_model.h"
+#include "config/diagnostics/pjl_page_model.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
-#include "access/mib_settings.h"
-#include "config/diagnostics_ids.h"
-#include "platform/ui/msgbox.h"
+#include "access/session/mib_settings.h"
+#include "config/diagnostics/diagnostics_ids.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_table.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/pjl_request.h"
+#include "config/diagnostics/pjl_request.h"
 #include "platform/net/winsock.h"
 
 class CPjlPageModel {

@@ -1,4 +1,4 @@
-#include "config/pjl_request.h"
+#include "config/diagnostics/pjl_request.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "config/status_page_models.h"
+#include "config/diagnostics/status_page_models.h"
 
-#include "config/pjl_page_model.h"
-#include "config/status_report.h"
+#include "config/diagnostics/pjl_page_model.h"
+#include "config/diagnostics/status_report.h"
 #include "res/string_table.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "access/ipx_stats_group.h"
-#include "access/ports_group.h"
-#include "access/system_group.h"
-#include "access/system_info_group.h"
-#include "access/tech_support_group.h"
-#include "config/page_controls.h"
+#include "access/groups/ports_group.h"
+#include "access/groups/system_group.h"
+#include "access/groups/system_info_group.h"
+#include "access/groups/tech_support_group.h"
+#include "access/nw_groups/ipx_stats_group.h"
+#include "config/sheet/page_controls.h"
 
 class CPjlPageModel;
 class CReportFile;

@@ -1,12 +1,12 @@
-#include "config/status_pages.h"
+#include "config/diagnostics/status_pages.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "config/diagnostics_ids.h"
-#include "config/pjl_page.h"
-#include "config/tech_support_edit.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/diagnostics/diagnostics_ids.h"
+#include "config/diagnostics/pjl_page.h"
+#include "config/diagnostics/tech_support_edit.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "config/device_page.h"
-#include "config/network_status_model.h"
-#include "config/status_page_models.h"
+#include "config/diagnostics/network_status_model.h"
+#include "config/diagnostics/status_page_models.h"
+#include "config/sheet/device_page.h"
 
 class CPjlPage;
 class CReportFile;

@@ -1,4 +1,4 @@
-#include "config/status_report.h"
+#include "config/diagnostics/status_report.h"
 
 #include <cstring>
 

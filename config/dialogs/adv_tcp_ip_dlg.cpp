@@ -1,12 +1,12 @@
-#include "config/adv_tcp_ip_dlg.h"
+#include "config/dialogs/adv_tcp_ip_dlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "config/device_page.h"
-#include "config/tcp_ip_page_model.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/pages/tcp_ip_page_model.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 using M = CAdvTcpIpModel;

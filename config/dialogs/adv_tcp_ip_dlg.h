@@ -3,8 +3,8 @@
 // unsolicited ARP interval and the first raw printing port. Its rules live in
 // CAdvTcpIpModel; it opens with the TCP/IP page's values.
 
-#include "config/adv_tcp_ip_model.h"
-#include "platform/ui/dialog.h"
+#include "config/dialogs/adv_tcp_ip_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CTcpIpPageModel;
 

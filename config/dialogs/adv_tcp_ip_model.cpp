@@ -1,4 +1,4 @@
-#include "config/adv_tcp_ip_model.h"
+#include "config/dialogs/adv_tcp_ip_model.h"
 
 #include <cerrno>
 #include <cstdlib>

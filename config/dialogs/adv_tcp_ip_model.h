@@ -3,7 +3,7 @@
 // what the unit's level and feature bits show, the two radio pairs that
 // enable their edits, and the range checks of OK.
 
-#include "config/page_controls.h"
+#include "config/sheet/page_controls.h"
 
 class CAdvTcpIpModel {
 public:

@@ -1,9 +1,9 @@
-#include "config/change_password_dlg.h"
+#include "config/dialogs/change_password_dlg.h"
 
 #include <QLineEdit>
 
-#include "config/device_page.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 using M = CChangePasswordModel;

@@ -4,8 +4,8 @@
 // the old password is asked for, runs it and on OK reads the new password
 // (and the old one when shown).
 
-#include "config/change_password_model.h"
-#include "platform/ui/dialog.h"
+#include "config/dialogs/change_password_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CChangePasswordDlg : public CDialog {
 public:

@@ -1,4 +1,4 @@
-#include "config/change_password_model.h"
+#include "config/dialogs/change_password_model.h"
 
 #include "res/string_table.h"
 

@@ -1,6 +1,6 @@
-#include "config/community_dlg.h"
+#include "config/dialogs/community_dlg.h"
 
-#include "platform/ui/dialog_layout.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 

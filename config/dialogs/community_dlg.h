@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "config/community_prompt.h"
-#include "platform/ui/dialog.h"
+#include "config/dialogs/community_prompt.h"
+#include "platform/ui/windows/dialog.h"
 
 class CCommunityDlg : public CDialog {
 public:

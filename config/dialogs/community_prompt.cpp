@@ -1,9 +1,9 @@
-#include "config/community_prompt.h"
+#include "config/dialogs/community_prompt.h"
 
-#include "access/print_server.h"
-#include "access/snmp_target.h"
-#include "access/spx_print_server.h"
-#include "platform/ui/ui_types.h"
+#include "access/discovery/print_server.h"
+#include "access/discovery/spx_print_server.h"
+#include "access/session/snmp_target.h"
+#include "platform/ui/windows/ui_types.h"
 
 bool CCommunityPrompt::IgnoreShown(const std::string& prompt) {
     return prompt.find("GET") == std::string::npos;

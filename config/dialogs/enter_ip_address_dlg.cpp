@@ -1,7 +1,7 @@
-#include "config/enter_ip_address_dlg.h"
+#include "config/dialogs/enter_ip_address_dlg.h"
 
-#include "config/device_page.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 using M = CEnterIpAddressModel;
 

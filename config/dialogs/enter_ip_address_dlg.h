@@ -3,8 +3,8 @@
 // none. Its rules are CEnterIpAddressModel's; DoModal returns IDOK once the
 // request went out, and GetAddress() is the address the unit was given.
 
-#include "config/enter_ip_address_model.h"
-#include "platform/ui/dialog.h"
+#include "config/dialogs/enter_ip_address_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CEnterIpAddressDlg : public CDialog {
 public:

@@ -1,4 +1,4 @@
-#include "config/item_check_list_box.h"
+#include "config/dialogs/item_check_list_box.h"
 
 int CItemCheckListBox::AddItem(const std::string& text, DWORD dwData, BOOL bEnabled, int nCheck) {
     const int index = AddString(text);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ui/check_list_box.h"
+#include "platform/ui/controls/check_list_box.h"
 
 class CItemCheckListBox : public CCheckListBox {
 public:

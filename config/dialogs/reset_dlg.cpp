@@ -1,11 +1,11 @@
-#include "config/reset_dlg.h"
+#include "config/dialogs/reset_dlg.h"
 
 #include <QListWidget>
 
-#include "config/device_page.h"
-#include "config/item_check_list_box.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/msgbox.h"
+#include "config/dialogs/item_check_list_box.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_config_pages.h"
 
 using M = CResetDlgModel;

@@ -4,8 +4,8 @@
 // CResetDlgModel's; the command calls ReadDeviceInfo before DoModal, which
 // ends with 3099 after a reset, 3100 after a restore, IDCANCEL otherwise.
 
-#include "config/reset_dlg_model.h"
-#include "platform/ui/dialog.h"
+#include "config/dialogs/reset_dlg_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CResetDlg : public CDialog {
 public:

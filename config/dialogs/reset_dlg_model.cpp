@@ -1,10 +1,10 @@
-#include "config/reset_dlg_model.h"
+#include "config/dialogs/reset_dlg_model.h"
 
-#include "access/error_report.h"
-#include "access/please_wait_dlg.h"
-#include "access/snmp_target.h"
-#include "config/config_pause.h"
-#include "config/refind_unit.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/snmp_target.h"
+#include "config/sheet/config_pause.h"
+#include "config/sheet/refind_unit.h"
 #include "res/string_ids_config_pages.h"
 
 namespace {

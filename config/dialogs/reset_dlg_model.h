@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "access/device_command_group.h"
-#include "access/restore_defaults_group.h"
-#include "config/page_controls.h"
+#include "access/groups/device_command_group.h"
+#include "access/groups/restore_defaults_group.h"
+#include "config/sheet/page_controls.h"
 
 class CPleaseWaitDlg;
 struct CSnmpTarget;

@@ -1,8 +1,8 @@
-#include "config/serial_port_settings_dlg.h"
+#include "config/dialogs/serial_port_settings_dlg.h"
 
-#include "config/device_page.h"
-#include "config/output_port_page.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/pages/output_port_page.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 using S = CSerialPortSettingsModel;
 

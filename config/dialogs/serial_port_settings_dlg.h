@@ -3,8 +3,8 @@
 // Output Port page. Its rules are CSerialPortSettingsModel's; on OK the page
 // receives the chosen values.
 
-#include "config/serial_port_settings_model.h"
-#include "platform/ui/dialog.h"
+#include "config/dialogs/serial_port_settings_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class COutputPortPage;
 

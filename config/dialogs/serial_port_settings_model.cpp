@@ -1,4 +1,4 @@
-#include "config/serial_port_settings_model.h"
+#include "config/dialogs/serial_port_settings_model.h"
 
 #include "res/string_table.h"
 

@@ -1,7 +1,7 @@
-#include "config/set_address_sender.h"
+#include "config/dialogs/set_address_sender.h"
 
-#include "access/discovery_socket.h"
-#include "access/please_wait_dlg.h"
+#include "access/discovery/discovery_socket.h"
+#include "access/env/please_wait_dlg.h"
 
 SetAddressSent SendSetAddressRequest(CPleaseWaitDlg* pWaitDlg, const BYTE request[kSetAddressRequestSize],
                                      const std::vector<std::string>& destinations, int ttl) {

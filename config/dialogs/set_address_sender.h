@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "access/discovery_datagram.h"
+#include "access/discovery/discovery_datagram.h"
 
 class CPleaseWaitDlg;
 

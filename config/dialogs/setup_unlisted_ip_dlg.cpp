@@ -1,7 +1,7 @@
-#include "config/setup_unlisted_ip_dlg.h"
+#include "config/dialogs/setup_unlisted_ip_dlg.h"
 
-#include "config/device_page.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 using M = CSetupUnlistedIpModel;
 

@@ -4,8 +4,8 @@
 // CSetupUnlistedIpModel's; the dialog grows by its second step. DoModal
 // returns IDOK once the request went out.
 
-#include "config/setup_unlisted_ip_model.h"
-#include "platform/ui/dialog.h"
+#include "config/dialogs/setup_unlisted_ip_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CSetupUnlistedIpDlg : public CDialog {
 public:

@@ -1,8 +1,8 @@
-#include "config/setup_unlisted_ip_model.h"
+#include "config/dialogs/setup_unlisted_ip_model.h"
 
-#include "access/error_report.h"
-#include "access/mib_value_text.h"
-#include "config/set_address_sender.h"
+#include "access/env/error_report.h"
+#include "access/session/mib_value_text.h"
+#include "config/dialogs/set_address_sender.h"
 #include "res/string_ids_config_pages.h"
 #include "res/string_ids_discovery.h"
 #include "res/string_table.h"

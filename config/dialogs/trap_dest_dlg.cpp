@@ -1,6 +1,6 @@
-#include "config/trap_dest_dlg.h"
+#include "config/dialogs/trap_dest_dlg.h"
 
-#include "platform/ui/dialog_layout.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 CTrapDestDlg::CTrapDestDlg(int nProtocol, const char* first, const char* second, CWnd* pParent)

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/ui/dialog.h"
+#include "platform/ui/windows/dialog.h"
 
 class CTrapDestDlg : public CDialog {
 public:

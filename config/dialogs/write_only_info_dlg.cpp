@@ -1,7 +1,7 @@
-#include "config/write_only_info_dlg.h"
+#include "config/dialogs/write_only_info_dlg.h"
 
-#include "config/device_page.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 using M = CWriteOnlyInfoModel;

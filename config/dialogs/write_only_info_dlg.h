@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "config/write_only_info_model.h"
-#include "platform/ui/dialog.h"
+#include "config/dialogs/write_only_info_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CProtocolListGroup;
 

@@ -1,6 +1,6 @@
-#include "config/write_only_info_model.h"
+#include "config/dialogs/write_only_info_model.h"
 
-#include "access/protocol_list_group.h"
+#include "access/groups/protocol_list_group.h"
 
 CWriteOnlyInfoModel::CWriteOnlyInfoModel() {
     m_ctl.Add(IDC_SET_COMMUNITY, CtlKind::Edit);

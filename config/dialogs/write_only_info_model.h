@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "config/page_controls.h"
+#include "config/sheet/page_controls.h"
 
 class CProtocolListGroup;
 

@@ -1,13 +1,13 @@
-#include "config/multi_config_dlg.h"
+#include "config/multi/multi_config_dlg.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "config/change_password_dlg.h"
-#include "config/device_page.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/ip_address_ctrl.h"
+#include "config/dialogs/change_password_dlg.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 using M = CMultiConfigModel;

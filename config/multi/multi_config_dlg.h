@@ -3,8 +3,8 @@
 // settings that multi-unit configuration writes to every checked unit. Its
 // rules are CMultiConfigModel's; OK fills the caller's settings list.
 
-#include "config/multi_config_model.h"
-#include "platform/ui/dialog.h"
+#include "config/multi/multi_config_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CMultiConfigList;
 

@@ -1,8 +1,8 @@
-#include "config/multi_config_list.h"
+#include "config/multi/multi_config_list.h"
 
-#include "access/mib_group.h"
-#include "access/mib_settings.h"
-#include "access/snmp_session.h"
+#include "access/session/mib_group.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
 #include "res/string_table.h"
 
 namespace {

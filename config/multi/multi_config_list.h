@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "access/snmp_var.h"
+#include "access/session/snmp_var.h"
 #include "platform/core/types.h"
 
 class CSnmpSession;

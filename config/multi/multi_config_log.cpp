@@ -1,10 +1,10 @@
-#include "config/multi_config_log.h"
+#include "config/multi/multi_config_log.h"
 
 #include <cstdint>
 
 #include "platform/registry/folders.h"
-#include "platform/ui/hooks.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/hooks.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_table.h"
 
 namespace {

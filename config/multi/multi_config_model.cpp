@@ -1,9 +1,9 @@
-#include "config/multi_config_model.h"
+#include "config/multi/multi_config_model.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/multi_config_list.h"
+#include "config/multi/multi_config_list.h"
 #include "res/string_table.h"
 
 using M = CMultiConfigModel;

@@ -1,4 +1,4 @@
-#include "config/ether_talk_model.h"
+#include "config/pages/ether_talk_model.h"
 
 #include "res/string_table.h"
 

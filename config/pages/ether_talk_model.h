@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "access/ether_talk_group.h"
-#include "config/page_controls.h"
+#include "access/groups/ether_talk_group.h"
+#include "config/sheet/page_controls.h"
 
 class CEtherTalkModel {
 public:

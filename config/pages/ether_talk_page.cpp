@@ -1,10 +1,10 @@
-#include "config/ether_talk_page.h"
+#include "config/pages/ether_talk_page.h"
 
 #include <QLineEdit>
 
-#include "access/snmp_session.h"
-#include "config/name_edit.h"
-#include "platform/ui/dialog_layout.h"
+#include "access/session/snmp_session.h"
+#include "config/pages/name_edit.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 using M = CEtherTalkModel;
 

@@ -2,8 +2,8 @@
 // CEtherTalkPage: the "EtherTalk" page, per printer port. Its rules are
 // CEtherTalkModel's; its four name edits are CNameEdit controls.
 
-#include "config/config_pages.h"
-#include "config/ether_talk_model.h"
+#include "config/pages/ether_talk_model.h"
+#include "config/sheet/config_pages.h"
 
 class CEtherTalkPage : public CPortPageBase {
 public:

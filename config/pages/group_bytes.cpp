@@ -1,6 +1,6 @@
-#include "config/group_bytes.h"
+#include "config/pages/group_bytes.h"
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 
 int GetGroupBytes(const CMibGroup& group, int index, std::string& bytes) {
     bytes.clear();

@@ -1,7 +1,7 @@
-#include "config/name_edit.h"
+#include "config/pages/name_edit.h"
 
-#include "config/ether_talk_model.h"
-#include "platform/ui/msgbox.h"
+#include "config/pages/ether_talk_model.h"
+#include "platform/ui/windows/msgbox.h"
 
 BOOL CNameEdit::OnTypedChar(UINT nChar, int nSelStart, int nSelEnd) {
     if (CEtherTalkModel::AcceptsChar(nChar, GetWindowText(), nSelStart, nSelEnd, m_bZone)) return TRUE;

@@ -3,7 +3,7 @@
 // @ = : * as they are typed (the zone edit takes a lone "*"), with a beep.
 // Pasted text is not filtered here; the page's checks refuse it on leaving.
 
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 
 class CNameEdit : public CEdit {
 public:

@@ -1,4 +1,4 @@
-#include "config/output_port_model.h"
+#include "config/pages/output_port_model.h"
 
 #include "res/string_table.h"
 

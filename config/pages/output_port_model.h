@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "access/ports_group.h"
-#include "config/page_controls.h"
+#include "access/groups/ports_group.h"
+#include "config/sheet/page_controls.h"
 
 class COutputPortModel {
 public:

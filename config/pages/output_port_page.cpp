@@ -1,12 +1,12 @@
-#include "config/output_port_page.h"
+#include "config/pages/output_port_page.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "access/snmp_session.h"
-#include "config/serial_port_settings_dlg.h"
-#include "platform/ui/dialog_layout.h"
+#include "access/session/snmp_session.h"
+#include "config/dialogs/serial_port_settings_dlg.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 using M = COutputPortModel;
 

@@ -3,8 +3,8 @@
 // this class lays out the controls, routes their notifications to the model
 // and runs the "Serial Port Settings" dialog.
 
-#include "config/config_pages.h"
-#include "config/output_port_model.h"
+#include "config/pages/output_port_model.h"
+#include "config/sheet/config_pages.h"
 
 class COutputPortPage : public CPortPageBase {
 public:

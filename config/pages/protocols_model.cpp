@@ -1,6 +1,6 @@
-#include "config/protocols_model.h"
+#include "config/pages/protocols_model.h"
 
-#include "access/mib_group.h"
+#include "access/session/mib_group.h"
 #include "res/string_table.h"
 
 CProtocolsModel::CProtocolsModel() { m_ctl.Add(IDC_PROTOCOLS, CtlKind::CheckList); }

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "access/protocol_enable_group.h"
-#include "config/netware_config_base.h"
-#include "config/page_controls.h"
+#include "access/groups/protocol_enable_group.h"
+#include "config/sheet/netware_config_base.h"
+#include "config/sheet/page_controls.h"
 
 class CProtocolsModel {
 public:

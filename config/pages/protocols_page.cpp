@@ -1,10 +1,10 @@
-#include "config/protocols_page.h"
+#include "config/pages/protocols_page.h"
 
 #include <QListWidget>
 
-#include "access/snmp_session.h"
-#include "config/item_check_list_box.h"
-#include "platform/ui/dialog_layout.h"
+#include "access/session/snmp_session.h"
+#include "config/dialogs/item_check_list_box.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 using M = CProtocolsModel;
 

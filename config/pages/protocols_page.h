@@ -3,8 +3,8 @@
 // print server carries and its optional services. Its rules are
 // CProtocolsModel's.
 
-#include "config/config_pages.h"
-#include "config/protocols_model.h"
+#include "config/pages/protocols_model.h"
+#include "config/sheet/config_pages.h"
 
 class CProtocolsPage : public CProtocolsPageBase {
 public:

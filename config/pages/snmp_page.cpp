@@ -1,7 +1,7 @@
-#include "config/snmp_page.h"
+#include "config/pages/snmp_page.h"
 
-#include "access/snmp_session.h"
-#include "platform/ui/dialog_layout.h"
+#include "access/session/snmp_session.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 using M = CSnmpPageModel;

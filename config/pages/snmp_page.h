@@ -3,8 +3,8 @@
 // system name, contact and location and its GET, SET and trap communities.
 // Its rules live in CSnmpPageModel.
 
-#include "config/config_pages.h"
-#include "config/snmp_page_model.h"
+#include "config/pages/snmp_page_model.h"
+#include "config/sheet/config_pages.h"
 
 class CSnmpPage : public CSnmpPageBase {
 public:

@@ -1,6 +1,6 @@
-#include "config/snmp_page_model.h"
+#include "config/pages/snmp_page_model.h"
 
-#include "config/group_bytes.h"
+#include "config/pages/group_bytes.h"
 
 namespace {
 constexpr UINT kSnmpSection = 3157;

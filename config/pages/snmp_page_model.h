@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "access/community_group.h"
-#include "access/system_group.h"
-#include "config/page_controls.h"
+#include "access/groups/community_group.h"
+#include "access/groups/system_group.h"
+#include "config/sheet/page_controls.h"
 
 class CSnmpPageModel {
 public:

@@ -1,14 +1,14 @@
-#include "config/snmp_traps_page.h"
+#include "config/pages/snmp_traps_page.h"
 
 #include <QComboBox>
 #include <QListWidget>
 
-#include "access/snmp_session.h"
-#include "config/item_check_list_box.h"
-#include "config/trap_dest_dlg.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/ip_address_ctrl.h"
-#include "platform/ui/msgbox.h"
+#include "access/session/snmp_session.h"
+#include "config/dialogs/item_check_list_box.h"
+#include "config/dialogs/trap_dest_dlg.h"
+#include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/resource_ids.h"
 
 using M = CSnmpTrapsPageModel;

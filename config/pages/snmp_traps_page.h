@@ -3,8 +3,8 @@
 // unit sends its traps (TCP/IP, NetWare and e-mail destinations), for which
 // ports and printer conditions. Its rules live in CSnmpTrapsPageModel.
 
-#include "config/config_pages.h"
-#include "config/snmp_traps_page_model.h"
+#include "config/pages/snmp_traps_page_model.h"
+#include "config/sheet/config_pages.h"
 
 class CSnmpTrapsPage : public CTrapsPageBase {
 public:

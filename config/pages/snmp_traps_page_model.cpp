@@ -1,9 +1,9 @@
-#include "config/snmp_traps_page_model.h"
+#include "config/pages/snmp_traps_page_model.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "access/protocol_list_group.h"
+#include "access/groups/protocol_list_group.h"
 #include "res/string_table.h"
 
 namespace {

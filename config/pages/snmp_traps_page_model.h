@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "access/ipx_trap_dest_group.h"
-#include "access/smtp_trap_dest_group.h"
-#include "access/trap_dest_group.h"
-#include "config/page_controls.h"
+#include "access/groups/smtp_trap_dest_group.h"
+#include "access/groups/trap_dest_group.h"
+#include "access/nw_groups/ipx_trap_dest_group.h"
+#include "config/sheet/page_controls.h"
 
 class CProtocolListGroup;
 

@@ -1,12 +1,12 @@
-#include "config/tcp_ip_page.h"
+#include "config/pages/tcp_ip_page.h"
 
 #include <QCheckBox>
 
-#include "access/snmp_session.h"
-#include "config/adv_tcp_ip_dlg.h"
-#include "config/change_password_dlg.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/ip_address_ctrl.h"
+#include "access/session/snmp_session.h"
+#include "config/dialogs/adv_tcp_ip_dlg.h"
+#include "config/dialogs/change_password_dlg.h"
+#include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 using M = CTcpIpPageModel;

@@ -3,8 +3,8 @@
 // CTcpIpPageModel; the page shows them and runs the Change Password and
 // Advanced TCP/IP dialogs.
 
-#include "config/config_pages.h"
-#include "config/tcp_ip_page_model.h"
+#include "config/pages/tcp_ip_page_model.h"
+#include "config/sheet/config_pages.h"
 
 class CTcpIpPage : public CTcpIpPageBase {
 public:

@@ -1,8 +1,8 @@
-#include "config/tcp_ip_page_model.h"
+#include "config/pages/tcp_ip_page_model.h"
 
 #include <cstdio>
 
-#include "config/adv_tcp_ip_model.h"
+#include "config/dialogs/adv_tcp_ip_model.h"
 
 namespace {
 

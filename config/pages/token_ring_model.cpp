@@ -1,4 +1,4 @@
-#include "config/token_ring_model.h"
+#include "config/pages/token_ring_model.h"
 
 #include "res/string_table.h"
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "access/token_ring_group.h"
-#include "config/page_controls.h"
+#include "access/groups/token_ring_group.h"
+#include "config/sheet/page_controls.h"
 
 class CTokenRingModel {
 public:

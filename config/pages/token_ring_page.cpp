@@ -1,7 +1,7 @@
-#include "config/token_ring_page.h"
+#include "config/pages/token_ring_page.h"
 
-#include "access/snmp_session.h"
-#include "platform/ui/dialog_layout.h"
+#include "access/session/snmp_session.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 using M = CTokenRingModel;
 

@@ -1,8 +1,8 @@
 #pragma once
 // CTokenRingPage: the "Token Ring" page. Its rules are CTokenRingModel's.
 
-#include "config/device_page.h"
-#include "config/token_ring_model.h"
+#include "config/pages/token_ring_model.h"
+#include "config/sheet/device_page.h"
 
 class CTokenRingPage : public CDevicePage {
 public:

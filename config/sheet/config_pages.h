@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "config/device_page.h"
+#include "config/sheet/device_page.h"
 #include "platform/core/types.h"
 
 class CNetWareConfigBase;

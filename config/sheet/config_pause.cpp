@@ -1,6 +1,6 @@
-#include "config/config_pause.h"
+#include "config/sheet/config_pause.h"
 
-#include "access/please_wait_dlg.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/wait.h"
 
 namespace {

@@ -1,24 +1,24 @@
-#include "config/config_prop_sheet.h"
+#include "config/sheet/config_prop_sheet.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
-#include "access/device_command_group.h"
-#include "access/error_report.h"
-#include "access/ip_print_server.h"
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/serial_print_server.h"
-#include "access/snmp_session.h"
-#include "access/snmp_target.h"
-#include "access/spx_print_server.h"
-#include "access/system_info_group.h"
-#include "config/config_pause.h"
-#include "config/unit_reset.h"
-#include "config/config_sheet_factories.h"
-#include "config/write_only_info_dlg.h"
-#include "platform/ui/msgbox.h"
+#include "access/discovery/ip_print_server.h"
+#include "access/discovery/serial_print_server.h"
+#include "access/discovery/spx_print_server.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/groups/device_command_group.h"
+#include "access/groups/system_info_group.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
+#include "access/session/snmp_target.h"
+#include "config/dialogs/write_only_info_dlg.h"
+#include "config/sheet/config_pause.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "config/sheet/unit_reset.h"
+#include "platform/ui/windows/msgbox.h"
 
 namespace {
 

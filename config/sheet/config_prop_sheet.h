@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "access/protocol_list_group.h"
-#include "config/config_pages.h"
-#include "config/netware_config_base.h"
-#include "platform/ui/property_sheet.h"
+#include "access/groups/protocol_list_group.h"
+#include "config/sheet/config_pages.h"
+#include "config/sheet/netware_config_base.h"
+#include "platform/ui/windows/property_sheet.h"
 
 class CPleaseWaitDlg;
 class CSnmpSession;

@@ -1,8 +1,8 @@
-#include "config/config_sheet_factories.h"
+#include "config/sheet/config_sheet_factories.h"
 
-#include "config/snmp_page.h"
-#include "config/snmp_traps_page.h"
-#include "config/tcp_ip_page.h"
+#include "config/pages/snmp_page.h"
+#include "config/pages/snmp_traps_page.h"
+#include "config/pages/tcp_ip_page.h"
 
 CConfigSheetFactories CConfigSheetFactories::Defaults() {
     CConfigSheetFactories f;

@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "config/config_pages.h"
-#include "config/netware_config_base.h"
-#include "config/wz_slot_pages.h"
+#include "config/sheet/config_pages.h"
+#include "config/sheet/netware_config_base.h"
+#include "config/wizard/wz_slot_pages.h"
 
 struct CConfigSheetFactories {
     template <class T>

@@ -1,13 +1,13 @@
-#include "config/device_page.h"
+#include "config/sheet/device_page.h"
 
 #include <cstdio>
 #include <type_traits>
 
-#include "access/snmp_session.h"
-#include "platform/ui/check_list_box.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/ip_address_ctrl.h"
-#include "platform/ui/msgbox.h"
+#include "access/session/snmp_session.h"
+#include "platform/ui/controls/check_list_box.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/windows/msgbox.h"
 
 namespace {
 

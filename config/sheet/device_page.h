@@ -17,8 +17,8 @@
 #include <functional>
 #include <string>
 
-#include "config/page_controls.h"
-#include "platform/ui/property_page.h"
+#include "config/sheet/page_controls.h"
+#include "platform/ui/windows/property_page.h"
 
 class CSnmpSession;
 class CComboBox;

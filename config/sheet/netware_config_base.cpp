@@ -1,7 +1,7 @@
-#include "config/netware_config_base.h"
+#include "config/sheet/netware_config_base.h"
 
-#include "access/mib_group.h"
-#include "config/config_sheet_factories.h"
+#include "access/session/mib_group.h"
+#include "config/sheet/config_sheet_factories.h"
 
 int CNullNetWareConfig::GetEnabled(int& value) {
     value = 0;

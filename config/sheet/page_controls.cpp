@@ -1,4 +1,4 @@
-#include "config/page_controls.h"
+#include "config/sheet/page_controls.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 
 #include <initializer_list>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 enum class CtlKind { Static, Edit, Check, Radio, Button, Combo, List, CheckList, IpAddress };
 

@@ -1,12 +1,12 @@
-#include "config/refind_unit.h"
+#include "config/sheet/refind_unit.h"
 
 #include <memory>
 
-#include "access/ip_print_server.h"
-#include "access/mib_settings.h"
-#include "access/serial_print_server.h"
-#include "access/snmp_target.h"
-#include "access/spx_print_server.h"
+#include "access/discovery/ip_print_server.h"
+#include "access/discovery/serial_print_server.h"
+#include "access/discovery/spx_print_server.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_target.h"
 
 void RefindUnit(CSnmpTarget* pTarget, CPleaseWaitDlg* pWaitDlg) {
     if (!pTarget) return;

@@ -1,15 +1,15 @@
-#include "config/unit_reset.h"
+#include "config/sheet/unit_reset.h"
 
-#include "access/device_command_group.h"
-#include "access/error_report.h"
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/snmp_session.h"
-#include "access/snmp_target.h"
-#include "access/system_info_group.h"
-#include "config/config_pause.h"
-#include "config/netware_config_base.h"
-#include "config/refind_unit.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/groups/device_command_group.h"
+#include "access/groups/system_info_group.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
+#include "access/session/snmp_target.h"
+#include "config/sheet/config_pause.h"
+#include "config/sheet/netware_config_base.h"
+#include "config/sheet/refind_unit.h"
 
 namespace {
 

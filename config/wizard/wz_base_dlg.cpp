@@ -1,8 +1,8 @@
-#include "config/wz_base_dlg.h"
+#include "config/wizard/wz_base_dlg.h"
 
-#include "config/device_page.h"
-#include "config/wz_wizard_sheet.h"
-#include "platform/ui/property_sheet.h"
+#include "config/sheet/device_page.h"
+#include "config/wizard/wz_wizard_sheet.h"
+#include "platform/ui/windows/property_sheet.h"
 
 CWzBaseDlg::CWzBaseDlg(UINT nIDTemplate) : CPropertyPage(nIDTemplate) {}
 

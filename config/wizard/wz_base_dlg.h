@@ -16,9 +16,9 @@
 #include <functional>
 #include <string>
 
-#include "config/page_controls.h"
-#include "config/wz_summary.h"
-#include "platform/ui/property_page.h"
+#include "config/sheet/page_controls.h"
+#include "config/wizard/wz_summary.h"
+#include "platform/ui/windows/property_page.h"
 
 class CSnmpSession;
 class CWzWizardSheet;

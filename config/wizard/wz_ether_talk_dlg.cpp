@@ -1,8 +1,8 @@
-#include "config/wz_ether_talk_dlg.h"
+#include "config/wizard/wz_ether_talk_dlg.h"
 
-#include "access/mib_group.h"
-#include "access/snmp_session.h"
-#include "platform/ui/dialog_layout.h"
+#include "access/session/mib_group.h"
+#include "access/session/snmp_session.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 using M = CWzEtherTalkModel;

@@ -1,8 +1,8 @@
 #pragma once
 // CWzEtherTalkDlg: the wizard's "Configure EtherTalk" page (template 4611).
 
-#include "config/wz_base_dlg.h"
-#include "config/wz_ether_talk_model.h"
+#include "config/wizard/wz_base_dlg.h"
+#include "config/wizard/wz_ether_talk_model.h"
 
 class CWzEtherTalkDlg : public CWzBaseDlg {
 public:

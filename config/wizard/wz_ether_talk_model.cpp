@@ -1,7 +1,7 @@
-#include "config/wz_ether_talk_model.h"
+#include "config/wizard/wz_ether_talk_model.h"
 
-#include "config/ether_talk_model.h"
-#include "config/wz_summary.h"
+#include "config/pages/ether_talk_model.h"
+#include "config/wizard/wz_summary.h"
 
 CWzEtherTalkModel::CWzEtherTalkModel() {
     m_ctl.Add(IDC_INTRO, CtlKind::Static);

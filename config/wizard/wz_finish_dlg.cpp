@@ -1,8 +1,8 @@
-#include "config/wz_finish_dlg.h"
+#include "config/wizard/wz_finish_dlg.h"
 
-#include "config/wz_wizard_sheet.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/wizard/wz_wizard_sheet.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 CWzFinishDlg::CWzFinishDlg() : CWzBaseDlg(IDD_WZ_FINISH) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "config/wz_base_dlg.h"
+#include "config/wizard/wz_base_dlg.h"
 
 class CWzFinishDlg : public CWzBaseDlg {
 public:

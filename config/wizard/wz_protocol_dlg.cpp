@@ -1,13 +1,13 @@
-#include "config/wz_protocol_dlg.h"
+#include "config/wizard/wz_protocol_dlg.h"
 
 #include <QListWidget>
 
-#include "access/mib_group.h"
-#include "access/snmp_session.h"
-#include "config/item_check_list_box.h"
-#include "config/wz_wizard_sheet.h"
-#include "platform/ui/check_list_box.h"
-#include "platform/ui/dialog_layout.h"
+#include "access/session/mib_group.h"
+#include "access/session/snmp_session.h"
+#include "config/dialogs/item_check_list_box.h"
+#include "config/wizard/wz_wizard_sheet.h"
+#include "platform/ui/controls/check_list_box.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 using M = CWzProtocolModel;

@@ -2,8 +2,8 @@
 // CWzProtocolDlg: the wizard's "Select Protocols" page (template 4607). Its
 // Next rebuilds the sheet's page-id list from the protocols kept checked.
 
-#include "config/wz_base_dlg.h"
-#include "config/wz_protocol_model.h"
+#include "config/wizard/wz_base_dlg.h"
+#include "config/wizard/wz_protocol_model.h"
 
 class CWzProtocolDlg : public CWzBaseDlg {
 public:

@@ -1,8 +1,8 @@
-#include "config/wz_protocol_model.h"
+#include "config/wizard/wz_protocol_model.h"
 
-#include "access/protocol_enable_group.h"
-#include "access/protocol_list_group.h"
-#include "config/wz_summary.h"
+#include "access/groups/protocol_enable_group.h"
+#include "access/groups/protocol_list_group.h"
+#include "config/wizard/wz_summary.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 

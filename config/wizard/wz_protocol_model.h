@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/page_controls.h"
+#include "config/sheet/page_controls.h"
 #include "platform/core/types.h"
 
 class CSnmpSession;

@@ -4,7 +4,7 @@
 // factory table's wzNetWare and wzBanyan slots (config_sheet_factories.h);
 // an empty slot is a page the program lacks.
 
-#include "config/wz_base_dlg.h"
+#include "config/wizard/wz_base_dlg.h"
 #include "res/resource_ids.h"
 
 class CNetWareConfigBase;

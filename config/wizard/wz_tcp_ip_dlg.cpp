@@ -1,9 +1,9 @@
-#include "config/wz_tcp_ip_dlg.h"
+#include "config/wizard/wz_tcp_ip_dlg.h"
 
-#include "access/mib_group.h"
-#include "access/snmp_session.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/ip_address_ctrl.h"
+#include "access/session/mib_group.h"
+#include "access/session/snmp_session.h"
+#include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 using M = CWzTcpIpModel;

@@ -1,8 +1,8 @@
 #pragma once
 // CWzTcpIpDlg: the wizard's "Configure TCP/IP" page (template 4608).
 
-#include "config/wz_base_dlg.h"
-#include "config/wz_tcp_ip_model.h"
+#include "config/wizard/wz_base_dlg.h"
+#include "config/wizard/wz_tcp_ip_model.h"
 
 class CWzTcpIpDlg : public CWzBaseDlg {
 public:

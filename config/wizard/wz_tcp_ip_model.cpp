@@ -1,6 +1,6 @@
-#include "config/wz_tcp_ip_model.h"
+#include "config/wizard/wz_tcp_ip_model.h"
 
-#include "config/wz_summary.h"
+#include "config/wizard/wz_summary.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "access/tcp_ip_group.h"
-#include "config/page_controls.h"
+#include "access/groups/tcp_ip_group.h"
+#include "config/sheet/page_controls.h"
 
 class CWzTcpIpModel {
 public:

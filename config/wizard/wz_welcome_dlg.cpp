@@ -1,9 +1,9 @@
-#include "config/wz_welcome_dlg.h"
+#include "config/wizard/wz_welcome_dlg.h"
 
 #include <QLabel>
 
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/static_link.h"
+#include "platform/ui/controls/static_link.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/images.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"

@@ -3,7 +3,7 @@
 // greet the user; two of them and the picture are links: the registration
 // page (4799) and the maker's home page (4800 and the picture 4770).
 
-#include "config/wz_base_dlg.h"
+#include "config/wizard/wz_base_dlg.h"
 
 class CWzWelcomeDlg : public CWzBaseDlg {
 public:

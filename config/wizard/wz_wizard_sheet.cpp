@@ -1,16 +1,16 @@
-#include "config/wz_wizard_sheet.h"
+#include "config/wizard/wz_wizard_sheet.h"
 
 #include <algorithm>
 
-#include "access/error_report.h"
-#include "access/please_wait_dlg.h"
-#include "access/protocol_list_group.h"
-#include "access/snmp_session.h"
-#include "access/snmp_target.h"
-#include "config/config_prop_sheet.h"
-#include "config/config_sheet_factories.h"
-#include "config/unit_reset.h"
-#include "platform/ui/msgbox.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/groups/protocol_list_group.h"
+#include "access/session/snmp_session.h"
+#include "access/session/snmp_target.h"
+#include "config/sheet/config_prop_sheet.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "config/sheet/unit_reset.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/resource_ids.h"
 
 namespace {

@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "config/wz_ether_talk_dlg.h"
-#include "config/wz_finish_dlg.h"
-#include "config/wz_protocol_dlg.h"
-#include "config/wz_slot_pages.h"
-#include "config/wz_tcp_ip_dlg.h"
-#include "config/wz_welcome_dlg.h"
-#include "platform/ui/property_sheet.h"
+#include "config/wizard/wz_ether_talk_dlg.h"
+#include "config/wizard/wz_finish_dlg.h"
+#include "config/wizard/wz_protocol_dlg.h"
+#include "config/wizard/wz_slot_pages.h"
+#include "config/wizard/wz_tcp_ip_dlg.h"
+#include "config/wizard/wz_welcome_dlg.h"
+#include "platform/ui/windows/property_sheet.h"
 
 class CSnmpSession;
 struct CSnmpTarget;

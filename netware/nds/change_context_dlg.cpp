@@ -1,6 +1,6 @@
-#include "netware/change_context_dlg.h"
+#include "netware/nds/change_context_dlg.h"
 
-#include "platform/ui/dialog_layout.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 void CChangeContextDlg::BuildTemplate() {
     SetWindowText("Change Context");

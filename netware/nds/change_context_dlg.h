@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ui/dialog.h"
+#include "platform/ui/windows/dialog.h"
 
 class CChangeContextDlg : public CDialog {
 public:

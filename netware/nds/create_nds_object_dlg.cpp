@@ -1,12 +1,12 @@
-#include "netware/create_nds_object_dlg.h"
+#include "netware/nds/create_nds_object_dlg.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "netware/select_nds_object_dlg.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/wait_cursor.h"
+#include "netware/nds/select_nds_object_dlg.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/wait_cursor.h"
 
 using M = CCreateNdsObjectModel;
 

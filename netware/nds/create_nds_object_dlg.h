@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "netware/create_nds_object_model.h"
-#include "platform/ui/dialog.h"
+#include "netware/nds/create_nds_object_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CCreateNdsObjectDlg : public CDialog {
 public:

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "netware/nds_common.h"
+#include "netware/nds/nds_common.h"
 
 class CCreateNdsObjectModel {
 public:

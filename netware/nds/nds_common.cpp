@@ -1,11 +1,11 @@
-#include "netware/nds_common.h"
+#include "netware/nds/nds_common.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "access/nw_binding.h"
-#include "platform/ui/msgbox.h"
+#include "access/env/nw_binding.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_nds.h"
 #include "res/string_table.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 // The text of id with each printf field (%s, %i, %c, %lu) replaced in order.
 std::string FormatNdsText(UINT id, const std::vector<std::string>& args);

@@ -1,4 +1,4 @@
-#include "netware/nds_images.h"
+#include "netware/nds/nds_images.h"
 
 #include <QPainter>
 

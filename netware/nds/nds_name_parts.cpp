@@ -1,4 +1,4 @@
-#include "netware/nds_name_parts.h"
+#include "netware/nds/nds_name_parts.h"
 
 std::string CNdsNameParts::DirectoryName() const {
     std::string name = m_strObject;

@@ -1,13 +1,13 @@
-#include "netware/nds_page.h"
+#include "netware/nds/nds_page.h"
 
-#include "config/netware_config_base.h"
+#include "config/sheet/netware_config_base.h"
+#include "netware/nds/nds_print_server_dlg.h"
+#include "netware/nds/nds_printer_dlg.h"
 #include "netware/netware_config.h"
-#include "netware/nds_print_server_dlg.h"
-#include "netware/nds_printer_dlg.h"
 #include <QLabel>
 
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/wait_cursor.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/wait_cursor.h"
 
 using M = NdsPageModel;
 

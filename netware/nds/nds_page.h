@@ -3,8 +3,8 @@
 // NdsPageModel's; its two buttons open the printer-object and print-server-
 // object dialogs, whose results go back to the model.
 
-#include "config/config_pages.h"
-#include "netware/nds_page_model.h"
+#include "config/sheet/config_pages.h"
+#include "netware/nds/nds_page_model.h"
 
 class CNetWareConfig;
 

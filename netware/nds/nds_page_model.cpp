@@ -1,10 +1,10 @@
-#include "netware/nds_page_model.h"
+#include "netware/nds/nds_page_model.h"
 
 #include <cstring>
 
-#include "access/discovery_settings.h"
-#include "access/mib_settings.h"
-#include "access/nw_binding.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/env/nw_binding.h"
+#include "access/session/mib_settings.h"
 #include "netware/netware_config.h"
 #include "res/string_ids_nds.h"
 #include "res/string_table.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "config/page_controls.h"
-#include "netware/nds_common.h"
+#include "config/sheet/page_controls.h"
+#include "netware/nds/nds_common.h"
 
 class CNetWareConfig;
 

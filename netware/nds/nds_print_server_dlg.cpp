@@ -1,12 +1,12 @@
-#include "netware/nds_print_server_dlg.h"
+#include "netware/nds/nds_print_server_dlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "config/change_password_dlg.h"
-#include "netware/create_nds_object_dlg.h"
-#include "netware/select_nds_object_dlg.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/dialogs/change_password_dlg.h"
+#include "netware/nds/create_nds_object_dlg.h"
+#include "netware/nds/select_nds_object_dlg.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/command_ids.h"
 
 using M = CNdsPrintServerModel;

@@ -3,8 +3,8 @@
 // CNdsPrintServerModel's; it changes nothing in the directory and hands its
 // choices (and a new password) back to the NDS page.
 
-#include "netware/nds_print_server_model.h"
-#include "platform/ui/dialog.h"
+#include "netware/nds/nds_print_server_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CNdsPrintServerDlg : public CDialog {
 public:

@@ -1,8 +1,8 @@
-#include "netware/nds_print_server_model.h"
+#include "netware/nds/nds_print_server_model.h"
 
 #include <algorithm>
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "netware/netware_config.h"
 #include "res/string_ids_nds.h"
 #include "res/string_ids_netware.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "netware/nds_common.h"
+#include "netware/nds/nds_common.h"
 
 class CNetWareConfig;
 

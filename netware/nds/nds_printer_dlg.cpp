@@ -1,11 +1,11 @@
-#include "netware/nds_printer_dlg.h"
+#include "netware/nds/nds_printer_dlg.h"
 
 #include <QLineEdit>
 
-#include "netware/create_nds_object_dlg.h"
-#include "netware/select_nds_object_dlg.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/wait_cursor.h"
+#include "netware/nds/create_nds_object_dlg.h"
+#include "netware/nds/select_nds_object_dlg.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/command_ids.h"
 
 using M = CNdsPrinterModel;

@@ -4,8 +4,8 @@
 // Save writes the directory. A dialog that cannot set up its context closes
 // itself at once (the caller sees IDCANCEL).
 
-#include "netware/nds_printer_model.h"
-#include "platform/ui/dialog.h"
+#include "netware/nds/nds_printer_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CNdsPrinterDlg : public CDialog {
 public:

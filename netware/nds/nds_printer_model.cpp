@@ -1,9 +1,9 @@
-#include "netware/nds_printer_model.h"
+#include "netware/nds/nds_printer_model.h"
 
 #include <cstring>
 
-#include "access/nw_binding.h"
-#include "netware/nds_printer_ops.h"
+#include "access/env/nw_binding.h"
+#include "netware/nds/nds_printer_ops.h"
 #include "res/string_ids_nds.h"
 #include "res/string_ids_netware.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "netware/nds_common.h"
+#include "netware/nds/nds_common.h"
 
 class CNdsPrinterModel {
 public:

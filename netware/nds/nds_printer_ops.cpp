@@ -1,9 +1,9 @@
-#include "netware/nds_printer_ops.h"
+#include "netware/nds/nds_printer_ops.h"
 
 #include <cstring>
 
-#include "access/nw_binding.h"
-#include "netware/nds_common.h"
+#include "access/env/nw_binding.h"
+#include "netware/nds/nds_common.h"
 
 namespace {
 constexpr int kPServer = 2, kRPrinter = 3;

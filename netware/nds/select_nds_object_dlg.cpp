@@ -1,12 +1,12 @@
-#include "netware/select_nds_object_dlg.h"
+#include "netware/nds/select_nds_object_dlg.h"
 
 #include <QLineEdit>
 
-#include "netware/change_context_dlg.h"
-#include "netware/nds_images.h"
-#include "platform/ui/dialog_layout.h"
+#include "netware/nds/change_context_dlg.h"
+#include "netware/nds/nds_images.h"
 #include "platform/core/message_queue.h"
-#include "platform/ui/list_ctrl.h"
+#include "platform/ui/controls/list_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 namespace {
 constexpr int kListHeightDlu = 70;

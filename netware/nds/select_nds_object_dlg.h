@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "netware/select_nds_object_model.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/image_list.h"
+#include "netware/nds/select_nds_object_model.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/windows/dialog.h"
 
 class CListCtrl;
 

@@ -1,6 +1,6 @@
-#include "netware/select_nds_object_model.h"
+#include "netware/nds/select_nds_object_model.h"
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "res/string_ids_nds.h"
 #include "res/string_table.h"
 

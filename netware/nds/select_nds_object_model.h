@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "netware/nds_common.h"
+#include "netware/nds/nds_common.h"
 
 class CSelectNdsObjectModel {
 public:

@@ -1,7 +1,7 @@
-#include "netware/adv_netware_dlg.h"
+#include "netware/pages/adv_netware_dlg.h"
 
-#include "config/device_page.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 CAdvNetWareDlg::CAdvNetWareDlg(CWnd* pParent) : CDialog(CAdvNetWareModel::IDD, pParent) {
     m_nIDHelp = CAdvNetWareModel::kHelpContext;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "netware/adv_netware_model.h"
-#include "platform/ui/dialog.h"
+#include "netware/pages/adv_netware_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CAdvNetWareDlg : public CDialog {
 public:

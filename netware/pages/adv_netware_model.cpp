@@ -1,4 +1,4 @@
-#include "netware/adv_netware_model.h"
+#include "netware/pages/adv_netware_model.h"
 
 #include "res/string_ids_netware.h"
 #include "res/string_table.h"

@@ -3,7 +3,7 @@
 // formats the medium offers (item data 1 to 7), the packet-signature list
 // from level 2, SAP from level 5, and what the capabilities hide.
 
-#include "config/page_controls.h"
+#include "config/sheet/page_controls.h"
 #include "platform/core/types.h"
 
 class CAdvNetWareModel {

@@ -1,10 +1,10 @@
-#include "netware/create_queue_dlg.h"
+#include "netware/pages/create_queue_dlg.h"
 
 #include <QLineEdit>
 
-#include "config/device_page.h"
-#include "netware/netware_name_edit.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/sheet/device_page.h"
+#include "netware/pages/netware_name_edit.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 CCreateQueueDlg::CCreateQueueDlg(CNetWareConfig* pConfig, bool bDefaultServerOnly, CWnd* pParent)
     : CDialog(CCreateQueueModel::IDD, pParent), m_model(pConfig, bDefaultServerOnly) {}

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "netware/create_queue_model.h"
-#include "platform/ui/dialog.h"
+#include "netware/pages/create_queue_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CNetWareConfig;
 

@@ -1,10 +1,10 @@
-#include "netware/create_queue_model.h"
+#include "netware/pages/create_queue_model.h"
 
-#include "access/error_report.h"
-#include "access/nw_binding.h"
+#include "access/env/error_report.h"
+#include "access/env/nw_binding.h"
 #include "netware/bindery_admin.h"
 #include "netware/netware_config.h"
-#include "platform/ui/wait_cursor.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/string_ids_netware.h"
 
 CCreateQueueModel::CCreateQueueModel(CNetWareConfig* pConfig, bool bDefaultServerOnly)

@@ -1,12 +1,12 @@
-#include "netware/font_download_queues_dlg.h"
+#include "netware/pages/font_download_queues_dlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "config/device_page.h"
+#include "config/sheet/device_page.h"
 #include "netware/netware_config.h"
-#include "netware/select_font_queue_dlg.h"
-#include "platform/ui/dialog_layout.h"
+#include "netware/pages/select_font_queue_dlg.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 CFontDownloadQueuesDlg::CFontDownloadQueuesDlg(CNetWareConfig* pConfig, int nPort, const std::string& pcl,
                                                const std::string& postScript, CWnd* pParent)

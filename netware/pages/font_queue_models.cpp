@@ -1,6 +1,6 @@
-#include "netware/font_queue_models.h"
+#include "netware/pages/font_queue_models.h"
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "netware/netware_config.h"
 #include "netware/nw_message.h"
 #include "res/string_table.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "config/page_controls.h"
+#include "config/sheet/page_controls.h"
 
 class CNetWareConfig;
 

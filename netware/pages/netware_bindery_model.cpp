@@ -1,10 +1,10 @@
-#include "netware/netware_bindery_model.h"
+#include "netware/pages/netware_bindery_model.h"
 
-#include "access/mib_group.h"
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
+#include "access/session/mib_group.h"
 #include "netware/netware_config.h"
 #include "netware/nw_message.h"
-#include "platform/ui/wait_cursor.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/string_ids_netware.h"
 #include "res/string_table.h"
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "config/page_controls.h"
+#include "config/sheet/page_controls.h"
 #include "netware/nw_tree_state.h"
 
 class CNetWareConfig;

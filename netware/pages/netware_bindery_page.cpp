@@ -1,16 +1,16 @@
-#include "netware/netware_bindery_page.h"
+#include "netware/pages/netware_bindery_page.h"
 
 #include <QPalette>
 #include <string>
 #include <QWidget>
 
-#include "config/change_password_dlg.h"
+#include "config/dialogs/change_password_dlg.h"
 #include "netware/netware_config.h"
-#include "netware/create_queue_dlg.h"
-#include "netware/queue_output_port_dlg.h"
-#include "netware/netware_name_edit.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/tree_ctrl.h"
+#include "netware/pages/create_queue_dlg.h"
+#include "netware/pages/netware_name_edit.h"
+#include "netware/pages/queue_output_port_dlg.h"
+#include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/images.h"
 
 #include <QLineEdit>

@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 
-#include "config/config_pages.h"
-#include "netware/netware_bindery_model.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/tree_ctrl.h"
+#include "config/sheet/config_pages.h"
+#include "netware/pages/netware_bindery_model.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/tree_ctrl.h"
 
 
 class CNetWareBinderyPage : public CNetWareConfigPage {

@@ -1,8 +1,8 @@
-#include "netware/netware_name_edit.h"
+#include "netware/pages/netware_name_edit.h"
 
 #include <cstring>
 
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 
 CNetWareNameEdit::Key CNetWareNameEdit::Classify(UINT nChar) {
     if (nChar == ' ') return Key::Underscore;

@@ -4,7 +4,7 @@
 // beep. Pasted text is not filtered: the checks on leaving and the server
 // refuse it.
 
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 
 class CNetWareNameEdit : public CEdit {
 public:

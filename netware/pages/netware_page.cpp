@@ -1,14 +1,14 @@
-#include "netware/netware_page.h"
+#include "netware/pages/netware_page.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "netware/netware_config.h"
-#include "netware/adv_netware_dlg.h"
-#include "netware/font_download_queues_dlg.h"
-#include "netware/tenths_edit.h"
-#include "platform/ui/dialog_layout.h"
+#include "netware/pages/adv_netware_dlg.h"
+#include "netware/pages/font_download_queues_dlg.h"
+#include "netware/pages/tenths_edit.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 using M = CNetWarePageModel;
 

@@ -3,8 +3,8 @@
 // live in CNetWarePageModel; the page shows them and runs the Advanced
 // NetWare and font-queue dialogs.
 
-#include "config/config_pages.h"
-#include "netware/netware_page_model.h"
+#include "config/sheet/config_pages.h"
+#include "netware/pages/netware_page_model.h"
 
 class CNetWarePage : public CNetWareConfigPage {
 public:

@@ -1,12 +1,12 @@
-#include "netware/netware_page_model.h"
+#include "netware/pages/netware_page_model.h"
 
 #include <charconv>
 
-#include "access/nw_binding.h"
-#include "netware/adv_netware_model.h"
+#include "access/env/nw_binding.h"
 #include "netware/bindery_admin.h"
 #include "netware/netware_config.h"
 #include "netware/nw_message.h"
+#include "netware/pages/adv_netware_model.h"
 #include "res/string_ids_netware.h"
 #include "res/string_table.h"
 

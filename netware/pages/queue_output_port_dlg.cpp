@@ -1,7 +1,7 @@
-#include "netware/queue_output_port_dlg.h"
+#include "netware/pages/queue_output_port_dlg.h"
 
-#include "config/device_page.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/sheet/device_page.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 CQueueOutputPortDlg::CQueueOutputPortDlg(int nPort, int nPortCount, CWnd* pParent)
     : CDialog(CQueueOutputPortModel::IDD, pParent), m_model(nPort, nPortCount) {

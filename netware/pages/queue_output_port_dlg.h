@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "netware/queue_output_port_model.h"
-#include "platform/ui/dialog.h"
+#include "netware/pages/queue_output_port_model.h"
+#include "platform/ui/windows/dialog.h"
 
 class CQueueOutputPortDlg : public CDialog {
 public:

@@ -1,4 +1,4 @@
-#include "netware/queue_output_port_model.h"
+#include "netware/pages/queue_output_port_model.h"
 
 #include <string>
 

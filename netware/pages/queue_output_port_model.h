@@ -2,7 +2,7 @@
 // The rules of "Queue Output Port" without widgets: one "Port n" entry per
 // port of the unit, the queue's port selected, the selection taken on OK.
 
-#include "config/page_controls.h"
+#include "config/sheet/page_controls.h"
 
 class CQueueOutputPortModel {
 public:

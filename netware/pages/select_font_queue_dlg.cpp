@@ -1,8 +1,8 @@
-#include "netware/select_font_queue_dlg.h"
+#include "netware/pages/select_font_queue_dlg.h"
 
-#include "config/device_page.h"
-#include "netware/create_queue_dlg.h"
-#include "platform/ui/dialog_layout.h"
+#include "config/sheet/device_page.h"
+#include "netware/pages/create_queue_dlg.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 CSelectFontQueueDlg::CSelectFontQueueDlg(CNetWareConfig* pConfig, const std::string& server,
                                          const std::string& current, const std::string& other, CWnd* pParent)

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "netware/font_queue_models.h"
-#include "platform/ui/dialog.h"
+#include "netware/pages/font_queue_models.h"
+#include "platform/ui/windows/dialog.h"
 
 class CNetWareConfig;
 

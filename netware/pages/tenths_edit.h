@@ -4,7 +4,7 @@
 // takes typed digits only (a decimal point would not be a valid value) and
 // ignores pastes.
 
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 
 class CTenthsEdit : public CEdit {
 public:

@@ -1,9 +1,9 @@
-#include "netware/nw_wizard_common.h"
+#include "netware/wizard/nw_wizard_common.h"
 
 #include <cstdio>
 
-#include "access/nw_binding.h"
-#include "platform/ui/msgbox.h"
+#include "access/env/nw_binding.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_nwwizard.h"
 #include "res/string_table.h"
 

@@ -1,15 +1,15 @@
-#include "netware/nw_wizard_dialogs.h"
+#include "netware/wizard/nw_wizard_dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "netware/nw_wizard_images.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/tree_ctrl.h"
-#include "platform/ui/ui_types.h"
+#include "netware/wizard/nw_wizard_images.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/ui_types.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "netware/nw_wizard_dialogs_model.h"
-#include "netware/nw_wizard_tree.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/image_list.h"
+#include "netware/wizard/nw_wizard_dialogs_model.h"
+#include "netware/wizard/nw_wizard_tree.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/windows/dialog.h"
 
 class CTreeCtrl;
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "netware/nds_name_parts.h"
-#include "platform/ui/ui_types.h"
+#include "netware/nds/nds_name_parts.h"
+#include "platform/ui/windows/ui_types.h"
 
 class CNetWareConfig;
 class CNwBrowseTree;

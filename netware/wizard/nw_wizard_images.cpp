@@ -1,9 +1,9 @@
-#include "netware/nw_wizard_images.h"
+#include "netware/wizard/nw_wizard_images.h"
 
 #include <QPainter>
 
-#include "netware/nds_images.h"
-#include "platform/ui/image_list.h"
+#include "netware/nds/nds_images.h"
+#include "platform/ui/controls/image_list.h"
 
 QImage NwWizardImageStrip() {
     QImage strip(16 * kNwWizardImageCount, 16, QImage::Format_RGB32);

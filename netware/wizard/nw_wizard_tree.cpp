@@ -1,10 +1,10 @@
-#include "netware/nw_wizard_tree.h"
+#include "netware/wizard/nw_wizard_tree.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/controls/tree_ctrl.h"
 
 namespace {
 

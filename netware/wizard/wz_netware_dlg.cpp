@@ -1,11 +1,11 @@
-#include "netware/wz_netware_dlg.h"
+#include "netware/wizard/wz_netware_dlg.h"
 
-#include "netware/nw_wizard_images.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/tree_ctrl.h"
-#include "platform/ui/wait_cursor.h"
+#include "netware/wizard/nw_wizard_images.h"
+#include "platform/ui/bars/menu.h"
+#include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/string_ids_nwwizard.h"
 #include "res/string_table.h"
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "config/wz_slot_pages.h"
-#include "netware/wz_netware_model.h"
-#include "platform/ui/image_list.h"
+#include "config/wizard/wz_slot_pages.h"
+#include "netware/wizard/wz_netware_model.h"
+#include "platform/ui/controls/image_list.h"
 
 class CWzNwTree;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "config/page_controls.h"
-#include "netware/nds_name_parts.h"
+#include "config/sheet/page_controls.h"
+#include "netware/nds/nds_name_parts.h"
 #include "netware/netware_config.h"
-#include "netware/nw_wizard_tree.h"
+#include "netware/wizard/nw_wizard_tree.h"
 
 class CSnmpSession;
 

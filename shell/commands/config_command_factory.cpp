@@ -1,15 +1,15 @@
-#include "shell/config_command_factory.h"
+#include "shell/commands/config_command_factory.h"
 
-#include "config/community_dlg.h"
-#include "config/config_prop_sheet.h"
-#include "config/diagnostics_prop_sheet.h"
-#include "config/enter_ip_address_dlg.h"
-#include "config/multi_config_dlg.h"
-#include "config/multi_config_list.h"
-#include "config/multi_config_log.h"
-#include "config/reset_dlg.h"
-#include "config/setup_unlisted_ip_dlg.h"
-#include "config/wz_wizard_sheet.h"
+#include "config/diagnostics/diagnostics_prop_sheet.h"
+#include "config/dialogs/community_dlg.h"
+#include "config/dialogs/enter_ip_address_dlg.h"
+#include "config/dialogs/reset_dlg.h"
+#include "config/dialogs/setup_unlisted_ip_dlg.h"
+#include "config/multi/multi_config_dlg.h"
+#include "config/multi/multi_config_list.h"
+#include "config/multi/multi_config_log.h"
+#include "config/sheet/config_prop_sheet.h"
+#include "config/wizard/wz_wizard_sheet.h"
 
 namespace {
 

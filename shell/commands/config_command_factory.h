@@ -2,7 +2,7 @@
 // The device commands' factory on the real sheets and dialogs of config/,
 // the setup wizard and the multi-unit configuration included.
 
-#include "shell/device_command_factory.h"
+#include "shell/commands/device_command_factory.h"
 
 class CWnd;
 

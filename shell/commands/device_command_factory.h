@@ -2,12 +2,12 @@
 // What the device commands open: the sheets and dialogs of config/ behind
 // small interfaces, so the commands' flows run against recording fakes in
 // tests and against the real windows in the program
-// (shell/config_command_factory.h). Each object lives for one command.
+// (shell/commands/config_command_factory.h). Each object lives for one command.
 
 #include <memory>
 #include <string>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 class CPleaseWaitDlg;
 class CPrintServer;

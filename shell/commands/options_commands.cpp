@@ -2,24 +2,24 @@
 
 #include <strings.h>
 
-#include "access/discovery_settings.h"
-#include "access/network_info.h"
-#include "access/please_wait_dlg.h"
-#include "access/print_server.h"
-#include "access/search_list.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/print_server.h"
+#include "access/discovery/search_list.h"
+#include "access/env/network_info.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/message_ids.h"
 #include "res/string_ids_discovery.h"
 #include "res/string_ids_options.h"
-#include "shell/about_dlg.h"
-#include "shell/left_view.h"
-#include "shell/main_frame.h"
-#include "shell/options_prop_sheet.h"
-#include "shell/search_dlgs.h"
+#include "shell/dialogs/about_dlg.h"
+#include "shell/dialogs/options_prop_sheet.h"
+#include "shell/dialogs/search_dlgs.h"
+#include "shell/frame/left_view.h"
+#include "shell/frame/main_frame.h"
+#include "shell/frame/zedra32_app.h"
+#include "shell/frame/zedra32_view.h"
 #include "shell/views/view_node.h"
-#include "shell/zedra32_app.h"
-#include "shell/zedra32_view.h"
 
 namespace {
 

@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "access/error_report.h"
-#include "access/network_info.h"
-#include "access/print_server.h"
+#include "access/discovery/print_server.h"
+#include "access/env/error_report.h"
+#include "access/env/network_info.h"
 #include "platform/launch/launch.h"
 #include "platform/registry/app_profile.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/hooks.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/wait_cursor.h"
+#include "platform/ui/windows/file_dialog.h"
+#include "platform/ui/windows/hooks.h"
+#include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/string_ids_devcmd.h"
 #include "res/string_ids_shell.h"
-#include "shell/device_commands.h"
+#include "shell/commands/device_commands.h"
 #include "shell/views/shell_text.h"
 #include "shell/views/view_manager.h"
 

@@ -1,11 +1,11 @@
-#include "shell/about_dlg.h"
+#include "shell/dialogs/about_dlg.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/static_link.h"
+#include "platform/ui/controls/static_link.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 #include "res/string_ids_options.h"
 #include "shell/views/shell_text.h"

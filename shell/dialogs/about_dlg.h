@@ -2,7 +2,7 @@
 // The About box: the product, its maker and version, with the maker's
 // picture and web address as links to the home page.
 
-#include "platform/ui/dialog.h"
+#include "platform/ui/windows/dialog.h"
 
 constexpr int IDC_ABOUT_BITMAP = 1079;
 constexpr int IDC_ABOUT_LINK = 1105;

@@ -1,4 +1,4 @@
-#include "shell/customize_view_prop_sheet.h"
+#include "shell/dialogs/customize_view_prop_sheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,19 +9,19 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "access/search_list.h"
+#include "access/discovery/search_list.h"
 #include "platform/core/message_queue.h"
-#include "platform/ui/combo_box_ex.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/hooks.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/controls/combo_box_ex.h"
+#include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/hooks.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/images.h"
 #include "res/message_ids.h"
 #include "res/string_table.h"
-#include "shell/dialog_tree.h"
+#include "shell/dialogs/dialog_tree.h"
+#include "shell/dialogs/view_dialogs.h"
 #include "shell/views/shell_text.h"
-#include "shell/view_dialogs.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/property_page.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/property_sheet.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/windows/property_page.h"
+#include "platform/ui/windows/property_sheet.h"
 #include "shell/views/customize_view_model.h"
 
 class CCustomizeViewPropSheet;

@@ -1,7 +1,7 @@
-#include "shell/dialog_tree.h"
+#include "shell/dialogs/dialog_tree.h"
 
-#include "platform/ui/image_list.h"
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/tree_ctrl.h"
 #include "res/images.h"
 #include "shell/views/view_node.h"
 

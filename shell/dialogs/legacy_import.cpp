@@ -1,19 +1,19 @@
-#include "shell/legacy_import.h"
+#include "shell/dialogs/legacy_import.h"
 
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <vector>
 
-#include "access/access_list.h"
+#include "access/env/access_list.h"
 #include "platform/core/text_codec.h"
 #include "platform/registry/app_profile.h"
 #include "platform/registry/folders.h"
 #include "platform/registry/private_profile.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_options.h"
 #include "res/string_ids_shell.h"
-#include "shell/app_settings.h"
+#include "shell/frame/app_settings.h"
 #include "shell/views/shell_text.h"
 #include "shell/views/view_node.h"
 

@@ -1,13 +1,13 @@
-#include "shell/options_models.h"
+#include "shell/dialogs/options_models.h"
 
 #include <cctype>
 
-#include "access/discovery_settings.h"
-#include "access/network_info.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/env/network_info.h"
 #include "platform/registry/app_profile.h"
 #include "res/command_ids.h"
 #include "res/string_ids_options.h"
-#include "shell/app_settings.h"
+#include "shell/frame/app_settings.h"
 
 // --- Device Access ------------------------------------------------------------
 

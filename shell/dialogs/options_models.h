@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "access/access_list.h"
+#include "access/env/access_list.h"
 #include "platform/core/types.h"
 
 // --- Device Access ------------------------------------------------------------

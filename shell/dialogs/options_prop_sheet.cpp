@@ -1,17 +1,17 @@
-#include "shell/options_prop_sheet.h"
+#include "shell/dialogs/options_prop_sheet.h"
 
 #include <QLineEdit>
 
-#include "access/discovery_settings.h"
-#include "access/error_report.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/env/error_report.h"
 #include "platform/core/message_queue.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/list_ctrl.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/controls/list_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
 #include "res/resource_ids.h"
 #include "res/string_ids_options.h"
-#include "shell/shell_images.h"
+#include "shell/frame/shell_images.h"
 #include "shell/views/shell_text.h"
 
 namespace {

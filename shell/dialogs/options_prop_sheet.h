@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/image_list.h"
-#include "platform/ui/property_sheet.h"
-#include "shell/options_models.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/windows/property_sheet.h"
+#include "shell/dialogs/options_models.h"
 
 class CListCtrl;
 

@@ -1,12 +1,12 @@
-#include "shell/search_dlgs.h"
+#include "shell/dialogs/search_dlgs.h"
 
 #include <cctype>
 #include <cstdint>
 
-#include "access/error_report.h"
-#include "access/mib_value_text.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/msgbox.h"
+#include "access/env/error_report.h"
+#include "access/session/mib_value_text.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
 #include "res/string_ids_config_pages.h"
 #include "res/string_ids_options.h"

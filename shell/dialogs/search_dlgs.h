@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/ui/dialog.h"
+#include "platform/ui/windows/dialog.h"
 
 constexpr UINT IDD_SEARCH_IP = 115;
 constexpr UINT IDD_SEARCH_IPX = 167;

@@ -1,24 +1,24 @@
-#include "shell/view_dialogs.h"
+#include "shell/dialogs/view_dialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
-#include "access/error_report.h"
-#include "access/please_wait_dlg.h"
-#include "access/spx_print_server.h"
+#include "access/discovery/spx_print_server.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
-#include "platform/ui/combo_box_ex.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/hooks.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/controls/combo_box_ex.h"
+#include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/file_dialog.h"
+#include "platform/ui/windows/hooks.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
 #include "res/string_table.h"
-#include "shell/dialog_tree.h"
+#include "shell/dialogs/dialog_tree.h"
 #include "shell/views/shell_text.h"
 
 namespace {

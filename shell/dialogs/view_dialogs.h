@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/image_list.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/windows/dialog.h"
 #include "shell/views/view_dialog_models.h"
 
 class CTreeCtrl;

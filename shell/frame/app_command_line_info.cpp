@@ -1,4 +1,4 @@
-#include "shell/app_command_line_info.h"
+#include "shell/frame/app_command_line_info.h"
 
 #include <cctype>
 

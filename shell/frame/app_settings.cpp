@@ -1,6 +1,6 @@
-#include "shell/app_settings.h"
+#include "shell/frame/app_settings.h"
 
-#include "access/discovery_settings.h"
+#include "access/discovery/discovery_settings.h"
 #include "platform/registry/app_profile.h"
 #include "platform/registry/registry.h"
 #include "res/string_ids_discovery.h"
@@ -11,7 +11,7 @@
 int g_nSnmpRetry = 3;
 std::string g_strDeviceOemTag;
 
-#if !__has_include("access/mib_settings.h")
+#if !__has_include("access/session/mib_settings.h")
 std::string g_strEnterpriseOid;
 int g_nGetTimeout = 500;
 int g_nSetTimeout = 500;

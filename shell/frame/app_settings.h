@@ -2,7 +2,7 @@
 // The application's process-wide settings as start-up reads them from the
 // registry: SNMP and discovery timeouts, the status-icon masks, and the table
 // of accepted device lines with their enterprise prefixes. The discovery
-// globals live with discovery (access/discovery_settings.h) and the MIB
+// globals live with discovery (access/discovery/discovery_settings.h) and the MIB
 // globals with the groups; what nobody below the shell reads lives here.
 //
 // Reading runs on the user-interface thread before any search starts; the
@@ -16,8 +16,8 @@ extern int g_nSnmpRetry;     // SNMP retries as the user set them, 3
 // The device-line tag of the print server the last device command chose.
 extern std::string g_strDeviceOemTag;
 
-#if __has_include("access/mib_settings.h")
-#include "access/mib_settings.h"
+#if __has_include("access/session/mib_settings.h")
+#include "access/session/mib_settings.h"
 #else
 // Until the MIB groups bring their own, the shell keeps these.
 extern std::string g_strEnterpriseOid;

@@ -1,18 +1,18 @@
-#include "shell/app_view_manager.h"
+#include "shell/frame/app_view_manager.h"
 
-#include "access/error_report.h"
-#include "access/please_wait_dlg.h"
-#include "access/print_server.h"
-#include "access/search_list.h"
+#include "access/discovery/print_server.h"
+#include "access/discovery/search_list.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "platform/registry/app_profile.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/property_sheet.h"
-#include "platform/ui/wait_cursor.h"
+#include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/property_sheet.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
-#include "shell/app_settings.h"
-#include "shell/shell_messages.h"
+#include "shell/frame/app_settings.h"
+#include "shell/frame/shell_messages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "shell/app_views_host.h"
+#include "shell/frame/app_views_host.h"
 
-#include "access/network_info.h"
-#include "shell/customize_view_prop_sheet.h"
-#include "shell/view_dialogs.h"
+#include "access/env/network_info.h"
+#include "shell/dialogs/customize_view_prop_sheet.h"
+#include "shell/dialogs/view_dialogs.h"
 
 DWORD CAppViewsHost::GetNetworkFlags() const {
     return g_NetworkInfo.GetFlags();

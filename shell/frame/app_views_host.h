@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "shell/app_view_manager.h"
+#include "shell/frame/app_view_manager.h"
 #include "shell/views/views_host.h"
 
 class CAppViewsHost : public IViewsHost {

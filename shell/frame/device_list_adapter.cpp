@@ -1,10 +1,10 @@
-#include "shell/device_list_adapter.h"
+#include "shell/frame/device_list_adapter.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <algorithm>
 
-#include "platform/ui/list_item_model.h"
+#include "platform/ui/controls/list_item_model.h"
 
 void CDeviceListAdapter::SetListModeColumnWidth(int width) {
     // In the list style column 0's width is the width of the list's columns.

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/ui/list_ctrl.h"
+#include "platform/ui/controls/list_ctrl.h"
 #include "shell/views/list_control.h"
 
 class CDeviceListAdapter : public IListControl {

@@ -1,11 +1,11 @@
-#include "shell/frame_tables.h"
+#include "shell/frame/frame_tables.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include "platform/core/message_queue.h"
 #include "res/command_ids.h"
-#include "shell/shell_images.h"
+#include "shell/frame/shell_images.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/instance_probe.h"
+#include "shell/frame/instance_probe.h"
 
 #include <unistd.h>
 

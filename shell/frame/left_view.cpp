@@ -1,18 +1,18 @@
-#include "shell/left_view.h"
+#include "shell/frame/left_view.h"
 
 #include <QMenu>
 
-#include "access/error_report.h"
+#include "access/env/error_report.h"
 #include "platform/core/message_queue.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
-#include "shell/app_view_manager.h"
-#include "shell/app_views_host.h"
-#include "shell/dialog_tree.h"
-#include "shell/frame_tables.h"
-#include "shell/shell_images.h"
+#include "shell/dialogs/dialog_tree.h"
+#include "shell/frame/app_view_manager.h"
+#include "shell/frame/app_views_host.h"
+#include "shell/frame/frame_tables.h"
+#include "shell/frame/shell_images.h"
 #include "shell/views/shell_text.h"
 #include "shell/views/view_node.h"
 

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "platform/ui/image_list.h"
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/tree_ctrl.h"
 
 class CAppViewManager;
 class CViewNode;

@@ -1,4 +1,4 @@
-#include "shell/main_frame.h"
+#include "shell/frame/main_frame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,27 +10,27 @@
 #include <algorithm>
 #include <set>
 
-#include "access/print_server.h"
+#include "access/discovery/print_server.h"
 #include "platform/core/message_queue.h"
 #include "platform/registry/app_profile.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/bars/menu.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
 #include "res/resource_ids.h"
 #include "res/string_ids.h"
 #include "res/string_ids_shell.h"
-#include "shell/app_settings.h"
-#include "shell/app_view_manager.h"
-#include "shell/frame_tables.h"
-#include "shell/instance_probe.h"
-#include "shell/left_view.h"
-#include "shell/shell_images.h"
-#include "shell/shell_messages.h"
+#include "shell/frame/app_settings.h"
+#include "shell/frame/app_view_manager.h"
+#include "shell/frame/frame_tables.h"
+#include "shell/frame/instance_probe.h"
+#include "shell/frame/left_view.h"
+#include "shell/frame/shell_images.h"
+#include "shell/frame/shell_messages.h"
+#include "shell/frame/zedra32_view.h"
 #include "shell/views/shell_text.h"
 #include "shell/views/view_node.h"
 #include "shell/views/view_types.h"
-#include "shell/zedra32_view.h"
 
 namespace {
 

@@ -6,21 +6,21 @@
 // handles the layout, selection-mode and view-tree commands, receives every
 // private message of the program, and passes the rest of the commands to
 // the application object. Which command is enabled when is decided by
-// shell/main_frame_rules.h; the frame's command manager applies those rules
+// shell/frame/main_frame_rules.h; the frame's command manager applies those rules
 // to every menu item, button and key.
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/ui/animate_ctrl.h"
-#include "platform/ui/frame_wnd.h"
-#include "platform/ui/lockable_status_bar.h"
-#include "platform/ui/menu_bar.h"
-#include "platform/ui/rebar.h"
-#include "platform/ui/splitter_hide_wnd.h"
-#include "platform/ui/tool_bar.h"
-#include "shell/main_frame_rules.h"
+#include "platform/ui/bars/lockable_status_bar.h"
+#include "platform/ui/bars/menu_bar.h"
+#include "platform/ui/bars/rebar.h"
+#include "platform/ui/bars/splitter_hide_wnd.h"
+#include "platform/ui/bars/tool_bar.h"
+#include "platform/ui/controls/animate_ctrl.h"
+#include "platform/ui/windows/frame_wnd.h"
+#include "shell/frame/main_frame_rules.h"
 
 class CAppViewManager;
 class CLeftView;

@@ -1,4 +1,4 @@
-#include "shell/main_frame_rules.h"
+#include "shell/frame/main_frame_rules.h"
 
 #include <algorithm>
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "access/access_list.h"
+#include "access/env/access_list.h"
 #include "platform/core/types.h"
-#include "platform/ui/ui_types.h"
-#include "shell/app_command_line_info.h"
-#include "shell/app_view_manager.h"
-#include "shell/zedra32_doc.h"
+#include "platform/ui/windows/ui_types.h"
+#include "shell/frame/app_command_line_info.h"
+#include "shell/frame/app_view_manager.h"
+#include "shell/frame/zedra32_doc.h"
 
 class CConfigCommandFactory;
 class CDeviceCommands;

@@ -1,4 +1,4 @@
-#include "shell/zedra32_view.h"
+#include "shell/frame/zedra32_view.h"
 
 #include <QAbstractItemView>
 #include <QMenu>
@@ -7,10 +7,10 @@
 #include "platform/registry/app_profile.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
-#include "shell/app_settings.h"
-#include "shell/app_view_manager.h"
-#include "shell/frame_tables.h"
-#include "shell/shell_images.h"
+#include "shell/frame/app_settings.h"
+#include "shell/frame/app_view_manager.h"
+#include "shell/frame/frame_tables.h"
+#include "shell/frame/shell_images.h"
 
 CZedra32View::CZedra32View() = default;
 CZedra32View::~CZedra32View() = default;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/image_list.h"
-#include "platform/ui/list_ctrl.h"
-#include "shell/device_list_adapter.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/list_ctrl.h"
+#include "shell/frame/device_list_adapter.h"
 
 class CAppViewManager;
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "access/vines_client.h"
-#include "netware/street_talk_name_model.h"
-#include "platform/ui/scripted_hooks.h"
-#include "tests/netware/vines_world.h"
+#include "access/env/vines_client.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "tests/vines/vines_world.h"
+#include "vines/street_talk_name_model.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/access/mib_sim_fixture.h"
-#include "tests/netware/vines_world.h"
+#include "tests/vines/vines_world.h"
 
 template <class Model>
 class VinesModelTest : public SimUnitTest, public VinesWorld {

@@ -4,10 +4,10 @@
 // administrator), the checks on leaving with every question's answers, what
 // goes into the group, and the StreetTalk name rule.
 
-#include "access/vines_group.h"
-#include "netware/street_talk_name.h"
-#include "netware/vines_page_model.h"
-#include "tests/netware/vines_model_fixture.h"
+#include "access/nw_groups/vines_group.h"
+#include "tests/vines/vines_model_fixture.h"
+#include "vines/street_talk_name.h"
+#include "vines/vines_page_model.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 
 #include <optional>
 
-#include "config/config_prop_sheet.h"
-#include "netware/vines_page.h"
+#include "config/sheet/config_prop_sheet.h"
+#include "vines/vines_page.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/layout_walk.h"
-#include "platform/ui/user_input.h"
 #include "platform/registry/private_profile.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/resource_ids.h"
-#include "tests/netware/vines_unit_fixture.h"
 #include "tests/support/scratch.h"
+#include "tests/vines/vines_unit_fixture.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "config/config_pause.h"
-#include "config/config_sheet_factories.h"
-#include "netware/street_talk_name_dlg.h"
-#include "platform/ui/scripted_hooks.h"
+#include "config/sheet/config_pause.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/access/mib_sim_fixture.h"
-#include "tests/netware/vines_world.h"
+#include "tests/vines/vines_world.h"
+#include "vines/street_talk_name_dlg.h"
 
 class VinesUnitTest : public SimUnitTest, public VinesWorld {
 protected:

@@ -4,9 +4,9 @@
 // checks on Next with their answers, the summary byte for byte, and what
 // Apply writes.
 
-#include "netware/print_service_model.h"
-#include "netware/wz_banyan_model.h"
-#include "tests/netware/vines_model_fixture.h"
+#include "tests/vines/vines_model_fixture.h"
+#include "vines/print_service_model.h"
+#include "vines/wz_banyan_model.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "config/wz_wizard_sheet.h"
-#include "netware/print_service_model.h"
-#include "netware/wz_banyan_dlg.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/layout_walk.h"
-#include "platform/ui/user_input.h"
-#include "platform/ui/list_ctrl.h"
+#include "config/wizard/wz_wizard_sheet.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/list_ctrl.h"
+#include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/resource_ids.h"
-#include "tests/netware/vines_unit_fixture.h"
+#include "tests/vines/vines_unit_fixture.h"
+#include "vines/print_service_model.h"
+#include "vines/wz_banyan_dlg.h"
 
 namespace {
 

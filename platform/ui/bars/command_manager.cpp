@@ -1,4 +1,4 @@
-#include "platform/ui/command_manager.h"
+#include "platform/ui/bars/command_manager.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -11,9 +11,9 @@
 #include <mutex>
 
 #include "platform/core/message_queue.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/status_bar.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/bars/status_bar.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/windows/wnd.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/cmd_ui.h"
+#include "platform/ui/bars/cmd_ui.h"
 
 class CImageList;
 class CStatusBar;

@@ -1,6 +1,6 @@
-#include "platform/ui/control_bar.h"
+#include "platform/ui/bars/control_bar.h"
 
-#include "platform/ui/dlg_notifier.h"
+#include "platform/ui/windows/dlg_notifier.h"
 
 CControlBar::CControlBar() : m_pNotifier(std::make_unique<CDlgNotifier>(0)) {}
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/wnd.h"
 
 class CDlgNotifier;
 

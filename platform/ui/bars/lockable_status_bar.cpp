@@ -1,4 +1,4 @@
-#include "platform/ui/lockable_status_bar.h"
+#include "platform/ui/bars/lockable_status_bar.h"
 
 void CLockableStatusBar::Lock(BOOL bLock) {
     m_bLock = bLock;

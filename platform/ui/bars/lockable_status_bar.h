@@ -3,7 +3,7 @@
 // shows only what SetText gives it (the search's progress) and the
 // framework's prompts are ignored; unlocked, the reverse.
 
-#include "platform/ui/status_bar.h"
+#include "platform/ui/bars/status_bar.h"
 
 class CLockableStatusBar : public CStatusBar {
 public:

@@ -1,12 +1,12 @@
-#include "platform/ui/menu.h"
+#include "platform/ui/bars/menu.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 
 #include "platform/core/message_queue.h"
-#include "platform/ui/command_manager.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/bars/command_manager.h"
+#include "platform/ui/windows/wnd.h"
 
 namespace {
 QPointer<QMenu>& Tracked() {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 class CCommandManager;
 class CWnd;

@@ -1,10 +1,10 @@
-#include "platform/ui/menu_bar.h"
+#include "platform/ui/bars/menu_bar.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "platform/ui/command_manager.h"
+#include "platform/ui/bars/command_manager.h"
 
 QWidget* CMenuBar::Create(QWidget* pParent, UINT nID) {
     if (GetWidget()) return GetWidget();

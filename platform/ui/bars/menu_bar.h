@@ -2,8 +2,8 @@
 // CMenuBar: the frame's menu as a bar (a band of the rebar), each popup a
 // menu of command actions whose update rules run before it opens.
 
-#include "platform/ui/control_bar.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/bars/control_bar.h"
+#include "platform/ui/bars/menu.h"
 
 class CCommandManager;
 class QMenuBar;

@@ -1,4 +1,4 @@
-#include "platform/ui/rebar.h"
+#include "platform/ui/bars/rebar.h"
 
 #include <QHBoxLayout>
 #include <QLayoutItem>

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/ui/control_bar.h"
+#include "platform/ui/bars/control_bar.h"
 
 class QHBoxLayout;
 class QVBoxLayout;

@@ -1,4 +1,4 @@
-#include "platform/ui/splitter_hide_wnd.h"
+#include "platform/ui/bars/splitter_hide_wnd.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -5,7 +5,7 @@
 // it is hidden shows it (UM_TREEPANESHOWN 1 to the notify window); a drag
 // that ends with the bar at the left edge hides it (UM_TREEPANESHOWN 0).
 
-#include "platform/ui/splitter_wnd.h"
+#include "platform/ui/bars/splitter_wnd.h"
 
 class CSplitterHideWnd : public CSplitterWnd {
 public:

@@ -1,4 +1,4 @@
-#include "platform/ui/splitter_wnd.h"
+#include "platform/ui/bars/splitter_wnd.h"
 
 #include <QSplitter>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/wnd.h"
 
 class QSplitter;
 

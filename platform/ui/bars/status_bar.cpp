@@ -1,4 +1,4 @@
-#include "platform/ui/status_bar.h"
+#include "platform/ui/bars/status_bar.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/cmd_ui.h"
-#include "platform/ui/control_bar.h"
+#include "platform/ui/bars/cmd_ui.h"
+#include "platform/ui/bars/control_bar.h"
 
 class QFontMetrics;
 class QLabel;

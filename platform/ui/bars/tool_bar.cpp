@@ -1,12 +1,12 @@
-#include "platform/ui/tool_bar.h"
+#include "platform/ui/bars/tool_bar.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QToolBar>
 #include <QToolButton>
 
-#include "platform/ui/command_manager.h"
-#include "platform/ui/image_list.h"
+#include "platform/ui/bars/command_manager.h"
+#include "platform/ui/controls/image_list.h"
 
 QWidget* CToolBar::Create(QWidget* pParent, UINT nID) {
     if (GetWidget()) return GetWidget();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/control_bar.h"
+#include "platform/ui/bars/control_bar.h"
 
 class CCommandManager;
 class CImageList;

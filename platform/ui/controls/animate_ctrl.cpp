@@ -1,9 +1,9 @@
-#include "platform/ui/animate_ctrl.h"
+#include "platform/ui/controls/animate_ctrl.h"
 
 #include <QLabel>
 #include <QTimer>
 
-#include "platform/ui/search_animation.h"
+#include "platform/ui/controls/search_animation.h"
 #include "res/resource_ids.h"
 
 CAnimateCtrl::CAnimateCtrl() = default;

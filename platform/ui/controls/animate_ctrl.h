@@ -8,7 +8,7 @@
 #include <QSize>
 #include <vector>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/wnd.h"
 
 class QLabel;
 class QTimer;

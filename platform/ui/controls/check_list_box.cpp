@@ -1,8 +1,8 @@
-#include "platform/ui/check_list_box.h"
+#include "platform/ui/controls/check_list_box.h"
 
 #include <QListWidget>
 
-#include "platform/ui/dlg_notifier.h"
+#include "platform/ui/windows/dlg_notifier.h"
 
 void CCheckListBox::Prepare(int nIndex) const {
     // A new item is already user-checkable, but shows no box and takes no

@@ -3,7 +3,7 @@
 // a check box and may each be disabled (greyed, no toggling). The user's
 // toggles notify the dialog with CLBN_CHKCHANGE; the program's do not.
 
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 
 constexpr WORD CLBN_CHKCHANGE = 40;
 

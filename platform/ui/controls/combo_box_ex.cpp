@@ -1,8 +1,8 @@
-#include "platform/ui/combo_box_ex.h"
+#include "platform/ui/controls/combo_box_ex.h"
 
 #include <QComboBox>
 
-#include "platform/ui/image_list.h"
+#include "platform/ui/controls/image_list.h"
 
 namespace {
 constexpr int kImageRole = Qt::UserRole + 1;

@@ -2,7 +2,7 @@
 // CComboBoxEx: a combo box whose items show an image of an image list
 // beside (or instead of) their text, each with item data.
 
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 
 class CImageList;
 

@@ -1,4 +1,4 @@
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -16,8 +16,8 @@
 #include <algorithm>
 
 #include "platform/core/message_queue.h"
-#include "platform/ui/dlg_notifier.h"
-#include "platform/ui/typing_limit.h"
+#include "platform/ui/controls/typing_limit.h"
+#include "platform/ui/windows/dlg_notifier.h"
 
 namespace {
 

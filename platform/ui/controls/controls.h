@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/wnd.h"
 
 class QAbstractButton;
 class QObject;

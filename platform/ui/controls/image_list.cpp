@@ -1,4 +1,4 @@
-#include "platform/ui/image_list.h"
+#include "platform/ui/controls/image_list.h"
 
 #include <QApplication>
 #include <QImage>
@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/wnd.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QSize>
 #include <vector>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 class CWnd;
 class QImage;

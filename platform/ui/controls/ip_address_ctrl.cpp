@@ -1,4 +1,4 @@
-#include "platform/ui/ip_address_ctrl.h"
+#include "platform/ui/controls/ip_address_ctrl.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "platform/ui/dlg_notifier.h"
+#include "platform/ui/windows/dlg_notifier.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <array>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/wnd.h"
 
 class QLineEdit;
 

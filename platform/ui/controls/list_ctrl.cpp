@@ -1,4 +1,4 @@
-#include "platform/ui/list_ctrl.h"
+#include "platform/ui/controls/list_ctrl.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -14,11 +14,11 @@
 #include <cmath>
 
 #include "platform/core/message_queue.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/keys.h"
-#include "platform/ui/list_header.h"
-#include "platform/ui/list_item_delegate.h"
-#include "platform/ui/list_item_model.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/list_header.h"
+#include "platform/ui/controls/list_item_delegate.h"
+#include "platform/ui/controls/list_item_model.h"
+#include "platform/ui/windows/keys.h"
 
 class CListEventFilter : public QObject {
 public:

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dlg_notifier.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/dlg_notifier.h"
+#include "platform/ui/windows/wnd.h"
 
 class CImageList;
 class CListHeader;

@@ -1,4 +1,4 @@
-#include "platform/ui/list_header.h"
+#include "platform/ui/controls/list_header.h"
 
 #include <qdrawutil.h>
 

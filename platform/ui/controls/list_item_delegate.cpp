@@ -1,11 +1,11 @@
-#include "platform/ui/list_item_delegate.h"
+#include "platform/ui/controls/list_item_delegate.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/ui/image_list.h"
-#include "platform/ui/list_item_model.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/list_item_model.h"
 
 namespace {
 constexpr int kGap = 2;

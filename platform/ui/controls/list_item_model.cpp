@@ -1,4 +1,4 @@
-#include "platform/ui/list_item_model.h"
+#include "platform/ui/controls/list_item_model.h"
 
 #include <algorithm>
 #include <iterator>

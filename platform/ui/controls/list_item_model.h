@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 // One row of the list: texts by subitem, images and item data.
 struct CListItem {

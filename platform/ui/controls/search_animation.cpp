@@ -1,4 +1,4 @@
-#include "platform/ui/search_animation.h"
+#include "platform/ui/controls/search_animation.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,12 +1,12 @@
-#include "platform/ui/static_link.h"
+#include "platform/ui/controls/static_link.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QObject>
 
-#include "platform/ui/hooks.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/hooks.h"
+#include "platform/ui/windows/msgbox.h"
 
 class CStaticLink::ClickFilter : public QObject {
 public:

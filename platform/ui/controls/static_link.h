@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 
 class CStaticLink : public CStatic {
 public:

@@ -1,4 +1,4 @@
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/controls/tree_ctrl.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 
 #include "platform/core/message_queue.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/keys.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/windows/keys.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/dlg_notifier.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/dlg_notifier.h"
+#include "platform/ui/windows/wnd.h"
 
 class CImageList;
 class CTreeLabelDelegate;

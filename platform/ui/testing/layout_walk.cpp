@@ -1,4 +1,4 @@
-#include "platform/ui/layout_walk.h"
+#include "platform/ui/testing/layout_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include <QToolButton>
 #include <map>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/property_sheet.h"
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/property_sheet.h"
 
 namespace layoutwalk {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 
 CScriptedUiHooks::CScriptedUiHooks() {
     m_previous = SetUiHooks(UiHooks{this, this, this, this, this, this, this});

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/hooks.h"
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/hooks.h"
 
 class CScriptedUiHooks : public CMessageBoxHook,
                          public CModalHook,

@@ -1,4 +1,4 @@
-#include "platform/ui/user_input.h"
+#include "platform/ui/testing/user_input.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -10,9 +10,9 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "platform/ui/check_list_box.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/list_ctrl.h"
+#include "platform/ui/controls/check_list_box.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/list_ctrl.h"
 
 namespace uiinput {
 

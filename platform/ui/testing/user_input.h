@@ -10,7 +10,7 @@
 //
 // A window not yet shown is shown first, so its items have their places.
 
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/controls/tree_ctrl.h"
 
 class CCheckListBox;
 class CListBox;

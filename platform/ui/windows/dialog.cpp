@@ -1,4 +1,4 @@
-#include "platform/ui/dialog.h"
+#include "platform/ui/windows/dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,9 +22,9 @@
 #include <cstdio>
 
 #include "platform/core/message_queue.h"
-#include "platform/ui/dlg_notifier.h"
-#include "platform/ui/hooks.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/dlg_notifier.h"
+#include "platform/ui/windows/hooks.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/windows/wnd.h"
 
 class CDataExchange;
 class CDlgNotifier;

@@ -1,4 +1,4 @@
-#include "platform/ui/dialog_layout.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -14,8 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/typing_limit.h"
+#include "platform/ui/controls/typing_limit.h"
+#include "platform/ui/windows/dialog.h"
 
 namespace {
 QString ToQt(const std::string& s) {

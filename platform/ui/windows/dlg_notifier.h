@@ -6,7 +6,7 @@
 #include <QObject>
 #include <unordered_map>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
-#include "platform/ui/file_dialog.h"
+#include "platform/ui/windows/file_dialog.h"
 
 #include <filesystem>
 
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/wnd.h"
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const std::string& defExt,
                          const std::string& fileName, DWORD flags, const std::string& filter,

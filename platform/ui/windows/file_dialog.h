@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/hooks.h"
+#include "platform/ui/windows/hooks.h"
 
 class CWnd;
 

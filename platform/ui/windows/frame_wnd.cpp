@@ -1,4 +1,4 @@
-#include "platform/ui/frame_wnd.h"
+#include "platform/ui/windows/frame_wnd.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/core/message_queue.h"
-#include "platform/ui/status_bar.h"
+#include "platform/ui/bars/status_bar.h"
 
 namespace {
 

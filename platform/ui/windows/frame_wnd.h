@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/command_manager.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/bars/command_manager.h"
+#include "platform/ui/windows/wnd.h"
 
 class CStatusBar;
 class QVBoxLayout;

@@ -1,4 +1,4 @@
-#include "platform/ui/hooks.h"
+#include "platform/ui/windows/hooks.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -14,9 +14,9 @@
 
 #include "platform/core/message_queue.h"
 #include "platform/launch/launch.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/file_dialog.h"
+#include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/wnd.h"
 #include "res/command_ids.h"
 #include "res/help_page.h"
 

@@ -2,7 +2,7 @@
 // Everything modal or external goes through a hook: message boxes, modal
 // dialogs, file dialogs, help, beeps and starting other programs. Each hook
 // has a default that uses Qt (or platform/launch); tests install scripted
-// hooks instead (platform/ui/scripted_hooks.h), so no test ever blocks in a
+// hooks instead (platform/ui/testing/scripted_hooks.h), so no test ever blocks in a
 // nested event loop or starts a browser.
 //
 // Defaults where no one can answer: with no QApplication, or with the
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 class CDialog;
 

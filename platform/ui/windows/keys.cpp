@@ -1,4 +1,4 @@
-#include "platform/ui/keys.h"
+#include "platform/ui/windows/keys.h"
 
 UINT VirtualKeyFromQt(int key) {
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))

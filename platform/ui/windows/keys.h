@@ -3,7 +3,7 @@
 
 #include <Qt>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 // The virtual-key code of a Qt key (letters and digits as their upper-case
 // characters), or 0 when there is none.

@@ -1,10 +1,10 @@
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
 
-#include "platform/ui/hooks.h"
+#include "platform/ui/windows/hooks.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 

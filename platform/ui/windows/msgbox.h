@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes and beeps in the framework's shape. They go through the
-// message-box hook (platform/ui/hooks.h). A box asked from a worker thread is
+// message-box hook (platform/ui/windows/hooks.h). A box asked from a worker thread is
 // carried to the user-interface thread and answered there while the worker
 // waits; so the user-interface thread must keep pumping (it does in its event
 // loop and in every wait). An empty caption is the application name (string
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 int AfxMessageBox(const std::string& text, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The text of string nIDPrompt; the id goes with the request, so scripted

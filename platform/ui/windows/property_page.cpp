@@ -1,9 +1,9 @@
-#include "platform/ui/property_page.h"
+#include "platform/ui/windows/property_page.h"
 
 #include <QSize>
 #include <QWidget>
 
-#include "platform/ui/property_sheet.h"
+#include "platform/ui/windows/property_sheet.h"
 #include "res/string_table.h"
 
 CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption) : CDialog(nIDTemplate) {

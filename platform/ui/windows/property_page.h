@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "platform/ui/dialog.h"
+#include "platform/ui/windows/dialog.h"
 
 class CPropertySheet;
 

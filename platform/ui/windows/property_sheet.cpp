@@ -1,4 +1,4 @@
-#include "platform/ui/property_sheet.h"
+#include "platform/ui/windows/property_sheet.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
 #include "res/string_table.h"
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/property_page.h"
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/property_page.h"
 
 class QHBoxLayout;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "platform/ui/wait_cursor.h"
+#include "platform/ui/windows/wait_cursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/hooks.h"
+#include "platform/ui/windows/hooks.h"
 
 #ifdef CORVANE_HAVE_XCB
 #include <xcb/xcb.h>

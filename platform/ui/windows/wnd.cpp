@@ -1,4 +1,4 @@
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/wnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/ui/msgbox.h"
-#include "platform/ui/typing_limit.h"
+#include "platform/ui/controls/typing_limit.h"
+#include "platform/ui/windows/msgbox.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/msg_target.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 class CDlgNotifier;
 

@@ -244,23 +244,15 @@ void CIpSearchList::RunSearch() {
 void IpSearchThread(CSearchList* pList) {
     auto* list = static_cast<CIpSearchList*>(pList);
     list->RunSearch();
-    list->FinishWorker();
-    PostMessage(list->GetMainFrame(), UM_SEARCHDONE);
+    list->EndWorker();
 }
 
 int CIpSearchList::Search(const CSearchSettings& settings) {
-    m_settings = settings;
-    m_bCollectHere = true;
-    RunSearch();
-    m_bCollectHere = false;
+    SearchHere(settings, [this] { RunSearch(); });
     RemoveLaterDuplicates();
     return 0;
 }
 
 void CIpSearchList::StartSearch(const CSearchSettings& settings) {
-    StopSearch();
-    m_bRunning.store(TRUE);
-    m_settings = settings;
-    RemoveAll();
-    StartWorker(&IpSearchThread);
+    StartFreshWorker(settings, &IpSearchThread);
 }

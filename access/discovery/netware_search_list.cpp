@@ -195,32 +195,23 @@ void CNetWareSearchList::RunSapSearch() {
 void NetWareSearchThread(CSearchList* pList) {
     auto* list = static_cast<CNetWareSearchList*>(pList);
     list->RunSearch();
-    list->FinishWorker();
-    PostMessage(list->GetMainFrame(), UM_SEARCHDONE);
+    list->EndWorker();
 }
 
 void SapSearchThread(CSearchList* pList) {
     auto* list = static_cast<CNetWareSearchList*>(pList);
     list->RunSapSearch();
-    list->FinishWorker();
-    PostMessage(list->GetMainFrame(), UM_SEARCHDONE);
+    list->EndWorker();
 }
 
 int CNetWareSearchList::Search(const CSearchSettings& settings) {
-    m_settings = settings;
-    m_bCollectHere = true;
-    RunSearch();
-    m_bCollectHere = false;
+    SearchHere(settings, [this] { RunSearch(); });
     RemoveLaterDuplicates();
     return 0;
 }
 
 void CNetWareSearchList::StartSearch(const CSearchSettings& settings) {
-    StopSearch();
-    m_bRunning.store(TRUE);
-    m_settings = settings;
-    RemoveAll();
-    StartWorker(&NetWareSearchThread);
+    StartFreshWorker(settings, &NetWareSearchThread);
 }
 
 void CNetWareSearchList::StartSapSearch(BYTE firstQueryType) {

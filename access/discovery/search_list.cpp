@@ -124,6 +124,19 @@ void CSearchList::FinishWorker() {
     m_bRunning.store(FALSE);
 }
 
+void CSearchList::StartFreshWorker(const CSearchSettings& settings, void (*fn)(CSearchList*)) {
+    StopSearch();
+    m_bRunning.store(TRUE);
+    m_settings = settings;
+    RemoveAll();
+    StartWorker(fn);
+}
+
+void CSearchList::EndWorker() {
+    FinishWorker();
+    PostMessage(m_hMainFrame, UM_SEARCHDONE);
+}
+
 void CSearchList::StopSearch() {
     int step = 0;
     while (m_bRunning.load()) {

@@ -98,6 +98,19 @@ protected:
     void StartWorker(void (*fn)(CSearchList*));
     void FinishWorker();
     void RemoveLaterDuplicates();
+    // Search's frame: the view settings taken, walk run with the records
+    // kept in this list instead of posted.
+    template <class Walk> void SearchHere(const CSearchSettings& settings, Walk walk) {
+        m_settings = settings;
+        m_bCollectHere = true;
+        walk();
+        m_bCollectHere = false;
+    }
+    // StartSearch's frame: a running search stopped, the held records
+    // cleared, fn started on the worker with the new settings.
+    void StartFreshWorker(const CSearchSettings& settings, void (*fn)(CSearchList*));
+    // A worker's last steps: the running flag cleared, the end posted.
+    void EndWorker();
 
     std::vector<std::unique_ptr<CPrintServer>> m_devices;
     std::atomic<BOOL> m_bRunning{FALSE};

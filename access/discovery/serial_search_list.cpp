@@ -54,22 +54,14 @@ void CSerialSearchList::RunSearch() {
 void SerialSearchThread(CSearchList* pList) {
     auto* list = static_cast<CSerialSearchList*>(pList);
     list->RunSearch();
-    list->FinishWorker();
-    PostMessage(list->GetMainFrame(), UM_SEARCHDONE);
+    list->EndWorker();
 }
 
 int CSerialSearchList::Search(const CSearchSettings& settings) {
-    m_settings = settings;
-    m_bCollectHere = true;
-    RunSearch();
-    m_bCollectHere = false;
+    SearchHere(settings, [this] { RunSearch(); });
     return 0;
 }
 
 void CSerialSearchList::StartSearch(const CSearchSettings& settings) {
-    StopSearch();
-    m_bRunning.store(TRUE);
-    m_settings = settings;
-    RemoveAll();
-    StartWorker(&SerialSearchThread);
+    StartFreshWorker(settings, &SerialSearchThread);
 }

@@ -323,18 +323,17 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, const std::string& text, UINT n
     return row;
 }
 
-int CListCtrl::InsertItems(int nItem, std::vector<CListItem>& items) {
+int CListCtrl::InsertItems(int nItem, CListItems& items) {
     if (!m_pModel) return -1;
     if (m_dwStyle & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
         // Each item has a place of its own.
         int first = -1;
-        for (CListItem& item : items) {
-            const int row = m_pModel->InsertItem(SortedPlace(item.texts.empty() ? std::string()
-                                                                                 : item.texts[0]),
+        for (const CListItems::Item& item : items.items) {
+            const int row = m_pModel->InsertItem(SortedPlace(std::string(items.Text(item, 0))),
                                                  std::string(), item.image, item.stateImage,
                                                  item.data);
-            for (size_t sub = 0; sub < item.texts.size(); ++sub)
-                m_pModel->SetItemText(row, static_cast<int>(sub), item.texts[sub]);
+            for (uint32_t sub = 0; sub < item.cellCount; ++sub)
+                m_pModel->SetItemText(row, static_cast<int>(sub), std::string(items.Text(item, sub)));
             if (first < 0) first = row;
         }
         items.clear();
@@ -504,6 +503,10 @@ BOOL CListCtrl::SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compar
     return TRUE;
 }
 
+BOOL CListCtrl::ReorderItems(const std::vector<int>& order) {
+    return m_pModel && m_pModel->ReorderItems(order);
+}
+
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
     CImageList** slot = nImageListType == LVSIL_NORMAL  ? &m_pNormal
                         : nImageListType == LVSIL_SMALL ? &m_pSmall
@@ -535,7 +538,7 @@ int CListCtrl::GetStringWidth(const std::string& text) const {
     return QFontMetrics(w->font()).horizontalAdvance(QString::fromStdString(text));
 }
 
-int CListCtrl::GetStringWidthOver(const std::string& text, int floor) const {
+int CListCtrl::GetStringWidthOver(std::string_view text, int floor) const {
     QWidget* w = GetCurrentView();
     if (!w) return 0;
     if (!m_bAdvances || m_advanceFont != w->font()) {
@@ -559,14 +562,14 @@ int CListCtrl::GetStringWidthOver(const std::string& text, int floor) const {
     qreal bound = 0;
     unsigned char previous = 0;
     for (unsigned char c : text) {
-        if (c >= 128 || m_asciiAdvance[c] < 0) return GetStringWidth(text);
+        if (c >= 128 || m_asciiAdvance[c] < 0) return GetStringWidth(std::string(text));
         bound += m_asciiAdvance[c] + (previous ? m_pairExcess[previous * 128 + c] : 0);
         previous = c;
     }
     // The advances are in 64ths of a pixel, so the sum is exact; the width is
     // it rounded.
     const int upper = static_cast<int>(std::floor(bound + 0.5));
-    return upper <= floor ? upper : GetStringWidth(text);
+    return upper <= floor ? upper : GetStringWidth(std::string(text));
 }
 
 int CListCtrl::GetHeaderItemWidth(const std::string& title) const {

@@ -121,8 +121,10 @@ public:
 private:
     // With a batch, a new row goes to the batch instead of the list.
     int ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port, int row,
-                std::vector<ListRow>* batch);
+                CListItems* batch);
     void SortRows();
+    // The auto widths to the header and the list style, and a repaint.
+    void ShowColumnWidths();
     bool PassesFilter(CPrintServer* device, BOOL noFilter) const;
 
     HWND m_hMainFrame = 0;

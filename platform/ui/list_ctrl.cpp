@@ -541,35 +541,59 @@ int CListCtrl::GetStringWidth(const std::string& text) const {
 int CListCtrl::GetStringWidthOver(std::string_view text, int floor) const {
     QWidget* w = GetCurrentView();
     if (!w) return 0;
-    if (!m_bAdvances || m_advanceFont != w->font()) {
-        // Each printable character's own advance, and how much wider than
-        // their advances each pair of them is together (kerning, ligatures).
-        const QFontMetricsF metrics(w->font());
-        for (int c = 0; c < 128; ++c)
-            m_asciiAdvance[c] = c < 32 || c > 126 ? -1 : metrics.horizontalAdvance(QChar(c));
-        m_pairExcess.assign(128 * 128, 0);
-        QString pair(2, QChar());
-        for (int a = 32; a <= 126; ++a)
-            for (int b = 32; b <= 126; ++b) {
-                pair[0] = QChar(a);
-                pair[1] = QChar(b);
-                m_pairExcess[a * 128 + b] = static_cast<float>(std::max<qreal>(
-                    0, metrics.horizontalAdvance(pair) - m_asciiAdvance[a] - m_asciiAdvance[b]));
-            }
-        m_advanceFont = w->font();
+    // A font shared with the one the advances came from is that font: only
+    // another font object needs the full comparison.
+    const QFont& font = w->font();
+    if (!m_bAdvances || !m_advanceFont.isCopyOf(font)) {
+        if (!m_bAdvances || m_advanceFont != font) {
+            // Each printable character's own advance, and how much wider
+            // than their advances each pair of them is together (kerning,
+            // ligatures).
+            const QFontMetricsF metrics(font);
+            // Rounded up to 64ths, so a sum never falls short of the width.
+            auto in64ths = [](qreal width) {
+                return static_cast<int32_t>(std::ceil(std::max<qreal>(0, width) * 64));
+            };
+            for (int c = 0; c < 256; ++c)
+                m_advance64[c] = c < 32 || c > 126 ? INT32_MIN : in64ths(metrics.horizontalAdvance(QChar(c)));
+            m_pairExcess64.assign(128 * 128, 0);
+            m_maxPairExcess64 = 0;
+            QString pair(2, QChar());
+            for (int a = 32; a <= 126; ++a)
+                for (int b = 32; b <= 126; ++b) {
+                    pair[0] = QChar(a);
+                    pair[1] = QChar(b);
+                    const int32_t excess = in64ths(metrics.horizontalAdvance(pair) -
+                                                   (m_advance64[a] + m_advance64[b]) / 64.0);
+                    m_pairExcess64[a * 128 + b] = excess;
+                    m_maxPairExcess64 = std::max(m_maxPairExcess64, excess);
+                }
+        }
+        m_advanceFont = font;
         m_bAdvances = true;
     }
-    qreal bound = 0;
-    unsigned char previous = 0;
+    // In 64ths of a pixel, as the font engine gives them; a character
+    // without an advance of its own makes the sum negative.
+    int64_t bound = 0;
+    int32_t bad = 0;
     for (unsigned char c : text) {
-        if (c >= 128 || m_asciiAdvance[c] < 0) return GetStringWidth(std::string(text));
-        bound += m_asciiAdvance[c] + (previous ? m_pairExcess[previous * 128 + c] : 0);
-        previous = c;
+        bad |= m_advance64[c];
+        bound += m_advance64[c];
     }
-    // The advances are in 64ths of a pixel, so the sum is exact; the width is
-    // it rounded.
-    const int upper = static_cast<int>(std::floor(bound + 0.5));
-    return upper <= floor ? upper : GetStringWidth(std::string(text));
+    if (bad < 0) return GetStringWidth(std::string(text));
+    // What the pairs add is first bounded by the widest pair's excess, and
+    // added pair by pair only when that bound is too wide.
+    if (m_maxPairExcess64 > 0 && text.size() > 1) {
+        const int64_t loose =
+            (bound + m_maxPairExcess64 * static_cast<int64_t>(text.size() - 1) + 32) >> 6;
+        if (loose <= floor) return static_cast<int>(loose);
+        for (size_t i = 1; i < text.size(); ++i)
+            bound += m_pairExcess64[static_cast<unsigned char>(text[i - 1]) * 128 +
+                                    static_cast<unsigned char>(text[i])];
+    }
+    // The width is the sum rounded.
+    const int64_t upper = (bound + 32) >> 6;
+    return upper <= floor ? static_cast<int>(upper) : GetStringWidth(std::string(text));
 }
 
 int CListCtrl::GetHeaderItemWidth(const std::string& title) const {

@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -265,8 +266,10 @@ private:
     int m_nListColumnWidth = 0;
     // The characters' advances in the font they were taken from.
     mutable QFont m_advanceFont;
-    mutable qreal m_asciiAdvance[128] = {};  // -1: measure texts with it
-    mutable std::vector<float> m_pairExcess;  // by pair of characters
+    // In 64ths of a pixel; INT32_MIN: measure texts with the character.
+    mutable int32_t m_advance64[256] = {};
+    mutable std::vector<int32_t> m_pairExcess64;  // by pair of characters
+    mutable int32_t m_maxPairExcess64 = 0;
     mutable bool m_bAdvances = false;
     bool m_bDefault = false;
     bool m_bMovingBack = false;

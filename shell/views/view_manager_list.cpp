@@ -116,12 +116,14 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
         if (column == 0 || autoWidths) {
             // Below both thresholds a text changes no width, so the list need
             // not measure it exactly.
-            const int autoWidth = CSearchList::GetAutoWidth(id);
+            int autoWidth = CSearchList::GetAutoWidth(id);
             const int width =
                 m_pList->GetStringWidthOver(text, autoWidth - (column == 0 ? 28 : 12));
-            if (column == 0 && width + 28 > CSearchList::GetAutoWidth(id))
-                CSearchList::SetAutoWidth(id, width + 28);
-            if (autoWidths && width + 12 > CSearchList::GetAutoWidth(id)) {
+            if (column == 0 && width + 28 > autoWidth) {
+                autoWidth = width + 28;
+                CSearchList::SetAutoWidth(id, autoWidth);
+            }
+            if (autoWidths && width + 12 > autoWidth) {
                 CSearchList::SetAutoWidth(id, width + 12);
                 CSearchList::SetColumnWidth(id, width + 12);
             }
@@ -172,8 +174,10 @@ public:
     void Add(DWORD data) {
         if (!Usable()) return;
         SortKey& key = m_keys.emplace_back();
-        key.data = data;
         key.row = static_cast<int>(m_keys.size()) - 1;
+        // Equal rows of the first columns go by their item data, in either
+        // direction; of the others they keep their order.
+        key.tie = m_column <= COL_SERIAL_NUMBER ? data : 0;
         CPrintServer* device = m_list->GetDevice(RowDeviceIndex(data));
         if (!device || RowPort(data) >= kMaxPorts) {
             m_usable = false;
@@ -181,10 +185,13 @@ public:
         }
         if (m_byPort) device->SelectPort(RowPort(data));
         const char* text = Text(device, m_column);
-        key.hasText = *text != 0;
+        // Rows without a text come first in either direction.
+        if (!*text) return;
         if (m_byAddress) {
-            key.address = ntohl(ws::inet_addr(text));
+            const uint32_t address = AddressValue(text);
+            key.order = (uint64_t{1} << 32) | (m_descending ? ~address : address);
         } else {
+            key.order = 1;
             key.text = m_texts.size();
             m_texts.append(text).push_back('\0');
         }
@@ -193,35 +200,49 @@ public:
     // order[i] is the row that goes to place i.
     std::vector<int> Order() {
         std::stable_sort(m_keys.begin(), m_keys.end(),
-                         [this](const SortKey& a, const SortKey& b) { return Compare(a, b) < 0; });
+                         [this](const SortKey& a, const SortKey& b) { return Less(a, b); });
         std::vector<int> order(m_keys.size());
         for (size_t i = 0; i < m_keys.size(); ++i) order[i] = m_keys[i].row;
         return order;
     }
 
 private:
-    // A row's key: its text copied into one buffer (the compares stay in
-    // cache) or its address.
+    // A row's key: whether it has a text and, for an address column, the
+    // address, in one number that sorts in the direction asked; a text is
+    // copied into one buffer, so the compares stay in cache.
     struct SortKey {
+        uint64_t order = 0;
         size_t text = 0;  // offset in m_texts
-        bool hasText = false;
-        uint32_t address = 0;
-        DWORD data = 0;
+        DWORD tie = 0;
         int row = 0;
     };
 
-    int Compare(const SortKey& a, const SortKey& b) const {
-        // Rows without a text come first in either direction.
-        if (a.hasText && !b.hasText) return 1;
-        if (!a.hasText && b.hasText) return -1;
-        int result = 0;
-        if (a.hasText) {
-            result = m_byAddress ? (a.address > b.address) - (a.address < b.address)
-                                 : std::strcmp(m_texts.c_str() + a.text, m_texts.c_str() + b.text);
-            result = (result > 0) - (result < 0);
+    // CompareListItems' order: ntohl(inet_addr(text)) of a plain dotted quad
+    // (four decimal parts of 0 to 255, no leading zeros) is read here, any
+    // other form by inet_addr itself.
+    static uint32_t AddressValue(const char* text) {
+        uint32_t value = 0;
+        const char* p = text;
+        for (int part = 0; part < 4; ++part) {
+            if (part > 0 && *p++ != '.') return ntohl(ws::inet_addr(text));
+            if (*p < '0' || *p > '9') return ntohl(ws::inet_addr(text));
+            uint32_t number = 0;
+            int digits = 0;
+            for (; *p >= '0' && *p <= '9'; ++p, ++digits) number = number * 10 + static_cast<uint32_t>(*p - '0');
+            if (digits > 3 || number > 255 || (digits > 1 && p[-digits] == '0'))
+                return ntohl(ws::inet_addr(text));
+            value = value << 8 | number;
         }
-        if (result == 0 && m_column <= COL_SERIAL_NUMBER) return (a.data > b.data) - (a.data < b.data);
-        return m_descending ? -result : result;
+        return *p ? ntohl(ws::inet_addr(text)) : value;
+    }
+
+    bool Less(const SortKey& a, const SortKey& b) const {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.order == 1) {
+            const int result = std::strcmp(m_texts.c_str() + a.text, m_texts.c_str() + b.text);
+            if (result != 0) return m_descending ? result > 0 : result < 0;
+        }
+        return a.tie < b.tie;
     }
 
     CSearchList* m_list = nullptr;

@@ -557,7 +557,7 @@ int CListCtrl::GetStringWidthOver(std::string_view text, int floor) const {
             for (int c = 0; c < 256; ++c)
                 m_advance64[c] = c < 32 || c > 126 ? INT32_MIN : in64ths(metrics.horizontalAdvance(QChar(c)));
             m_pairExcess64.assign(128 * 128, 0);
-            m_maxPairExcess64 = 0;
+            std::copy(std::begin(m_advance64), std::end(m_advance64), std::begin(m_looseAdvance64));
             QString pair(2, QChar());
             for (int a = 32; a <= 126; ++a)
                 for (int b = 32; b <= 126; ++b) {
@@ -566,32 +566,31 @@ int CListCtrl::GetStringWidthOver(std::string_view text, int floor) const {
                     const int32_t excess = in64ths(metrics.horizontalAdvance(pair) -
                                                    (m_advance64[a] + m_advance64[b]) / 64.0);
                     m_pairExcess64[a * 128 + b] = excess;
-                    m_maxPairExcess64 = std::max(m_maxPairExcess64, excess);
+                    m_looseAdvance64[a] = std::max(m_looseAdvance64[a], m_advance64[a] + excess);
                 }
         }
         m_advanceFont = font;
         m_bAdvances = true;
     }
-    // In 64ths of a pixel, as the font engine gives them; a character
-    // without an advance of its own makes the sum negative.
-    int64_t bound = 0;
+    // In 64ths of a pixel, as the font engine gives them. Each character with
+    // the most it adds to any pair it starts is a bound for the text that
+    // needs no pairs; a character without an advance of its own makes it
+    // negative.
+    int64_t loose = 0;
     int32_t bad = 0;
     for (unsigned char c : text) {
-        bad |= m_advance64[c];
-        bound += m_advance64[c];
+        bad |= m_looseAdvance64[c];
+        loose += m_looseAdvance64[c];
     }
     if (bad < 0) return GetStringWidth(std::string(text));
-    // What the pairs add is first bounded by the widest pair's excess, and
-    // added pair by pair only when that bound is too wide.
-    if (m_maxPairExcess64 > 0 && text.size() > 1) {
-        const int64_t loose =
-            (bound + m_maxPairExcess64 * static_cast<int64_t>(text.size() - 1) + 32) >> 6;
-        if (loose <= floor) return static_cast<int>(loose);
-        for (size_t i = 1; i < text.size(); ++i)
-            bound += m_pairExcess64[static_cast<unsigned char>(text[i - 1]) * 128 +
-                                    static_cast<unsigned char>(text[i])];
+    // Widths are the sums rounded.
+    if ((loose + 32) >> 6 <= floor) return static_cast<int>((loose + 32) >> 6);
+    int64_t bound = 0;
+    unsigned char previous = 0;
+    for (unsigned char c : text) {
+        bound += m_advance64[c] + (previous ? m_pairExcess64[previous * 128 + c] : 0);
+        previous = c;
     }
-    // The width is the sum rounded.
     const int64_t upper = (bound + 32) >> 6;
     return upper <= floor ? static_cast<int>(upper) : GetStringWidth(std::string(text));
 }

@@ -269,7 +269,8 @@ private:
     // In 64ths of a pixel; INT32_MIN: measure texts with the character.
     mutable int32_t m_advance64[256] = {};
     mutable std::vector<int32_t> m_pairExcess64;  // by pair of characters
-    mutable int32_t m_maxPairExcess64 = 0;
+    // The advance and the most the character adds to a pair it starts.
+    mutable int32_t m_looseAdvance64[256] = {};
     mutable bool m_bAdvances = false;
     bool m_bDefault = false;
     bool m_bMovingBack = false;

@@ -125,6 +125,7 @@ private:
     void SortRows();
     // The auto widths to the header and the list style, and a repaint.
     void ShowColumnWidths();
+    void PrefetchRecords(const CSearchList& list, int index) const;
     bool PassesFilter(CPrintServer* device, BOOL noFilter) const;
 
     HWND m_hMainFrame = 0;
@@ -132,6 +133,10 @@ private:
     BOOL m_bByPrinter = FALSE;
     std::vector<int> m_listColumns;
     IListControl* m_pList = nullptr;
+    // A fill's rows and their sorted order; kept, so a refill writes into
+    // memory it already has (the list hands its old buffers back).
+    CListItems m_fillRows;
+    std::vector<CListItems::Item> m_fillOrder;
     CViewSettings m_settings;
     std::vector<std::unique_ptr<CViewNode>> m_nodes;
     std::set<const CViewNode*> m_deleted;

@@ -154,7 +154,8 @@ namespace {
 // Keys are added in row order; Order() gives where each row goes.
 class CRowSorter {
 public:
-    CRowSorter() {
+    // rows: how many rows are likely to come.
+    explicit CRowSorter(size_t rows = 0) {
         CViewSettings* settings = g_pCurrentViewSettings;
         m_list = settings ? settings->GetSearchList() : nullptr;
         if (settings) settings->GetSort(&m_column, &m_descending);
@@ -162,6 +163,7 @@ public:
         if (!m_active) return;
         m_byPort = CSearchList::IsPrinterColumn(m_column);
         m_byAddress = CSearchList::GetColumnInfo(m_column)->m_nSortKind == 1;
+        m_keys.reserve(rows);
     }
 
     // FALSE when no column sorts: CompareListItems finds every row equal.
@@ -255,6 +257,27 @@ private:
 
 }  // namespace
 
+void CViewManager::PrefetchRecords(const CSearchList& list, int index) const {
+    // The records lie far apart and mostly out of cache, and each row reads
+    // several places in its record: asking for them a few records ahead lets
+    // the misses overlap instead of each one stalling the fill. First the
+    // start of a record (its table of texts), then, once that is at hand,
+    // the texts the row will read.
+    constexpr int kAhead = 6;
+    if (const CPrintServer* next = list.GetDevice(index + 2 * kAhead)) {
+        const char* start = reinterpret_cast<const char*>(next);
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(start + line * 64);
+        // Its counts and status words, declared last.
+        __builtin_prefetch(start + sizeof(CPrintServer) - 1);
+        __builtin_prefetch(start + sizeof(CPrintServer) - 65);
+    }
+    if (const CPrintServer* soon = list.GetDevice(index + kAhead)) {
+        for (int id : m_listColumns)
+            if (const char* text = soon->GetColumnText(id)) __builtin_prefetch(text);
+        if (const char* text = soon->GetColumnText(m_settings.GetFilterColumn())) __builtin_prefetch(text);
+    }
+}
+
 int CViewManager::FillList() {
     if (!m_pList) return 0;
     m_pList->DeleteAllItems();
@@ -268,11 +291,13 @@ int CViewManager::FillList() {
         // already in their sort order: each sort key is read with the row's
         // texts, and the list never has to move its rows.
         const int count = list->GetSize();
-        CListItems rows;
+        CListItems& rows = m_fillRows;
+        rows.clear();
         rows.items.reserve(static_cast<size_t>(count));
         rows.cells.reserve(static_cast<size_t>(count) * m_listColumns.size());
-        CRowSorter sorter;
+        CRowSorter sorter(static_cast<size_t>(count));
         for (int index = 0; index < count; ++index) {
+            PrefetchRecords(*list, index);
             CPrintServer* device = list->GetDevice(index);
             for (int port = 0; port < (m_bByPrinter ? 6 : 1); ++port) {
                 const size_t before = rows.size();
@@ -283,10 +308,11 @@ int CViewManager::FillList() {
             }
         }
         if (sorter.Usable()) {
-            std::vector<CListItems::Item> items;
+            std::vector<CListItems::Item>& items = m_fillOrder;
+            items.clear();
             items.reserve(rows.size());
             for (int from : sorter.Order()) items.push_back(rows.items[static_cast<size_t>(from)]);
-            rows.items = std::move(items);
+            std::swap(rows.items, items);
             sorted = true;
         }
         m_pList->AppendItems(rows);
@@ -361,8 +387,8 @@ int CViewManager::CompareListItems(LPARAM a, LPARAM b, LPARAM) {
 }
 
 void CViewManager::SortRows() {
-    CRowSorter sorter;
     const int count = m_pList->GetItemCount();
+    CRowSorter sorter(static_cast<size_t>(std::max(count, 0)));
     if (sorter.Active() && count >= 2) {
         for (int row = 0; row < count && sorter.Usable(); ++row) sorter.Add(m_pList->GetItemData(row));
         if (sorter.Usable() && m_pList->ReorderItems(sorter.Order())) return;

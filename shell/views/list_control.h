@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
-#include "platform/ui/list_items.h"
+#include "platform/ui/controls/list_items.h"
 
 // The sort callback: negative when the row with data a comes first, positive
 // when b does, 0 when they are equal.

@@ -18,16 +18,8 @@ int CDeviceListAdapter::InsertItem(int row, const std::string& text, int image, 
                              LVIS_STATEIMAGEMASK, image, static_cast<LPARAM>(data));
 }
 
-void CDeviceListAdapter::AppendItems(std::vector<ListRow>& rows) {
-    std::vector<CListItem> items(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        items[i].texts = std::move(rows[i].texts);
-        items[i].image = rows[i].image;
-        items[i].stateImage = static_cast<UINT>(rows[i].stateImage);
-        items[i].data = rows[i].data;
-    }
-    rows.clear();
-    m_list.InsertItems(m_list.GetItemCount(), items);
+void CDeviceListAdapter::AppendItems(CListItems& rows) {
+    m_list.InsertItems(m_list.GetItemCount(), rows);
 }
 
 void CDeviceListAdapter::SelectItem(int row) {

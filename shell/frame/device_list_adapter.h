@@ -34,7 +34,7 @@ public:
     int GetStringWidth(const std::string& text) const override {
         return m_list.GetStringWidth(text);
     }
-    int GetStringWidthOver(const std::string& text, int floor) const override {
+    int GetStringWidthOver(std::string_view text, int floor) const override {
         return m_list.GetStringWidthOver(text, floor);
     }
     int GetHeaderWidth(const std::string& title) const override {
@@ -44,7 +44,7 @@ public:
     int GetItemCount() const override { return m_list.GetItemCount(); }
     int InsertItem(int row, const std::string& text, int image, int stateImage,
                    DWORD data) override;
-    void AppendItems(std::vector<ListRow>& rows) override;
+    void AppendItems(CListItems& rows) override;
     BOOL DeleteItem(int row) override { return m_list.DeleteItem(row); }
     BOOL DeleteAllItems() override { return m_list.DeleteAllItems(); }
     BOOL SetItemText(int row, int column, const std::string& text) override {
@@ -63,6 +63,7 @@ public:
     BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) override {
         return m_list.SortItems(compare, static_cast<DWORD_PTR>(param));
     }
+    BOOL ReorderItems(const std::vector<int>& order) override { return m_list.ReorderItems(order); }
     int GetSelectedItem() const override { return m_list.GetNextItem(-1, LVNI_SELECTED); }
     void SelectItem(int row) override;
     void Redraw() override { m_list.RedrawItems(0, m_list.GetItemCount() - 1); }

@@ -8,21 +8,15 @@
 // 32-bit item data value each.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/ui/controls/list_items.h"
 
 // The sort callback: negative when the row with data a comes first, positive
 // when b does, 0 when they are equal.
 using PFNLVCOMPARE = int (*)(LPARAM a, LPARAM b, LPARAM param);
-
-// A row for AppendItems: its cells' texts in column order.
-struct ListRow {
-    std::vector<std::string> texts;
-    int image = 0;
-    int stateImage = 0;
-    DWORD data = 0;
-};
 
 class IListControl {
 public:
@@ -47,8 +41,8 @@ public:
     virtual int GetStringWidth(const std::string& text) const = 0;
     // The text's width when it is more than floor; otherwise any width up to
     // floor, so a list may skip measuring texts that cannot be the widest.
-    virtual int GetStringWidthOver(const std::string& text, int /*floor*/) const {
-        return GetStringWidth(text);
+    virtual int GetStringWidthOver(std::string_view text, int /*floor*/) const {
+        return GetStringWidth(std::string(text));
     }
     // The width a header item needs for its whole title and the sort arrow.
     virtual int GetHeaderWidth(const std::string& title) const { return GetStringWidth(title) + 12; }
@@ -59,15 +53,18 @@ public:
     virtual int InsertItem(int row, const std::string& text, int image, int stateImage,
                            DWORD data) = 0;
     // Adds the rows at the end, in order, as InsertItem and SetItemText would
-    // one by one; a list that can tells its view once for all of them.
-    virtual void AppendItems(std::vector<ListRow>& rows) {
-        for (ListRow& item : rows) {
-            const int row = InsertItem(GetItemCount(), item.texts.empty() ? std::string() : item.texts[0],
-                                       item.image, item.stateImage, item.data);
+    // one by one (their texts in column order); a list that can tells its
+    // view once for all of them. The batch is left empty.
+    virtual void AppendItems(CListItems& rows) {
+        for (const CListItems::Item& item : rows.items) {
+            const int row = InsertItem(GetItemCount(), std::string(rows.Text(item, 0)), item.image,
+                                       static_cast<int>(item.stateImage),
+                                       static_cast<DWORD>(item.data));
             if (row < 0) continue;
-            for (size_t column = 0; column < item.texts.size(); ++column)
-                SetItemText(row, static_cast<int>(column), item.texts[column]);
+            for (uint32_t column = 0; column < item.cellCount; ++column)
+                SetItemText(row, static_cast<int>(column), std::string(rows.Text(item, column)));
         }
+        rows.clear();
     }
     virtual BOOL DeleteItem(int row) = 0;
     virtual BOOL DeleteAllItems() = 0;
@@ -79,6 +76,9 @@ public:
     virtual BOOL GetCheck(int row) const = 0;
     // Sorts the rows stably with the callback, given each row's item data.
     virtual BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) = 0;
+    // Puts the rows in this order: order[i] is the row that goes to place i.
+    // FALSE, and nothing moves, unless order is a permutation of the rows.
+    virtual BOOL ReorderItems(const std::vector<int>& order) = 0;
 
     // Selection: the first selected row or -1; select and focus one row alone.
     virtual int GetSelectedItem() const = 0;

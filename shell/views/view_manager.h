@@ -121,8 +121,11 @@ public:
 private:
     // With a batch, a new row goes to the batch instead of the list.
     int ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port, int row,
-                std::vector<ListRow>* batch);
+                CListItems* batch);
     void SortRows();
+    // The auto widths to the header and the list style, and a repaint.
+    void ShowColumnWidths();
+    void PrefetchRecords(const CSearchList& list, int index) const;
     bool PassesFilter(CPrintServer* device, BOOL noFilter) const;
 
     HWND m_hMainFrame = 0;
@@ -130,6 +133,10 @@ private:
     BOOL m_bByPrinter = FALSE;
     std::vector<int> m_listColumns;
     IListControl* m_pList = nullptr;
+    // A fill's rows and their sorted order; kept, so a refill writes into
+    // memory it already has (the list hands its old buffers back).
+    CListItems m_fillRows;
+    std::vector<CListItems::Item> m_fillOrder;
     CViewSettings m_settings;
     std::vector<std::unique_ptr<CViewNode>> m_nodes;
     std::set<const CViewNode*> m_deleted;

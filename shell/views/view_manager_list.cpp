@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <fstream>
 
 #include "access/discovery/match_wildcard.h"
@@ -84,7 +85,7 @@ bool CViewManager::PassesFilter(CPrintServer* device, BOOL noFilter) const {
 }
 
 int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port,
-                          int row, std::vector<ListRow>* batch) {
+                          int row, CListItems* batch) {
     if (!device || port >= device->GetPortCount()) return -1;
     device->SelectPort(m_bByPrinter ? port : -1);
     if (!m_pList) return 0;
@@ -94,13 +95,9 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
     }
     const int image = m_bByPrinter ? device->GetStatusLevel(port + 1)
                                    : device->GetStatusLevel(0) + kServerImageBase;
-    ListRow* added = nullptr;
-    if (row < 0 && batch) {
-        added = &batch->emplace_back();
-        added->image = image;
-        added->stateImage = kUncheckedStateImage;
-        added->data = MakeRowData(index, port);
-        added->texts.reserve(m_listColumns.size());
+    const bool added = row < 0 && batch;
+    if (added) {
+        batch->AddItem(image, kUncheckedStateImage, MakeRowData(index, port));
     } else if (row < 0) {
         // Rows go to the end: a device's port rows then stay together and in
         // port order whatever the sort does with them.
@@ -115,24 +112,26 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
     const bool autoWidths = m_settings.AutoWidths(FALSE, FALSE);
     for (size_t column = 0; column < m_listColumns.size(); ++column) {
         const int id = m_listColumns[column];
-        std::string text = Text(device, id);
+        const std::string_view text = Text(device, id);
         if (column == 0 || autoWidths) {
             // Below both thresholds a text changes no width, so the list need
             // not measure it exactly.
-            const int autoWidth = CSearchList::GetAutoWidth(id);
+            int autoWidth = CSearchList::GetAutoWidth(id);
             const int width =
                 m_pList->GetStringWidthOver(text, autoWidth - (column == 0 ? 28 : 12));
-            if (column == 0 && width + 28 > CSearchList::GetAutoWidth(id))
-                CSearchList::SetAutoWidth(id, width + 28);
-            if (autoWidths && width + 12 > CSearchList::GetAutoWidth(id)) {
+            if (column == 0 && width + 28 > autoWidth) {
+                autoWidth = width + 28;
+                CSearchList::SetAutoWidth(id, autoWidth);
+            }
+            if (autoWidths && width + 12 > autoWidth) {
                 CSearchList::SetAutoWidth(id, width + 12);
                 CSearchList::SetColumnWidth(id, width + 12);
             }
         }
         if (added)
-            added->texts.push_back(std::move(text));
+            batch->AddText(text);
         else
-            m_pList->SetItemText(row, static_cast<int>(column), text);
+            m_pList->SetItemText(row, static_cast<int>(column), std::string(text));
     }
     if (select && !added) m_pList->SelectItem(row);
     return 0;
@@ -148,24 +147,182 @@ int CViewManager::AddFoundDeviceRow(CPrintServer* device, int index, int port) {
     return ShowRow(device, index, FALSE, FALSE, port, -1, nullptr);
 }
 
+namespace {
+
+// Orders rows as CompareListItems does, but reads each row's key once
+// instead of twice per compare, then sorts the keys themselves, stably.
+// Keys are added in row order; Order() gives where each row goes.
+class CRowSorter {
+public:
+    // rows: how many rows are likely to come.
+    explicit CRowSorter(size_t rows = 0) {
+        CViewSettings* settings = g_pCurrentViewSettings;
+        m_list = settings ? settings->GetSearchList() : nullptr;
+        if (settings) settings->GetSort(&m_column, &m_descending);
+        m_active = m_list && m_column >= 0 && m_column < MAX_DISPLAY_COLUMNS;
+        if (!m_active) return;
+        m_byPort = CSearchList::IsPrinterColumn(m_column);
+        m_byAddress = CSearchList::GetColumnInfo(m_column)->m_nSortKind == 1;
+        m_keys.reserve(rows);
+    }
+
+    // FALSE when no column sorts: CompareListItems finds every row equal.
+    bool Active() const { return m_active; }
+    // Whether Order() is the compare's order: a row without its record
+    // compares equal to every row, and only the compare itself knows what a
+    // sort makes of that.
+    bool Usable() const { return m_active && m_usable; }
+
+    void Add(DWORD data) {
+        if (!Usable()) return;
+        SortKey& key = m_keys.emplace_back();
+        key.row = static_cast<int>(m_keys.size()) - 1;
+        // Equal rows of the first columns go by their item data, in either
+        // direction; of the others they keep their order.
+        key.tie = m_column <= COL_SERIAL_NUMBER ? data : 0;
+        CPrintServer* device = m_list->GetDevice(RowDeviceIndex(data));
+        if (!device || RowPort(data) >= kMaxPorts) {
+            m_usable = false;
+            return;
+        }
+        if (m_byPort) device->SelectPort(RowPort(data));
+        const char* text = Text(device, m_column);
+        // Rows without a text come first in either direction.
+        if (!*text) return;
+        if (m_byAddress) {
+            const uint32_t address = AddressValue(text);
+            key.order = (uint64_t{1} << 32) | (m_descending ? ~address : address);
+        } else {
+            key.order = 1;
+            key.text = m_texts.size();
+            m_texts.append(text).push_back('\0');
+        }
+    }
+
+    // order[i] is the row that goes to place i.
+    std::vector<int> Order() {
+        std::stable_sort(m_keys.begin(), m_keys.end(),
+                         [this](const SortKey& a, const SortKey& b) { return Less(a, b); });
+        std::vector<int> order(m_keys.size());
+        for (size_t i = 0; i < m_keys.size(); ++i) order[i] = m_keys[i].row;
+        return order;
+    }
+
+private:
+    // A row's key: whether it has a text and, for an address column, the
+    // address, in one number that sorts in the direction asked; a text is
+    // copied into one buffer, so the compares stay in cache.
+    struct SortKey {
+        uint64_t order = 0;
+        size_t text = 0;  // offset in m_texts
+        DWORD tie = 0;
+        int row = 0;
+    };
+
+    // CompareListItems' order: ntohl(inet_addr(text)) of a plain dotted quad
+    // (four decimal parts of 0 to 255, no leading zeros) is read here, any
+    // other form by inet_addr itself.
+    static uint32_t AddressValue(const char* text) {
+        uint32_t value = 0;
+        const char* p = text;
+        for (int part = 0; part < 4; ++part) {
+            if (part > 0 && *p++ != '.') return ntohl(ws::inet_addr(text));
+            if (*p < '0' || *p > '9') return ntohl(ws::inet_addr(text));
+            uint32_t number = 0;
+            int digits = 0;
+            for (; *p >= '0' && *p <= '9'; ++p, ++digits) number = number * 10 + static_cast<uint32_t>(*p - '0');
+            if (digits > 3 || number > 255 || (digits > 1 && p[-digits] == '0'))
+                return ntohl(ws::inet_addr(text));
+            value = value << 8 | number;
+        }
+        return *p ? ntohl(ws::inet_addr(text)) : value;
+    }
+
+    bool Less(const SortKey& a, const SortKey& b) const {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.order == 1) {
+            const int result = std::strcmp(m_texts.c_str() + a.text, m_texts.c_str() + b.text);
+            if (result != 0) return m_descending ? result > 0 : result < 0;
+        }
+        return a.tie < b.tie;
+    }
+
+    CSearchList* m_list = nullptr;
+    int m_column = COLUMN_NONE;
+    BOOL m_descending = FALSE;
+    bool m_active = false, m_usable = true, m_byPort = false, m_byAddress = false;
+    std::vector<SortKey> m_keys;
+    std::string m_texts;
+};
+
+}  // namespace
+
+void CViewManager::PrefetchRecords(const CSearchList& list, int index) const {
+    // The records lie far apart and mostly out of cache, and each row reads
+    // several places in its record: asking for them a few records ahead lets
+    // the misses overlap instead of each one stalling the fill. First the
+    // start of a record (its table of texts), then, once that is at hand,
+    // the texts the row will read.
+    constexpr int kAhead = 6;
+    if (const CPrintServer* next = list.GetDevice(index + 2 * kAhead)) {
+        const char* start = reinterpret_cast<const char*>(next);
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(start + line * 64);
+        // Its counts and status words, declared last.
+        __builtin_prefetch(start + sizeof(CPrintServer) - 1);
+        __builtin_prefetch(start + sizeof(CPrintServer) - 65);
+    }
+    if (const CPrintServer* soon = list.GetDevice(index + kAhead)) {
+        for (int id : m_listColumns)
+            if (const char* text = soon->GetColumnText(id)) __builtin_prefetch(text);
+        if (const char* text = soon->GetColumnText(m_settings.GetFilterColumn())) __builtin_prefetch(text);
+    }
+}
+
 int CViewManager::FillList() {
     if (!m_pList) return 0;
     m_pList->DeleteAllItems();
+    // What the frame is told: the rows' highest level, taken while each
+    // record is at hand rather than by a second walk over the records.
+    const bool tellLevel = m_hMainFrame && m_settings.IsColumnShown(COL_STATUS);
+    int level = 1;
+    bool sorted = false;
     if (CSearchList* list = m_settings.GetSearchList()) {
-        // The rows go to the list in one batch, which its view takes at once.
+        // The rows go to the list in one batch, which its view takes at once,
+        // already in their sort order: each sort key is read with the row's
+        // texts, and the list never has to move its rows.
         const int count = list->GetSize();
-        std::vector<ListRow> rows;
-        rows.reserve(static_cast<size_t>(count));
+        CListItems& rows = m_fillRows;
+        rows.clear();
+        rows.items.reserve(static_cast<size_t>(count));
+        rows.cells.reserve(static_cast<size_t>(count) * m_listColumns.size());
+        CRowSorter sorter(static_cast<size_t>(count));
         for (int index = 0; index < count; ++index) {
+            PrefetchRecords(*list, index);
             CPrintServer* device = list->GetDevice(index);
-            for (int port = 0; port < (m_bByPrinter ? 6 : 1); ++port)
+            for (int port = 0; port < (m_bByPrinter ? 6 : 1); ++port) {
+                const size_t before = rows.size();
                 if (ShowRow(device, index, FALSE, FALSE, port, -1, &rows) < 0) break;
+                if (rows.size() == before) continue;
+                sorter.Add(static_cast<DWORD>(rows.items.back().data));
+                if (tellLevel) level = std::max(level, device->GetStatusLevel(0));
+            }
+        }
+        if (sorter.Usable()) {
+            std::vector<CListItems::Item>& items = m_fillOrder;
+            items.clear();
+            items.reserve(rows.size());
+            for (int from : sorter.Order()) items.push_back(rows.items[static_cast<size_t>(from)]);
+            std::swap(rows.items, items);
+            sorted = true;
         }
         m_pList->AppendItems(rows);
     }
-    SortList();
+    if (sorted)
+        ShowColumnWidths();
+    else
+        SortList();
     RestoreSelection();
-    if (m_hMainFrame) SendMessage(m_hMainFrame, UM_STATUSLEVEL, GetListStatusLevel());
+    if (m_hMainFrame) SendMessage(m_hMainFrame, UM_STATUSLEVEL, tellLevel ? level : 1);
     return 0;
 }
 
@@ -182,6 +339,10 @@ int CViewManager::GetListStatusLevel() const {
 void CViewManager::SortList() {
     if (!m_pList) return;
     SortRows();
+    ShowColumnWidths();
+}
+
+void CViewManager::ShowColumnWidths() {
     if (m_settings.AutoWidths(FALSE, FALSE))
         for (size_t column = 0; column < m_listColumns.size(); ++column)
             m_pList->SetColumnWidth(static_cast<int>(column),
@@ -225,93 +386,14 @@ int CViewManager::CompareListItems(LPARAM a, LPARAM b, LPARAM) {
     return descending ? -result : result;
 }
 
-namespace {
-
-// A row's sort key, read once per sort so the compares touch no record: its
-// text copied into one buffer (the compares stay in cache) or its address.
-struct SortKey {
-    size_t text = 0;  // offset in the keys' buffer
-    bool hasText = false;
-    uint32_t address = 0;
-    DWORD data = 0;
-};
-
-// Where a row's rank is kept: one slot per record and port, so the ranks stay
-// as dense as the records whatever bits the item data puts the port in.
-size_t RankSlot(DWORD data) {
-    return static_cast<size_t>(RowDeviceIndex(data)) * kMaxPorts + static_cast<size_t>(RowPort(data));
-}
-
-// The rank of each row's item data in the sort order: equal rows share one.
-int CompareRanks(LPARAM a, LPARAM b, LPARAM ranks) {
-    const std::vector<int>& rank = *reinterpret_cast<const std::vector<int>*>(ranks);
-    const int x = rank[RankSlot(static_cast<DWORD>(a))], y = rank[RankSlot(static_cast<DWORD>(b))];
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
-}  // namespace
-
 void CViewManager::SortRows() {
-    // Orders the rows as CompareListItems does, but reads each row's key once
-    // instead of twice per compare, then sorts the list by the keys' ranks.
-    CViewSettings* settings = g_pCurrentViewSettings;
-    CSearchList* list = settings ? settings->GetSearchList() : nullptr;
-    int column = COLUMN_NONE;
-    BOOL descending = FALSE;
-    if (settings) settings->GetSort(&column, &descending);
     const int count = m_pList->GetItemCount();
-    if (!list || column < 0 || column >= MAX_DISPLAY_COLUMNS || count < 2) {
-        m_pList->SortItems(CompareListItems, 0);
-        return;
+    CRowSorter sorter(static_cast<size_t>(std::max(count, 0)));
+    if (sorter.Active() && count >= 2) {
+        for (int row = 0; row < count && sorter.Usable(); ++row) sorter.Add(m_pList->GetItemData(row));
+        if (sorter.Usable() && m_pList->ReorderItems(sorter.Order())) return;
     }
-    const bool byPort = CSearchList::IsPrinterColumn(column);
-    const bool byAddress = CSearchList::GetColumnInfo(column)->m_nSortKind == 1;
-    std::vector<SortKey> keys(static_cast<size_t>(count));
-    std::string texts;
-    size_t slots = 0;
-    for (int row = 0; row < count; ++row) {
-        SortKey& key = keys[static_cast<size_t>(row)];
-        key.data = m_pList->GetItemData(row);
-        slots = std::max(slots, RankSlot(key.data) + 1);
-        CPrintServer* device = list->GetDevice(RowDeviceIndex(key.data));
-        // A row without its record compares equal to every row: only the
-        // compare itself knows what a sort makes of that.
-        if (!device || RowPort(key.data) >= kMaxPorts) {
-            m_pList->SortItems(CompareListItems, 0);
-            return;
-        }
-        if (byPort) device->SelectPort(RowPort(key.data));
-        const char* text = Text(device, column);
-        key.hasText = *text != 0;
-        if (byAddress) {
-            key.address = ntohl(ws::inet_addr(text));
-        } else {
-            key.text = texts.size();
-            texts.append(text).push_back('\0');
-        }
-    }
-    const auto compare = [&](const SortKey& a, const SortKey& b) {
-        if (a.hasText && !b.hasText) return 1;
-        if (!a.hasText && b.hasText) return -1;
-        int result = 0;
-        if (a.hasText) {
-            result = byAddress ? (a.address > b.address) - (a.address < b.address)
-                               : std::strcmp(texts.c_str() + a.text, texts.c_str() + b.text);
-            result = (result > 0) - (result < 0);
-        }
-        if (result == 0 && column <= COL_SERIAL_NUMBER) return (a.data > b.data) - (a.data < b.data);
-        return descending ? -result : result;
-    };
-    // The keys themselves are sorted, stably: no indirection per compare.
-    std::stable_sort(keys.begin(), keys.end(),
-                     [&](const SortKey& a, const SortKey& b) { return compare(a, b) < 0; });
-    std::vector<int> rank(slots, 0);
-    int next = 0;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0 && compare(keys[i - 1], keys[i]) != 0) ++next;
-        rank[RankSlot(keys[i].data)] = next;
-    }
-    m_pList->SortItems(CompareRanks, reinterpret_cast<LPARAM>(&rank));
+    m_pList->SortItems(CompareListItems, 0);
 }
 
 void CViewManager::SortByColumn(const std::string& title, BOOL descending) {

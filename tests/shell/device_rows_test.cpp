@@ -1,6 +1,7 @@
 // Device list rows through a list control in memory: filter, rows per device
 // or per port, sort, automatic widths, column layout and the two exports.
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -245,6 +246,62 @@ TEST_F(DeviceRowsTest, SortOrdersRowsWithEmptyTextsFirstAndStableTies) {
                     const int ba = CViewManager::CompareListItems(b, a, 0);
                     EXPECT_EQ((ab > 0) - (ab < 0), (ba < 0) - (ba > 0));
                 }
+            }
+        }
+    }
+}
+
+// A fill hands the rows over already in their sort order, read with their
+// texts: the order must be the one the compare gives to the rows in record
+// order, by device and by printer port, for every column and direction, and
+// each row keeps its own record's texts.
+TEST_F(DeviceRowsTest, FillPutsRowsInTheCompareOrderWithTheirOwnTexts) {
+    View("Lab", "System Name,IP Address,Port Name,Status,Serial #", "0");
+    struct Unit {
+        const char* name;
+        const char* address;
+        int ports;
+        DWORD status;
+    } units[] = {
+        {"Zeta", "10.0.0.10", 2, 0},
+        {"alpha", "10.0.0.9", 1, STATUS_PAPER_OUT},
+        {"Zeta", "010.0.0.1", 3, 0},  // octal first part: 8.0.0.1
+        {"", "10.0.0.1", 1, STATUS_NO_RESPONSE},
+        {"mid", "not an address", 2, 0},
+        {"beta", "", 1, 0},
+        {"gamma", "10.0.0.256", 1, 0},
+        {"delta", "10.1", 2, 0},
+        {"eta", "255.255.255.255", 1, 0},
+        {"theta", "0x0A.0.0.3", 1, 0},
+        {"iota", "10.0.0.09", 1, 0},
+        {"kappa", "1.2.3.4 ", 1, 0},
+    };
+    std::vector<std::string> names;
+    for (const Unit& unit : units) {
+        Add(Device(unit.name, unit.address))->Ports(unit.ports).Status(0, unit.status);
+        names.push_back(unit.name);
+    }
+    for (BOOL byPrinter : {FALSE, TRUE}) {
+        manager.SetViewByPrinter(byPrinter);
+        for (int column : {COL_SYSTEM_NAME, COL_IP_ADDRESS, COL_PORT_NAME, COL_STATUS,
+                           COL_SERIAL_NUMBER}) {
+            for (BOOL descending : {FALSE, TRUE}) {
+                SCOPED_TRACE("column " + std::to_string(column) + (descending ? " down" : " up") +
+                             (byPrinter ? " by printer" : ""));
+                manager.GetSettings().SetSort(column, descending, FALSE);
+                manager.FillList();
+                std::vector<DWORD> expected = list.Data();
+                std::sort(expected.begin(), expected.end(), [](DWORD a, DWORD b) {
+                    return std::make_pair(RowDeviceIndex(a), RowPort(a)) <
+                           std::make_pair(RowDeviceIndex(b), RowPort(b));
+                });
+                std::stable_sort(expected.begin(), expected.end(), [](DWORD a, DWORD b) {
+                    return CViewManager::CompareListItems(a, b, 0) < 0;
+                });
+                EXPECT_EQ(expected, list.Data());
+                const std::vector<std::string> shown = Column("System Name");
+                for (int row = 0; row < list.GetItemCount(); ++row)
+                    EXPECT_EQ(names[RowDeviceIndex(list.GetItemData(row))], shown[row]);
             }
         }
     }

@@ -107,6 +107,22 @@ public:
                 if (rows[i].data == selectedData) selected = i;
         return TRUE;
     }
+    BOOL ReorderItems(const std::vector<int>& newOrder) override {
+        std::vector<Row> moved;
+        std::vector<bool> taken(rows.size());
+        if (newOrder.size() != rows.size()) return FALSE;
+        int selectedTo = -1;
+        for (size_t i = 0; i < newOrder.size(); ++i) {
+            const int from = newOrder[i];
+            if (from < 0 || from >= GetItemCount() || taken[from]) return FALSE;
+            taken[from] = true;
+            moved.push_back(rows[from]);
+            if (from == selected) selectedTo = static_cast<int>(i);
+        }
+        rows = std::move(moved);
+        selected = selectedTo;
+        return TRUE;
+    }
     int GetSelectedItem() const override { return selected; }
     void SelectItem(int row) override { selected = row >= 0 && row < GetItemCount() ? row : -1; }
     void Redraw() override {}

@@ -323,18 +323,17 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, const std::string& text, UINT n
     return row;
 }
 
-int CListCtrl::InsertItems(int nItem, std::vector<CListItem>& items) {
+int CListCtrl::InsertItems(int nItem, CListItems& items) {
     if (!m_pModel) return -1;
     if (m_dwStyle & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
         // Each item has a place of its own.
         int first = -1;
-        for (CListItem& item : items) {
-            const int row = m_pModel->InsertItem(SortedPlace(item.texts.empty() ? std::string()
-                                                                                 : item.texts[0]),
+        for (const CListItems::Item& item : items.items) {
+            const int row = m_pModel->InsertItem(SortedPlace(std::string(items.Text(item, 0))),
                                                  std::string(), item.image, item.stateImage,
                                                  item.data);
-            for (size_t sub = 0; sub < item.texts.size(); ++sub)
-                m_pModel->SetItemText(row, static_cast<int>(sub), item.texts[sub]);
+            for (uint32_t sub = 0; sub < item.cellCount; ++sub)
+                m_pModel->SetItemText(row, static_cast<int>(sub), std::string(items.Text(item, sub)));
             if (first < 0) first = row;
         }
         items.clear();
@@ -504,6 +503,10 @@ BOOL CListCtrl::SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compar
     return TRUE;
 }
 
+BOOL CListCtrl::ReorderItems(const std::vector<int>& order) {
+    return m_pModel && m_pModel->ReorderItems(order);
+}
+
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
     CImageList** slot = nImageListType == LVSIL_NORMAL  ? &m_pNormal
                         : nImageListType == LVSIL_SMALL ? &m_pSmall
@@ -535,38 +538,61 @@ int CListCtrl::GetStringWidth(const std::string& text) const {
     return QFontMetrics(w->font()).horizontalAdvance(QString::fromStdString(text));
 }
 
-int CListCtrl::GetStringWidthOver(const std::string& text, int floor) const {
+int CListCtrl::GetStringWidthOver(std::string_view text, int floor) const {
     QWidget* w = GetCurrentView();
     if (!w) return 0;
-    if (!m_bAdvances || m_advanceFont != w->font()) {
-        // Each printable character's own advance, and how much wider than
-        // their advances each pair of them is together (kerning, ligatures).
-        const QFontMetricsF metrics(w->font());
-        for (int c = 0; c < 128; ++c)
-            m_asciiAdvance[c] = c < 32 || c > 126 ? -1 : metrics.horizontalAdvance(QChar(c));
-        m_pairExcess.assign(128 * 128, 0);
-        QString pair(2, QChar());
-        for (int a = 32; a <= 126; ++a)
-            for (int b = 32; b <= 126; ++b) {
-                pair[0] = QChar(a);
-                pair[1] = QChar(b);
-                m_pairExcess[a * 128 + b] = static_cast<float>(std::max<qreal>(
-                    0, metrics.horizontalAdvance(pair) - m_asciiAdvance[a] - m_asciiAdvance[b]));
-            }
-        m_advanceFont = w->font();
+    // A font shared with the one the advances came from is that font: only
+    // another font object needs the full comparison.
+    const QFont& font = w->font();
+    if (!m_bAdvances || !m_advanceFont.isCopyOf(font)) {
+        if (!m_bAdvances || m_advanceFont != font) {
+            // Each printable character's own advance, and how much wider
+            // than their advances each pair of them is together (kerning,
+            // ligatures).
+            const QFontMetricsF metrics(font);
+            // Rounded up to 64ths, so a sum never falls short of the width.
+            auto in64ths = [](qreal width) {
+                return static_cast<int32_t>(std::ceil(std::max<qreal>(0, width) * 64));
+            };
+            for (int c = 0; c < 256; ++c)
+                m_advance64[c] = c < 32 || c > 126 ? INT32_MIN : in64ths(metrics.horizontalAdvance(QChar(c)));
+            m_pairExcess64.assign(128 * 128, 0);
+            std::copy(std::begin(m_advance64), std::end(m_advance64), std::begin(m_looseAdvance64));
+            QString pair(2, QChar());
+            for (int a = 32; a <= 126; ++a)
+                for (int b = 32; b <= 126; ++b) {
+                    pair[0] = QChar(a);
+                    pair[1] = QChar(b);
+                    const int32_t excess = in64ths(metrics.horizontalAdvance(pair) -
+                                                   (m_advance64[a] + m_advance64[b]) / 64.0);
+                    m_pairExcess64[a * 128 + b] = excess;
+                    m_looseAdvance64[a] = std::max(m_looseAdvance64[a], m_advance64[a] + excess);
+                }
+        }
+        m_advanceFont = font;
         m_bAdvances = true;
     }
-    qreal bound = 0;
+    // In 64ths of a pixel, as the font engine gives them. Each character with
+    // the most it adds to any pair it starts is a bound for the text that
+    // needs no pairs; a character without an advance of its own makes it
+    // negative.
+    int64_t loose = 0;
+    int32_t bad = 0;
+    for (unsigned char c : text) {
+        bad |= m_looseAdvance64[c];
+        loose += m_looseAdvance64[c];
+    }
+    if (bad < 0) return GetStringWidth(std::string(text));
+    // Widths are the sums rounded.
+    if ((loose + 32) >> 6 <= floor) return static_cast<int>((loose + 32) >> 6);
+    int64_t bound = 0;
     unsigned char previous = 0;
     for (unsigned char c : text) {
-        if (c >= 128 || m_asciiAdvance[c] < 0) return GetStringWidth(text);
-        bound += m_asciiAdvance[c] + (previous ? m_pairExcess[previous * 128 + c] : 0);
+        bound += m_advance64[c] + (previous ? m_pairExcess64[previous * 128 + c] : 0);
         previous = c;
     }
-    // The advances are in 64ths of a pixel, so the sum is exact; the width is
-    // it rounded.
-    const int upper = static_cast<int>(std::floor(bound + 0.5));
-    return upper <= floor ? upper : GetStringWidth(text);
+    const int64_t upper = (bound + 32) >> 6;
+    return upper <= floor ? static_cast<int>(upper) : GetStringWidth(std::string(text));
 }
 
 int CListCtrl::GetHeaderItemWidth(const std::string& title) const {

@@ -16,8 +16,10 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/windows/dlg_notifier.h"
@@ -27,7 +29,7 @@ class CImageList;
 class CListHeader;
 class CListItemDelegate;
 class CListItemModel;
-struct CListItem;
+struct CListItems;
 class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
@@ -164,7 +166,8 @@ public:
                  UINT nState, UINT nStateMask, LPARAM lParam);
     // Inserts the items at nItem, in order, as InsertItem would one by one,
     // with one notification to the views; returns the first row, or -1.
-    int InsertItems(int nItem, std::vector<CListItem>& items);
+    // The batch is left empty.
+    int InsertItems(int nItem, CListItems& items);
     BOOL DeleteItem(int nItem);
     BOOL DeleteAllItems();
     int GetItemCount() const;
@@ -188,6 +191,9 @@ public:
     // Sorts by item data with the callback (stable: equal items keep their order).
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
     BOOL SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compare);
+    // Puts the items in this order: order[i] is the item that goes to place i.
+    // FALSE, and nothing moves, unless order is a permutation of the items.
+    BOOL ReorderItems(const std::vector<int>& order);
 
     // Not owned. Returns the one replaced.
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
@@ -198,7 +204,7 @@ public:
     // The width when it is more than floor; otherwise any width up to floor.
     // Printable ASCII text is first bounded from the characters' own advances
     // and what each pair adds, so only a text that may be wider is measured.
-    int GetStringWidthOver(const std::string& text, int floor) const;
+    int GetStringWidthOver(std::string_view text, int floor) const;
     // The width a header item needs to show the whole title, with the sort
     // arrow beside it when it is the sort column.
     int GetHeaderItemWidth(const std::string& title) const;
@@ -260,8 +266,11 @@ private:
     int m_nListColumnWidth = 0;
     // The characters' advances in the font they were taken from.
     mutable QFont m_advanceFont;
-    mutable qreal m_asciiAdvance[128] = {};  // -1: measure texts with it
-    mutable std::vector<float> m_pairExcess;  // by pair of characters
+    // In 64ths of a pixel; INT32_MIN: measure texts with the character.
+    mutable int32_t m_advance64[256] = {};
+    mutable std::vector<int32_t> m_pairExcess64;  // by pair of characters
+    // The advance and the most the character adds to a pair it starts.
+    mutable int32_t m_looseAdvance64[256] = {};
     mutable bool m_bAdvances = false;
     bool m_bDefault = false;
     bool m_bMovingBack = false;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <numeric>
 
 namespace {
-QString ToQt(const std::string& s) {
+QString ToQt(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+// Below this many bytes left behind the buffer is not worth rebuilding.
+constexpr size_t kCompactFloor = 64 * 1024;
 constexpr int LVCFMT_JUSTIFYMASK = 0x0003;
 }  // namespace
 
@@ -28,8 +31,7 @@ QVariant CListItemModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
-            if (sub >= 0 && sub < static_cast<int>(item.texts.size())) return ToQt(item.texts[sub]);
-            return QString();
+            return sub >= 0 ? ToQt(m_store.Text(item, static_cast<size_t>(sub))) : QString();
         case Qt::TextAlignmentRole: {
             int fmt = ValidCol(index.column()) ? m_columns[index.column()].format : 0;
             int h = (fmt & LVCFMT_JUSTIFYMASK) == 1   ? Qt::AlignRight
@@ -121,40 +123,78 @@ int CListItemModel::InsertItem(int nItem, const std::string& text, int nImage, U
     int count = rowCount();
     if (nItem < 0 || nItem > count) nItem = count;
     beginInsertRows(QModelIndex(), nItem, nItem);
-    Item item;
-    item.texts.push_back(text);
-    item.image = nImage;
-    item.stateImage = nStateImage;
-    item.data = data;
-    m_items.insert(m_items.begin() + nItem, std::move(item));
+    const Item item{m_store.cells.size(), 1, nImage, nStateImage, data};
+    m_store.cells.push_back({m_store.text.size(), text.size()});
+    m_store.text.append(text);
+    m_items.insert(m_items.begin() + nItem, item);
     endInsertRows();
     return nItem;
 }
 
-int CListItemModel::InsertItems(int nItem, std::vector<CListItem>& items) {
+int CListItemModel::InsertItems(int nItem, CListItems& items) {
     int count = rowCount();
     if (nItem < 0 || nItem > count) nItem = count;
-    if (items.empty()) return nItem;
+    if (items.empty()) {
+        items.clear();
+        return nItem;
+    }
     beginInsertRows(QModelIndex(), nItem, nItem + static_cast<int>(items.size()) - 1);
-    m_items.insert(m_items.begin() + nItem, std::make_move_iterator(items.begin()),
-                   std::make_move_iterator(items.end()));
+    if (m_items.empty() && m_store.cells.empty()) {
+        // An empty list takes the batch's buffers over as they are.
+        std::swap(m_store.text, items.text);
+        std::swap(m_store.cells, items.cells);
+        std::swap(m_items, items.items);
+        m_deadText = m_deadCells = 0;
+    } else {
+        const size_t textBase = m_store.text.size(), cellBase = m_store.cells.size();
+        m_store.text.append(items.text);
+        for (CListItems::Cell cell : items.cells)
+            m_store.cells.push_back({cell.begin + textBase, cell.size});
+        for (Item& item : items.items) item.firstCell += cellBase;
+        m_items.insert(m_items.begin() + nItem, items.items.begin(), items.items.end());
+    }
     endInsertRows();
     items.clear();
     return nItem;
 }
 
+void CListItemModel::Abandon(const Item& item) {
+    for (uint32_t c = 0; c < item.cellCount; ++c) m_deadText += m_store.cells[item.firstCell + c].size;
+    m_deadCells += item.cellCount;
+}
+
+void CListItemModel::CompactIfSparse() {
+    const bool textSparse = m_deadText > kCompactFloor && m_deadText * 2 > m_store.text.size();
+    const bool cellsSparse = m_deadCells * sizeof(CListItems::Cell) > kCompactFloor &&
+                             m_deadCells * 2 > m_store.cells.size();
+    if (!textSparse && !cellsSparse) return;
+    CListItems live;
+    live.text.reserve(m_store.text.size() - m_deadText);
+    live.cells.reserve(m_store.cells.size() - m_deadCells);
+    live.items.reserve(m_items.size());
+    for (const Item& item : m_items) {
+        live.AddItem(item.image, item.stateImage, item.data);
+        for (uint32_t c = 0; c < item.cellCount; ++c) live.AddText(m_store.Text(item, c));
+    }
+    m_store = std::move(live);
+    m_deadText = m_deadCells = 0;
+}
+
 bool CListItemModel::DeleteItem(int nItem) {
     if (!ValidRow(nItem)) return false;
     beginRemoveRows(QModelIndex(), nItem, nItem);
+    Abandon(m_items[nItem]);
     m_items.erase(m_items.begin() + nItem);
     endRemoveRows();
+    CompactIfSparse();
     return true;
 }
 
 void CListItemModel::DeleteAllItems() {
     if (m_items.empty()) return;
     beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
-    m_items.clear();
+    m_store.clear();
+    m_deadText = m_deadCells = 0;
     endRemoveRows();
 }
 
@@ -164,17 +204,39 @@ void CListItemModel::RowChanged(int nItem, const QList<int>& roles) {
 
 bool CListItemModel::SetItemText(int nItem, int nSubItem, const std::string& text) {
     if (!ValidRow(nItem) || nSubItem < 0 || nSubItem > 255) return false;
-    std::vector<std::string>& texts = m_items[nItem].texts;
-    if (nSubItem >= static_cast<int>(texts.size())) texts.resize(nSubItem + 1);
-    texts[nSubItem] = text;
+    Item& item = m_items[nItem];
+    const auto sub = static_cast<uint32_t>(nSubItem);
+    if (sub >= item.cellCount) {
+        // The item's cells must stay together: unless they end the cells,
+        // they move to the end, and the new ones follow them.
+        if (item.firstCell + item.cellCount != m_store.cells.size()) {
+            const size_t first = m_store.cells.size();
+            for (uint32_t c = 0; c < item.cellCount; ++c)
+                m_store.cells.push_back(m_store.cells[item.firstCell + c]);
+            m_deadCells += item.cellCount;
+            item.firstCell = first;
+        }
+        m_store.cells.resize(item.firstCell + sub + 1, CListItems::Cell{m_store.text.size(), 0});
+        item.cellCount = sub + 1;
+    }
+    CListItems::Cell& cell = m_store.cells[item.firstCell + sub];
+    if (text.size() <= cell.size) {
+        std::copy(text.begin(), text.end(), m_store.text.begin() + static_cast<std::ptrdiff_t>(cell.begin));
+        m_deadText += cell.size - text.size();
+    } else {
+        m_deadText += cell.size;
+        cell.begin = m_store.text.size();
+        m_store.text.append(text);
+    }
+    cell.size = text.size();
     RowChanged(nItem, {Qt::DisplayRole, Qt::ToolTipRole});
+    CompactIfSparse();
     return true;
 }
 
 std::string CListItemModel::GetItemText(int nItem, int nSubItem) const {
     if (!ValidRow(nItem) || nSubItem < 0) return {};
-    const std::vector<std::string>& texts = m_items[nItem].texts;
-    return nSubItem < static_cast<int>(texts.size()) ? texts[nSubItem] : std::string();
+    return std::string(m_store.Text(m_items[nItem], static_cast<size_t>(nSubItem)));
 }
 
 bool CListItemModel::SetItemImage(int nItem, int nImage) {
@@ -226,20 +288,31 @@ void CListItemModel::SortItems(const Compare& compare) {
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = m_items[i].data;
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return compare(data[a], data[b]) < 0; });
+    ReorderItems(order);
+}
+
+bool CListItemModel::ReorderItems(const std::vector<int>& order) {
+    if (order.size() != m_items.size()) return false;
+    std::vector<int> newRow(order.size(), -1);
     bool moved = false;
-    for (std::size_t i = 0; i < order.size(); ++i) moved = moved || order[i] != static_cast<int>(i);
-    if (!moved) return;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int from = order[i];
+        if (from < 0 || static_cast<std::size_t>(from) >= order.size() || newRow[from] >= 0)
+            return false;
+        newRow[from] = static_cast<int>(i);
+        moved = moved || from != static_cast<int>(i);
+    }
+    if (!moved) return true;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRow(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) newRow[order[i]] = static_cast<int>(i);
     std::vector<Item> sorted;
     sorted.reserve(m_items.size());
-    for (int from : order) sorted.push_back(std::move(m_items[from]));
+    for (int from : order) sorted.push_back(m_items[from]);
     m_items = std::move(sorted);
     QModelIndexList from = persistentIndexList(), to;
     to.reserve(from.size());
     for (const QModelIndex& i : from) to.push_back(index(newRow[i.row()], i.column()));
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
 }

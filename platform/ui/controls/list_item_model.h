@@ -7,21 +7,19 @@
 // Sorting goes through a compare callback on item data, as the framework's
 // list sorts: a stable sort, with persistent indexes moved along, so the
 // selection and the focused row stay on their items.
+//
+// The items are kept flat (CListItems): texts in one buffer, so filling,
+// clearing and sorting a long list allocate and free next to nothing. A text
+// changed or an item deleted leaves its old bytes behind until they are as
+// many as the live ones; then the buffer is rebuilt in row order.
 
 #include <QAbstractTableModel>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/list_items.h"
 #include "platform/ui/windows/ui_types.h"
-
-// One row of the list: texts by subitem, images and item data.
-struct CListItem {
-    std::vector<std::string> texts;  // by subitem
-    int image = -1;
-    UINT stateImage = 0;
-    DWORD_PTR data = 0;
-};
 
 class CListItemModel : public QAbstractTableModel {
 public:
@@ -56,7 +54,8 @@ public:
                    DWORD_PTR data);
     // Inserts the items at nItem (clamped to the end), in order, with one
     // insert notification for all of them; returns the first row.
-    int InsertItems(int nItem, std::vector<CListItem>& items);
+    // The batch is left empty.
+    int InsertItems(int nItem, CListItems& items);
     bool DeleteItem(int nItem);
     void DeleteAllItems();
     bool SetItemText(int nItem, int nSubItem, const std::string& text);
@@ -72,9 +71,12 @@ public:
     // The compare callback returns < 0 when a sorts before b, > 0 after.
     using Compare = std::function<int(DWORD_PTR a, DWORD_PTR b)>;
     void SortItems(const Compare& compare);
+    // Puts the rows in this order: order[i] is the row that goes to place i
+    // (a permutation of the rows; anything else is refused).
+    bool ReorderItems(const std::vector<int>& order);
 
 private:
-    using Item = CListItem;
+    using Item = CListItems::Item;
     struct Column {
         std::string heading;
         int format = 0;
@@ -85,7 +87,13 @@ private:
     }
     bool ValidCol(int nCol) const { return nCol >= 0 && nCol < static_cast<int>(m_columns.size()); }
     void RowChanged(int nItem, const QList<int>& roles);
+    // The item's texts or cells are about to be left behind.
+    void Abandon(const Item& item);
+    void CompactIfSparse();
 
-    std::vector<Item> m_items;
+    CListItems m_store;  // the rows, in row order
+    std::vector<Item>& m_items = m_store.items;
+    size_t m_deadText = 0;   // bytes of m_store.text no cell points to
+    size_t m_deadCells = 0;  // cells no item owns
     std::vector<Column> m_columns;
 };

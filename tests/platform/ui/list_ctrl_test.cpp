@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QListView>
 #include <QSignalSpy>
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -124,6 +125,88 @@ TEST_F(ListTest, ItemsKeepTheirDataThroughInsertsDeletesAndCallbackSorts) {
     while (m_list.GetColumnCount() > 0) m_list.DeleteColumn(m_list.GetColumnCount() - 1);
     Add("no columns", "", 9);  // the icon styles need none
     EXPECT_EQ(m_list.GetItemText(0, 0), "no columns");
+}
+
+// The texts live in one buffer shared by all items: rewriting a text longer,
+// shorter or past an item's last subitem, deleting items (until the buffer
+// is rebuilt) and reordering must leave every item with its own texts.
+TEST_F(ListTest, TextsStayWithTheirItemsThroughRewritesDeletesAndReorders) {
+    std::vector<std::vector<std::string>> expected;  // by row, by subitem
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(m_list.GetItemCount(), static_cast<int>(expected.size()));
+        for (size_t row = 0; row < expected.size(); ++row)
+            for (size_t sub = 0; sub < 4; ++sub) {
+                const std::string want = sub < expected[row].size() ? expected[row][sub] : "";
+                EXPECT_EQ(m_list.GetItemText(static_cast<int>(row), static_cast<int>(sub)), want)
+                    << "row " << row << " subitem " << sub;
+            }
+        if (!expected.empty() && expected[0].size() > 1) {
+            EXPECT_EQ(m_list.GetModel()->index(0, 1).data().toString().toStdString(), expected[0][1]);
+        }
+    };
+    CListItems batch;
+    for (int i = 0; i < 6; ++i) {
+        batch.AddItem(0, 1, static_cast<DWORD_PTR>(i));
+        expected.push_back({});
+        for (int sub = 0; sub < (i % 3) + 1; ++sub) {
+            expected.back().push_back("r" + std::to_string(i) + "s" + std::to_string(sub));
+            batch.AddText(expected.back().back());
+        }
+    }
+    m_list.InsertItems(0, batch);
+    EXPECT_TRUE(batch.empty());
+    check("batch into the empty list");
+    Add("added", "10.0.0.7", 6);  // one item after a batch: its cells follow the batch's
+    expected.push_back({"added", "10.0.0.7"});
+    check("item after the batch");
+
+    m_list.SetItemText(0, 0, "a much longer text than before");
+    expected[0][0] = "a much longer text than before";
+    m_list.SetItemText(1, 1, "s");
+    expected[1][1] = "s";
+    m_list.SetItemText(0, 3, "past the end, not the last item");
+    expected[0].resize(4);
+    expected[0][3] = "past the end, not the last item";
+    m_list.SetItemText(2, 2, "");
+    expected[2][2] = "";
+    check("rewrites");
+
+    // Enough dead text that the buffer is rebuilt, more than once.
+    const std::string big(4096, 'x');
+    for (int round = 0; round < 60; ++round) {
+        const int row = round % static_cast<int>(expected.size());
+        const std::string text = big.substr(0, 100 + static_cast<size_t>(round) * 61) + std::to_string(round);
+        m_list.SetItemText(row, 1, text);
+        if (expected[row].size() < 2) expected[row].resize(2);
+        expected[row][1] = text;
+    }
+    check("many rewrites");
+
+    std::vector<int> order{6, 5, 4, 3, 2, 1, 0};
+    m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_TRUE(m_list.ReorderItems(order));
+    std::reverse(expected.begin(), expected.end());
+    check("reversed");
+    EXPECT_EQ(DataInOrder(m_list), (std::vector<DWORD_PTR>{6, 5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 5);  // the selection went along
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_FOCUSED), 5);
+    for (const std::vector<int>& wrong : std::vector<std::vector<int>>{
+             {0, 1, 2}, {0, 1, 2, 3, 4, 5, 5}, {0, 1, 2, 3, 4, 5, 7}, {-1, 1, 2, 3, 4, 5, 6}}) {
+        EXPECT_FALSE(m_list.ReorderItems(wrong));
+        EXPECT_EQ(DataInOrder(m_list), (std::vector<DWORD_PTR>{6, 5, 4, 3, 2, 1, 0}));
+    }
+
+    while (m_list.GetItemCount() > 2) {
+        m_list.DeleteItem(1);
+        expected.erase(expected.begin() + 1);
+        check("delete");
+    }
+    m_list.DeleteAllItems();
+    expected.clear();
+    Add("fresh", "10.0.0.1", 1);
+    expected.push_back({"fresh", "10.0.0.1"});
+    check("after clearing");
 }
 
 TEST_F(ListTest, FourStylesShowOneModelAndKeepTheSelection) {
@@ -559,9 +642,12 @@ TEST_F(ListTest, BatchInsertIsOneExactRangeInOrder) {
     QSignalSpy before(m_list.GetModel(), &QAbstractItemModel::rowsAboutToBeInserted);
     QSignalSpy after(m_list.GetModel(), &QAbstractItemModel::rowsInserted);
     auto batch = [](std::initializer_list<DWORD_PTR> data) {
-        std::vector<CListItem> items;
-        for (DWORD_PTR d : data)
-            items.push_back({{"row " + std::to_string(d), "10.0.0." + std::to_string(d)}, 1, 1, d});
+        CListItems items;
+        for (DWORD_PTR d : data) {
+            items.AddItem(1, 1, d);
+            items.AddText("row " + std::to_string(d));
+            items.AddText("10.0.0." + std::to_string(d));
+        }
         return items;
     };
     auto ranges = [](const QSignalSpy& spy) {
@@ -575,7 +661,7 @@ TEST_F(ListTest, BatchInsertIsOneExactRangeInOrder) {
     before.clear();
     after.clear();
 
-    std::vector<CListItem> items = batch({1, 2, 3});
+    CListItems items = batch({1, 2, 3});
     EXPECT_EQ(m_list.InsertItems(1, items), 1);
     items = batch({4});
     EXPECT_EQ(m_list.InsertItems(99, items), 5);  // past the end: at the end
@@ -594,7 +680,10 @@ TEST_F(ListTest, BatchInsertIsOneExactRangeInOrder) {
 
     m_list.DeleteAllItems();
     m_list.ModifyStyle(LVS_SORTDESCENDING, LVS_SORTASCENDING);
-    items = {{{"b"}, 0, 0, 1}, {{"A"}, 0, 0, 2}, {{"c"}, 0, 0, 3}, {{"a"}, 0, 0, 4}};
+    for (const char* label : {"b", "A", "c", "a"}) {
+        items.AddItem(0, 0, items.size() + 1);
+        items.AddText(label);
+    }
     m_list.InsertItems(0, items);
     EXPECT_EQ(DataInOrder(m_list), (std::vector<DWORD_PTR>{2, 4, 1, 3}));
     EXPECT_EQ(m_list.GetItemText(1, 0), "a");

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -118,6 +119,25 @@ void ClickButton(CWnd& button) {
     const bool indicator = b->isCheckable() && !qobject_cast<QPushButton*>(b);
     Click(b, indicator ? QPoint(b->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 1, b->height() / 2)
                        : b->rect().center());
+}
+
+void ChooseComboItem(CComboBox& combo, int item) {
+    auto* c = qobject_cast<QComboBox*>(combo.GetWidget());
+    if (!c || item < 0 || item >= c->count()) return;
+    Shown(c);
+    Click(c, c->rect().center());
+    QAbstractItemView* view = c->view();
+    if (!view->isVisible()) return;  // nothing opened: nothing to choose
+    const QModelIndex index = view->model()->index(item, c->modelColumn(), c->rootModelIndex());
+    view->scrollTo(index);
+    // The pointer travels to the item first: the list takes a release only
+    // after the pointer moved off the click that opened it.
+    QWidget* viewport = view->viewport();
+    const QPoint p = view->visualRect(index).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    Click(viewport, p);
 }
 
 }  // namespace uiinput

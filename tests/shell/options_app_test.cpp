@@ -11,6 +11,7 @@
 #include "access/discovery_settings.h"
 #include "access/ui/error_box_hook.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/user_input.h"
 #include "res/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -135,7 +136,7 @@ TEST_F(OptionsAppTest, OptionsOkReloadsTheAccessListAndDiscoveryPort) {
         CDialog& access = *sheet.GetActivePage();
         access.SetDlgItemText(1008, "newget");
         ASSERT_TRUE(sheet.SetActivePage(3));
-        sheet.GetActivePage()->GetComboBox(1069)->SetCurSel(1);
+        uiinput::ChooseComboItem(*sheet.GetActivePage()->GetComboBox(1069), 1);
         d.GetButton(IDOK)->Click();
     });
     app->OnCommand(ID_OPTIONS);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <QTest>
 
 #include "access/discovery_settings.h"
@@ -205,6 +206,7 @@ TEST_F(OptionsTest, SheetStoresEveryPageOnOk) {
         CDialog& misc = *sheet.GetActivePage();
         EXPECT_EQ(1, misc.GetComboBox(1069)->GetCurSel());
         uiinput::ChooseComboItem(*misc.GetComboBox(1017), 0);  // "9"
+        EXPECT_EQ(misc.GetComboBox(1017)->GetCurSel(), 0);
         uiinput::ChooseComboItem(*misc.GetComboBox(1070), 1);
         d.GetButton(IDOK)->Click();
     });

@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "platform/registry/private_profile.h"
-#include "platform/ui/user_input.h"
+#include "platform/ui/testing/user_input.h"
 #include "sim/links/ipx_link.h"
 #include "tests/netware/netware_sheet_fixture.h"
 

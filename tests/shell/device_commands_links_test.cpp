@@ -18,7 +18,7 @@
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_hub.h"
 #include "platform/serial/comm_port.h"
-#include "platform/ui/user_input.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "shell/frame/zedra32_view.h"
 #include "shell/views/protocol_search_lists.h"

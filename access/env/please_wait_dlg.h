@@ -37,6 +37,11 @@ public:
     virtual void Hide(HWND owner) = 0;
     virtual void SetText(const std::string& text) = 0;
     virtual void SetProgress(int percent) = 0;
+    // A wait begins and ends while the window is up. One that stepped aside
+    // for a modal dialog comes back over that dialog for the wait: the wait
+    // serves it, and its Cancel must be at hand.
+    virtual void WaitStarted() {}
+    virtual void WaitEnded() {}
 };
 
 using PleaseWaitViewFactory = std::function<std::unique_ptr<IPleaseWaitView>(CPleaseWaitDlg&)>;

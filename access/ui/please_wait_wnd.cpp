@@ -123,6 +123,43 @@ void CPleaseWaitWnd::StandOverWidget(QWidget* over) {
     if (w->parentWidget() != over) w->setParent(over, w->windowFlags());
 }
 
+// The window stepped aside when a modal dialog began. A wait inside that
+// dialog serves it: the window stands over it, takes its input away from it
+// (window-modal) and shows, and steps aside again when the wait is over, so it
+// is not left standing over a dialog that the user works with.
+void CPleaseWaitWnd::WaitStarted() {
+    if (m_nWaits++ > 0) return;
+    QWidget* w = GetWidget();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!w || w->isVisible() || !w->property(kSteppedAside).toBool() || !modal || modal == w) return;
+    m_pServed = modal;
+    m_pStoodOver = w->parentWidget();
+    StandOverWidget(modal);
+    w->setWindowModality(Qt::WindowModal);
+    PlaceCentred(w, modal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (CWnd* cancel = GetDlgItem(IDCANCEL)) {
+        cancel->EnableWindow(TRUE);
+        cancel->SetFocus();
+    }
+    UpdateWindow();
+}
+
+void CPleaseWaitWnd::WaitEnded() {
+    if (m_nWaits == 0 || --m_nWaits > 0 || !m_pServed) return;
+    m_pServed = nullptr;
+    QWidget* w = GetWidget();
+    if (!w) return;
+    // The program hid it meanwhile (the wait window ended): it stays hidden.
+    const bool stillUp = w->isVisible() && m_logic.IsShown();
+    w->hide();
+    w->setWindowModality(Qt::NonModal);
+    StandOverWidget(m_pStoodOver);
+    if (stillUp) w->setProperty(kSteppedAside, true);
+}
+
 void CPleaseWaitWnd::SetText(const std::string& text) {
     m_strText = text;
     if (m_pText && GetWidget()) m_pText->Set(QString::fromUtf8(text.c_str()), m_nProgress);

@@ -4,6 +4,9 @@
 // and Cancel. It only shows the state of its CPleaseWaitDlg and passes Cancel,
 // Esc and the close box on to it; the window stays up until the wait ends.
 
+#include <QPointer>
+#include <QWidget>
+
 #include <string>
 
 #include "access/env/please_wait_dlg.h"
@@ -20,6 +23,8 @@ public:
     void Hide(HWND owner) override;
     void SetText(const std::string& text) override;
     void SetProgress(int percent) override;
+    void WaitStarted() override;
+    void WaitEnded() override;
 
     CProgressText* GetProgressText() const { return m_pText; }
 
@@ -36,6 +41,9 @@ private:
     CProgressText* m_pText = nullptr;
     std::string m_strText;
     int m_nProgress = 0;
+    int m_nWaits = 0;               // waits running now, nested
+    QPointer<QWidget> m_pServed;    // the modal window it came back over
+    QPointer<QWidget> m_pStoodOver; // what it stood over before
 };
 
 // Makes every visible wait window draw itself with CPleaseWaitWnd.

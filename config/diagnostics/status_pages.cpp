@@ -1,7 +1,11 @@
 #include "config/diagnostics/status_pages.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <algorithm>
+#include <cmath>
 
 #include "config/diagnostics/diagnostics_ids.h"
 #include "config/diagnostics/pjl_page.h"
@@ -13,6 +17,22 @@ namespace {
 // Read-only boxes with their labels (label id: box id + 1000).
 void AddBoxes(CDialogRows& rows, std::initializer_list<std::pair<int, const char*>> boxes) {
     for (const auto& [id, label] : boxes) rows.AddEdit(id, label, 0, LabelOf(id))->setReadOnly(true);
+}
+
+// The status box's one tab stop is 90 dialog units. That was room for the
+// longest labels ("Default Gateway Address:") in the font it was made for; in
+// wider fonts they reach the stop or pass it, and the value then starts flush
+// against the label. So the stop moves right until every text before a tab
+// ends a little short of it.
+void FitTabStop(QPlainTextEdit* edit) {
+    const QFontMetricsF metrics(edit->document()->defaultFont());
+    qreal widest = 0;
+    for (const QString& line : edit->toPlainText().split(QLatin1Char('\n'))) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i + 1 < cells.size(); ++i) widest = std::max(widest, metrics.horizontalAdvance(cells[i]));
+    }
+    const qreal gap = CDialog::DluToPixelsX(4);
+    edit->setTabStopDistance(std::max<qreal>(CDialog::DluToPixelsX(90), std::ceil(widest + gap)));
 }
 
 }  // namespace
@@ -206,7 +226,10 @@ void CNetworkPage::InitControls() { m_model.InitControls(); }
 
 void CNetworkPage::UpdateControls() {
     m_model.Update(IsInitialized() != 0);
-    if (IsInitialized()) PushControls();
+    if (!IsInitialized()) return;
+    PushControls();
+    if (CWnd* status = GetDlgItem(IDC_NET_STATUS))
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(status->GetWidget())) FitTabStop(edit);
 }
 
 void CNetworkPage::SetPjlBasePort(CPjlPage& pjl) const { m_model.SetPjlBasePort(pjl.Model()); }

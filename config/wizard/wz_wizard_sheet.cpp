@@ -1,6 +1,7 @@
 #include "config/wizard/wz_wizard_sheet.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "access/env/error_report.h"
 #include "access/env/please_wait_dlg.h"
@@ -30,6 +31,12 @@ CWzWizardSheet::CWzWizardSheet(const std::string& caption, CWnd* pParentWnd, UIN
     if (f.wzNetWare) m_pNetwareDlg = f.wzNetWare();
     if (f.wzBanyan) m_pBanyanDlg = f.wzBanyan();
     ResetPageIds();
+    // A unit without NetWare or VINES leaves their pages out, but the wizard
+    // keeps the size it has with them: one size from run to run.
+    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{
+             &m_WelcomeDlg, &m_ProtocolDlg, &m_TcpIpDlg, m_pNetwareDlg.get(), m_pBanyanDlg.get(), &m_EtherTalkDlg,
+             &m_FinishDlg})
+        SizeForPage(page);
 }
 
 CWzWizardSheet::~CWzWizardSheet() {

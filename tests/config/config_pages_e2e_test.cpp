@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabBar>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include "config/pages/ether_talk_page.h"
 #include "config/pages/output_port_page.h"
 #include "config/pages/protocols_page.h"
+#include "config/pages/snmp_traps_page.h"
+#include "config/pages/snmp_traps_page_model.h"
 #include "config/pages/token_ring_page.h"
 #include "config/sheet/config_pause.h"
 #include "config/sheet/config_prop_sheet.h"
@@ -175,7 +178,7 @@ TEST_F(ConfigPagesE2eTest, EachPageEditsAndSavesOnlyWhatChanged) {
         EXPECT_FALSE(s.SetActivePage(tokenRing));
         etherTalk->GetDlgItem(CEtherTalkModel::IDC_ZONE)->SetWindowText("*");
         ASSERT_TRUE(s.SetActivePage(tokenRing));
-        tokenRing->GetComboBox(CTokenRingModel::IDC_PRIORITY)->SetCurSel(5);
+        uiinput::ChooseComboItem(*tokenRing->GetComboBox(CTokenRingModel::IDC_PRIORITY), 5);
         ui.ExpectBox(3126, IDOK);
         ASSERT_TRUE(s.PressButton(PSBTN_OK));
     });
@@ -200,6 +203,61 @@ TEST_F(ConfigPagesE2eTest, EachPageEditsAndSavesOnlyWhatChanged) {
     EXPECT_NE(out.find("\"MacX\""), std::string::npos) << out;
     EXPECT_NE(out.find(".6.3.3.2.0 = INTEGER: 2"), std::string::npos) << out;
     EXPECT_NE(out.find(".5.3.1.0 = INTEGER: 5"), std::string::npos) << out;
+}
+
+// The SNMP Traps page by mouse: its tab, a printer condition and a port
+// ticked on the unit's one TCP/IP destination, OK clicked; the unit holds
+// both masks.
+TEST_F(ConfigPagesE2eTest, ATrapConditionTickedByMouseIsWhatTheUnitHolds) {
+    ConfigSheetFactories().snmpTraps = [] { return std::make_unique<CSnmpTrapsPage>(); };
+    sim::DeviceProfile profile = *sim::FindProfile("full");
+    const std::string address = ".6.3.1.4.10.1.2.1", printerTraps = ".6.3.1.4.10.1.4.1", ports = ".6.3.1.4.10.1.5.1";
+    profile.values[address] = "10.1.1.5";
+    profile.values[printerTraps] = "1";  // on-line
+    profile.values[ports] = "0";         // no port
+    sim::CSimDeviceUnit& mib = StartFarm(profile);
+    CConfigPropSheet sheet("Print Server Configuration - " + mib.ActiveAddress());
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    CTrapsPageBase* traps = sheet.m_pSnmpTrapsPage.get();
+    ASSERT_NE(traps, nullptr);
+    mib.Agent().ClearRequests();
+    using M = CSnmpTrapsPageModel;
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        d.GetWidget()->show();
+        QTabBar* tabs = s.GetTabBar();
+        ASSERT_NE(tabs, nullptr);
+        const int tab = s.GetPageIndex(traps);
+        ASSERT_GE(tab, 0);
+        uiinput::Click(tabs, tabs->tabRect(tab).center());
+        ASSERT_EQ(s.GetActivePage(), traps);
+        EXPECT_EQ(traps->GetDlgItemText(M::IDC_ADDRESS), "10.1.1.5");
+        auto* conditions = dynamic_cast<CCheckListBox*>(traps->GetDlgItem(M::IDC_PRINTER_TRAPS));
+        auto* portList = dynamic_cast<CCheckListBox*>(traps->GetDlgItem(M::IDC_PORTS));
+        ASSERT_TRUE(conditions && portList);
+        const int online = conditions->FindStringExact(-1, "On-line (Condition cleared)");
+        const int offline = conditions->FindStringExact(-1, "Off-line");
+        ASSERT_GE(offline, 0);
+        EXPECT_EQ(conditions->GetCheck(online), BST_CHECKED);
+        EXPECT_EQ(conditions->GetCheck(offline), BST_UNCHECKED);
+        uiinput::ClickCheckBox(*conditions, offline);
+        EXPECT_EQ(conditions->GetCheck(offline), BST_CHECKED);
+        ASSERT_GE(portList->GetCount(), 1);
+        EXPECT_EQ(portList->GetText(0), "Port 1");
+        EXPECT_EQ(portList->GetCheck(0), BST_UNCHECKED);
+        uiinput::ClickCheckBox(*portList, 0);
+        ui.ExpectBox(3126, IDOK);  // the new masks take effect after a reset
+        uiinput::ClickButton(*s.GetButton(IDOK));
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    ui.Verify();
+    EXPECT_TRUE(errors.empty());
+    auto held = [&](const std::string& suffix) {
+        auto entry = mib.Find(suffix);
+        return entry ? entry->m_value.m_integer : -1;
+    };
+    EXPECT_EQ(held(printerTraps), 0x1 | 0x2);
+    EXPECT_EQ(held(ports), 0x1);
 }
 
 TEST_F(ConfigPagesE2eTest, ResetFindsTheUnitAgainAndADroppedAnswerKeepsTheDialogOpen) {

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <cstdlib>
 #include <memory>
@@ -22,6 +28,7 @@
 #include "platform/serial/comm_port.h"
 #include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/testing/user_input.h"
 #include "sim/links/ipx_link.h"
 #include "sim/links/serial_link.h"
 #include "sim/mib/device_unit.h"
@@ -274,6 +281,54 @@ TEST_F(DiagnosticsSheetTest, AFailedNetworkReadStopsTheReading) {
     EXPECT_EQ(IndexOf(asked, "1.3.6.1.2.1.1.1.0"), std::string::npos);  // no System
     EXPECT_EQ(IndexOf(asked, ".4.2.0"), std::string::npos);             // no Statistics
     EXPECT_EQ(IndexOf(asked, ".1.11.0"), std::string::npos);            // no Tech Support
+}
+
+// Where each text after a tab starts, against where the text before it ends,
+// as the status box lays them out: one line per tab that leaves no gap.
+std::vector<std::string> TabsWithoutGap(QPlainTextEdit* edit) {
+    std::vector<std::string> faults;
+    const qreal gap = QFontMetricsF(edit->document()->defaultFont()).horizontalAdvance(QLatin1Char(' '));
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QTextLayout* layout = block.layout();
+        for (qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0; tab = text.indexOf(QLatin1Char('\t'), tab + 1)) {
+            const int at = static_cast<int>(tab);
+            const qreal end = layout->lineForTextPosition(at).cursorToX(at);
+            const qreal start = layout->lineForTextPosition(at + 1).cursorToX(at + 1);
+            if (start < end + gap)
+                faults.push_back(text.toStdString() + ": value at " + std::to_string(start) + ", label ends at " +
+                                 std::to_string(end));
+        }
+    }
+    return faults;
+}
+
+TEST_F(DiagnosticsSheetTest, NetworkPageValuesStartRightOfTheirLabels) {
+    CDiagnosticsPropSheet sheet("Status - " + address);
+    ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab 2: B/W", 0), 0);
+    ASSERT_TRUE(sheet.Create());
+    QWidget* window = sheet.GetWidget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* tabs = window->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    uiinput::Click(tabs, tabs->tabRect(2).center());
+    ASSERT_EQ(sheet.GetActivePage(), &sheet.m_networkPage);
+    auto* status = qobject_cast<QPlainTextEdit*>(sheet.m_networkPage.GetDlgItem(IDC_NET_STATUS)->GetWidget());
+    ASSERT_NE(status, nullptr);
+    CComboBox* protocols = sheet.m_networkPage.GetComboBox(IDC_NET_PROTOCOL);
+    // TCP/IP's "Default Gateway Address:" is the longest label; the
+    // connection rows have two tabs each.
+    for (int entry : {0, 2, 0}) {
+        SCOPED_TRACE(entry);
+        uiinput::ChooseComboItem(*protocols, entry);
+        ASSERT_EQ(protocols->GetCurSel(), entry);
+        QApplication::processEvents();
+        EXPECT_NE(sheet.m_networkPage.GetDlgItemText(IDC_NET_STATUS).find('\t'), std::string::npos);
+        for (const std::string& fault : TabsWithoutGap(status)) ADD_FAILURE() << fault;
+    }
+    EXPECT_NE(sheet.m_networkPage.GetDlgItemText(IDC_NET_STATUS).find("Default Gateway Address:\t"), std::string::npos);
+    sheet.DestroyWindow();
 }
 
 TEST_F(DiagnosticsSheetTest, SerialAndIpxUnitsHaveNoPjlTabAndRefresh) {

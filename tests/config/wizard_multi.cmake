@@ -1,7 +1,7 @@
 # The setup wizard and the multi-unit configuration.
 corvane_test(config_wizard_test FOLDER config TIER e2e
   SOURCES wizard_test.cpp
-  LIBS corvane_config corvane_ui_testing corvane_sim
+  LIBS corvane_config corvane_access_ui corvane_ui_testing corvane_sim
   GUI)
 corvane_test(config_wizard_model_test FOLDER config TIER e2e
   SOURCES wizard_model_test.cpp

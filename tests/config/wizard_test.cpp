@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <thread>
@@ -14,6 +18,7 @@
 #include "access/groups/device_command_group.h"
 #include "access/groups/ether_talk_port_group.h"
 #include "access/groups/tcp_ip_group.h"
+#include "access/ui/please_wait_wnd.h"
 #include "config/dialogs/change_password_model.h"
 #include "config/multi/multi_config_dlg.h"
 #include "config/multi/multi_config_list.h"
@@ -227,6 +232,63 @@ TEST_F(WizardTest, ABadPermanentAddressStaysOnThePageAndNothingIsSent) {
     EXPECT_EQ(sheet.Run(&target, 0), 0);
     m_ui.Verify();
     EXPECT_TRUE(SetOids().empty());
+}
+
+// The command's wait window steps aside while the wizard runs; a wait that
+// starts inside the wizard brings it back over the wizard, with its Cancel
+// taking a click that goes through the window system's modality, and when
+// that wait is over it steps aside again until the wizard ends.
+TEST_F(WizardTest, AWaitInsideTheRunningWizardShowsTheWaitWindowOverItWithCancelAtHand) {
+    Start(kUnit, 7);
+    InstallPleaseWaitWindow();
+    struct Uninstall {
+        ~Uninstall() { SetPleaseWaitViewFactory({}); }
+    } uninstall;
+    CPleaseWaitDlg wait(0, FALSE);
+    target.pWaitDlg = &wait;
+    auto waitWindow = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->property(kStepsAside).toBool()) return top;
+        return static_cast<QWidget*>(nullptr);
+    };
+    CWzWizardSheet sheet("Wizard");
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        // As the modal run shows it.
+        QWidget* wizard = d.GetWidget();
+        wizard->setWindowModality(Qt::ApplicationModal);
+        wizard->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
+        QWidget* window = waitWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->isVisible()) << "stepped aside for the wizard";
+        bool seen = false;
+        QTimer::singleShot(CPleaseWaitDlg::kShowDelayMs + 100, [&] {
+            seen = true;
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->parentWidget(), wizard) << "stands over the wizard";
+            EXPECT_TRUE(window->isWindow());
+            EXPECT_EQ(QApplication::activeModalWidget(), window) << "the wizard takes no input meanwhile";
+            auto* cancel = window->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              cancel->mapTo(window, cancel->rect().center()));
+        });
+        EXPECT_EQ(wait.WaitForMessage(WM_APP + 7, 5000), CPleaseWaitDlg::kCancelled);
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(window->isVisible()) << "aside again while the wizard goes on";
+        EXPECT_EQ(QApplication::activeModalWidget(), wizard);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    wait.Begin();
+    EXPECT_EQ(sheet.Run(&target, 0), 0);
+    m_ui.Verify();
+    QWidget* window = waitWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible()) << "back for the command's own wait";
+    wait.End();
+    EXPECT_FALSE(window->isVisible());
+    target.pWaitDlg = &m_wait;
 }
 
 TEST_F(WizardTest, AFailedReadIsReportedAndEndsRun) {

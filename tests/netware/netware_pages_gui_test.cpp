@@ -10,6 +10,7 @@
 #include "netware/pages/queue_output_port_dlg.h"
 #include "netware/pages/select_font_queue_dlg.h"
 #include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/user_input.h"
 #include "tests/netware/netware_sheet_fixture.h"
 
 using namespace nwtest;
@@ -54,7 +55,7 @@ TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
         // Reassign Q1 to port 3.
         Select(*bindery, B::IDC_SELECTED, {"Port 2", "FS1", "Q1"});
         ui.ExpectDialog(CQueueOutputPortModel::IDD, [](CDialog& port) {
-            port.GetListBox(CQueueOutputPortModel::IDC_PORTS)->SetCurSel(2);
+            uiinput::ClickRow(*port.GetListBox(CQueueOutputPortModel::IDC_PORTS), 2);
             port.GetButton(IDOK)->Click();
         });
         bindery->GetButton(B::IDC_REASSIGN)->Click();
@@ -71,7 +72,7 @@ TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
         ui.ExpectDialog(CFontDownloadQueuesModel::IDD, [&](CDialog& fonts) {
             ui.ExpectDialog(CSelectFontQueueModel::IDD, [](CDialog& pick) {
                 CListBox* list = pick.GetListBox(CSelectFontQueueModel::IDC_QUEUES);
-                list->SetCurSel(list->FindStringExact(-1, "FONTQ"));
+                uiinput::ClickRow(*list, list->FindStringExact(-1, "FONTQ"));
                 pick.GetButton(IDOK)->Click();
             });
             fonts.GetButton(CFontDownloadQueuesModel::IDC_PCL_BROWSE)->Click();

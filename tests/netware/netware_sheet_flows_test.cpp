@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "platform/registry/private_profile.h"
+#include "platform/ui/testing/user_input.h"
 #include "sim/links/ipx_link.h"
 #include "tests/netware/netware_sheet_fixture.h"
 
@@ -164,8 +165,7 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
     const auto chooseServer = [](const char* name) {
         return [name](CNetWareBinderyPage& page) {
             CComboBox* combo = page.GetComboBox(B::IDC_SERVER);
-            combo->SetCurSel(name ? combo->FindStringExact(-1, name) : combo->GetCount() - 1);
-            page.SendCommand(B::IDC_SERVER, CBN_SELCHANGE);
+            uiinput::ChooseComboItem(*combo, name ? combo->FindStringExact(-1, name) : combo->GetCount() - 1);
         };
     };
     const StateRow rows[] = {

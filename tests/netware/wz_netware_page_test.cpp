@@ -13,13 +13,16 @@
 #include "config/wizard/wz_wizard_sheet.h"
 #include "netware/wizard/nw_wizard_dialogs.h"
 #include "netware/wizard/wz_netware_dlg.h"
+#include "vines/wz_banyan_dlg.h"
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include "platform/ui/bars/menu.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/image_list.h"
 #include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/testing/layout_walk.h"
 #include "res/resource_ids.h"
 #include "res/string_ids_nwwizard.h"
 #include "tests/access/mib_sim_fixture.h"
@@ -94,6 +97,56 @@ protected:
     std::function<void(DWORD)> m_oldPause;
     std::function<std::unique_ptr<CWzNetwarePageBase>()> m_oldSlot;
 };
+
+// The wizard keeps one size from run to run, that of the largest page it can
+// hold, whichever pages the unit gives this run: with the NetWare and Banyan
+// pages, without NetWare, and on units without VINES or without either. No
+// page is cut, and the size stays while the pages are walked.
+TEST_F(WzNetwarePageTest, TheWizardKeepsOneSizeWhicheverPagesARunHas) {
+    auto oldBanyan = ConfigSheetFactories().wzBanyan;
+    ConfigSheetFactories().wzBanyan = [] { return std::make_unique<CWzBanyanDlg>(); };
+    struct Run {
+        const char* name;
+        int netWare;
+        const char* protocols;
+        int pages;
+    };
+    const Run runs[] = {{"NetWare and VINES", 1, "1:TCP/IP,2:NetWare,3:VINES,5:EtherTalk", 7},
+                        {"NetWare left out", 0, "1:TCP/IP,2:NetWare,3:VINES,5:EtherTalk", 6},
+                        {"no VINES", 1, "1:TCP/IP,2:NetWare,5:EtherTalk", 6},
+                        {"neither", 1, "1:TCP/IP,5:EtherTalk", 5}};
+    std::vector<QSize> sizes;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        auto p = *sim::FindProfile("matrix-5-6-5-3");
+        p.portCount = 3;
+        p.values[".6.3.2.4.3.0"] = "3";
+        std::string error;
+        auto table = sim::ParseProfile(std::string("protocols=") + run.protocols + "\n", &error);
+        ASSERT_TRUE(table.has_value()) << error;
+        p.protocols = table->protocols;
+        StartUnitOf(p);
+        target.pWaitDlg = &m_wait;
+        CWzWizardSheet sheet("Wizard");
+        m_ui.ExpectDialog(0, [&](CDialog& d) {
+            EXPECT_EQ(sheet.GetPageCount(), run.pages);
+            QWidget* w = d.GetWidget();
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            sizes.push_back(w->size());
+            layoutwalk::ExpectCleanSheet(sheet, run.name);
+            EXPECT_EQ(w->size(), sizes.back()) << "the size changed between pages";
+            ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+        });
+        EXPECT_EQ(sheet.Run(&target, run.netWare), 0);
+        m_ui.Verify();
+    }
+    ConfigSheetFactories().wzBanyan = oldBanyan;
+    ASSERT_EQ(sizes.size(), std::size(runs));
+    for (size_t i = 1; i < sizes.size(); ++i)
+        EXPECT_EQ(sizes[i], sizes[0]) << runs[i].name << ": " << sizes[i].width() << "x" << sizes[i].height()
+                                      << " against " << sizes[0].width() << "x" << sizes[0].height();
+}
 
 // The create button names what it creates: a printer object in NDS mode, a
 // bindery queue in bindery mode.

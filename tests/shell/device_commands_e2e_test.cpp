@@ -237,7 +237,10 @@ TEST_F(DeviceCommandsE2eTest, WizardAndMultipleConfigurationOpenAndCancelWritesN
     ui->Verify();
 
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
-    for (int row = 0; row < List().GetItemCount(); ++row) List().SetCheck(row, TRUE);
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        uiinput::ClickItemCheck(List(), row);
+        EXPECT_TRUE(List().GetCheck(row)) << row;
+    }
     ui->ExpectDialog(IDD_MULTI_CONFIG, IDCANCEL);
     EXPECT_TRUE(app->OnCommand(ID_DEVICE_MULTI_CONFIG));
     ui->Verify();
@@ -588,7 +591,7 @@ TEST_F(DeviceCommandsE2eTest, MultipleConfigurationOverCheckedRows) {
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
     // Both rows of A, one of each other unit.
     for (int row = 0; row < List().GetItemCount(); ++row)
-        if (List().GetItemText(row, 0) == "A" || List().GetItemText(row, 2) == "1") List().SetCheck(row, TRUE);
+        if (List().GetItemText(row, 0) == "A" || List().GetItemText(row, 2) == "1") uiinput::ClickItemCheck(List(), row);
     // D stops answering after the search; E once its settings are written.
     farm->Mib(3)->Agent().SetStandingFault(sim::AgentFault::Of(sim::FaultKind::Drop));
 

@@ -18,6 +18,7 @@
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_hub.h"
 #include "platform/serial/comm_port.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "shell/frame/zedra32_view.h"
 #include "shell/views/protocol_search_lists.h"
@@ -276,7 +277,10 @@ TEST_F(DeviceCommandsLinksTest, MultipleConfigurationOverIpxWritesItsLog) {
     StartProgram(Link::NetWare, {"3", "4"}, {"0000ABCD-001122000003"});
     ASSERT_EQ(List().GetItemCount(), 2);
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
-    for (int row = 0; row < List().GetItemCount(); ++row) List().SetCheck(row, TRUE);
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        uiinput::ClickItemCheck(List(), row);
+        EXPECT_TRUE(List().GetCheck(row)) << row;
+    }
     for (auto& mib : mibs) mib->Agent().ClearRequests();
     RunMultiConfigAgainstCopy(*app, *ui, CMultiConfigModel::IDC_NETWARE,
                               "1 configured units are resetting.\nThey are unreachable until reinitialization is "

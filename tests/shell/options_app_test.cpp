@@ -10,6 +10,7 @@
 
 #include "access/discovery/discovery_settings.h"
 #include "access/ui/error_box_hook.h"
+#include "platform/ui/testing/user_input.h"
 #include "platform/ui/windows/property_sheet.h"
 #include "res/command_ids.h"
 #include "shell/frame/left_view.h"
@@ -135,7 +136,7 @@ TEST_F(OptionsAppTest, OptionsOkReloadsTheAccessListAndDiscoveryPort) {
         CDialog& access = *sheet.GetActivePage();
         access.SetDlgItemText(1008, "newget");
         ASSERT_TRUE(sheet.SetActivePage(3));
-        sheet.GetActivePage()->GetComboBox(1069)->SetCurSel(1);
+        uiinput::ChooseComboItem(*sheet.GetActivePage()->GetComboBox(1069), 1);
         d.GetButton(IDOK)->Click();
     });
     app->OnCommand(ID_OPTIONS);

@@ -198,13 +198,15 @@ TEST_F(OptionsTest, SheetStoresEveryPageOnOk) {
         uiinput::ClickItem(*icons.GetList(), 1);
         uiinput::ClickButton(*icons.GetButton(1105));
         EXPECT_EQ("Error", icons.GetList()->GetItemText(1, 1));
-        icons.CheckDlgButton(1094, BST_CHECKED);
+        ASSERT_EQ(icons.IsDlgButtonChecked(1094), static_cast<UINT>(BST_UNCHECKED));
+        uiinput::ClickButton(*icons.GetDlgItem(1094));
 
         ASSERT_TRUE(sheet.SetActivePage(3));
         CDialog& misc = *sheet.GetActivePage();
         EXPECT_EQ(1, misc.GetComboBox(1069)->GetCurSel());
-        misc.GetComboBox(1017)->SetCurSel(0);  // "9"
-        misc.GetComboBox(1070)->SetCurSel(1);
+        uiinput::ChooseComboItem(*misc.GetComboBox(1017), 0);  // "9"
+        EXPECT_EQ(misc.GetComboBox(1017)->GetCurSel(), 0);
+        uiinput::ChooseComboItem(*misc.GetComboBox(1070), 1);
         d.GetButton(IDOK)->Click();
     });
     ui.ExpectDialog(IDD_ACCESS_ENTRY, [](CDialog& d) {

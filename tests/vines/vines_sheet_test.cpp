@@ -75,7 +75,8 @@ TEST_F(VinesSheetTest, BrowsePasswordAndRowThenOk) {
         page->SetDlgItemText(M::kNameEdits[1], "Laser2@Sales@Acme");
         auto* ports = dynamic_cast<CComboBox*>(page->GetDlgItem(M::kPortLists[1]));
         ASSERT_NE(ports, nullptr);
-        ports->SetCurSel(0);
+        uiinput::ChooseComboItem(*ports, 0);
+        EXPECT_EQ(ports->GetCurSel(), 0);
         sheet.GetButton(IDOK)->Click();
     });
     m_ui.ExpectDialog(CStreetTalkNameModel::IDD, [](CDialog& d) {

@@ -176,7 +176,7 @@ TEST_F(WzBanyanSheetTest, EditThenRemove) {
         ASSERT_NE(page, nullptr);
         CListCtrl* list = Services(*page);
         ASSERT_NE(list, nullptr);
-        list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        uiinput::ClickItem(*list, 0);
         page->GetButton(W::IDC_EDIT)->Click();  // Cancel: nothing changes
         EXPECT_EQ(list->GetItemText(0, 1), "Port 2");
         page->GetButton(W::IDC_EDIT)->Click();  // port 1 now
@@ -203,7 +203,7 @@ TEST_F(WzBanyanSheetTest, EditThenRemove) {
         auto* ports = dynamic_cast<CComboBox*>(d.GetDlgItem(P::IDC_PORT));
         ASSERT_NE(ports, nullptr);
         EXPECT_EQ(ports->GetCurSel(), 1);
-        ports->SetCurSel(0);
+        uiinput::ChooseComboItem(*ports, 0);
         d.GetButton(IDOK)->Click();
     });
     EXPECT_EQ(sheet.Run(&target, 0), 0);

@@ -14,8 +14,10 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTreeView>
+#include <QWindow>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTest>
 #include <QToolButton>
 #include <map>
 
@@ -285,6 +287,11 @@ void AddNames(const CDialog& dlg, Names& names) {
 
 void Settle(QWidget* w) {
     if (!w->isVisible()) w->show();
+    // A real window system places and sizes the window only when it maps it.
+    if (QWindow* window = w->window()->windowHandle()) {
+        const bool exposed = QTest::qWaitForWindowExposed(window, 2000);
+        (void)exposed;  // the checks below say what is wrong
+    }
     for (int i = 0; i < 3; ++i) {
         if (w->layout()) w->layout()->activate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -118,6 +119,36 @@ void ClickButton(CWnd& button) {
     const bool indicator = b->isCheckable() && !qobject_cast<QPushButton*>(b);
     Click(b, indicator ? QPoint(b->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 1, b->height() / 2)
                        : b->rect().center());
+}
+
+void ChooseComboItem(CComboBox& combo, int item) {
+    auto* c = qobject_cast<QComboBox*>(combo.GetWidget());
+    if (!c || item < 0 || item >= c->count()) return;
+    Shown(c);
+    Click(c, c->rect().center());
+    QAbstractItemView* view = c->view();
+    if (!view->isVisible()) return;  // nothing opened: nothing to choose
+    const QModelIndex index = view->model()->index(item, c->modelColumn(), c->rootModelIndex());
+    QApplication::processEvents();  // the list lays its items out once shown
+    view->scrollTo(index);
+    QApplication::processEvents();
+    QWidget* viewport = view->viewport();
+    // An item can be drawn wider than a narrow list: its visible part.
+    const QRect shown = view->visualRect(index).intersected(viewport->rect());
+    const QPoint p = shown.center();
+    if (shown.isEmpty()) return;  // not in the list
+    // The pointer travels to the item first: the list takes a release only
+    // after the pointer moved off the click that opened it, and a list that
+    // opened over the combo may hold the item right under that click. It
+    // comes along the item's own row, which makes no other item current.
+    const QPoint opened = viewport->mapFromGlobal(c->mapToGlobal(c->rect().center()));
+    const QPoint away(opened.x() < shown.center().x() ? shown.right() - 1 : shown.left() + 1, p.y());
+    for (const QPoint& at : {away, p}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    Click(viewport, p);
 }
 
 }  // namespace uiinput

@@ -7,12 +7,14 @@
 //   uiinput::ClickRow(*dlg.GetListBox(1007), 1);       // selects, LBN_SELCHANGE
 //   uiinput::ClickCheckBox(*checks, 2);                 // toggles, CLBN_CHKCHANGE
 //   uiinput::ClickItem(*list, 0);                       // LVN_ITEMCHANGED, NM_CLICK
+//   uiinput::ChooseComboItem(*dlg.GetComboBox(3439), 2); // opens, picks, CBN_SELCHANGE
 //
 // A window not yet shown is shown first, so its items have their places.
 
 #include "platform/ui/controls/tree_ctrl.h"
 
 class CCheckListBox;
+class CComboBox;
 class CListBox;
 class CListCtrl;
 class CWnd;
@@ -36,5 +38,7 @@ void ClickItemCheck(CListCtrl& list, int item);
 void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item);
 // A button, check box or radio button, on its indicator or text.
 void ClickButton(CWnd& button);
+// A click on a drop-down list opens it; a click on the item chooses it.
+void ChooseComboItem(CComboBox& combo, int item);
 
 }  // namespace uiinput

@@ -178,6 +178,10 @@ CWnd* CPropertySheet::InsertButton(int nID, const std::string& text, int index) 
     return control;
 }
 
+void CPropertySheet::SizeForPage(CPropertyPage* pPage) {
+    if (pPage && std::find(m_sizing.begin(), m_sizing.end(), pPage) == m_sizing.end()) m_sizing.push_back(pPage);
+}
+
 void CPropertySheet::BuildTemplate() {
     QWidget* w = GetWidget();
     auto* outer = new QVBoxLayout(w);
@@ -255,6 +259,11 @@ BOOL CPropertySheet::OnInitDialog() {
     QSize largest;
     for (CPropertyPage* p : m_pages)
         if (!p->IsCreated()) largest = largest.expandedTo(p->MeasurePage(this, m_pStack));
+    for (CPropertyPage* p : m_sizing)
+        if (GetPageIndex(p) < 0 && !p->IsCreated()) {
+            largest = largest.expandedTo(p->MeasurePage(this, m_pStack));
+            p->m_pSheet = nullptr;  // not one of this run's pages
+        }
     if (m_pStack && largest.isValid()) m_pStack->setMinimumSize(largest);
     if (!m_pages.empty()) {
         int start =

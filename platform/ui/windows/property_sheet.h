@@ -93,6 +93,10 @@ public:
     // A push button of a derived sheet in the button row, before the
     // index-th item of the row (0: leftmost). After the window is made.
     CWnd* InsertButton(int nID, const std::string& text, int index);
+    // A page that this sheet may hold in another run: the page area is made
+    // large enough for it too, so the sheet keeps one size whichever pages
+    // a run adds.
+    void SizeForPage(CPropertyPage* pPage);
     QTabBar* GetTabBar() const { return m_pTabs; }
 
     BOOL DestroyWindow() override;
@@ -122,6 +126,7 @@ private:
     BOOL ApplyPages();
 
     std::vector<CPropertyPage*> m_pages;
+    std::vector<CPropertyPage*> m_sizing;  // measured only, not shown
     int m_nActive = -1;
     UINT m_nStartPage;
     std::string m_strCaption;

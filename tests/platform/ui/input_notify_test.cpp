@@ -216,6 +216,13 @@ TEST_F(InputNotifyTest, UserInputNotifiesAndProgramCallsDoAsTheNativeControls) {
          [&] { QTest::keyClick(comboWidget, Qt::Key_Down); },
          {{IDC_COMBO, CBN_SELCHANGE, 2}},
          [&] { EXPECT_EQ(combo->GetCurSel(), 2); }},
+        {"combo: mouse opens the list and picks an item",
+         [&] { uiinput::ChooseComboItem(*combo, 0); },
+         {{IDC_COMBO, CBN_SELCHANGE, 0}},
+         [&] {
+             EXPECT_EQ(combo->GetCurSel(), 0);
+             EXPECT_FALSE(comboWidget->view()->isVisible());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,6 +24,67 @@ ws::SOCKET MakeSocket(const DatagramFamily& f, const SessionRecord& s, WORD port
     return sock;
 }
 
+void ForgetDrop(SessionRecord& s) {
+    s.arrivalTimes = s.stampsTrusted = s.dropPending = false;
+}
+
+// Whether the datagram just read (n its result) was already waiting when the
+// last request went out, and so is the one that send drops. Any read but a
+// failed one (a reset) settles the drop: what stands behind a datagram that
+// arrived after the send arrived later still. Once stamps are trusted, a
+// datagram without a known stamp arrived during the read, after the send.
+bool TakeDrop(SessionRecord& s, int n, const ws::ArrivalTime& at) {
+    if (at.known) s.stampsTrusted = true;
+    if (!s.dropPending) return false;
+    const bool datagram = n >= 0 || ws::WSAGetLastError() == ws::WSAEMSGSIZE;
+    if (!datagram && ws::WSAGetLastError() != ws::WSAEWOULDBLOCK) return false;
+    s.dropPending = false;
+    return datagram && at.known && at.ns < s.dropBefore;
+}
+
+// Drops the datagram waiting on the session's socket before a send: at once,
+// or, once the socket's arrival stamps have proved themselves, at the next
+// read, which needs no call of its own. A send made while an earlier one's
+// drop is still pending settles that one first, looking without reading.
+void DropStaleAnswer(SessionRecord& s) {
+    char discard[kStaleDiscardSize];
+    if (s.dropPending) {
+        ws::ArrivalTime at;
+        const int n = ws::recvfromAt(s.socket, discard, sizeof discard, MSG_PEEK, nullptr,
+                                     nullptr, &at);
+        if (TakeDrop(s, n, at)) ws::recvfrom(s.socket, discard, sizeof discard, 0, nullptr, nullptr);
+        s.dropPending = false;
+    }
+    if (s.stampsTrusted) {
+        s.dropBefore = ws::ArrivalClockNow();
+        s.dropPending = true;
+        return;
+    }
+    // The socket never blocks, so a read that finds nothing costs no more
+    // than asking first would.
+    ws::recvfrom(s.socket, discard, sizeof discard, 0, nullptr, nullptr);
+}
+
+// One datagram from the session's socket into buffer, past the one a
+// pending drop takes.
+int ReadDatagram(SessionRecord& s, char* buffer, int room, sockaddr_storage* from, int* fromLen) {
+    if (!s.arrivalTimes) {
+        return ws::recvfrom(s.socket, buffer, room, 0, reinterpret_cast<sockaddr*>(from),
+                            fromLen);
+    }
+    const int size = *fromLen;
+    ws::ArrivalTime at;
+    int n = ws::recvfromAt(s.socket, buffer, room, 0, reinterpret_cast<sockaddr*>(from), fromLen,
+                           &at);
+    if (TakeDrop(s, n, at)) {
+        *fromLen = size;
+        n = ws::recvfromAt(s.socket, buffer, room, 0, reinterpret_cast<sockaddr*>(from), fromLen,
+                           &at);
+        TakeDrop(s, n, at);
+    }
+    return n;
+}
+
 }  // namespace
 
 smiUINT32 DatagramStartup() {
@@ -53,6 +114,8 @@ smiUINT32 DatagramOpen(const DatagramFamily& f, SessionRecord& s) {
         return SNMPAPI_TL_NOT_INITIALIZED;
     }
     s.trapSocket = ws::INVALID_SOCKET;
+    ForgetDrop(s);
+    s.arrivalTimes = ws::EnableArrivalTimes(s.socket) == 0;
     f.SetOpen(s, true);
     return SNMPAPI_SUCCESS;
 }
@@ -61,6 +124,7 @@ smiUINT32 DatagramClose(const DatagramFamily& f, SessionRecord& s) {
     if (s.socket != ws::INVALID_SOCKET) ws::closesocket(s.socket);
     if (s.trapSocket != ws::INVALID_SOCKET) ws::closesocket(s.trapSocket);
     s.socket = s.trapSocket = ws::INVALID_SOCKET;
+    ForgetDrop(s);
     if (f.SessionOpen(s)) {
         f.SetOpen(s, false);
         ws::WSACleanup();  // the reference its open took
@@ -75,10 +139,8 @@ smiUINT32 DatagramSend(const DatagramFamily& f, SessionRecord& s, const EntityRe
         if (code != SNMPAPI_SUCCESS) return code;
     }
     // A late answer to an earlier request must not pass for this one's: one
-    // waiting datagram is dropped. The socket never blocks, so a read that
-    // finds nothing costs no more than asking first would.
-    char discard[kStaleDiscardSize];
-    ws::recvfrom(s.socket, discard, sizeof discard, 0, nullptr, nullptr);
+    // waiting datagram is dropped.
+    DropStaleAnswer(s);
     sockaddr_storage to = {};
     const int toLen = f.destination(e, &to);
     const int n = ws::sendto(s.socket, reinterpret_cast<const char*>(message.ptr),
@@ -93,9 +155,8 @@ smiUINT32 DatagramReceive(const DatagramFamily& f, SessionRecord& s, EntityRecor
     int fromLen = sizeof from;
     int n = ws::SOCKET_ERROR;
     if (s.socket != ws::INVALID_SOCKET)
-        n = ws::recvfrom(s.socket, reinterpret_cast<char*>(buffer.ptr),
-                         static_cast<int>(buffer.len), 0, reinterpret_cast<sockaddr*>(&from),
-                         &fromLen);
+        n = ReadDatagram(s, reinterpret_cast<char*>(buffer.ptr), static_cast<int>(buffer.len),
+                         &from, &fromLen);
     if (n < 0 && s.trapSocket != ws::INVALID_SOCKET &&
         (s.socket == ws::INVALID_SOCKET || ws::WSAGetLastError() == ws::WSAEWOULDBLOCK)) {
         fromLen = sizeof from;

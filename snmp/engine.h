@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -64,6 +65,12 @@ struct SessionRecord : Record {
     std::unique_ptr<SerialLink> serialPort;  // none: null
     ws::SOCKET socket = ws::INVALID_SOCKET;
     ws::SOCKET trapSocket = ws::INVALID_SOCKET;
+    // The stale-answer drop of a send, made at the next read where the
+    // datagram socket stamps arrivals (snmp/datagram_transport.cpp).
+    bool arrivalTimes = false;
+    bool stampsTrusted = false;
+    bool dropPending = false;
+    std::int64_t dropBefore = 0;  // on ws::ArrivalClockNow()'s clock
 };
 
 constexpr size_t kIpxAddressSize = 12;  // network 4, node 6, socket 2

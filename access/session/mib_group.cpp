@@ -100,7 +100,17 @@ std::string CMibGroup::OidText(UINT oidStringId, int row) {
     return text;
 }
 
+// A group holds a dozen or two variables, made afresh for every read: room
+// for them at once rather than in doublings.
+void CMibGroup::MakeRoom() {
+    if (m_vars.size() < m_vars.capacity()) return;
+    const size_t room = std::max<size_t>(kInitialRoom, m_vars.size() * 2);
+    m_vars.reserve(room);
+    m_modified.reserve(room);
+}
+
 int CMibGroup::AddVariableText(const std::string& oidText) {
+    MakeRoom();
     auto var = std::make_unique<CSnmpVar>();
     var->SetOidText(ResolveOid(oidText).c_str());
     m_vars.push_back(std::move(var));
@@ -128,6 +138,7 @@ std::unordered_map<std::uint64_t, CBoundOid>& BoundOids() {
 }  // namespace
 
 int CMibGroup::AddVariable(UINT oidStringId, int row) {
+    MakeRoom();
     auto var = std::make_unique<CSnmpVar>();
     {
         const std::uint64_t key =
@@ -232,6 +243,7 @@ int CMibGroup::GetAll(CSnmpSession& session) {
     int n = static_cast<int>(m_vars.size());
     if (n == 0) return 0;
     std::vector<CSnmpVar*> vars;
+    vars.reserve(m_vars.size());
     for (auto& v : m_vars) {
         v->SetNull();
         vars.push_back(v.get());

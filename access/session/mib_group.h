@@ -145,6 +145,8 @@ private:
     int Split(CSnmpSession& session, CSnmpVar** vars, int n, bool set);
     int Send(CSnmpSession& session, CSnmpVar** vars, int n, bool set);
     bool InRange(int i) const { return i >= 0 && i < static_cast<int>(m_vars.size()); }
+    static constexpr size_t kInitialRoom = 16;
+    void MakeRoom();
 };
 
 // The section name formatted from a string with a "%c" (and for trap

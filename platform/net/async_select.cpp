@@ -28,6 +28,7 @@ struct CPendingPost {
 
 // Notifications decided under the socket lock, posted once it is released.
 thread_local std::vector<CPendingPost> t_posts;
+thread_local std::vector<CPendingPost> t_spare;
 
 bool Wants(const CSocketRecord& s, long event) {
     return (s.m_events & event) && (s.m_enabled & event);
@@ -182,9 +183,13 @@ void OnReady(std::uint64_t key, std::uint32_t events) {
 
 void FlushAsyncPosts() {
     if (t_posts.empty()) return;
-    std::vector<CPendingPost> posts;
+    // The two buffers trade places and keep their room, so a notification
+    // costs no allocation; a post made meanwhile lands in the other one.
+    std::vector<CPendingPost> posts = std::move(t_spare);
+    posts.clear();
     posts.swap(t_posts);
     for (const CPendingPost& p : posts) ::PostMessage(p.hwnd, p.msg, p.wParam, p.lParam);
+    t_spare = std::move(posts);
 }
 
 void AsyncSelectLocked(CSocketRecord& s, HWND hWnd, UINT msg, long events) {

@@ -67,11 +67,19 @@ public:
 
     int RecvFrom(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
                  int* fromLen) override {
-        if (from && (!fromLen || *fromLen < static_cast<int>(sizeof(sockaddr_in))))
-            return -WSAEFAULT;
-        const int n = CSocketProvider::RecvFrom(s, buf, len, flags, from, fromLen);
-        // A port-unreachable answer to an earlier datagram: WinSock calls it a reset.
-        return n == -WSAECONNREFUSED && s.m_type == SOCK_DGRAM ? -WSAECONNRESET : n;
+        return Read(s, buf, len, flags, from, fromLen, nullptr);
+    }
+
+    int RecvFromAt(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
+                   int* fromLen, ArrivalTime* at) override {
+        return Read(s, buf, len, flags, from, fromLen, at);
+    }
+
+    int EnableArrivalTimes(CSocketRecord& s) override {
+        if (s.m_type != SOCK_DGRAM) return -WSAEOPNOTSUPP;
+        const int on = 1;
+        return ::setsockopt(s.m_fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) == 0 ? 0
+                                                                                      : NegErrno();
     }
 
     int SetSockOpt(CSocketRecord& s, int level, int optName, const void* optVal,
@@ -92,6 +100,15 @@ public:
     }
 
 private:
+    static int Read(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from, int* fromLen,
+                    ArrivalTime* at) {
+        if (from && (!fromLen || *fromLen < static_cast<int>(sizeof(sockaddr_in))))
+            return -WSAEFAULT;
+        const int n = ReceiveMessage(s, buf, len, flags, from, fromLen, at);
+        // A port-unreachable answer to an earlier datagram: WinSock calls it a reset.
+        return n == -WSAECONNREFUSED && s.m_type == SOCK_DGRAM ? -WSAECONNRESET : n;
+    }
+
     static bool CanOpen(int type) {
         const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;

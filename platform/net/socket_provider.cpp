@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -62,8 +64,8 @@ int CSocketProvider::SendTo(CSocketRecord& s, const char* buf, int len, int flag
     return n < 0 ? NegErrno() : static_cast<int>(n);
 }
 
-int CSocketProvider::RecvFrom(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
-                              int* fromLen) {
+int CSocketProvider::ReceiveMessage(CSocketRecord& s, char* buf, int len, int flags,
+                                    sockaddr* from, int* fromLen, ArrivalTime* at) {
     sockaddr_storage source{};
     iovec part{buf, static_cast<size_t>(len)};
     msghdr message{};
@@ -71,6 +73,14 @@ int CSocketProvider::RecvFrom(CSocketRecord& s, char* buf, int len, int flags, s
     message.msg_namelen = sizeof source;
     message.msg_iov = &part;
     message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    std::int64_t before = 0;
+    if (at) {
+        *at = ArrivalTime{};
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        before = ArrivalClockNow();
+    }
     const ssize_t n = ::recvmsg(s.m_fd, &message, flags);
     if (n < 0) return NegErrno();
     if (from && fromLen) {
@@ -78,9 +88,34 @@ int CSocketProvider::RecvFrom(CSocketRecord& s, char* buf, int len, int flags, s
         std::memcpy(from, &source, std::min(room, message.msg_namelen));
         *fromLen = static_cast<int>(message.msg_namelen);
     }
+    if (at) {
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+            timespec stamp;
+            std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+            const std::int64_t ns = std::int64_t{stamp.tv_sec} * 1000000000 + stamp.tv_nsec;
+            // A stamp taken during this read says nothing of the arrival.
+            if (ns < before) *at = ArrivalTime{true, ns};
+        }
+    }
     // Linux cuts an oversized datagram silently; WinSock fails the read.
     if ((message.msg_flags & MSG_TRUNC) && s.m_type != SOCK_STREAM) return -WSAEMSGSIZE;
     return static_cast<int>(n);
+}
+
+int CSocketProvider::RecvFrom(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
+                              int* fromLen) {
+    return ReceiveMessage(s, buf, len, flags, from, fromLen, nullptr);
+}
+
+int CSocketProvider::RecvFromAt(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
+                                int* fromLen, ArrivalTime* at) {
+    *at = ArrivalTime{};
+    return RecvFrom(s, buf, len, flags, from, fromLen);
+}
+
+int CSocketProvider::EnableArrivalTimes(CSocketRecord&) {
+    return -WSAEOPNOTSUPP;
 }
 
 int CSocketProvider::PendingBytes(CSocketRecord& s, DWORD* count) {

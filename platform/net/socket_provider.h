@@ -92,6 +92,12 @@ public:
     // buf and from filled.
     virtual int RecvFrom(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
                          int* fromLen);
+    // RecvFrom that also gives the datagram's arrival stamp (winsock.h);
+    // by default a plain RecvFrom with no stamp.
+    virtual int RecvFromAt(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
+                           int* fromLen, ArrivalTime* at);
+    // Switches the stamps on; by default -WSAEOPNOTSUPP.
+    virtual int EnableArrivalTimes(CSocketRecord& s);
     virtual int PendingBytes(CSocketRecord& s, DWORD* count);
     virtual int GetSockName(CSocketRecord& s, sockaddr* name, int* nameLen);
     virtual int GetPeerName(CSocketRecord& s, sockaddr* name, int* nameLen);
@@ -102,6 +108,11 @@ public:
     virtual void Close(CSocketRecord& s);
     // The entries WSAEnumProtocols lists for this family.
     virtual void Protocols(std::vector<WSAPROTOCOL_INFO>* out) = 0;
+
+protected:
+    // One recvmsg on s.m_fd; with at, the system's arrival stamp as well.
+    static int ReceiveMessage(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
+                              int* fromLen, ArrivalTime* at);
 };
 
 // The provider for an address family (AF_INET is built in); null removes

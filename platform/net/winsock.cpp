@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,8 @@ int SendCommon(SOCKET handle, const char* buf, int len, int flags, const sockadd
     }
 }
 
-int RecvCommon(SOCKET handle, char* buf, int len, int flags, sockaddr* from, int* fromLen) {
+int RecvCommon(SOCKET handle, char* buf, int len, int flags, sockaddr* from, int* fromLen,
+               ArrivalTime* at = nullptr) {
     Record s = Lookup(handle);
     if (!s) return SOCKET_ERROR;
     if (len < 0) return Fail(WSAEINVAL);
@@ -131,7 +133,8 @@ int RecvCommon(SOCKET handle, char* buf, int len, int flags, sockaddr* from, int
     const CWaitLimit limit(s->m_recvTimeoutMs);
     int r;
     for (;;) {
-        r = s->m_provider->RecvFrom(*s, buf, len, flags, from, fromLen);
+        r = at ? s->m_provider->RecvFromAt(*s, buf, len, flags, from, fromLen, at)
+               : s->m_provider->RecvFrom(*s, buf, len, flags, from, fromLen);
         if (r != -WSAEWOULDBLOCK || s->m_nonBlocking) break;
         if (const int e = WaitReady(s->m_fd, POLLIN, limit)) {
             r = -e;
@@ -402,6 +405,25 @@ int recv(SOCKET s, char* buf, int len, int flags) {
 
 int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromLen) {
     return RecvCommon(s, buf, len, flags, from, fromLen);
+}
+
+int EnableArrivalTimes(SOCKET handle) {
+    Record s = Lookup(handle);
+    if (!s) return SOCKET_ERROR;
+    return Result(s->m_provider->EnableArrivalTimes(*s));
+}
+
+int recvfromAt(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromLen,
+               ArrivalTime* at) {
+    ArrivalTime none;
+    return RecvCommon(s, buf, len, flags, from, fromLen, at ? at : &none);
+}
+
+std::int64_t ArrivalClockNow() {
+    // The clock the system stamps datagrams with.
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
 int setsockopt(SOCKET handle, int level, int optName, const void* optVal, int optLen) {

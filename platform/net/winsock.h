@@ -211,6 +211,23 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT msg, long events);
 // or null. Too small a buffer fails with WSAENOBUFS and sets *bufferLength.
 int WSAEnumProtocols(const int* protocols, WSAPROTOCOL_INFO* buffer, DWORD* bufferLength);
 
+// Arrival times, an extension of ours (WinSock has none). After
+// EnableArrivalTimes succeeds on a datagram socket the system stamps each
+// datagram as it reaches the host, and recvfromAt reads one datagram as
+// recvfrom does and gives that stamp, on ArrivalClockNow's clock. A stamp is
+// known only when it was taken before the read began (right after the
+// stamps are switched on, the system may stamp a datagram at the read
+// instead). A family without stamps fails EnableArrivalTimes with
+// WSAEOPNOTSUPP, and its reads give no stamp.
+struct ArrivalTime {
+    bool known = false;
+    std::int64_t ns = 0;
+};
+int EnableArrivalTimes(SOCKET s);
+int recvfromAt(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromLen,
+               ArrivalTime* at);
+std::int64_t ArrivalClockNow();
+
 // Names and addresses. gethostbyname's result lives in per-thread storage
 // until the thread's next call.
 int gethostname(char* name, int nameLen);

@@ -119,6 +119,52 @@ TEST_F(SnmpUdpTest, OneStaleAnswerIsDroppedBeforeASend) {
     EXPECT_EQ(Recv().status, 0u);
 }
 
+// Once the socket has read a stamped answer, the drop is made at the read
+// after the send; what comes out must be what an immediate drop gives.
+TEST_F(SnmpUdpTest, StaleAnswerDropAfterAnExchange) {
+    struct Step {
+        char what;  // 'l' a datagram from the agent, 's' a send
+        int id;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<smiUINT32> read;  // what the reads then give, 0 for nothing
+    };
+    const std::vector<Case> cases = {
+        {"one late answer before the send", {{'l', 61}, {'s', 0}, {'l', 70}}, {70, 0}},
+        {"two late answers: the second stays", {{'l', 61}, {'l', 62}, {'s', 0}}, {62, 0}},
+        {"an answer after the send stays", {{'s', 0}, {'l', 70}, {'l', 71}}, {70, 71, 0}},
+        {"nothing waiting", {{'s', 0}}, {0}},
+        {"a second send drops what came after the first",
+         {{'l', 61}, {'s', 0}, {'l', 70}, {'s', 0}, {'l', 71}},
+         {71, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An answered exchange first, so the socket has read a stamped datagram.
+        SendAndReceive();
+        ASSERT_TRUE(m_agent->SendTo(Message(0, Response(2, {})), m_client));
+        ASSERT_TRUE(m_target.WaitFor(m_target.m_count + 1));
+        Received first = Recv();
+        ASSERT_EQ(first.status, 2u);
+        Free(first);
+        for (const Step& step : c.steps) {
+            if (step.what == 's') {
+                SendAndReceive();
+            } else {
+                ASSERT_TRUE(m_agent->SendTo(Message(0, Response(step.id, {})), m_client));
+            }
+            m_target.Settle(40);
+        }
+        for (const smiUINT32 id : c.read) {
+            const Received r = Recv();
+            EXPECT_EQ(r.status, id);
+            if (r.pdu) Free(r);
+        }
+    }
+}
+
 TEST_F(SnmpUdpTest, AnswerWithIdZeroIsASuccess) {
     SendAndReceive();
     ASSERT_TRUE(m_agent->SendTo(Message(0, Response(0, {})), m_client));

@@ -163,6 +163,72 @@ TEST_F(Winsock, OversizedDatagramFailsWithMsgSizeAndKeepsItsStart) {
     ws::closesocket(receiver);
 }
 
+TEST_F(Winsock, ArrivalTimesStampEachDatagramWhenItCame) {
+    const ws::SOCKET receiver = BoundUdp();
+    const ws::SOCKET sender = BoundUdp();
+    const ws::SOCKET plain = BoundUdp();
+    const sockaddr_in to = NameOf(receiver);
+    DWORD nonBlocking = 1;
+    ASSERT_EQ(0, ws::ioctlsocket(receiver, FIONBIO, &nonBlocking));
+    ASSERT_EQ(0, ws::ioctlsocket(plain, FIONBIO, &nonBlocking));
+    ASSERT_EQ(0, ws::EnableArrivalTimes(receiver));
+    // Delivery on loopback may lag the send a little on a busy machine.
+    auto waitReadable = [](ws::SOCKET s) {
+        ws::fd_set readable;
+        ws::FdZero(&readable);
+        ws::FdSet(s, &readable);
+        const timeval limit{2, 0};
+        return ws::select(0, &readable, nullptr, nullptr, &limit) == 1;
+    };
+    // The first enabling in a process may take effect a little later.
+    char buf[8];
+    ws::ArrivalTime at;
+    for (int i = 0; i < 200 && !at.known; ++i) {
+        ASSERT_EQ(1, ws::sendto(sender, "w", 1, 0, Sa(to), sizeof to));
+        ASSERT_TRUE(waitReadable(receiver));
+        ASSERT_EQ(1, ws::recvfromAt(receiver, buf, sizeof buf, 0, nullptr, nullptr, &at));
+    }
+    ASSERT_TRUE(at.known);
+
+    const std::int64_t before = ws::ArrivalClockNow();
+    ASSERT_EQ(1, ws::sendto(sender, "a", 1, 0, Sa(to), sizeof to));
+    const std::int64_t between = ws::ArrivalClockNow();
+    ASSERT_EQ(3, ws::sendto(sender, "big", 3, 0, Sa(to), sizeof to));
+    const std::int64_t after = ws::ArrivalClockNow();
+    sockaddr_in from{};
+    int fromLen = sizeof from;
+    ASSERT_TRUE(waitReadable(receiver));
+    // A peek stamps as a read does, and leaves the datagram.
+    ASSERT_EQ(1, ws::recvfromAt(receiver, buf, sizeof buf, MSG_PEEK, nullptr, nullptr, &at));
+    ASSERT_EQ(1, ws::recvfromAt(receiver, buf, sizeof buf, 0, Sa(&from), &fromLen, &at));
+    EXPECT_EQ(NameOf(sender).sin_port, from.sin_port);
+    EXPECT_TRUE(at.known);
+    EXPECT_GE(at.ns, before);
+    EXPECT_LE(at.ns, between);
+    // A cut datagram still has its stamp.
+    ASSERT_TRUE(waitReadable(receiver));
+    EXPECT_EQ(ws::SOCKET_ERROR, ws::recvfromAt(receiver, buf, 2, 0, nullptr, nullptr, &at));
+    EXPECT_EQ(ws::WSAEMSGSIZE, ws::WSAGetLastError());
+    EXPECT_TRUE(at.known);
+    EXPECT_GE(at.ns, between);
+    EXPECT_LE(at.ns, after);
+    // Nothing waiting: no stamp.
+    EXPECT_EQ(ws::SOCKET_ERROR, ws::recvfromAt(receiver, buf, sizeof buf, 0, nullptr, nullptr, &at));
+    EXPECT_EQ(ws::WSAEWOULDBLOCK, ws::WSAGetLastError());
+    EXPECT_FALSE(at.known);
+
+    // A socket that did not ask has none; a stream cannot ask.
+    const sockaddr_in plainName = NameOf(plain);
+    ASSERT_EQ(1, ws::sendto(sender, "p", 1, 0, Sa(plainName), sizeof plainName));
+    ASSERT_TRUE(waitReadable(plain));
+    ASSERT_EQ(1, ws::recvfromAt(plain, buf, sizeof buf, 0, nullptr, nullptr, &at));
+    EXPECT_FALSE(at.known);
+    const ws::SOCKET stream = ws::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_EQ(ws::SOCKET_ERROR, ws::EnableArrivalTimes(stream));
+    EXPECT_EQ(ws::WSAEOPNOTSUPP, ws::WSAGetLastError());
+    for (const ws::SOCKET s : {receiver, sender, plain, stream}) ws::closesocket(s);
+}
+
 TEST_F(Winsock, BlockingCallsEndWithTimedOut) {
     const ws::SOCKET udp = BoundUdp();
     const DWORD ms = 50;

@@ -8,13 +8,13 @@
 
 #include "access/ui/error_box_hook.h"
 #include "access/ui/please_wait_wnd.h"
-#include "netware/sheet_pages.h"
-#include "netware/street_talk_name_dlg.h"
+#include "app/sheet_pages.h"
 #include "platform/core/qt_bridge.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "shell/frame/zedra32_app.h"
 #include "shell/views/protocol_search_lists.h"
-#include "shell/zedra32_app.h"
+#include "vines/street_talk_name_dlg.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -3,7 +3,7 @@
 # round-trip time.
 if(TARGET corvane_sim AND TARGET corvane_config AND TARGET corvane_netware AND TARGET corvane_nwapi)
   corvane_bench(config_sheet_bench SOURCES config_sheet_bench.cpp round_trip.cpp ${PROJECT_SOURCE_DIR}/tests/support/loopback.cpp
-    LIBS corvane_netware corvane_config corvane_netsim corvane_sim)
+    LIBS corvane_sheet_pages corvane_config corvane_netsim corvane_sim)
   add_dependencies(config_sheet_bench corvane_nwapi)
   target_compile_definitions(config_sheet_bench PRIVATE
     CORVANE_NWAPI_STANDIN="${CORVANE_STANDINS_DIR}/nwapi/libnwapi.so")

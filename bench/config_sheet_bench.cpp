@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "access/mib_settings.h"
-#include "access/nw_binding.h"
-#include "access/please_wait_dlg.h"
+#include "access/env/nw_binding.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "app/sheet_pages.h"
 #include "bench/round_trip.h"
-#include "config/config_prop_sheet.h"
-#include "netware/sheet_pages.h"
+#include "config/sheet/config_prop_sheet.h"
 #include "platform/nwapi/netsim_builder.h"
 #include "sim/mib/device_unit.h"
 #include "tests/config/sheet_wire_plan.h"

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "access/ether_talk_port_group.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/groups/ether_talk_port_group.h"
+#include "access/session/mib_settings.h"
 #include "bench/round_trip.h"
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "config/diagnostics_prop_sheet.h"
+#include "config/diagnostics/diagnostics_prop_sheet.h"
 #include "platform/core/qt_bridge.h"
 #include "sim/agent/agent_ber.h"
 #include "sim/mib/device_unit.h"

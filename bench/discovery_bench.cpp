@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "access/discovery_settings.h"
-#include "access/ip_search_list.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/ip_search_list.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
 #include "platform/core/wait.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/snmp_session.h"
-#include "access/snmp_target.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
+#include "access/session/snmp_target.h"
 #include "bench/round_trip.h"
-#include "config/multi_config_list.h"
+#include "config/multi/multi_config_list.h"
 #include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"
 

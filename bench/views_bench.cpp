@@ -21,10 +21,10 @@
 #include <filesystem>
 #include <string>
 
-#include "access/ip_search_list.h"
+#include "access/discovery/ip_search_list.h"
 #include "platform/registry/app_profile.h"
+#include "shell/frame/zedra32_view.h"
 #include "shell/views/view_manager.h"
-#include "shell/zedra32_view.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"
 

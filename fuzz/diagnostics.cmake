@@ -3,9 +3,9 @@
 # library, so the clang fuzz build compiles no pages.
 if(TARGET corvane_config)
   corvane_fuzz_target(pjl_reply FOLDER config
-    SOURCES pjl_reply_fuzz.cpp ${PROJECT_SOURCE_DIR}/config/pjl_request.cpp
+    SOURCES pjl_reply_fuzz.cpp ${PROJECT_SOURCE_DIR}/config/diagnostics/pjl_request.cpp
     LIBS corvane_platform_core MAX_LEN 4096)
   corvane_fuzz_target(tcp_conn_row FOLDER config
-    SOURCES tcp_conn_row_fuzz.cpp ${PROJECT_SOURCE_DIR}/config/network_status_text.cpp
+    SOURCES tcp_conn_row_fuzz.cpp ${PROJECT_SOURCE_DIR}/config/diagnostics/network_status_text.cpp
     LIBS corvane_access corvane_res MAX_LEN 4096)
 endif()

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "access/discovery_datagram.h"
-#include "access/ip_print_server.h"
-#include "access/please_wait_dlg.h"
+#include "access/discovery/discovery_datagram.h"
+#include "access/discovery/ip_print_server.h"
+#include "access/env/please_wait_dlg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CPleaseWaitDlg wait(0, TRUE);

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <string>
 
-#include "access/access_list.h"
+#include "access/env/access_list.h"
 #include "platform/registry/app_profile.h"
 #include "platform/registry/registry.h"
-#include "shell/legacy_import.h"
+#include "shell/dialogs/legacy_import.h"
 
 namespace {
 

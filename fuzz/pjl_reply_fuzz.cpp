@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/pjl_request.h"
+#include "config/diagnostics/pjl_request.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPjlReplyAssembly answer;

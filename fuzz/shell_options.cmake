@@ -2,7 +2,7 @@
 # It takes the import's sources rather than the whole shell (no windows to build).
 if(TARGET corvane_shell)
   corvane_fuzz_target(legacy_ini FOLDER shell
-    SOURCES legacy_ini_fuzz.cpp ${PROJECT_SOURCE_DIR}/shell/legacy_import.cpp
-            ${PROJECT_SOURCE_DIR}/shell/app_settings.cpp
+    SOURCES legacy_ini_fuzz.cpp ${PROJECT_SOURCE_DIR}/shell/dialogs/legacy_import.cpp
+            ${PROJECT_SOURCE_DIR}/shell/frame/app_settings.cpp
     LIBS corvane_shell_core corvane_platform_ui MAX_LEN 4096)
 endif()

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "access/spx_reply.h"
+#include "access/discovery/spx_reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

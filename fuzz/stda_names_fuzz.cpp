@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "netware/street_talk_name_model.h"
+#include "vines/street_talk_name_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

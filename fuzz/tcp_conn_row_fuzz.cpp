@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/network_status_text.h"
+#include "config/diagnostics/network_status_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<smiUINT32> ids(size / 4);

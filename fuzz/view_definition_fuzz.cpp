@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "access/ip_search_list.h"
+#include "access/discovery/ip_search_list.h"
 #include "shell/views/view_settings.h"
 
 namespace {

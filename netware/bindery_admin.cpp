@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "netware/print_server_files.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "netware/bindery_admin.h"
 #include "netware/netware_config.h"
 #include "netware/nw_message.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "netware/nw_list_sinks.h"
 #include "netware/nw_message.h"
 #include "netware/print_server_files.h"

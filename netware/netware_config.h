@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "access/nds_group.h"
-#include "access/netware_group.h"
-#include "access/netware_port_list_group.h"
-#include "config/netware_config_base.h"
+#include "access/nw_groups/nds_group.h"
+#include "access/nw_groups/netware_group.h"
+#include "access/nw_groups/netware_port_list_group.h"
+#include "config/sheet/netware_config_base.h"
 #include "netware/queue_assignment_list.h"
 
 class CNwTreeSink;

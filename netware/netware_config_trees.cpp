@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "access/nw_binding.h"
-#include "netware/nds_common.h"
+#include "access/env/nw_binding.h"
+#include "netware/nds/nds_common.h"
 #include "netware/netware_config.h"
-#include "netware/nw_wizard_common.h"
-#include "netware/nw_wizard_tree.h"
-#include "platform/ui/msgbox.h"
+#include "netware/wizard/nw_wizard_common.h"
+#include "netware/wizard/nw_wizard_tree.h"
+#include "platform/ui/windows/msgbox.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "netware/nw_list_sinks.h"
 
-#include "platform/ui/controls.h"
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/tree_ctrl.h"
 
 void CTreeCtrlSink::DeleteAll() { m_tree.DeleteAllItems(); }
 

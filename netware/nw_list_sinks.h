@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 class CTreeCtrl;
 class CComboBox;

@@ -1,7 +1,7 @@
 #include "netware/nw_message.h"
 
-#include "platform/ui/hooks.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/hooks.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 
 std::string FormatNetWareText(UINT id, const std::vector<std::string>& args);
 int NetWareMessageBox(UINT id, const std::vector<std::string>& args = {}, UINT type = MB_OK);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "access/error_report.h"
-#include "access/nw_binding.h"
+#include "access/env/error_report.h"
+#include "access/env/nw_binding.h"
 #include "netware/bindery_admin.h"
 #include "netware/netware_config.h"
 #include "netware/nw_message.h"

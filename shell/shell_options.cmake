@@ -3,10 +3,10 @@
 # a window.
 if(TARGET corvane_shell)
   target_sources(corvane_shell PRIVATE
-    ${CMAKE_CURRENT_SOURCE_DIR}/legacy_import.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/options_models.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/options_prop_sheet.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/search_dlgs.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/about_dlg.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/options_commands.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/legacy_import.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/options_models.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/options_prop_sheet.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/search_dlgs.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/about_dlg.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/commands/options_commands.cpp)
 endif()

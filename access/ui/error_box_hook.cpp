@@ -1,7 +1,7 @@
 #include "access/ui/error_box_hook.h"
 
-#include "access/error_report.h"
-#include "platform/ui/msgbox.h"
+#include "access/env/error_report.h"
+#include "platform/ui/windows/msgbox.h"
 
 void InstallErrorBoxHook() {
     // Owner 0: the framework takes the main window, else the active one.

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "access/network_info_dlg_model.h"
-#include "platform/ui/dialog_layout.h"
+#include "access/env/network_info_dlg_model.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
 CNetworkInfoDlg::CNetworkInfoDlg(CWnd* pParent, const CNetworkInfo& info)

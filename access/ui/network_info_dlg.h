@@ -2,8 +2,8 @@
 // The Network Information dialog: read-only lines of the network environment
 // with OK. Its texts come from CNetworkInfoDlgModel.
 
-#include "access/network_info.h"
-#include "platform/ui/dialog.h"
+#include "access/env/network_info.h"
+#include "platform/ui/windows/dialog.h"
 
 class CNetworkInfoDlg : public CDialog {
 public:

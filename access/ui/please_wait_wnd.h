@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "access/please_wait_dlg.h"
-#include "platform/ui/dialog.h"
+#include "access/env/please_wait_dlg.h"
+#include "platform/ui/windows/dialog.h"
 
 class CProgressText;
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <strings.h>
 
-#include "access/error_report.h"
-#include "access/network_info.h"
-#include "access/print_server.h"
-#include "access/search_list.h"
+#include "access/discovery/print_server.h"
+#include "access/discovery/search_list.h"
+#include "access/env/error_report.h"
+#include "access/env/network_info.h"
 #include "res/string_table.h"
 #include "shell/views/shell_text.h"
 #include "shell/views/view_types.h"

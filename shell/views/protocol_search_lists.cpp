@@ -1,7 +1,7 @@
 #include "shell/views/protocol_search_lists.h"
 
-#include "access/netware_search_list.h"
-#include "access/serial_search_list.h"
+#include "access/discovery/netware_search_list.h"
+#include "access/discovery/serial_search_list.h"
 #include "shell/views/search_list_factory.h"
 #include "shell/views/view_node.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <mutex>
 
-#include "access/ip_search_list.h"
+#include "access/discovery/ip_search_list.h"
 #include "shell/views/view_node.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <strings.h>
 
-#include "access/discovery_settings.h"
-#include "access/error_report.h"
-#include "access/nw_binding.h"
-#include "access/spx_print_server.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/spx_print_server.h"
+#include "access/env/error_report.h"
+#include "access/env/nw_binding.h"
 #include "platform/registry/folders.h"
 #include "res/string_table.h"
 #include "shell/views/shell_text.h"

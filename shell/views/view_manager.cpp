@@ -1,7 +1,7 @@
 #include "shell/views/view_manager.h"
 
-#include "access/print_server.h"
-#include "access/search_list.h"
+#include "access/discovery/print_server.h"
+#include "access/discovery/search_list.h"
 #include "shell/views/search_list_factory.h"
 
 CViewManager::CViewManager() {

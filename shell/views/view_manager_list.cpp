@@ -5,11 +5,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "access/error_report.h"
-#include "access/match_wildcard.h"
-#include "access/please_wait_dlg.h"
-#include "access/print_server.h"
-#include "access/search_list.h"
+#include "access/discovery/match_wildcard.h"
+#include "access/discovery/print_server.h"
+#include "access/discovery/search_list.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "platform/net/winsock.h"
 #include "res/message_ids.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "access/search_list.h"
+#include "access/discovery/search_list.h"
 #include "platform/registry/app_profile.h"
 #include "res/string_ids_views.h"
 #include "res/string_table.h"

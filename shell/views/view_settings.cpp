@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "access/search_list.h"
+#include "access/discovery/search_list.h"
 #include "platform/registry/app_profile.h"
 #include "shell/views/search_list_factory.h"
 #include "shell/views/view_node.h"

@@ -1,6 +1,6 @@
 #include "shell/views/view_types.h"
 
-#include "access/network_info.h"
+#include "access/env/network_info.h"
 #include "res/string_ids_shell.h"
 #include "shell/views/view_node.h"
 

@@ -2,7 +2,7 @@
 // What a view's Type stands for, in one table: the network-environment flag
 // its protocol needs, the protocol's name and the status bar's protocol
 // text. The protocol's device-access section is AccessSectionOf's
-// (access/access_list.h).
+// (access/env/access_list.h).
 
 #include "platform/core/types.h"
 

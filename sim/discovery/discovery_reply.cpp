@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "access/community_scramble.h"
+#include "access/env/community_scramble.h"
 
 namespace sim {
 

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <map>
 
-#include "access/community_scramble.h"
-#include "access/spx_models.h"
+#include "access/discovery/spx_models.h"
+#include "access/env/community_scramble.h"
 #include "platform/nwapi/netsim_builder.h"
 
 namespace sim {

@@ -7,7 +7,7 @@
 //
 // The SPX replies are written here from the reply tables on their own; only
 // the command letters, the community scrambling and the model table are
-// shared with the program (access/spx_models.h, access/community_scramble.h).
+// shared with the program (access/discovery/spx_models.h, access/env/community_scramble.h).
 
 #include <atomic>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "access/access_list.h"
+#include "access/env/access_list.h"
 
 #include <gtest/gtest.h>
 
-#include "access/match_wildcard.h"
+#include "access/discovery/match_wildcard.h"
 #include "platform/registry/app_profile.h"
 
 namespace {

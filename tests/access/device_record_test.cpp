@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "access/community_scramble.h"
-#include "access/discovery_datagram.h"
-#include "access/discovery_settings.h"
-#include "access/error_report.h"
-#include "access/ip_print_server.h"
-#include "access/please_wait_dlg.h"
+#include "access/discovery/discovery_datagram.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/ip_print_server.h"
+#include "access/env/community_scramble.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
 #include "tests/access/reply_builder.h"
 
 namespace {

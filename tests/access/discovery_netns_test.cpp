@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "access/discovery_settings.h"
-#include "access/ip_search_list.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/ip_search_list.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/wait.h"
 #include "platform/net/send_guard.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "access/discovery_datagram.h"
+#include "access/discovery/discovery_datagram.h"
 #include "tests/access/search_fixture.h"
 #include "tests/support/loopback.h"
 

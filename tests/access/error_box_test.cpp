@@ -3,10 +3,10 @@
 #include <atomic>
 #include <thread>
 
-#include "access/error_report.h"
+#include "access/env/error_report.h"
 #include "access/ui/error_box_hook.h"
 #include "platform/core/wait.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
 
 namespace {
 

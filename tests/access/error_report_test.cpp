@@ -1,4 +1,4 @@
-#include "access/error_report.h"
+#include "access/env/error_report.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include "platform/core/message_queue.h"
 #include "platform/core/wait.h"
 #include "platform/registry/app_profile.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/windows/ui_types.h"
 #include "tests/support/scratch.h"
 
 namespace {

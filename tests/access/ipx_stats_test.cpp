@@ -1,7 +1,7 @@
 // The IPX statistics group against a simulated unit: its level, and the
 // counters as "%li" whether the device answers INTEGER or Counter32.
 
-#include "access/ipx_stats_group.h"
+#include "access/nw_groups/ipx_stats_group.h"
 #include "tests/access/mib_sim_fixture.h"
 
 namespace {

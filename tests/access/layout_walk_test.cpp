@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "access/network_info.h"
-#include "access/please_wait_dlg.h"
+#include "access/env/network_info.h"
+#include "access/env/please_wait_dlg.h"
 #include "access/ui/network_info_dlg.h"
 #include "access/ui/please_wait_wnd.h"
-#include "platform/ui/layout_walk.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "res/resource_ids.h"
 
 namespace {

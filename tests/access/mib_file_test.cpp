@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
-#include "access/community_group.h"
-#include "access/ipx_trap_dest_group.h"
-#include "access/ports_group.h"
-#include "access/tcp_ip_group.h"
-#include "access/token_ring_group.h"
+#include "access/groups/community_group.h"
+#include "access/groups/ports_group.h"
+#include "access/groups/tcp_ip_group.h"
+#include "access/groups/token_ring_group.h"
+#include "access/nw_groups/ipx_trap_dest_group.h"
 #include "platform/registry/private_profile.h"
 #include "res/string_ids_mib.h"
 #include "tests/access/mib_sim_fixture.h"

@@ -2,8 +2,8 @@
 // back with net-snmp's own tools: the system group, ifSpeed, a Set of
 // sysContact, GetNext, and noSuchName for the private MIB it does not have.
 
-#include "access/system_group.h"
-#include "access/system_info_group.h"
+#include "access/groups/system_group.h"
+#include "access/groups/system_info_group.h"
 #include "tests/access/snmpd_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <arpa/inet.h>
 
-#include "access/discovery_settings.h"
-#include "access/ip_print_server.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/ip_print_server.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/access/reply_builder.h"
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/snmp_session.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
 #include "sim/agent/agent_ber.h"
 #include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"

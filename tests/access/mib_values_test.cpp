@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "access/community_group.h"
-#include "access/mib_settings.h"
-#include "access/port_entry_group.h"
-#include "access/protocol_enable_group.h"
-#include "access/system_info_group.h"
-#include "access/tcp_ip_group.h"
-#include "access/token_ring_group.h"
+#include "access/groups/community_group.h"
+#include "access/groups/port_entry_group.h"
+#include "access/groups/protocol_enable_group.h"
+#include "access/groups/system_info_group.h"
+#include "access/groups/tcp_ip_group.h"
+#include "access/groups/token_ring_group.h"
+#include "access/session/mib_settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "access/nds_group.h"
+#include "access/nw_groups/nds_group.h"
 #include "tests/access/snmpd_fixture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "access/nds_group.h"
-#include "access/netware_group.h"
-#include "access/netware_port_list_group.h"
+#include "access/nw_groups/nds_group.h"
+#include "access/nw_groups/netware_group.h"
+#include "access/nw_groups/netware_port_list_group.h"
 #include "platform/registry/private_profile.h"
 #include "res/string_ids_mib.h"
 #include "tests/access/mib_sim_fixture.h"

@@ -5,17 +5,17 @@
 
 #include <thread>
 
-#include "access/discovery_settings.h"
-#include "access/netware_search_list.h"
-#include "access/please_wait_dlg.h"
-#include "access/spx_print_server.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/netware_search_list.h"
+#include "access/discovery/spx_print_server.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_hub.h"
 #include "sim/links/ipx_link.h"
 #include "snmp/winsnmp.h"
 #include "tests/access/search_fixture.h"
-#include "tests/support/nwsim_fixture.h"
 #include "tests/support/loopback.h"
+#include "tests/support/nwsim_fixture.h"
 
 using testdiscovery::MainFrame;
 

@@ -4,8 +4,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include "access/network_info_dlg_model.h"
-#include "platform/ui/scripted_hooks.h"
+#include "access/env/network_info_dlg_model.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "res/resource_ids.h"
 
 namespace {

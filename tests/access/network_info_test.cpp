@@ -2,7 +2,7 @@
 // libraries, and with CORVANE_NWAPI / CORVANE_VNSAPI naming the small test
 // libraries (NETINFO_TEST_CLIENTS).
 
-#include "access/network_info.h"
+#include "access/env/network_info.h"
 
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
@@ -13,9 +13,9 @@
 #include <mutex>
 #include <vector>
 
-#include "access/error_report.h"
-#include "access/network_info_dlg_model.h"
-#include "access/nw_binding.h"
+#include "access/env/error_report.h"
+#include "access/env/network_info_dlg_model.h"
+#include "access/env/nw_binding.h"
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_endpoint.h"
 #include "platform/ipx/ipx_hub.h"

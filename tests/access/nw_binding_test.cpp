@@ -2,7 +2,7 @@
 // with a library that lacks ordinal 1, and with one that has it. The module
 // is process-wide and never unloaded, so each case is its own test program
 // (NW_BINDING_CASE), pointed at its library by CORVANE_NWAPI.
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 
 #include <gtest/gtest.h>
 

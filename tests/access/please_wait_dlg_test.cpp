@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "access/please_wait_dlg.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
 #include "res/message_ids.h"

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include "access/please_wait_dlg.h"
+#include "access/env/please_wait_dlg.h"
 #include "access/ui/please_wait_wnd.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/windows/dialog.h"
 
 namespace {
 

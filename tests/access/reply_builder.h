@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "access/community_scramble.h"
+#include "access/env/community_scramble.h"
 
 namespace testreply {
 

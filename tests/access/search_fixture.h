@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "access/discovery_settings.h"
-#include "access/ip_search_list.h"
-#include "access/print_server.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/ip_search_list.h"
+#include "access/discovery/print_server.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
 #include "platform/core/wait.h"

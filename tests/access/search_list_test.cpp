@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "access/ip_print_server.h"
-#include "access/ip_search_list.h"
+#include "access/discovery/ip_print_server.h"
+#include "access/discovery/ip_search_list.h"
 #include "tests/access/reply_builder.h"
 
 namespace {

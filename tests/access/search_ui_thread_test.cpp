@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "access/ip_search_list.h"
+#include "access/discovery/ip_search_list.h"
 #include "platform/core/qt_bridge.h"
 #include "tests/access/search_fixture.h"
 #include "tests/support/loopback.h"

@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "access/please_wait_dlg.h"
-#include "access/serial_print_server.h"
-#include "access/serial_search_list.h"
+#include "access/discovery/serial_print_server.h"
+#include "access/discovery/serial_search_list.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/serial/comm_port.h"
 #include "sim/links/serial_link.h"
 #include "snmp/winsnmp.h"

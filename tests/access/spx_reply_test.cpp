@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "access/community_scramble.h"
-#include "access/ipx_socket.h"
-#include "access/spx_reply.h"
+#include "access/discovery/ipx_socket.h"
+#include "access/discovery/spx_reply.h"
+#include "access/env/community_scramble.h"
 
 namespace {
 

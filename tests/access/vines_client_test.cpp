@@ -1,7 +1,7 @@
 // CVinesClient over a small test library whose controls set the logged-in
 // user and count the calls. CORVANE_VNSAPI names the complete library; the
 // variant without one name sits in VNSTEST_PARTIAL.
-#include "access/vines_client.h"
+#include "access/env/vines_client.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

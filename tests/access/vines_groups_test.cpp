@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "access/vines_group.h"
+#include "access/nw_groups/vines_group.h"
 #include "platform/registry/private_profile.h"
 #include "res/string_ids_mib.h"
 #include "tests/access/mib_sim_fixture.h"

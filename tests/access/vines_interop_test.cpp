@@ -3,7 +3,7 @@
 // it writes (login, password last, then a table row) net-snmp's own snmpget
 // reads back.
 
-#include "access/vines_group.h"
+#include "access/nw_groups/vines_group.h"
 #include "tests/access/snmpd_fixture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <QTest>
 
-#include "config/adv_tcp_ip_dlg.h"
-#include "config/tcp_ip_page_model.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/scripted_hooks.h"
-#include "platform/ui/user_input.h"
+#include "config/dialogs/adv_tcp_ip_dlg.h"
+#include "config/pages/tcp_ip_page_model.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/resource_ids.h"
 
 namespace {

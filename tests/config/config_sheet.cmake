@@ -26,7 +26,7 @@ corvane_test(config_sheet_layout_walk_test FOLDER config TIER gui
 if(TARGET corvane_netware AND TARGET corvane_netsim AND TARGET corvane_nwapi)
   corvane_test(config_sheet_order_test FOLDER config TIER e2e
     SOURCES sheet_order_test.cpp
-    LIBS corvane_netware corvane_config corvane_netsim corvane_sim corvane_ui_testing
+    LIBS corvane_sheet_pages corvane_config corvane_netsim corvane_sim corvane_ui_testing
     GUI)
   add_dependencies(config_sheet_order_test corvane_nwapi)
   set_property(TEST config_sheet_order_test APPEND PROPERTY ENVIRONMENT

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "access/error_report.h"
-#include "access/tcp_ip_group.h"
-#include "config/config_pause.h"
-#include "config/config_prop_sheet.h"
-#include "platform/ui/scripted_hooks.h"
+#include "access/env/error_report.h"
+#include "access/groups/tcp_ip_group.h"
+#include "config/sheet/config_pause.h"
+#include "config/sheet/config_prop_sheet.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "res/resource_ids.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/config/sheet_fakes.h"

@@ -9,16 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "access/ether_talk_group.h"
-#include "access/lan_manager_group.h"
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/snmp_session.h"
-#include "access/tcp_ip_group.h"
-#include "access/vines_group.h"
-#include "config/network_status_model.h"
-#include "config/network_status_text.h"
-#include "config/pjl_page_model.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/groups/ether_talk_group.h"
+#include "access/groups/lan_manager_group.h"
+#include "access/groups/tcp_ip_group.h"
+#include "access/nw_groups/vines_group.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
+#include "config/diagnostics/network_status_model.h"
+#include "config/diagnostics/network_status_text.h"
+#include "config/diagnostics/pjl_page_model.h"
 #include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"
 

@@ -14,11 +14,11 @@
 #include <sstream>
 #include <string>
 
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/snmp_session.h"
-#include "config/network_status_text.h"
-#include "config/status_page_models.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
+#include "config/diagnostics/network_status_text.h"
+#include "config/diagnostics/status_page_models.h"
 #include "tests/snmp/peer_process.h"
 #include "tests/support/loopback.h"
 #include "tests/support/scratch.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "access/mib_settings.h"
-#include "config/pjl_page_model.h"
-#include "platform/ui/hooks.h"
+#include "access/session/mib_settings.h"
+#include "config/diagnostics/pjl_page_model.h"
+#include "platform/ui/windows/hooks.h"
 #include "sim/mib/device_unit.h"
 #include "sim/pjl/pjl_responder.h"
 #include "tests/support/loopback.h"

@@ -11,17 +11,17 @@
 #include <memory>
 #include <string>
 
-#include "access/error_report.h"
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "config/diagnostics_prop_sheet.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "config/diagnostics/diagnostics_prop_sheet.h"
 #include "platform/ipx/hub_protocol.h"
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_hub.h"
 #include "platform/net/winsock.h"
 #include "platform/serial/comm_port.h"
-#include "platform/ui/layout_walk.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "sim/links/ipx_link.h"
 #include "sim/links/serial_link.h"
 #include "sim/mib/device_unit.h"

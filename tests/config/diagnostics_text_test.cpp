@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "config/network_status_text.h"
-#include "config/pjl_request.h"
-#include "config/status_report.h"
+#include "config/diagnostics/network_status_text.h"
+#include "config/diagnostics/pjl_request.h"
+#include "config/diagnostics/status_report.h"
 #include "tests/support/scratch.h"
 
 namespace {

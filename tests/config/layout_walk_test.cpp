@@ -3,19 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "access/snmp_session.h"
-#include "config/config_prop_sheet.h"
-#include "config/config_sheet_factories.h"
-#include "config/enter_ip_address_dlg.h"
-#include "config/ether_talk_page.h"
-#include "config/output_port_page.h"
-#include "config/protocols_page.h"
-#include "config/reset_dlg.h"
-#include "config/serial_port_settings_dlg.h"
-#include "config/setup_unlisted_ip_dlg.h"
-#include "config/token_ring_page.h"
-#include "platform/ui/layout_walk.h"
-#include "platform/ui/scripted_hooks.h"
+#include "access/session/snmp_session.h"
+#include "config/dialogs/enter_ip_address_dlg.h"
+#include "config/dialogs/reset_dlg.h"
+#include "config/dialogs/serial_port_settings_dlg.h"
+#include "config/dialogs/setup_unlisted_ip_dlg.h"
+#include "config/pages/ether_talk_page.h"
+#include "config/pages/output_port_page.h"
+#include "config/pages/protocols_page.h"
+#include "config/pages/token_ring_page.h"
+#include "config/sheet/config_prop_sheet.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/access/mib_sim_fixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/snmp_session.h"
-#include "config/multi_config_list.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "access/session/snmp_session.h"
+#include "config/multi/multi_config_list.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/snmp/peer_process.h"
 #include "tests/support/loopback.h"

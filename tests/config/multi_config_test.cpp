@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "config/multi_config_list.h"
-#include "config/multi_config_log.h"
-#include "config/multi_config_model.h"
+#include "config/multi/multi_config_list.h"
+#include "config/multi/multi_config_log.h"
+#include "config/multi/multi_config_model.h"
 #include "platform/registry/folders.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/support/scratch.h"
 

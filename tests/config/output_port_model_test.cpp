@@ -1,8 +1,8 @@
 // The Output Port page's and the serial settings dialog's rules, driven as the
 // user drives them, against simulated units whose ports differ by profile.
 
-#include "config/output_port_model.h"
-#include "config/serial_port_settings_model.h"
+#include "config/dialogs/serial_port_settings_model.h"
+#include "config/pages/output_port_model.h"
 #include "tests/config/page_model_fixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "config/change_password_dlg.h"
-#include "config/device_page.h"
-#include "config/item_check_list_box.h"
-#include "config/netware_config_base.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/property_sheet.h"
-#include "platform/ui/scripted_hooks.h"
+#include "config/dialogs/change_password_dlg.h"
+#include "config/dialogs/item_check_list_box.h"
+#include "config/sheet/device_page.h"
+#include "config/sheet/netware_config_base.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/property_sheet.h"
 #include "res/resource_ids.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "access/error_report.h"
+#include "access/env/error_report.h"
 #include "res/string_table.h"
 #include "tests/access/mib_sim_fixture.h"
 

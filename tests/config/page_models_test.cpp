@@ -6,15 +6,15 @@
 
 #include <cstring>
 
-#include "access/protocol_list_group.h"
-#include "access/spx_print_server.h"
-#include "access/system_group.h"
-#include "config/adv_tcp_ip_model.h"
-#include "config/community_prompt.h"
-#include "config/snmp_page_model.h"
-#include "config/snmp_traps_page_model.h"
-#include "config/tcp_ip_page_model.h"
-#include "platform/ui/ui_types.h"
+#include "access/discovery/spx_print_server.h"
+#include "access/groups/protocol_list_group.h"
+#include "access/groups/system_group.h"
+#include "config/dialogs/adv_tcp_ip_model.h"
+#include "config/dialogs/community_prompt.h"
+#include "config/pages/snmp_page_model.h"
+#include "config/pages/snmp_traps_page_model.h"
+#include "config/pages/tcp_ip_page_model.h"
+#include "platform/ui/windows/ui_types.h"
 #include "tests/access/mib_sim_fixture.h"
 
 namespace {

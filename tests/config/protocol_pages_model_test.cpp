@@ -1,9 +1,9 @@
 // The Protocols, EtherTalk and Token Ring pages' rules, driven as the user
 // drives them, against simulated units.
 
-#include "config/ether_talk_model.h"
-#include "config/protocols_model.h"
-#include "config/token_ring_model.h"
+#include "config/pages/ether_talk_model.h"
+#include "config/pages/protocols_model.h"
+#include "config/pages/token_ring_model.h"
 #include "tests/config/page_model_fixture.h"
 
 namespace {

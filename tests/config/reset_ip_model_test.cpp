@@ -4,14 +4,14 @@
 #include <chrono>
 #include <thread>
 
-#include "access/discovery_datagram.h"
-#include "access/discovery_settings.h"
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "config/config_pause.h"
-#include "config/enter_ip_address_model.h"
-#include "config/reset_dlg_model.h"
-#include "config/setup_unlisted_ip_model.h"
+#include "access/discovery/discovery_datagram.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "config/dialogs/enter_ip_address_model.h"
+#include "config/dialogs/reset_dlg_model.h"
+#include "config/dialogs/setup_unlisted_ip_model.h"
+#include "config/sheet/config_pause.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
 #include "platform/net/winsock.h"

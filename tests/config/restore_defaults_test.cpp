@@ -2,11 +2,11 @@
 // restore switch, and a part's switch restores that part alone on the unit,
 // while the command group's restore-all switch restores everything.
 
-#include "access/device_command_group.h"
-#include "access/ports_group.h"
-#include "access/protocol_list_group.h"
-#include "access/restore_defaults_group.h"
-#include "access/tcp_ip_group.h"
+#include "access/groups/device_command_group.h"
+#include "access/groups/ports_group.h"
+#include "access/groups/protocol_list_group.h"
+#include "access/groups/restore_defaults_group.h"
+#include "access/groups/tcp_ip_group.h"
 #include "tests/access/mib_sim_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/config_sheet_factories.h"
+#include "config/sheet/config_sheet_factories.h"
 
 struct CCallLog {
     std::vector<std::string> calls;

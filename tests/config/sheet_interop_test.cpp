@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "access/error_report.h"
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "config/config_prop_sheet.h"
+#include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
+#include "config/sheet/config_prop_sheet.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/snmp/peer_process.h"
 #include "tests/support/loopback.h"

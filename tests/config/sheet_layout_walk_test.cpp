@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "access/protocol_list_group.h"
-#include "config/adv_tcp_ip_dlg.h"
-#include "config/change_password_dlg.h"
-#include "config/community_dlg.h"
-#include "config/snmp_page.h"
-#include "config/snmp_traps_page.h"
-#include "config/tcp_ip_page.h"
-#include "config/trap_dest_dlg.h"
-#include "config/write_only_info_dlg.h"
-#include "platform/ui/layout_walk.h"
-#include "platform/ui/scripted_hooks.h"
+#include "access/groups/protocol_list_group.h"
+#include "config/dialogs/adv_tcp_ip_dlg.h"
+#include "config/dialogs/change_password_dlg.h"
+#include "config/dialogs/community_dlg.h"
+#include "config/dialogs/trap_dest_dlg.h"
+#include "config/dialogs/write_only_info_dlg.h"
+#include "config/pages/snmp_page.h"
+#include "config/pages/snmp_traps_page.h"
+#include "config/pages/tcp_ip_page.h"
+#include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/scripted_hooks.h"
 
 namespace {
 

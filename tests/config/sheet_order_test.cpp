@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "config/config_pause.h"
-#include "config/config_prop_sheet.h"
-#include "config/config_sheet_factories.h"
-#include "netware/sheet_pages.h"
-#include "platform/ui/scripted_hooks.h"
+#include "app/sheet_pages.h"
+#include "config/sheet/config_pause.h"
+#include "config/sheet/config_prop_sheet.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "res/resource_ids.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/config/sheet_wire_plan.h"

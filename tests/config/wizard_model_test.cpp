@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "access/ether_talk_port_group.h"
-#include "access/protocol_enable_group.h"
-#include "access/protocol_list_group.h"
-#include "access/tcp_ip_group.h"
-#include "config/wz_ether_talk_model.h"
-#include "config/wz_protocol_model.h"
-#include "config/wz_tcp_ip_model.h"
+#include "access/groups/ether_talk_port_group.h"
+#include "access/groups/protocol_enable_group.h"
+#include "access/groups/protocol_list_group.h"
+#include "access/groups/tcp_ip_group.h"
+#include "config/wizard/wz_ether_talk_model.h"
+#include "config/wizard/wz_protocol_model.h"
+#include "config/wizard/wz_tcp_ip_model.h"
 #include "res/resource_ids.h"
 #include "tests/access/mib_sim_fixture.h"
 

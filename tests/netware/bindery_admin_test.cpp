@@ -1,7 +1,7 @@
 // Creating queues and print servers in the bindery, with their members and
 // rights, and the roll-back of a creation that fails half-way.
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "netware/bindery_admin.h"
 #include "tests/netware/netware_world.h"
 #include "tests/support/nwsim_fixture.h"

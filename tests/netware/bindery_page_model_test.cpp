@@ -4,12 +4,12 @@
 // data through ">>", Reassign Port, "<<", Create and Delete, the name checks
 // and the password question.
 
-#include "access/error_report.h"
-#include "netware/create_queue_model.h"
-#include "netware/netware_bindery_model.h"
-#include "netware/netware_name_edit.h"
-#include "netware/queue_output_port_model.h"
-#include "platform/ui/scripted_hooks.h"
+#include "access/env/error_report.h"
+#include "netware/pages/create_queue_model.h"
+#include "netware/pages/netware_bindery_model.h"
+#include "netware/pages/netware_name_edit.h"
+#include "netware/pages/queue_output_port_model.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/netware/netware_unit_fixture.h"
 
 using namespace nwtest;

@@ -6,10 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "netware/create_nds_object_dlg.h"
+#include "netware/nds/create_nds_object_dlg.h"
+#include "netware/nds/nds_print_server_model.h"
+#include "netware/nds/select_nds_object_model.h"
 #include "netware/netware_config.h"
-#include "netware/nds_print_server_model.h"
-#include "netware/select_nds_object_model.h"
 #include "res/string_ids_nds.h"
 #include "res/string_ids_netware.h"
 #include "tests/netware/nds_test_fixture.h"

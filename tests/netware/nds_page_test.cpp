@@ -2,9 +2,9 @@
 // states and their messages, the printer of a port, what the two object
 // dialogs' results change, and what Apply writes to the directory.
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
+#include "netware/nds/nds_page_model.h"
 #include "netware/netware_config.h"
-#include "netware/nds_page_model.h"
 #include "res/string_ids_nds.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/netware/nds_test_fixture.h"

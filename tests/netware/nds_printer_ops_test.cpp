@@ -1,10 +1,10 @@
 // What Save of the printer-object dialog writes into the seeded directory
 // and the bindery behind it, step by step.
 
-#include "access/nw_binding.h"
-#include "netware/nds_common.h"
-#include "netware/nds_printer_model.h"
-#include "netware/nds_printer_ops.h"
+#include "access/env/nw_binding.h"
+#include "netware/nds/nds_common.h"
+#include "netware/nds/nds_printer_model.h"
+#include "netware/nds/nds_printer_ops.h"
 #include "res/string_ids_nds.h"
 #include "tests/netware/nds_test_fixture.h"
 

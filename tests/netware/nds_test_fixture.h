@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/support/nds_world.h"
 #include "tests/support/nwsim_fixture.h"
 

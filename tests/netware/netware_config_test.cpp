@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "config/config_sheet_factories.h"
-#include "config/network_status_model.h"
+#include "config/diagnostics/network_status_model.h"
+#include "config/sheet/config_sheet_factories.h"
 #include "netware/netware_config.h"
 #include "netware/nw_list_sinks.h"
 #include "netware/nw_tree_state.h"
 #include "platform/netpath/network_file.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "res/string_ids_netware.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/netware/netware_unit_fixture.h"

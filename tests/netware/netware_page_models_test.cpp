@@ -5,10 +5,10 @@
 
 #include <set>
 
-#include "netware/adv_netware_model.h"
-#include "netware/font_queue_models.h"
-#include "netware/netware_page_model.h"
-#include "platform/ui/scripted_hooks.h"
+#include "netware/pages/adv_netware_model.h"
+#include "netware/pages/font_queue_models.h"
+#include "netware/pages/netware_page_model.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/netware/netware_unit_fixture.h"
 
 using namespace nwtest;

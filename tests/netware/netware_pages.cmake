@@ -1,7 +1,7 @@
 # The NetWare and NetWare Bindery pages and their dialogs.
 corvane_test(netware_page_models_test FOLDER netware TIER e2e
   SOURCES netware_page_models_test.cpp bindery_page_model_test.cpp
-  LIBS corvane_netware corvane_netsim corvane_sim corvane_ui_testing)
+  LIBS corvane_sheet_pages corvane_netsim corvane_sim corvane_ui_testing)
 target_compile_definitions(netware_page_models_test PRIVATE
   NW_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data/netware_files")
 add_dependencies(netware_page_models_test corvane_nwapi)
@@ -10,7 +10,7 @@ set_property(TEST netware_page_models_test APPEND PROPERTY ENVIRONMENT ${nw_stan
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 corvane_test(netware_pages_gui_test FOLDER netware TIER gui GUI
   SOURCES netware_pages_gui_test.cpp netware_sheet_flows_test.cpp
-  LIBS corvane_netware corvane_netsim corvane_sim corvane_ui_testing Qt6::Test)
+  LIBS corvane_sheet_pages corvane_netsim corvane_sim corvane_ui_testing Qt6::Test)
 target_compile_definitions(netware_pages_gui_test PRIVATE
   NW_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data/netware_files")
 add_dependencies(netware_pages_gui_test corvane_nwapi)
@@ -20,7 +20,7 @@ set_property(TEST netware_pages_gui_test APPEND PROPERTY ENVIRONMENT ${nw_standi
 # in test-artefacts/netware. Without xvfb-run the test runs offscreen and skips.
 add_executable(netware_screenshot_test netware_screenshot_test.cpp)
 target_compile_options(netware_screenshot_test PRIVATE ${CORVANE_WARNINGS})
-target_link_libraries(netware_screenshot_test PRIVATE corvane_netware corvane_netsim corvane_sim corvane_ui_testing
+target_link_libraries(netware_screenshot_test PRIVATE corvane_sheet_pages corvane_netsim corvane_sim corvane_ui_testing
                       corvane_test_main_qt)
 target_compile_definitions(netware_screenshot_test PRIVATE
   NW_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data/netware_files")

@@ -4,12 +4,12 @@
 // values, the bindery and the print-server files afterwards), and the layout
 // walk over both pages and their dialogs.
 
-#include "netware/adv_netware_dlg.h"
-#include "netware/create_queue_dlg.h"
-#include "netware/font_download_queues_dlg.h"
-#include "netware/queue_output_port_dlg.h"
-#include "netware/select_font_queue_dlg.h"
-#include "platform/ui/layout_walk.h"
+#include "netware/pages/adv_netware_dlg.h"
+#include "netware/pages/create_queue_dlg.h"
+#include "netware/pages/font_download_queues_dlg.h"
+#include "netware/pages/queue_output_port_dlg.h"
+#include "netware/pages/select_font_queue_dlg.h"
+#include "platform/ui/testing/layout_walk.h"
 #include "tests/netware/netware_sheet_fixture.h"
 
 using namespace nwtest;

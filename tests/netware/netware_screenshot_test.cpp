@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "config/config_pause.h"
-#include "config/config_prop_sheet.h"
-#include "config/config_sheet_factories.h"
-#include "netware/netware_bindery_page.h"
-#include "netware/netware_page.h"
-#include "platform/ui/scripted_hooks.h"
+#include "config/sheet/config_pause.h"
+#include "config/sheet/config_prop_sheet.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "netware/pages/netware_bindery_page.h"
+#include "netware/pages/netware_page.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/netware/netware_unit_fixture.h"
 
 using namespace nwtest;

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "config/config_pause.h"
-#include "config/config_prop_sheet.h"
-#include "config/config_sheet_factories.h"
-#include "netware/netware_bindery_page.h"
-#include "netware/netware_page.h"
-#include "netware/sheet_pages.h"
-#include "platform/ui/scripted_hooks.h"
-#include "platform/ui/tree_ctrl.h"
+#include "app/sheet_pages.h"
+#include "config/sheet/config_pause.h"
+#include "config/sheet/config_prop_sheet.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "netware/pages/netware_bindery_page.h"
+#include "netware/pages/netware_page.h"
+#include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "res/resource_ids.h"
 #include "tests/netware/netware_unit_fixture.h"
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "netware/nds_name_parts.h"
+#include "netware/nds/nds_name_parts.h"
 #include "netware/netware_config.h"
-#include "netware/nw_wizard_common.h"
-#include "netware/nw_wizard_dialogs.h"
-#include "netware/nw_wizard_tree.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/tree_ctrl.h"
+#include "netware/wizard/nw_wizard_common.h"
+#include "netware/wizard/nw_wizard_dialogs.h"
+#include "netware/wizard/nw_wizard_tree.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/tree_ctrl.h"
 #include "res/string_ids_netware.h"
 #include "res/string_ids_nwwizard.h"
 #include "tests/netware/netware_world.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "netware/netware_config.h"
-#include "netware/nw_wizard_dialogs.h"
-#include "netware/wz_netware_dlg.h"
-#include "platform/ui/layout_walk.h"
-#include "platform/ui/scripted_hooks.h"
+#include "netware/wizard/nw_wizard_dialogs.h"
+#include "netware/wizard/wz_netware_dlg.h"
+#include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/scripted_hooks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "netware/netware_config.h"
-#include "netware/nw_wizard_tree.h"
+#include "netware/wizard/nw_wizard_tree.h"
 #include "tests/netware/netware_world.h"
 #include "tests/netware/nw_wizard_world.h"
 

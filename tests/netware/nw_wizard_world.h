@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "netware/netware_config.h"
-#include "platform/ui/scripted_hooks.h"
-#include "netware/nw_wizard_tree.h"
+#include "netware/wizard/nw_wizard_tree.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/netware/nds_test_fixture.h"
 
 namespace wztest {

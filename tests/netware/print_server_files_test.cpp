@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "netware/print_server_files.h"
 #include "tests/netware/netware_world.h"
 #include "tests/support/nwsim_fixture.h"

@@ -8,18 +8,18 @@
 
 #include <thread>
 
-#include "config/config_pause.h"
-#include "config/config_sheet_factories.h"
-#include "config/wz_wizard_sheet.h"
-#include "netware/nw_wizard_dialogs.h"
-#include "netware/wz_netware_dlg.h"
+#include "config/sheet/config_pause.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "config/wizard/wz_wizard_sheet.h"
+#include "netware/wizard/nw_wizard_dialogs.h"
+#include "netware/wizard/wz_netware_dlg.h"
 #include <QAction>
 #include <QMenu>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/bars/menu.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/tree_ctrl.h"
 #include "res/resource_ids.h"
 #include "res/string_ids_nwwizard.h"
 #include "tests/access/mib_sim_fixture.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "netware/netware_config.h"
-#include "netware/nw_wizard_dialogs.h"
-#include "platform/ui/controls.h"
-#include "netware/wz_netware_model.h"
+#include "netware/wizard/nw_wizard_dialogs.h"
+#include "netware/wizard/wz_netware_model.h"
+#include "platform/ui/controls/controls.h"
 #include "res/string_ids_netware.h"
 #include "res/string_ids_nwwizard.h"
 #include "tests/access/mib_sim_fixture.h"

@@ -129,7 +129,7 @@ void ScanFile(const fs::path& file, Uses& uses) {
 TEST(StringIds, EveryDeclaredOrShownIdHasAText) {
     const fs::path root = CORVANE_SOURCE_ROOT;
     Uses uses;
-    for (const char* folder : {"snmp", "access", "config", "netware", "shell", "app", "res", "platform"}) {
+    for (const char* folder : {"snmp", "access", "config", "netware", "vines", "shell", "app", "res", "platform"}) {
         if (!fs::exists(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const std::string ext = entry.path().extension().string();

@@ -10,10 +10,10 @@
 #include <xcb/xcb.h>
 
 #include "platform/core/wait.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "res/string_table.h"
-#include "shell/config_command_factory.h"
-#include "shell/device_commands.h"
+#include "shell/commands/config_command_factory.h"
+#include "shell/commands/device_commands.h"
 
 namespace {
 

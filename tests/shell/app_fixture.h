@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "access/discovery_settings.h"
+#include "access/discovery/discovery_settings.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/wait.h"
 #include "platform/registry/app_profile.h"
-#include "platform/ui/scripted_hooks.h"
-#include "shell/main_frame.h"
-#include "shell/zedra32_app.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "shell/frame/main_frame.h"
+#include "shell/frame/zedra32_app.h"
 #include "sim/farm.h"
 #include "tests/shell/views_fixture.h"
 #include "tests/support/loopback.h"

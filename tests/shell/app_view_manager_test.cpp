@@ -3,26 +3,26 @@
 // the refresh timer and deleting nodes. A plain message target stands in for
 // the main frame and records what it is told.
 
-#include "shell/app_view_manager.h"
+#include "shell/frame/app_view_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "access/discovery_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/search_list.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/search_list.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
 #include "platform/core/wait.h"
 #include "platform/net/winsock.h"
-#include "platform/ui/property_sheet.h"
-#include "platform/ui/scripted_hooks.h"
-#include "platform/ui/wait_cursor.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/windows/property_sheet.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
-#include "shell/app_views_host.h"
-#include "shell/shell_messages.h"
+#include "shell/frame/app_views_host.h"
+#include "shell/frame/shell_messages.h"
 #include "shell/views/view_dialog_models.h"
 #include "sim/farm.h"
 #include "tests/shell/fake_list_control.h"

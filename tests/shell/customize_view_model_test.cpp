@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "access/ip_search_list.h"
-#include "access/network_info.h"
-#include "access/search_list.h"
+#include "access/discovery/ip_search_list.h"
+#include "access/discovery/search_list.h"
+#include "access/env/network_info.h"
 #include "shell/views/search_list_factory.h"
 #include "shell/views/view_manager.h"
 #include "tests/shell/views_fixture.h"

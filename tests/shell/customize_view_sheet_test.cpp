@@ -2,7 +2,7 @@
 // scripted hooks: the first-run wizard up to a search that finds a simulated
 // farm, and editing an existing view's columns and filter.
 
-#include "shell/customize_view_prop_sheet.h"
+#include "shell/dialogs/customize_view_prop_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +17,18 @@
 #include <sstream>
 #include <string>
 
-#include "access/discovery_settings.h"
-#include "access/ip_search_list.h"
-#include "access/network_info.h"
-#include "access/error_report.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/ip_search_list.h"
+#include "access/env/error_report.h"
+#include "access/env/network_info.h"
 #include "access/ui/error_box_hook.h"
 #include "platform/net/winsock.h"
-#include "platform/ui/hooks.h"
+#include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/windows/hooks.h"
 #include "res/command_ids.h"
-#include "platform/ui/tree_ctrl.h"
 #include "res/string_table.h"
-#include "platform/ui/scripted_hooks.h"
-#include "shell/view_dialogs.h"
+#include "shell/dialogs/view_dialogs.h"
 #include "shell/views/view_manager.h"
 #include "tests/access/search_fixture.h"
 #include "tests/platform/ui/ui_test_util.h"
@@ -407,8 +407,8 @@ TEST_F(CustomizeSheetTest, ErrorBoxesCarryTheirCategorysTitle) {
 
 }  // namespace
 
-#include "shell/app_view_manager.h"
-#include "shell/app_views_host.h"
+#include "shell/frame/app_view_manager.h"
+#include "shell/frame/app_views_host.h"
 
 namespace {
 

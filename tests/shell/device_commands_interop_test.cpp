@@ -2,13 +2,13 @@
 // agent, which serves the device's command variables as writable overrides;
 // net-snmp's snmpget reads back what the commands wrote.
 
-#include "access/access_list.h"
-#include "access/mib_settings.h"
-#include "access/please_wait_dlg.h"
-#include "platform/ui/scripted_hooks.h"
+#include "access/env/access_list.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/session/mib_settings.h"
 #include "platform/net/winsock.h"
-#include "shell/config_command_factory.h"
-#include "shell/device_commands.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "shell/commands/config_command_factory.h"
+#include "shell/commands/device_commands.h"
 #include "shell/views/view_manager.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/shell/fake_list_control.h"

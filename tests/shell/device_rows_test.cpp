@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "access/error_report.h"
+#include "access/env/error_report.h"
 #include "platform/core/msg_target.h"
 #include "res/message_ids.h"
 #include "shell/views/view_manager.h"

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "access/network_info.h"
-#include "platform/ui/layout_walk.h"
-#include "platform/ui/scripted_hooks.h"
-#include "shell/customize_view_prop_sheet.h"
+#include "access/env/network_info.h"
+#include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "shell/dialogs/customize_view_prop_sheet.h"
+#include "shell/dialogs/view_dialogs.h"
 #include "shell/views/protocol_search_lists.h"
 #include "shell/views/search_list_factory.h"
-#include "shell/view_dialogs.h"
 #include "shell/views/view_manager.h"
 #include "tests/access/search_fixture.h"
 #include "tests/shell/views_fixture.h"

@@ -1,7 +1,7 @@
 // The first-run import of the predecessors' INI files, against a scratch
 // registry and a scratch Windows folder, answered by scripted hooks.
 
-#include "shell/legacy_import.h"
+#include "shell/dialogs/legacy_import.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/registry/app_profile.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/shell/views_fixture.h"
 #include "tests/support/scratch.h"
 

@@ -15,13 +15,13 @@
 #include <regex>
 #include <string>
 
-#include "config/multi_config_model.h"
+#include "config/multi/multi_config_model.h"
 #include "platform/registry/folders.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "res/command_ids.h"
 #include "res/resource_ids.h"
-#include "shell/zedra32_app.h"
+#include "shell/frame/zedra32_app.h"
 #include "tests/support/loopback.h"
 #include "tests/support/scratch.h"
 

@@ -8,13 +8,13 @@
 #include <QApplication>
 #include <QTest>
 
-#include "access/discovery_settings.h"
+#include "access/discovery/discovery_settings.h"
 #include "access/ui/error_box_hook.h"
-#include "platform/ui/property_sheet.h"
+#include "platform/ui/windows/property_sheet.h"
 #include "res/command_ids.h"
-#include "shell/left_view.h"
-#include "shell/main_frame.h"
-#include "shell/zedra32_view.h"
+#include "shell/frame/left_view.h"
+#include "shell/frame/main_frame.h"
+#include "shell/frame/zedra32_view.h"
 #include "tests/shell/app_fixture.h"
 #include "tests/support/scratch.h"
 

@@ -1,23 +1,23 @@
 // The Options sheet: its pages' rules as tables, and the sheet itself
 // offscreen, driven by scripted hooks, with registry and settings read back.
 
-#include "shell/options_prop_sheet.h"
+#include "shell/dialogs/options_prop_sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "access/discovery_settings.h"
-#include "access/network_info.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/env/network_info.h"
 #include "access/ui/error_box_hook.h"
 #include "platform/registry/app_profile.h"
-#include "platform/ui/list_ctrl.h"
-#include "platform/ui/scripted_hooks.h"
-#include "platform/ui/user_input.h"
+#include "platform/ui/controls/list_ctrl.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
-#include "shell/app_settings.h"
-#include "shell/options_models.h"
-#include "shell/search_dlgs.h"
+#include "shell/dialogs/options_models.h"
+#include "shell/dialogs/search_dlgs.h"
+#include "shell/frame/app_settings.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {

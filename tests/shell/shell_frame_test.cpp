@@ -15,15 +15,15 @@
 #include <set>
 #include <thread>
 
-#include "access/please_wait_dlg.h"
-#include "platform/ui/lockable_status_bar.h"
+#include "access/env/please_wait_dlg.h"
+#include "platform/ui/bars/lockable_status_bar.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
-#include "shell/instance_probe.h"
-#include "shell/left_view.h"
-#include "shell/shell_messages.h"
-#include "shell/zedra32_view.h"
+#include "shell/frame/instance_probe.h"
+#include "shell/frame/left_view.h"
+#include "shell/frame/shell_messages.h"
+#include "shell/frame/zedra32_view.h"
 #include "tests/platform/ui/ui_test_util.h"
 #include "tests/shell/app_fixture.h"
 #include "tests/shell/test_print_server.h"

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "access/discovery_settings.h"
+#include "access/discovery/discovery_settings.h"
 #include "res/command_ids.h"
 #include "res/string_ids_shell.h"
-#include "shell/app_command_line_info.h"
-#include "shell/app_settings.h"
-#include "shell/app_view_manager.h"
-#include "shell/frame_tables.h"
-#include "shell/left_view.h"
-#include "shell/main_frame_rules.h"
-#include "shell/zedra32_app.h"
+#include "shell/frame/app_command_line_info.h"
+#include "shell/frame/app_settings.h"
+#include "shell/frame/app_view_manager.h"
+#include "shell/frame/frame_tables.h"
+#include "shell/frame/left_view.h"
+#include "shell/frame/main_frame_rules.h"
+#include "shell/frame/zedra32_app.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {

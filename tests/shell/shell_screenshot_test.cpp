@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/ui/property_sheet.h"
-#include "platform/ui/tool_bar.h"
-#include "shell/zedra32_view.h"
+#include "platform/ui/bars/tool_bar.h"
+#include "platform/ui/windows/property_sheet.h"
+#include "shell/frame/zedra32_view.h"
 #include "tests/shell/app_fixture.h"
 
 namespace {

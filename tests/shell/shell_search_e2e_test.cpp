@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "platform/ui/list_header.h"
-#include "platform/ui/lockable_status_bar.h"
-#include "shell/left_view.h"
-#include "shell/zedra32_view.h"
+#include "platform/ui/bars/lockable_status_bar.h"
+#include "platform/ui/controls/list_header.h"
+#include "shell/frame/left_view.h"
+#include "shell/frame/zedra32_view.h"
 #include "tests/shell/app_fixture.h"
 
 namespace {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "access/discovery_settings.h"
-#include "access/please_wait_dlg.h"
-#include "access/spx_print_server.h"
+#include "access/discovery/discovery_settings.h"
+#include "access/discovery/spx_print_server.h"
+#include "access/env/please_wait_dlg.h"
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_hub.h"
 #include "platform/net/winsock.h"
+#include "shell/views/view_dialog_models.h"
 #include "sim/links/ipx_link.h"
 #include "snmp/winsnmp.h"
 #include "tests/support/loopback.h"
-#include "shell/views/view_dialog_models.h"
 #include "tests/support/nwsim_fixture.h"
 
 namespace {

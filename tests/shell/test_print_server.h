@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "access/ip_print_server.h"
+#include "access/discovery/ip_print_server.h"
 
 class TestPrintServer : public CIpPrintServer {
 public:

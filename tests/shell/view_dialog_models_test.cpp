@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "access/error_report.h"
-#include "access/network_info.h"
+#include "access/env/error_report.h"
+#include "access/env/network_info.h"
 #include "shell/views/view_manager.h"
 #include "tests/shell/views_fixture.h"
 

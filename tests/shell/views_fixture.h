@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "access/search_list.h"
+#include "access/discovery/search_list.h"
 #include "platform/registry/app_profile.h"
 #include "tests/platform/registry/registry_fixture.h"
 

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <thread>
 
-#include "access/discovery_datagram.h"
-#include "access/discovery_socket.h"
-#include "access/ip_print_server.h"
-#include "access/please_wait_dlg.h"
+#include "access/discovery/discovery_datagram.h"
+#include "access/discovery/discovery_socket.h"
+#include "access/discovery/ip_print_server.h"
+#include "access/env/please_wait_dlg.h"
 #include "sim/mib/device_unit.h"
 #include "tests/access/search_fixture.h"
 #include "tests/support/loopback.h"

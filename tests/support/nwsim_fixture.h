@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "access/nw_binding.h"
+#include "access/env/nw_binding.h"
 #include "platform/nwapi/netsim_builder.h"
 #include "tests/support/scratch.h"
 

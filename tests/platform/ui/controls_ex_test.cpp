@@ -6,12 +6,12 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "platform/ui/check_list_box.h"
-#include "platform/ui/combo_box_ex.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/ip_address_ctrl.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/controls/check_list_box.h"
+#include "platform/ui/controls/combo_box_ex.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/windows/dialog.h"
 #include "tests/platform/ui/ui_test_util.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/core/message_queue.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "tests/platform/ui/test_dialog.h"
 
 namespace {

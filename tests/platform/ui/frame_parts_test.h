@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/ui/ui_types.h"
-#include "platform/ui/wnd.h"
+#include "platform/ui/windows/ui_types.h"
+#include "platform/ui/windows/wnd.h"
 
 class CTestFrame : public CWnd {
 public:

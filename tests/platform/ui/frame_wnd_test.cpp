@@ -1,4 +1,4 @@
-#include "platform/ui/frame_wnd.h"
+#include "platform/ui/windows/frame_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "platform/core/message_queue.h"
-#include "platform/ui/lockable_status_bar.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/menu_bar.h"
-#include "platform/ui/rebar.h"
-#include "platform/ui/scripted_hooks.h"
-#include "platform/ui/tool_bar.h"
+#include "platform/ui/bars/lockable_status_bar.h"
+#include "platform/ui/bars/menu.h"
+#include "platform/ui/bars/menu_bar.h"
+#include "platform/ui/bars/rebar.h"
+#include "platform/ui/bars/tool_bar.h"
+#include "platform/ui/testing/scripted_hooks.h"
 #include "res/command_ids.h"
 
 namespace {

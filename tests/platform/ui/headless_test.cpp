@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/msgbox.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "platform/core/wait.h"
-#include "platform/ui/file_dialog.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/windows/file_dialog.h"
+#include "platform/ui/windows/msgbox.h"
 #include "res/string_ids.h"
 #include "tests/support/scratch.h"
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/check_list_box.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/list_ctrl.h"
-#include "platform/ui/scripted_hooks.h"
-#include "platform/ui/tree_ctrl.h"
-#include "platform/ui/user_input.h"
+#include "platform/ui/controls/check_list_box.h"
+#include "platform/ui/controls/list_ctrl.h"
+#include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/testing/user_input.h"
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 namespace {
 

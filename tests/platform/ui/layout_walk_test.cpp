@@ -2,7 +2,7 @@
 // clean window, and each fault the walk looks for is found in a window that
 // has it (the Columns page's old hand-placed buttons among them).
 
-#include "platform/ui/layout_walk.h"
+#include "platform/ui/testing/layout_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 #include <QPushButton>
 #include <functional>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/property_page.h"
-#include "platform/ui/property_sheet.h"
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/property_page.h"
+#include "platform/ui/windows/property_sheet.h"
 
 namespace {
 

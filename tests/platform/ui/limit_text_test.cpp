@@ -7,8 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/dialog_layout.h"
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/list_ctrl.h"
+#include "platform/ui/controls/list_ctrl.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <memory>
 #include <set>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/list_header.h"
-#include "platform/ui/list_item_model.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/controls/list_header.h"
+#include "platform/ui/controls/list_item_model.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/windows/dialog.h"
 #include "tests/platform/ui/ui_test_util.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/property_sheet.h"
+#include "platform/ui/windows/property_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialog_layout.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/dialog_layout.h"
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/dialog_layout.h"
 
 enum : int {
     IDC_NAME = 1001,

@@ -1,4 +1,4 @@
-#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/controls/tree_ctrl.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/image_list.h"
-#include "platform/ui/scripted_hooks.h"
+#include "platform/ui/controls/image_list.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/windows/dialog.h"
 #include "tests/platform/ui/ui_test_util.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "access/vines_client.h"
+#include "access/env/vines_client.h"
 #include "platform/vnsapi/streettalk.h"
 #include "tests/support/scratch.h"
 

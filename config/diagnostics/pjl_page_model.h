@@ -1,0 +1,81 @@
+#pragma once
+// The PJL page's logic without its window: one INFO request at a time over
+// a plain TCP connection to the print server's raw port of the chosen
+// printer port, and the printer's answer appended to the response text.
+//
+// The waits block the calling thread without dispatching messages, each for
+// at most its timeout; an answer that does not end is cut off after
+// CPjlReplyAssembly's limits.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/diagnostics/pjl_request.h"
+#include "platform/net/winsock.h"
+
+class CPjlPageModel {
+public:
+    CPjlPageModel();
+    ~CPjlPageModel();
+    CPjlPageModel(const CPjlPageModel&) = delete;
+    CPjlPageModel& operator=(const CPjlPageModel&) = delete;
+
+    // What the sheet gives the page before it is shown.
+    void SetAddressText(const std::string& address) { m_strAddress = address; }
+    void SetAddressFamily(WORD family) { m_nFamily = family; }
+    void SetPortIndex(int index) { m_nPortIndex = index; }
+    void SetBasePort(int port) { m_nBasePort = port; }
+    void SetPortCount(int count);
+    void SetPortState(int port, BYTE state);
+    BYTE GetPortState(int port) const;
+
+    // Called whenever the controls should show the members (the page's
+    // UpdateData(FALSE)); nothing when unset.
+    std::function<void()> m_updateControls;
+
+    // OnInitDialog's part: the introduction and the Send state.
+    void Init();
+    void UpdateSendState();
+    void Clear();
+    // One request; lineCount is the response box's line count before it.
+    // Returns how many lines to scroll the box down (0: none).
+    int Send(int lineCount);
+    // Receive with a timeout in seconds: FALSE on a failure (error stored,
+    // disconnected); on success the text is in the buffer (empty on timeout
+    // or end of stream) and its length in *received.
+    BOOL Receive(int seconds, int* received = nullptr);
+    void Disconnect();
+
+    // The members, as the page's data exchange uses them.
+    std::string m_strResponse;
+    int m_nPortIndex = 0;
+    int m_nRequestIndex = 0;
+    std::string m_strStatus;
+    std::string m_strPortNote;
+    std::string m_strAddress = "000.000.000.000";
+    int m_nBasePort = kPjlDefaultBasePort;
+    int m_nPortCount = 1;
+    int m_nLastError = 0;
+    BOOL m_bConnected = FALSE;
+    ws::SOCKET m_socket = ws::INVALID_SOCKET;
+    char m_buffer[kPjlBufferSize + 1] = {};
+    std::vector<BYTE> m_portStates;
+    BOOL m_bFirstRequest = TRUE;
+    WORD m_nFamily = AF_INET;
+    BOOL m_bSendEnabled = TRUE;
+
+    // The TCP port the last Connect went to.
+    int GetLastTcpPort() const { return m_nLastTcpPort; }
+
+private:
+    BOOL Connect();
+    void Update();
+    void ReadAnswer();
+
+    int m_nLastTcpPort = 0;
+    bool m_bStarted = false;
+};
+
+// The number of lines a multi-line edit shows for text (CR LF lines).
+int ResponseLineCount(const std::string& text);

@@ -1,0 +1,57 @@
+#include "config/diagnostics/pjl_request.h"
+
+#include <cstring>
+
+namespace {
+
+const char kUel[] = "\033%-12345X";
+const char* const kCommands[kPjlRequestCount] = {"INFO CONFIG",    "INFO MEMORY", "INFO PAGECOUNT",
+                                                 "INFO VARIABLES", "INFO STATUS", "INFO ID"};
+
+}  // namespace
+
+const char* const CPjlReplyAssembly::kSeparator = "\r\n- - - - - - -\r\n\r\n";
+
+bool BuildPjlRequest(int requestIndex, BYTE stateByte, std::string& request) {
+    if (requestIndex < 0 || requestIndex >= kPjlRequestCount) return false;
+    std::string text = std::string(kUel) + "@PJL " + kCommands[requestIndex];
+    const std::string end = std::string("\r\n") + kUel;
+    if (stateByte == kPjlPadded) {
+        text += "\r\n@PJL COMMENT ";
+        // Spaces up to the end sequence in the last 11 bytes.
+        text.resize(kPjlBufferSize - end.size(), ' ');
+    }
+    request = text + end;
+    return true;
+}
+
+int PjlTcpPort(int basePort, int portIndex) {
+    const long port = static_cast<long>(basePort) + portIndex;
+    return port >= 1 && port <= 65535 ? static_cast<int>(port) : kPjlDefaultBasePort;
+}
+
+std::string PjlPieceText(const char* data, size_t size) {
+    const void* nul = std::memchr(data, '\0', size);
+    if (nul != nullptr) size = static_cast<size_t>(static_cast<const char*>(nul) - data);
+    std::string text(data, size);
+    const size_t ff = text.find('\f');
+    if (ff != std::string::npos) text.resize(ff);
+    return text;
+}
+
+void CPjlReplyAssembly::AddFirst(const char* data, size_t size) {
+    m_received += size;
+    const std::string text = PjlPieceText(data, size);
+    // The printer repeats the request line first.
+    const size_t eol = text.find("\r\n");
+    if (eol != std::string::npos) m_text += text.substr(eol + 2);
+}
+
+bool CPjlReplyAssembly::Add(const char* data, size_t size) {
+    if (m_received >= kMaxBytes) return false;
+    m_received += size;
+    const std::string text = PjlPieceText(data, size);
+    if (text.empty()) return false;
+    m_text += text;
+    return m_received < kMaxBytes;
+}

@@ -1,0 +1,350 @@
+#include "platform/ui/testing/layout_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QToolButton>
+#include <map>
+
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/property_sheet.h"
+
+namespace layoutwalk {
+namespace {
+
+using Names = std::map<const QWidget*, int>;
+
+// Plain holders (a page, the sheet's page area) are walked through; every
+// other widget is a control, and only a group frame holds controls itself.
+bool IsHolder(const QWidget* w) {
+    return w->metaObject() == &QWidget::staticMetaObject || qobject_cast<const QStackedWidget*>(w);
+}
+
+std::string Plain(QString text) {
+    text.remove(QLatin1Char('&'));
+    return text.toStdString();
+}
+
+std::string TextOf(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return Plain(l->text());
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return Plain(b->text());
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return Plain(g->title());
+    return {};
+}
+
+std::string Describe(const QWidget* w, const Names& names) {
+    std::string d = w->metaObject()->className();
+    auto it = names.find(w);
+    if (it != names.end() && it->second > 0) d += " " + std::to_string(it->second);
+    const std::string text = TextOf(w);
+    if (!text.empty()) d += " \"" + text.substr(0, 40) + "\"";
+    return d;
+}
+
+std::string Rect(const QRect& r) {
+    return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height()) + ")";
+}
+
+QRect InWindow(const QWidget* w, const QWidget* window) {
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+void Collect(QWidget* parent, std::vector<QWidget*>& controls) {
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisible()) continue;
+        if (IsHolder(w)) {
+            Collect(w, controls);
+            continue;
+        }
+        controls.push_back(w);
+        if (qobject_cast<QGroupBox*>(w)) Collect(w, controls);
+    }
+}
+
+bool Holds(const QWidget* outer, const QWidget* inner) {
+    return outer != inner && outer->isAncestorOf(inner);
+}
+
+// The room the text needs, against the room the control gives it.
+std::string CutText(const QWidget* w) {
+    if (TextOf(w).empty()) return {};
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->wordWrap()) {
+            const int need = l->heightForWidth(l->width());
+            return need > l->height() ? "needs " + std::to_string(need) + " px of height" : std::string();
+        }
+        const QSize need = l->sizeHint();
+        if (need.width() > l->width() || need.height() > l->height())
+            return "needs " + std::to_string(need.width()) + "x" + std::to_string(need.height());
+        return {};
+    }
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        const QSize need = w->sizeHint();
+        if (need.width() > w->width() || need.height() > w->height())
+            return "needs " + std::to_string(need.width()) + "x" + std::to_string(need.height());
+        return {};
+    }
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        // A push button's size hint has a style minimum width; the text
+        // itself needs its advance, the icon and the bevel's margins.
+        const QFontMetrics fm = b->fontMetrics();
+        int need = fm.horizontalAdvance(QString::fromStdString(TextOf(b)));
+        if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        need += 2 * frame + margin;
+        const int needHeight = fm.height() + 2 * frame;
+        if (need > b->width() || needHeight > b->height())
+            return "needs " + std::to_string(need) + "x" + std::to_string(needHeight);
+        return {};
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const int need = g->fontMetrics().horizontalAdvance(g->title()) + 2 * g->fontMetrics().averageCharWidth();
+        if (need > g->width()) return "needs " + std::to_string(need) + " px for its title";
+    }
+    return {};
+}
+
+QRect GroupContents(const QGroupBox* g) {
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g);
+}
+
+// The largest screen a window may need: what a 1024x768 display offers.
+constexpr int kMaxWidth = 1024;
+constexpr int kMaxHeight = 768;
+
+// A label shows "&" as a mnemonic only with a buddy; "&&" is an ampersand.
+bool ShowsLiteralAmpersand(const QLabel* l) {
+    if (l->buddy() || l->textFormat() == Qt::RichText) return false;
+    QString t = l->text();
+    t.remove(QStringLiteral("&&"));
+    return t.contains(QLatin1Char('&'));
+}
+
+// Beside its buddy (left of it, top edges close) or just above it (left
+// edges close); the gap no wider than the layouts' spacing and a few pixels.
+std::string AwayFromBuddy(const QLabel* l, const QWidget* window) {
+    const QWidget* buddy = l->buddy();
+    if (!buddy || !buddy->isVisible() || buddy->window() != l->window()) return {};
+    const QRect lr = InWindow(l, window);
+    const QRect br = InWindow(buddy, window);
+    const int near = CDialog::DluToPixelsX(4) + 4;
+    const int nearY = CDialog::DluToPixelsY(4) + 4;
+    const bool beside = lr.right() < br.left() && br.left() - lr.right() - 1 <= near &&
+                        std::abs(lr.top() - br.top()) <= 8;
+    const bool above = lr.bottom() < br.top() && br.top() - lr.bottom() - 1 <= nearY &&
+                       std::abs(lr.left() - br.left()) <= near;
+    if (beside || above) return {};
+    return "is away from its buddy " + std::string(buddy->metaObject()->className()) + " " + Rect(br);
+}
+
+// A list of one column that the control could show whole, cut shorter.
+std::string NarrowColumn(const QWidget* w) {
+    auto* view = qobject_cast<const QTreeView*>(w);
+    if (!view || !view->model() || view->model()->columnCount() != 1) return {};
+    const int column = view->columnWidth(0);
+    if (column >= view->viewport()->width() - 4) return {};
+    // Flat lists only: a tree's labels are indented by their depth.
+    const QAbstractItemModel* m = view->model();
+    int widest = 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex index = m->index(r, 0);
+        if (m->hasChildren(index)) return {};
+        int need = view->fontMetrics().horizontalAdvance(index.data().toString()) + 8;
+        if (!index.data(Qt::DecorationRole).isNull()) need += view->iconSize().width() + 4;
+        widest = std::max(widest, need);
+    }
+    if (widest <= column) return {};
+    return "has a column of " + std::to_string(column) + " px for texts of " + std::to_string(widest) + " px";
+}
+
+// The window's size and place: on a 1024x768 screen, inside the screen's
+// available area, centred on the window it belongs to (kept inside the area).
+std::vector<std::string> Placement(QWidget* window, bool opening = true) {
+    std::vector<std::string> problems;
+    const QRect frame = window->frameGeometry();
+    if (frame.width() > kMaxWidth || frame.height() > kMaxHeight)
+        problems.push_back("the window " + Rect(frame) + " is larger than " + std::to_string(kMaxWidth) + "x" +
+                           std::to_string(kMaxHeight));
+    // A title bar shows the title in a bold face beside its icon and three
+    // buttons.
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
+    if (title > 0 && title + 100 > frame.width())
+        problems.push_back("the window " + Rect(frame) + " cuts its title \"" + window->windowTitle().toStdString() +
+                           "\" (" + std::to_string(title) + " px)");
+    QScreen* screen = window->screen();
+    if (!screen) return problems;
+    const QRect area = screen->availableGeometry();
+    if (!area.contains(frame)) {
+        problems.push_back("the window " + Rect(frame) + " is outside the screen " + Rect(area));
+        return problems;
+    }
+    // A window opens centred; one that grew later (a second step shown)
+    // keeps its place, as a dialog that resizes itself does.
+    if (!opening) return problems;
+    QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const bool onParent = parent && parent->isVisible();
+    const QPoint centre = onParent ? parent->frameGeometry().center() : area.center();
+    QPoint at = centre - QPoint(frame.width() / 2, frame.height() / 2);
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - frame.width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
+    // Placed before it was shown, a window could not know the frame a window
+    // manager gives it: that much off is still centred.
+    const QSize decoration = frame.size() - window->geometry().size();
+    const QPoint off = at - frame.topLeft();
+    if (std::abs(off.x()) > decoration.width() + 2 || std::abs(off.y()) > decoration.height() + 2)
+        problems.push_back("the window " + Rect(frame) + " is not centred on " +
+                           (onParent ? "its parent " + Rect(parent->frameGeometry()) : "the screen " + Rect(area)) +
+                           ": it belongs at (" + std::to_string(at.x()) + "," + std::to_string(at.y()) + ")");
+    return problems;
+}
+
+std::vector<std::string> Find(QWidget* window, const Names& names) {
+    std::vector<std::string> problems;
+    std::vector<QWidget*> controls;
+    Collect(window, controls);
+    const QRect frame = window->rect();
+    for (QWidget* w : controls) {
+        const QRect r = InWindow(w, window);
+        const std::string what = Describe(w, names);
+        auto* label = qobject_cast<QLabel*>(w);
+        if (r.isEmpty()) {
+            if (!label || !TextOf(w).empty()) problems.push_back(what + " has no room " + Rect(r));
+            continue;
+        }
+        if (!frame.contains(r)) {
+            problems.push_back(what + " " + Rect(r) + " is outside its window " + Rect(frame));
+            continue;
+        }
+        // Every holder clips: a control must lie inside each of them.
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+            QRect area = p->rect();
+            if (auto* g = qobject_cast<QGroupBox*>(p)) area = GroupContents(g);
+            const QRect mine(w->mapTo(p, QPoint(0, 0)), w->size());
+            if (!area.contains(mine)) {
+                problems.push_back(what + " " + Rect(r) + " is outside " + Describe(p, names) + " " +
+                                   Rect(QRect(p->mapTo(window, area.topLeft()), area.size())));
+                break;
+            }
+        }
+        const std::string cut = CutText(w);
+        if (!cut.empty()) problems.push_back(what + " " + Rect(r) + " cuts its text: " + cut);
+        if (label && ShowsLiteralAmpersand(label)) problems.push_back(what + " shows a literal \"&\"");
+        if (label) {
+            const std::string away = AwayFromBuddy(label, window);
+            if (!away.empty()) problems.push_back(what + " " + Rect(r) + " " + away);
+        }
+        const std::string narrow = NarrowColumn(w);
+        if (!narrow.empty()) problems.push_back(what + " " + Rect(r) + " " + narrow);
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            QWidget* a = controls[i];
+            QWidget* b = controls[j];
+            if (Holds(a, b) || Holds(b, a)) continue;
+            const QRect ra = InWindow(a, window);
+            const QRect rb = InWindow(b, window);
+            if (ra.isEmpty() || rb.isEmpty() || !ra.intersects(rb)) continue;
+            problems.push_back(Describe(a, names) + " " + Rect(ra) + " overlaps " + Describe(b, names) + " " +
+                               Rect(rb));
+        }
+    }
+    return problems;
+}
+
+void AddNames(const CDialog& dlg, Names& names) {
+    for (CWnd* c : dlg.GetControls())
+        if (c->GetWidget()) names[c->GetWidget()] = c->GetDlgCtrlID();
+}
+
+void Settle(QWidget* w) {
+    if (!w->isVisible()) w->show();
+    for (int i = 0; i < 3; ++i) {
+        if (w->layout()) w->layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+void Check(CDialog& dlg, CDialog* page, const std::string& name) {
+    QWidget* w = dlg.GetWidget();
+    ASSERT_NE(nullptr, w) << name << ": the window was not made";
+    // A page is seen on its sheet: the sheet shows too.
+    QWidget* top = w->window();
+    const bool opening = !top->property("corvaneWalked").toBool();
+    top->setProperty("corvaneWalked", true);
+    if (top != w) Settle(top);
+    Settle(w);
+    Names names;
+    AddNames(dlg, names);
+    if (page) AddNames(*page, names);
+    for (const std::string& p : Placement(top, opening)) ADD_FAILURE() << name << ": " << p;
+    for (const std::string& p : Find(w, names)) ADD_FAILURE() << name << ": " << p;
+}
+
+}  // namespace
+
+std::vector<std::string> FindLayoutProblems(QWidget* window) {
+    std::vector<std::string> problems = Placement(window);
+    for (std::string& p : Find(window, {})) problems.push_back(std::move(p));
+    return problems;
+}
+
+void ExpectCleanLayout(CDialog& dlg, const std::string& name) {
+    CPropertyPage* page = nullptr;
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(&dlg)) page = sheet->GetActivePage();
+    Check(dlg, page, page ? name + " / " + page->GetCaption() : name);
+}
+
+void ExpectCleanSheet(CPropertySheet& sheet, const std::string& name) {
+    ASSERT_NE(nullptr, sheet.GetWidget()) << name << ": the sheet was not made";
+    // A sheet keeps one size, that of its largest page, whatever page shows.
+    QSize size;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        ASSERT_TRUE(sheet.SetActivePage(i)) << name << ": page " << i << " refused to be shown";
+        ExpectCleanLayout(sheet, name);
+        const QSize now = sheet.GetWidget()->size();
+        if (size.isValid())
+            EXPECT_EQ(size, now) << name << ": the sheet changed its size on page " << i << " ("
+                                 << sheet.GetPage(i)->GetCaption() << ")";
+        else
+            size = now;
+    }
+}
+
+void ExpectCleanPage(CPropertyPage& page, const std::string& name) {
+    CPropertySheet sheet(name);
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create());
+    ExpectCleanLayout(sheet, name);
+    sheet.DestroyWindow();
+    sheet.RemovePage(&page);
+}
+
+}  // namespace layoutwalk

@@ -1,0 +1,12 @@
+#pragma once
+// Qt keys and mouse state as the framework's handlers receive them.
+
+#include <Qt>
+
+#include "platform/ui/windows/ui_types.h"
+
+// The virtual-key code of a Qt key (letters and digits as their upper-case
+// characters), or 0 when there is none.
+UINT VirtualKeyFromQt(int key);
+// MK_ flags of buttons and modifiers.
+UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

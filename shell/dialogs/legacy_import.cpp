@@ -1,0 +1,179 @@
+#include "shell/dialogs/legacy_import.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "access/env/access_list.h"
+#include "platform/core/text_codec.h"
+#include "platform/registry/app_profile.h"
+#include "platform/registry/folders.h"
+#include "platform/registry/private_profile.h"
+#include "platform/ui/windows/msgbox.h"
+#include "res/string_ids_options.h"
+#include "res/string_ids_shell.h"
+#include "shell/frame/app_settings.h"
+#include "shell/views/shell_text.h"
+#include "shell/views/view_node.h"
+
+const LegacyTimeoutBound kLegacyTimeoutBounds[5] = {
+    {"GetTimeout", 1, 6000}, {"SetTimeout", 1, 6000}, {"ResetTimeout", 1, 600},
+    {"SnmpRetry", 0, 10},    {"MaxBroadcast", 1, 100},
+};
+
+namespace {
+
+constexpr DWORD kLegacyViewIcons = 0x100010;
+
+// A key's value as the file holds it, cut where the predecessor's buffer cut it.
+std::string ReadText(const std::string& file, const std::string& section, const char* key,
+                     DWORD bufferSize) {
+    std::vector<char> buffer(bufferSize);
+    const DWORD n = GetPrivateProfileString(section.c_str(), key, "", buffer.data(), bufferSize,
+                                            file.c_str());
+    return std::string(buffer.data(), n);
+}
+
+// The section's key names in file order.
+std::vector<std::string> KeyNames(const std::string& file, const char* section) {
+    std::vector<char> buffer(1 << 16);
+    const DWORD n = GetPrivateProfileString(section, nullptr, "", buffer.data(),
+                                            static_cast<DWORD>(buffer.size()), file.c_str());
+    std::vector<std::string> names;
+    for (DWORD i = 0; i < n;) {
+        std::string name(buffer.data() + i);
+        i += static_cast<DWORD>(name.size()) + 1;
+        if (!name.empty()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool Present(const std::string& file, const std::string& section, const char* key) {
+    return !ReadPrivateProfileString(section.c_str(), key, "", file.c_str()).empty();
+}
+
+void CopyTimeouts(const std::string& file) {
+    for (const LegacyTimeoutBound& b : kLegacyTimeoutBounds) {
+        const int value = static_cast<int>(GetPrivateProfileInt("Timeouts", b.name, 0, file.c_str()));
+        if (value != 0 && value >= b.min && value <= b.max)
+            WriteProfileInt(kSectionTimeouts, b.name, value);
+    }
+}
+
+void CopyOemLines(const std::string& file) {
+    for (const std::string& line : ReadPrivateProfileSection("OEM", file.c_str())) {
+        if (line.size() < 4 || line[3] != '=') break;
+        WriteProfileString(kSectionOem, line.substr(0, 3).c_str(),
+                           textcodec::OutsideToUtf8(line.substr(4)).c_str());
+    }
+}
+
+// Type and Icons for a node that does not exist yet; an existing one keeps its own.
+void EnsureNode(const std::string& section, DWORD type, DWORD icons) {
+    if (GetProfileInt(section.c_str(), "Type", 0) != 0) return;
+    WriteProfileInt(section.c_str(), "Type", static_cast<int>(type));
+    WriteProfileInt(section.c_str(), "Icons", static_cast<int>(icons));
+}
+
+void CopyView(const std::string& file, const LegacyUtility& utility, const std::string& rawName) {
+    const std::string name = textcodec::OutsideToUtf8(rawName);
+    // A nameless or nested key would not be this view.
+    if (name.empty() || name.find('\\') != std::string::npos) return;
+    const std::string key = "Views\\" + utility.folderName + "\\" + name;
+    EnsureNode(key, utility.viewType, kLegacyViewIcons);
+
+    const std::string section = "View:" + rawName;
+    for (const char* value : {"Filter", "FilterValue"}) {
+        const std::string text = ReadText(file, section, value, 256);
+        if (!text.empty())
+            WriteProfileString(key.c_str(), value, textcodec::OutsideToUtf8(text).c_str());
+    }
+    const std::string sort = ReadText(file, section, "Sort", 256);
+    if (!sort.empty()) {
+        // Appended, not ">" + text: g++ 12 at -O3 warns falsely on the latter.
+        std::string value(1, '>');
+        value.append(textcodec::OutsideToUtf8(sort));
+        WriteProfileString(key.c_str(), "Sort", value.c_str());
+    }
+    const std::string columns = ReadText(file, section, "Columns", 256);
+    if (!columns.empty()) {
+        WriteProfileString(
+            key.c_str(), "Columns",
+            RenameLegacyColumns(textcodec::OutsideToUtf8(columns), utility.nameColumn).c_str());
+    }
+    // A legacy 0 is a choice too (NetSearchBuild's default is 1).
+    for (const char* value : {"Refresh", "NetSearchBuild", "ListBuild"}) {
+        if (Present(file, section, value))
+            WriteProfileInt(key.c_str(), value,
+                            static_cast<int>(GetPrivateProfileInt(section.c_str(), value, 0,
+                                                                  file.c_str())));
+    }
+    for (int i = 0;; ++i) {
+        const std::string dev = "Dev" + std::to_string(i);
+        const std::string text = ReadText(file, section, dev.c_str(), 256);
+        if (text.empty()) break;
+        WriteProfileString(key.c_str(), dev.c_str(), textcodec::OutsideToUtf8(text).c_str());
+    }
+}
+
+void CopyAccess(const std::string& file, const LegacyUtility& utility) {
+    const int port =
+        static_cast<int>(GetPrivateProfileInt("Access", "DiscoveryPort", kDefaultDiscoveryPort,
+                                              file.c_str()));
+    if (port != 0) WriteProfileInt(utility.accessSection, "DiscoveryPort", port);
+    for (const std::string& name : KeyNames(file, "Access")) {
+        if (strcasecmp(name.c_str(), "DiscoveryPort") == 0) continue;
+        // Communities travel to the device byte for byte: no conversion.
+        const std::string text = ReadText(file, "Access", name.c_str(), 256);
+        if (!text.empty()) WriteProfileString(utility.accessSection, name.c_str(), text.c_str());
+    }
+}
+
+}  // namespace
+
+std::string RenameLegacyColumns(const std::string& columns, const std::string& nameColumn) {
+    std::string result;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = columns.find(',', start);
+        const std::string title = columns.substr(start, comma - start);
+        result += title == "Name" ? nameColumn : title;
+        if (comma == std::string::npos) break;
+        result += ',';
+        start = comma + 1;
+    }
+    return result;
+}
+
+void ImportLegacyFile(const std::string& path, const LegacyUtility& utility, bool ask) {
+    if (ask) {
+        const std::string question = FormatText(ShellText(IDS_IMPORT_LEGACY_QUESTION), {path});
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    }
+    CopyTimeouts(path);
+    const std::string current = ReadText(path, "General", "CurrentView", 255);
+    if (!current.empty())
+        WriteProfileString(kSectionGeneral, "CurrentView", textcodec::OutsideToUtf8(current).c_str());
+    CopyOemLines(path);
+
+    EnsureNode("Views\\" + utility.folderName, 2, utility.folderIcon);
+    for (const std::string& name : KeyNames(path, "AllViews")) CopyView(path, utility, name);
+    CopyAccess(path, utility);
+}
+
+void ImportLegacySettings() {
+    const LegacyUtility utilities[] = {
+        {nullptr, ShellText(IDS_PANE_PROTOCOL_NETWARE), VIEW_TYPE_NETWARE, 12, "NW Name",
+         kAccessSectionNetWare},
+        {nullptr, ShellText(IDS_PANE_PROTOCOL_TCPIP), VIEW_TYPE_IP, 14, "System Name", kAccessSectionIp},
+    };
+    const UINT files[] = {IDS_LEGACY_NETWARE_INI, IDS_LEGACY_TCPIP_INI};
+    for (int i = 0; i < 2; ++i) {
+        // The bare name lies in the Windows folder; a case variant counts too.
+        const std::string path = ResolvePrivateProfilePath(ShellText(files[i]).c_str());
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        ImportLegacyFile(path, utilities[i], true);
+    }
+}

@@ -1,0 +1,159 @@
+// The configuration sheet offscreen on a simulated VINES unit with the
+// VINES page from its factory slot: a user name browsed from the stand-in
+// directory, a password and a print-service row, then OK, leave exactly that
+// on the unit; without the client library a saved file (with the VINES
+// password typed at the save) restores into a second unit and OK sends it.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "config/sheet/config_prop_sheet.h"
+#include "vines/vines_page.h"
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "platform/registry/private_profile.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/user_input.h"
+#include "res/resource_ids.h"
+#include "tests/support/scratch.h"
+#include "tests/vines/vines_unit_fixture.h"
+
+namespace {
+
+const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
+
+using M = CVinesPageModel;
+
+class VinesSheetTest : public VinesUnitTest {
+protected:
+    void SetUp() override {
+        VinesUnitTest::SetUp();
+        SetUpWorld();
+        ConfigSheetFactories().vines = [] { return std::make_unique<CVinesPage>(); };
+    }
+    static CVinesPage* VinesPage(CConfigPropSheet& sheet) {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (auto* p = dynamic_cast<CVinesPage*>(sheet.GetPage(i))) return p;
+        return nullptr;
+    }
+    // The Set that carried oid.
+    std::optional<sim::AgentRequest> SetWith(const std::string& oid) const {
+        for (const auto& r : Sets())
+            for (const auto& o : Oids(r))
+                if (o == oid) return r;
+        return std::nullopt;
+    }
+};
+
+TEST_F(VinesSheetTest, BrowsePasswordAndRowThenOk) {
+    Seed();
+    StartVines(2);
+    CConfigPropSheet sheet("Print Server Configuration");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    CVinesPage* page = VinesPage(sheet);
+    ASSERT_NE(page, nullptr);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        EXPECT_TRUE(page->GetDlgItem(M::IDC_BROWSE_USER)->IsWindowVisible());
+        EXPECT_FALSE(page->GetDlgItem(M::kNameEdits[2])->IsWindowVisible());
+        EXPECT_EQ(page->GetDlgItemText(M::IDC_USER_NAME), "ps1@sales@acme");
+        layoutwalk::ExpectCleanLayout(*page, "VINES page");
+        // Typed characters a name cannot hold beep and go nowhere; others land.
+        for (char ch : {'*', ':', 'x'}) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+            QCoreApplication::sendEvent(page->GetDlgItem(M::kNameEdits[1])->GetWidget(), &press);
+        }
+        EXPECT_EQ(page->GetDlgItemText(M::kNameEdits[1]), "x");
+        EXPECT_EQ(m_ui.Beeps(), (std::vector<UINT>{MB_ICONINFORMATION, MB_ICONINFORMATION}));
+        page->GetButton(M::IDC_BROWSE_USER)->Click();
+        EXPECT_EQ(page->GetDlgItemText(M::IDC_USER_NAME), "PS1@Sales@Acme");
+        page->GetButton(M::IDC_PASSWORD)->Click();
+        page->SetDlgItemText(M::kNameEdits[1], "Laser2@Sales@Acme");
+        auto* ports = dynamic_cast<CComboBox*>(page->GetDlgItem(M::kPortLists[1]));
+        ASSERT_NE(ports, nullptr);
+        ports->SetCurSel(0);
+        sheet.GetButton(IDOK)->Click();
+    });
+    m_ui.ExpectDialog(CStreetTalkNameModel::IDD, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Select StreetTalk User Name");
+        layoutwalk::ExpectCleanLayout(d, "Select StreetTalk Name");
+        auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CStreetTalkNameModel::IDC_LIST));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 4);
+        uiinput::ClickRow(*list, list->FindStringExact(-1, "PS1@Sales@Acme"));
+        EXPECT_EQ(d.GetDlgItemText(CStreetTalkNameModel::IDC_SELECTED), "PS1@Sales@Acme");
+        uiinput::ClickButton(*d.GetButton(IDOK));
+    });
+    m_ui.ExpectDialog(IDD_CHANGE_PASSWORD, [](CDialog& d) {
+        d.SetDlgItemText(3114, "lab1");
+        d.SetDlgItemText(3115, "lab1");
+        d.GetButton(IDOK)->Click();
+    });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    // The login with its password last, then the row; then the reset.
+    auto sets = Sets();
+    ASSERT_GE(sets.size(), 3u);
+    EXPECT_EQ(Oids(sets[0]), (std::vector<std::string>{Full(".6.3.3.4.1.0"), Full(".6.3.3.4.2.0")}));
+    EXPECT_EQ(sets[0].m_message.m_bindings[1].m_value.m_octets, "lab1");
+    EXPECT_EQ(Oids(sets[1]), (std::vector<std::string>{Full(".6.3.3.4.4.1.2.2"), Full(".6.3.3.4.4.1.3.2")}));
+    EXPECT_EQ(Oids(sets[2]), std::vector<std::string>{Full(".2.2.0")});
+    WaitForReset();
+    EXPECT_EQ(unit->Find(".6.3.3.4.1.0")->m_value.m_octets, "PS1@Sales@Acme");
+    EXPECT_EQ(unit->Find(".6.3.3.4.4.1.2.2")->m_value.m_octets, "Laser2@Sales@Acme");
+    EXPECT_EQ(unit->Find(".6.3.3.4.4.1.3.2")->m_value.m_integer, 1);
+    EXPECT_EQ(unit->Find(".6.3.3.4.4.1.2.1")->m_value.m_octets, "Laser1@Sales@Acme");
+    // The checks asked the directory.
+    EXPECT_FALSE(Calls("VnsVerifySPassword").empty());
+}
+
+TEST_F(VinesSheetTest, WithoutTheLibrarySaveRestoreAndFreeText) {
+    WithoutLibrary();
+    StartVines(5);
+    const std::string file = FreshFile("vines.cfg");
+    {
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+        m_ui.ExpectDialog(IDD_WRITE_ONLY_INFO, [](CDialog& d) {
+            d.SetDlgItemText(1204, "lab1");
+            d.GetButton(IDOK)->Click();
+        });
+        EXPECT_EQ(sheet.SaveToFile(), 0);
+        m_ui.Verify();
+    }
+    EXPECT_EQ(ReadPrivateProfileString("VINES", Full(".6.3.3.4.2.0").c_str(), "none", file.c_str()), "<4>lab1");
+    unit->Stop();
+    StartVines(6, [](sim::DeviceProfile& p) { p.values[".6.3.3.4.1.0"] = "other@x@y"; });
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+    EXPECT_EQ(sheet.RestoreFromFile(), 0);
+    CVinesPage* page = VinesPage(sheet);
+    ASSERT_NE(page, nullptr);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        EXPECT_FALSE(page->GetDlgItem(M::IDC_BROWSE_USER)->IsWindowVisible());
+        EXPECT_EQ(page->GetDlgItemText(M::IDC_USER_NAME), "ps1@sales@acme");  // from the file
+        page->SetDlgItemText(M::kNameEdits[1], "any text, unchecked");
+        sheet.GetButton(IDOK)->Click();
+    });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    // The file's user name with the password typed at the save (the TCP/IP
+    // page's values from the first unit go too, in their own Set).
+    auto login = SetWith(Full(".6.3.3.4.1.0"));
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(Oids(*login), (std::vector<std::string>{Full(".6.3.3.4.1.0"), Full(".6.3.3.4.2.0")}));
+    EXPECT_EQ(login->m_message.m_bindings[1].m_value.m_octets, "lab1");
+    WaitForReset();
+    EXPECT_EQ(unit->Find(".6.3.3.4.1.0")->m_value.m_octets, "ps1@sales@acme");
+    EXPECT_EQ(unit->Find(".6.3.3.4.4.1.2.2")->m_value.m_octets, "any text, unchecked");
+}
+
+}  // namespace

@@ -4,5 +4,5 @@ corvane_test(access_vines_groups_test FOLDER access TIER e2e
 target_compile_definitions(access_vines_groups_test PRIVATE
   VINES_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/vines")
 corvane_test(access_vines_interop_test FOLDER access TIER interop
-  SOURCES vines_interop_test.cpp ${PROJECT_SOURCE_DIR}/tests/snmp/peer_process.cpp
-  LIBS corvane_access corvane_sim)
+  SOURCES vines_interop_test.cpp
+  LIBS corvane_test_peer corvane_access corvane_sim)

@@ -12,12 +12,12 @@ corvane_test(config_page_models_test FOLDER config TIER e2e
   SOURCES page_models_test.cpp
   LIBS corvane_config corvane_sim)
 corvane_test(config_sheet_e2e_test FOLDER config TIER e2e
-  SOURCES sheet_e2e_test.cpp ${PROJECT_SOURCE_DIR}/tests/snmp/peer_process.cpp
-  LIBS corvane_config corvane_ui_testing corvane_sim
+  SOURCES sheet_e2e_test.cpp
+  LIBS corvane_test_peer corvane_config corvane_ui_testing corvane_sim
   GUI)
 corvane_test(config_sheet_interop_test FOLDER config TIER interop
-  SOURCES sheet_interop_test.cpp ${PROJECT_SOURCE_DIR}/tests/snmp/peer_process.cpp
-  LIBS corvane_config corvane_sim
+  SOURCES sheet_interop_test.cpp
+  LIBS corvane_test_peer corvane_config corvane_sim
   GUI)
 corvane_test(config_sheet_layout_walk_test FOLDER config TIER gui
   SOURCES sheet_layout_walk_test.cpp

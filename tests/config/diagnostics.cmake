@@ -10,5 +10,5 @@ corvane_test(config_diagnostics_sheet_test FOLDER config TIER gui GUI
   SOURCES ${diag_dir}/diagnostics_sheet_test.cpp LIBS corvane_config corvane_sim corvane_ui_testing)
 target_compile_definitions(config_diagnostics_sheet_test PRIVATE DIAGNOSTICS_DATA="${diag_dir}/data")
 corvane_test(config_diagnostics_interop_test FOLDER config TIER interop
-  SOURCES ${diag_dir}/diagnostics_interop_test.cpp ${PROJECT_SOURCE_DIR}/tests/snmp/peer_process.cpp
-  LIBS corvane_config corvane_sim)
+  SOURCES ${diag_dir}/diagnostics_interop_test.cpp
+  LIBS corvane_test_peer corvane_config corvane_sim)

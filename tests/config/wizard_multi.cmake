@@ -12,8 +12,8 @@ corvane_test(config_multi_config_test FOLDER config TIER e2e
   GUI)
 target_compile_definitions(config_multi_config_test PRIVATE MULTI_CONFIG_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
 corvane_test(config_multi_config_interop_test FOLDER config TIER interop
-  SOURCES multi_config_interop_test.cpp ${PROJECT_SOURCE_DIR}/tests/snmp/peer_process.cpp
-  LIBS corvane_config corvane_sim)
+  SOURCES multi_config_interop_test.cpp
+  LIBS corvane_test_peer corvane_config corvane_sim)
 # The wizard's and the multi-unit dialog's walk checks them against the
 # 1024x768 screen they must fit.
 set_property(TEST config_wizard_test APPEND PROPERTY ENVIRONMENT

@@ -18,8 +18,8 @@ endif()
 
 if(TARGET corvane_shell)
   corvane_test(shell_device_commands_interop_test FOLDER shell TIER interop GUI
-    SOURCES device_commands_interop_test.cpp ${PROJECT_SOURCE_DIR}/tests/snmp/peer_process.cpp
-    LIBS corvane_shell corvane_ui_testing)
+    SOURCES device_commands_interop_test.cpp
+    LIBS corvane_test_peer corvane_shell corvane_ui_testing)
 endif()
 
 # NetWare views over the IPX hub with a seeded bindery, serial views over virtual COM ports.

@@ -18,4 +18,4 @@ corvane_test(snmp_serial_test FOLDER snmp TIER e2e
 corvane_test(snmp_ipx_test FOLDER snmp TIER e2e
   SOURCES ipx_transport_test.cpp LIBS ${snmp_test_libs})
 corvane_test(snmp_interop_test FOLDER snmp TIER interop
-  SOURCES interop_test.cpp peer_process.cpp LIBS ${snmp_test_libs})
+  SOURCES interop_test.cpp LIBS corvane_test_peer ${snmp_test_libs})

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 
-#include <cstdint>
 #include <cstring>
 
 #include "snmp/datagram_transport.h"
@@ -59,25 +58,11 @@ smiUINT32 TextToAddress(const char* text, EntityRecord& e) {
     return SNMPAPI_SUCCESS;
 }
 
-// The dotted form; written here since every received answer is rendered
-// and the library's formatter goes through printf.
-size_t DottedText(std::uint32_t address, char (&text)[INET_ADDRSTRLEN]) {
-    const auto* octet = reinterpret_cast<const unsigned char*>(&address);
-    char* p = text;
-    for (int i = 0; i < 4; ++i) {
-        const unsigned v = octet[i];
-        if (v >= 100) *p++ = static_cast<char>('0' + v / 100);
-        if (v >= 10) *p++ = static_cast<char>('0' + v / 10 % 10);
-        *p++ = static_cast<char>('0' + v % 10);
-        if (i < 3) *p++ = '.';
-    }
-    *p = '\0';
-    return static_cast<size_t>(p - text);
-}
-
 smiUINT32 AddressToText(const EntityRecord& e, smiUINT32 size, char* buffer) {
-    char text[INET_ADDRSTRLEN];
-    const size_t n = DottedText(e.ipv4, text);
+    in_addr a = {};
+    a.s_addr = e.ipv4;
+    const char* text = ws::inet_ntoa(a);
+    const size_t n = std::strlen(text);
     if (size < n + 1) return SNMPAPI_OUTPUT_TRUNCATED;
     std::memcpy(buffer, text, n + 1);
     return e.ipv4 == 0 ? SNMPAPI_ENTITY_UNKNOWN : SNMPAPI_SUCCESS;

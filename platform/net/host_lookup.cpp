@@ -79,9 +79,20 @@ in_addr_t inet_addr(const char* text) {
     return text ? ::inet_addr(text) : INADDR_NONE;
 }
 
+// Written here rather than through inet_ntop, whose formatter goes through
+// printf: every SNMP answer received has its sender rendered this way.
 char* inet_ntoa(in_addr address) {
     thread_local char text[INET_ADDRSTRLEN];
-    ::inet_ntop(AF_INET, &address, text, sizeof text);
+    const auto* octet = reinterpret_cast<const unsigned char*>(&address.s_addr);
+    char* p = text;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned v = octet[i];
+        if (v >= 100) *p++ = static_cast<char>('0' + v / 100);
+        if (v >= 10) *p++ = static_cast<char>('0' + v / 10 % 10);
+        *p++ = static_cast<char>('0' + v % 10);
+        if (i < 3) *p++ = '.';
+    }
+    *p = '\0';
     return text;
 }
 

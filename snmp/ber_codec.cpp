@@ -84,14 +84,6 @@ bool BerCoder::PutBytes(const smiBYTE* p, size_t n) {
     return true;
 }
 
-inline bool BerCoder::Open() {
-    if (m_depth == kMaxDepth) return Fail(SNMPAPI_OTHER_ERROR);
-    m_stack[m_depth++] = {m_end, m_form};
-    m_end = m_cursor;
-    m_form = kDefinite;
-    return true;
-}
-
 bool BerCoder::CloseLong(smiUINT32 tag, size_t len) {
     smiBYTE n = 0;
     while (len > 0) {
@@ -103,23 +95,18 @@ bool BerCoder::CloseLong(smiUINT32 tag, size_t len) {
 }
 
 // Length and identifier in front of len octets of content.
+// The octets go through a local pointer and the cursor is stored once: a
+// store of an octet may alias any member, which would reload them all.
 inline bool BerCoder::PutHeader(smiUINT32 tag, size_t len) {
-    if (len < 0x80 && m_cursor >= 2) {
-        m_wbuf[--m_cursor] = static_cast<smiBYTE>(len);
-        m_wbuf[--m_cursor] = static_cast<smiBYTE>(tag);
+    const size_t cursor = m_cursor;
+    if (len < 0x80 && cursor >= 2) {
+        smiBYTE* p = m_wbuf + cursor;
+        p[-1] = static_cast<smiBYTE>(len);
+        p[-2] = static_cast<smiBYTE>(tag);
+        m_cursor = cursor - 2;
         return true;
     }
     return CloseLong(tag, len);
-}
-
-inline bool BerCoder::Close(smiUINT32 tag) {
-    if (m_depth == 0) return Fail(SNMPAPI_OTHER_ERROR);
-    if ((tag & 0x1F) == 0x1F || tag > 0xFF) return Fail(SNMPAPI_MESSAGE_INVALID);
-    if (!PutHeader(tag, m_end - m_cursor)) return false;
-    --m_depth;
-    m_end = m_stack[m_depth].end;
-    m_form = m_stack[m_depth].form;
-    return true;
 }
 
 inline bool BerCoder::PutSigned(std::int32_t v) {
@@ -177,10 +164,16 @@ bool BerCoder::PutOidContent(const smiOID& oid) {
     if (first > UINT32_MAX) return Fail(SNMPAPI_OID_INVALID);
     // A 32-bit number takes at most five octets: when all of them fit, no
     // octet needs its own test.
-    if (m_cursor / 5 >= oid.len) {
+    const smiUINT32* const ids = oid.ptr;
+    const smiUINT32 len = oid.len;
+    if (m_cursor / 5 >= len) {
         smiBYTE* p = m_wbuf + m_cursor;
-        for (smiUINT32 i = oid.len; i-- > 2;) {
-            smiUINT32 v = oid.ptr[i];
+        for (smiUINT32 i = len; i-- > 2;) {
+            smiUINT32 v = ids[i];
+            if (v < 0x80) {  // most sub-identifiers
+                *--p = static_cast<smiBYTE>(v);
+                continue;
+            }
             *--p = static_cast<smiBYTE>(v & 0x7F);
             for (v >>= 7; v != 0; v >>= 7) *--p = static_cast<smiBYTE>(0x80 | (v & 0x7F));
         }
@@ -195,10 +188,18 @@ bool BerCoder::PutOidContent(const smiOID& oid) {
     return PutBase128(first);
 }
 
-// A primitive element needs no place on the stack: its content ends where
-// the cursor stood when it began.
+// A primitive element's content ends where the cursor stood when it began.
 bool BerCoder::EncodeInteger(smiINT v) {
-    const size_t mark = m_cursor;
+    const size_t cursor = m_cursor;
+    if (v >= 0 && v < 0x80 && cursor >= 3) {  // versions, errors, most ids
+        smiBYTE* p = m_wbuf + cursor;
+        p[-1] = static_cast<smiBYTE>(v);
+        p[-2] = 1;
+        p[-3] = static_cast<smiBYTE>(SNMP_SYNTAX_INT);
+        m_cursor = cursor - 3;
+        return true;
+    }
+    const size_t mark = cursor;
     return PutSigned(v) && PutHeader(SNMP_SYNTAX_INT, mark - m_cursor);
 }
 
@@ -252,6 +253,8 @@ bool BerCoder::EncodeValue(const smiVALUE& value) {
     return EncodeTyped(value.syntax, value);
 }
 
+// A constructed element's content ends where the cursor stood when it
+// began, so its header needs only that mark, no place on the stack.
 bool BerCoder::EncodePdu(const PduRecord& pdu) {
     const auto type = static_cast<smiUINT32>(pdu.type);
     if (!IsRequestType(type) && type != static_cast<smiUINT32>(SNMP_PDU_V1TRAP))
@@ -259,16 +262,17 @@ bool BerCoder::EncodePdu(const PduRecord& pdu) {
     auto* vbl = RecordAs<VblRecord>(pdu.vbl, kKindVbl);
     if (!vbl) return Fail(SNMPAPI_ALLOC_ERROR);
     if (vbl->count > kSnmpMaxBindings) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-    if (!Open() || !Open()) return false;
+    const size_t pduEnd = m_cursor;
     for (smiUINT32 i = vbl->count; i-- > 0;) {
         const Binding& b = *vbl->items[i];
-        if (!Open() || !EncodeValue(b.value)) return false;
+        const size_t bindingEnd = m_cursor;
+        if (!EncodeValue(b.value)) return false;
         const size_t mark = m_cursor;
         if (!PutOidContent(b.name) || !PutHeader(SNMP_SYNTAX_OID, mark - m_cursor) ||
-            !Close(kTagSequence))
+            !PutHeader(kTagSequence, bindingEnd - m_cursor))
             return false;
     }
-    if (!Close(kTagSequence)) return false;
+    if (!PutHeader(kTagSequence, pduEnd - m_cursor)) return false;
     if (type == static_cast<smiUINT32>(SNMP_PDU_V1TRAP)) {
         smiVALUE v;
         v.value.uNumber = pdu.timeStamp;
@@ -283,16 +287,17 @@ bool BerCoder::EncodePdu(const PduRecord& pdu) {
                !EncodeInteger(pdu.requestId)) {
         return false;
     }
-    return Close(type);
+    return PutHeader(type, pduEnd - m_cursor);
 }
 
 bool BerCoder::EncodeMessage(const PduRecord& pdu, const ContextRecord& context) {
-    if (!Open() || !EncodePdu(pdu)) return false;
+    const size_t end = m_cursor;
+    if (!EncodePdu(pdu)) return false;
     smiVALUE community;
     community.value.string.len = context.len;
     community.value.string.ptr = const_cast<smiBYTE*>(context.octets.data());
     return EncodeTyped(SNMP_SYNTAX_OCTETS, community) && EncodeInteger(0) &&
-           Close(kTagSequence);
+           PutHeader(kTagSequence, end - m_cursor);
 }
 
 // ---- Decoder ----
@@ -575,6 +580,24 @@ inline bool BerCoder::DecodeExpect(smiUINT32 tag, smiVALUE& value) {
     return PeekTag(tag) && ReadValue(value);
 }
 
+// Versions, request ids and error fields are mostly one octet: 02 01 xx is
+// read here, as the full way would read it; anything else goes that way.
+inline bool BerCoder::DecodeInteger(smiINT32* out) {
+    const size_t cursor = m_cursor;
+    if (m_end - cursor >= 3) {
+        const smiBYTE* p = m_rbuf + cursor;
+        if (p[0] == SNMP_SYNTAX_INT && p[1] == 1) {
+            *out = static_cast<std::int8_t>(p[2]);
+            m_cursor = cursor + 3;
+            return true;
+        }
+    }
+    smiVALUE v;
+    if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
+    *out = v.value.sNumber;
+    return true;
+}
+
 void* BerCoder::Take(size_t n) {
     if (!m_arena) return std::malloc(n);
     // Every piece keeps the alignment a binding needs.
@@ -643,12 +666,9 @@ bool BerCoder::DecodePdu(PduRecord& pdu) {
     pdu.type = static_cast<smiINT>(tag);
     smiVALUE v;
     if (IsRequestType(tag)) {
-        if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
-        pdu.requestId = v.value.sNumber;
-        if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
-        pdu.errorStatus = v.value.sNumber;
-        if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
-        pdu.errorIndex = v.value.sNumber;
+        if (!DecodeInteger(&pdu.requestId) || !DecodeInteger(&pdu.errorStatus) ||
+            !DecodeInteger(&pdu.errorIndex))
+            return false;
     } else if (tag == static_cast<smiUINT32>(SNMP_PDU_V1TRAP)) {
         if (!DecodeExpect(SNMP_SYNTAX_OID, v)) return false;
         pdu.enterprise = v.value.oid;
@@ -668,10 +688,9 @@ bool BerCoder::DecodePdu(PduRecord& pdu) {
 
 bool BerCoder::DecodeMessage(PduRecord& pdu, ContextRecord& context) {
     smiUINT32 tag = 0;
-    smiVALUE v;
-    if (!PeekTag(kTagSequence) || !OpenConstruct(&tag)) return false;
-    if (!DecodeExpect(SNMP_SYNTAX_INT, v)) return false;
-    if (v.value.sNumber != 0) return Fail(SNMPAPI_MESSAGE_INVALID);
+    smiINT32 version = 0;
+    if (!PeekTag(kTagSequence) || !OpenConstruct(&tag) || !DecodeInteger(&version)) return false;
+    if (version != 0) return Fail(SNMPAPI_MESSAGE_INVALID);
     // The community goes straight into the context, with no copy between.
     if (!PeekTag(SNMP_SYNTAX_OCTETS) || !OpenConstruct(&tag)) return false;
     const size_t end = ContentEnd();

@@ -56,8 +56,6 @@ private:
     // Encoder pieces.
     bool PutByte(smiBYTE b);
     bool PutBytes(const smiBYTE* p, size_t n);
-    bool Open();
-    bool Close(smiUINT32 tag);
     bool CloseLong(smiUINT32 tag, size_t len);
     bool PutHeader(smiUINT32 tag, size_t len);
     bool PutSigned(std::int32_t v);
@@ -76,6 +74,7 @@ private:
     size_t IndefiniteContentEnd() const;
     bool PeekTag(smiUINT32 expected);
     bool DecodeExpect(smiUINT32 tag, smiVALUE& value);
+    bool DecodeInteger(smiINT32* out);
     bool ReadValue(smiVALUE& value);
     enum Short { kNotShort, kRead, kFailed };
     Short DecodeShortValue(smiVALUE& value);

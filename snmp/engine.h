@@ -256,8 +256,15 @@ inline Record* GetHandleRecord(smiUINT32 handle) {
 }
 void FreeHandle(smiUINT32 handle);
 // The record when handle leads to one of that kind; otherwise stores 5 on
-// session (0: on the task alone) and gives null.
-Record* CheckHandleType(smiUINT32 handle, smiUINT32 kind, HSNMP_SESSION session);
+// session (0: on the task alone) and gives null. The found case is inline,
+// the failure out of line, so an entry point's check costs a few loads.
+Record* HandleTypeMismatch(HSNMP_SESSION session);
+inline Record* CheckHandleType(smiUINT32 handle, smiUINT32 kind, HSNMP_SESSION session) {
+    Record* r = GetHandleRecord(handle);
+    if (r && r->kind == kind) [[likely]]
+        return r;
+    return HandleTypeMismatch(session);
+}
 
 // Handles compare by their low 16 bits.
 inline smiUINT32 SlotOf(smiUINT32 handle) {
@@ -285,6 +292,13 @@ smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst);
 // Octets a string-like value really holds (BITS counts bits).
 smiUINT32 ValueOctets(const smiVALUE& value);
 bool IsStringSyntax(smiUINT32 syntax);
+
+// The one buffer an encoded message is handed out in, so the common
+// encode-send-free round costs no allocation. Lend (engine lock held) gives
+// null while it is out; GiveBack takes any pointer into it, from any thread,
+// and is false for memory that is not the buffer's.
+smiBYTE* LendMessageBuffer();
+bool GiveBackMessageBuffer(const void* p);
 
 // Fresh records (AllocRecord and this). A message exchange makes and frees
 // entities, contexts, PDUs and lists every time: freed ones are kept (a few

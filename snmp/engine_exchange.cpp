@@ -125,8 +125,20 @@ smiUINT32 CheckMessageParts(HSNMP_SESSION session, HSNMP_ENTITY dstEntity,
     return SNMPAPI_SUCCESS;
 }
 
-// Encodes into a new allocation of exactly the message; 1 or the code.
+// Encodes into the engine's message buffer when it is free (the caller's
+// SnmpFreeDescriptor gives it back), else into a new allocation of exactly
+// the message; 1 or the code.
 smiUINT32 Encode(const PduRecord& pdu, const ContextRecord& ctx, smiOCTETS* out) {
+    if (smiBYTE* lent = LendMessageBuffer()) {
+        BerCoder coder = BerCoder::Encoder(lent, kSnmpMessageSize);
+        if (!coder.EncodeMessage(pdu, ctx)) {
+            GiveBackMessageBuffer(lent);
+            return coder.Error();
+        }
+        out->len = static_cast<smiUINT32>(coder.ResultLength());
+        out->ptr = const_cast<smiBYTE*>(coder.Result());
+        return SNMPAPI_SUCCESS;
+    }
     smiBYTE work[kSnmpMessageSize];
     BerCoder coder = BerCoder::Encoder(work, sizeof work);
     if (!coder.EncodeMessage(pdu, ctx)) return coder.Error();

@@ -109,14 +109,20 @@ void ClearSlot(HandleSlot& slot) {
     if (r) Recycle(r);
 }
 
-pid_t Self() {
+[[gnu::noinline]] pid_t FirstSelf() {
     static const bool hooked = [] {
         ::pthread_atfork(nullptr, nullptr, [] { g_self = ::getpid(); });
         return true;
     }();
     (void)hooked;
-    if (g_self == 0) g_self = ::getpid();
+    g_self = ::getpid();
     return g_self;
+}
+
+// A forked child's hook sets it again, so after the first ask it is a load.
+inline pid_t Self() {
+    const pid_t self = g_self;
+    return self != 0 ? self : FirstSelf();
 }
 
 }  // namespace
@@ -233,13 +239,16 @@ SNMPAPI_STATUS SetSessionError(HSNMP_SESSION session, smiUINT32 code) {
 
 namespace {
 
+// Slots of owners that ended are swept in; false when none is free then.
+[[gnu::noinline]] bool SweepSlots() {
+    for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i)
+        if (!IsProcessAlive(g_slots[i].owner)) ClearSlot(g_slots[i]);
+    return g_free != 0;
+}
+
 // Puts record (owned from here on) into the first free slot; 0 when none is.
-smiUINT32 TakeSlot(Record* record) {
-    if (g_free == 0) {
-        for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i)
-            if (!IsProcessAlive(g_slots[i].owner)) ClearSlot(g_slots[i]);
-    }
-    if (g_free == 0) {
+inline smiUINT32 TakeSlot(Record* record) {
+    if (g_free == 0 && !SweepSlots()) [[unlikely]] {
         Recycle(record);
         SetTaskError(SNMPAPI_ALLOC_ERROR);
         return 0;
@@ -300,9 +309,7 @@ void FreeHandle(smiUINT32 handle) {
     if (n >= 1 && n <= kSnmpMaxHandles) ClearSlot(g_slots[n]);
 }
 
-Record* CheckHandleType(smiUINT32 handle, smiUINT32 kind, HSNMP_SESSION session) {
-    Record* r = GetHandleRecord(handle);
-    if (r && r->kind == kind) return r;
+Record* HandleTypeMismatch(HSNMP_SESSION session) {
     if (session != 0)
         SetSessionError(session, SNMPAPI_ENTITY_INVALID);
     else

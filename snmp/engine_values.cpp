@@ -45,6 +45,28 @@ void BindingDeleter::operator()(Binding* b) const {
         ::operator delete(b);
 }
 
+namespace {
+
+alignas(64) smiBYTE g_messageBuffer[kSnmpMessageSize];
+std::atomic<bool> g_messageBufferLent{false};
+
+}  // namespace
+
+smiBYTE* LendMessageBuffer() {
+    // Only lock holders set the flag, so a load and a store suffice.
+    if (g_messageBufferLent.load(std::memory_order_acquire)) return nullptr;
+    g_messageBufferLent.store(true, std::memory_order_relaxed);
+    return g_messageBuffer;
+}
+
+bool GiveBackMessageBuffer(const void* p) {
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    const auto begin = reinterpret_cast<std::uintptr_t>(g_messageBuffer);
+    if (a - begin >= sizeof g_messageBuffer) return false;
+    g_messageBufferLent.store(false, std::memory_order_release);
+    return true;
+}
+
 void FreeDeleter::operator()(void* p) const {
     std::free(p);
 }
@@ -423,7 +445,7 @@ SNMPAPI_STATUS SnmpFreeDescriptor(smiUINT32 syntax, void* descriptor) {
         FreeOid(*static_cast<smiOID*>(descriptor));
     } else if (IsStringSyntax(syntax)) {
         auto* d = static_cast<smiOCTETS*>(descriptor);
-        std::free(d->ptr);
+        if (!GiveBackMessageBuffer(d->ptr)) std::free(d->ptr);
         d->ptr = nullptr;
     }
     return SNMPAPI_SUCCESS;

@@ -1,7 +1,9 @@
 // The BER codec: values and messages, written and read, good and bad.
 
 #include <cstring>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "snmp/ber_codec.h"
@@ -258,6 +260,112 @@ TEST_F(BerMessageTest, GetRequestEncodesByteForByte) {
     const HSNMP_SESSION other = SnmpOpen(0, 0);
     Encode(Community(other, "x"), pdu, &error);
     EXPECT_EQ(error, SNMPAPI_ENTITY_INVALID);
+}
+
+// Request ids and error fields either side of one content octet, written by
+// the engine and read back through it, each position on its own.
+TEST_F(BerMessageTest, PduNumbersCrossTheOneOctetFormExactly) {
+    struct Row {
+        smiINT32 n;
+        ByteVec content;
+    } rows[] = {
+        {1, Bytes({0x01})},
+        {127, Bytes({0x7F})},
+        {128, Bytes({0x00, 0x80})},
+        {-1, Bytes({0xFF})},
+        {-128, Bytes({0x80})},
+        {-129, Bytes({0xFF, 0x7F})},
+        {255, Bytes({0x00, 0xFF})},
+        {INT32_MAX, Bytes({0x7F, 0xFF, 0xFF, 0xFF})},
+        {INT32_MIN, Bytes({0x80, 0x00, 0x00, 0x00})},
+    };
+    Oid name("1.3.6.1.2.1.1.3.0");
+    const smiVALUE null = NullValue();
+    const HSNMP_CONTEXT ctx = Community(m_session, "public");
+    const ByteVec binding = Tlv(
+        0x30, Tlv(0x30, Cat({Tlv(0x06, Bytes({0x2B, 6, 1, 2, 1, 1, 3, 0})), Bytes({0x05, 0x00})})));
+    for (const Row& r : rows) {
+        for (int field = 0; field < 3; ++field) {
+            SCOPED_TRACE(std::to_string(r.n) + " in field " + std::to_string(field));
+            const smiINT32 id = field == 0 ? r.n : 9;
+            const smiINT status = field == 1 ? r.n : 0;
+            const smiINT index = field == 2 ? r.n : 0;
+            const HSNMP_VBL vbl = SnmpCreateVbl(m_session, &name.oid, &null);
+            const HSNMP_PDU pdu =
+                SnmpCreatePdu(m_session, SNMP_PDU_RESPONSE, id, status, index, vbl);
+            smiUINT32 error = 0;
+            const ByteVec bytes = Encode(ctx, pdu, &error);
+            EXPECT_EQ(error, 0u);
+            const ByteVec other = Bytes({0x00});
+            EXPECT_EQ(
+                bytes,
+                Message(0, Tlv(0xA2, Cat({Tlv(0x02, field == 0 ? r.content : Bytes({9})),
+                                          Tlv(0x02, field == 1 ? r.content : other),
+                                          Tlv(0x02, field == 2 ? r.content : other), binding}))));
+            HSNMP_CONTEXT c2 = 0;
+            HSNMP_PDU p2 = 0;
+            ASSERT_EQ(Decode(bytes, &c2, &p2), 0u);
+            smiINT32 gotId = 0;
+            smiINT gotStatus = 0, gotIndex = 0;
+            HSNMP_VBL list = 0;
+            ASSERT_EQ(SnmpGetPduData(p2, nullptr, &gotId, &gotStatus, &gotIndex, &list), 1u);
+            EXPECT_EQ(gotId, id);
+            EXPECT_EQ(gotStatus, status);
+            EXPECT_EQ(gotIndex, index);
+            SnmpFreeVbl(list);
+            SnmpFreePdu(p2);
+            SnmpFreeContext(c2);
+            SnmpFreePdu(pdu);
+            SnmpFreeVbl(vbl);
+        }
+    }
+}
+
+// Encoded messages may be held at once and freed in any order, from any
+// thread: each keeps its own octets until it is freed.
+TEST_F(BerMessageTest, EncodedMessagesHeldAtOnceKeepTheirOwnOctets) {
+    Oid name("1.3.6.1.2.1.1.3");
+    const smiVALUE null = NullValue();
+    const HSNMP_VBL vbl = SnmpCreateVbl(m_session, &name.oid, &null);
+    const HSNMP_CONTEXT ctx = Community(m_session, "public");
+    auto expected = [&](int id) {
+        return Message(0, Tlv(0xA0, Cat({Tlv(0x02, {static_cast<smiBYTE>(id)}), Tlv(0x02, {0}),
+                                         Tlv(0x02, {0}), Tlv(0x30, NullBinding(3))})));
+    };
+    auto encode = [&](int id, smiOCTETS* out) {
+        const HSNMP_PDU pdu = SnmpCreatePdu(m_session, SNMP_PDU_GET, id, 0, 0, vbl);
+        ASSERT_NE(SnmpEncodeMsg(m_session, 0, m_entity, ctx, pdu, out), 0u);
+        SnmpFreePdu(pdu);
+    };
+    auto octets = [](const smiOCTETS& o) { return ByteVec(o.ptr, o.ptr + o.len); };
+    smiOCTETS held[3];
+    encode(11, &held[0]);
+    encode(12, &held[1]);
+    encode(13, &held[2]);
+    EXPECT_EQ(octets(held[0]), expected(11));
+    EXPECT_EQ(octets(held[1]), expected(12));
+    EXPECT_EQ(octets(held[2]), expected(13));
+    // Freed out of order, one on another thread, while the others are read.
+    SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &held[1]);
+    std::thread([&] { SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &held[0]); }).join();
+    EXPECT_EQ(held[0].ptr, nullptr);
+    smiOCTETS again[2];
+    encode(14, &again[0]);
+    encode(15, &again[1]);
+    EXPECT_EQ(octets(held[2]), expected(13));
+    EXPECT_EQ(octets(again[0]), expected(14));
+    EXPECT_EQ(octets(again[1]), expected(15));
+    for (smiOCTETS& o : again) SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &o);
+    SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &held[2]);
+    // A failed encode gives nothing out and leaves later ones whole.
+    const HSNMP_PDU noList = SnmpCreatePdu(m_session, SNMP_PDU_GET, 0, 0, 0, 0);
+    smiOCTETS none;
+    EXPECT_EQ(SnmpEncodeMsg(m_session, 0, m_entity, ctx, noList, &none), 0u);
+    encode(16, &again[0]);
+    encode(17, &again[1]);
+    EXPECT_EQ(octets(again[0]), expected(16));
+    EXPECT_EQ(octets(again[1]), expected(17));
+    for (smiOCTETS& o : again) SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &o);
 }
 
 TEST_F(BerMessageTest, MessageStructureIsChecked) {

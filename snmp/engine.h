@@ -94,7 +94,7 @@ struct ContextRecord : Record {
 // A binding made from the caller's descriptors keeps a name of common length
 // and a short value in place, so it costs one allocation.
 struct Binding {
-    static constexpr smiUINT32 kInlineIds = 16;
+    static constexpr smiUINT32 kInlineIds = 32;    // the private MIB's table names fit
     static constexpr smiUINT32 kInlineValue = 40;  // octets, or 10 sub-identifiers
 
     Binding() = default;

@@ -1,5 +1,6 @@
 // Entities, contexts, object identifiers, binding lists and PDUs.
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -268,6 +269,54 @@ TEST_F(SnmpValuesTest, BindingListsCopyAndIndex) {
     EXPECT_EQ(SnmpCreateVbl(m_session, &name.oid, &odd), 0u);
     EXPECT_EQ(SnmpGetLastError(m_session), SNMPAPI_SYNTAX_INVALID);
     EXPECT_EQ(SnmpGetLastError(0), SNMPAPI_SYNTAX_INVALID);
+}
+
+// Short names and values are kept inside the binding, longer ones apart:
+// either side of that room, what goes in comes out, in the list and in its
+// duplicate.
+TEST_F(SnmpValuesTest, BindingsKeepNamesAndValuesAtAnyLength) {
+    auto dotted = [](int n, int first) {
+        std::string text = "1.3";
+        for (int i = 2; i < n; ++i) text += "." + std::to_string(first + i);
+        return text;
+    };
+    const HSNMP_VBL vbl = SnmpCreateVbl(m_session, nullptr, nullptr);
+    std::vector<std::string> expected;
+    for (int ids : {16, 17, 31, 32, 33, 128}) {
+        for (int octets : {0, 39, 40, 41, 300}) {
+            Oid name(dotted(ids, 1000 * ids).c_str());
+            const std::string text(static_cast<size_t>(octets),
+                                   static_cast<char>('a' + octets % 26));
+            const smiVALUE value = OctetsValue(text);
+            ASSERT_EQ(SnmpSetVb(vbl, 0, &name.oid, &value), 1u);
+            std::string hex;
+            for (char c : text) {
+                char two[3];
+                std::snprintf(two, sizeof two, "%02X", static_cast<unsigned char>(c));
+                hex += two;
+            }
+            expected.push_back(dotted(ids, 1000 * ids) + "=4:" + hex);
+            if (SnmpCountVbl(vbl) == kSnmpMaxBindings) break;
+        }
+    }
+    for (int ids : {2, 9, 10, 11, 40}) {
+        Oid name("1.3.6.1.2.1.1.6.0");
+        Oid value(dotted(ids, 7).c_str());
+        smiVALUE v;
+        v.syntax = SNMP_SYNTAX_OID;
+        v.value.oid = value.oid;
+        if (SnmpCountVbl(vbl) == kSnmpMaxBindings) {
+            ASSERT_EQ(SnmpDeleteVb(vbl, 1), 1u);
+            expected.erase(expected.begin());
+        }
+        ASSERT_EQ(SnmpSetVb(vbl, 0, &name.oid, &v), 1u);
+        expected.push_back("1.3.6.1.2.1.1.6.0=6:" + dotted(ids, 7));
+    }
+    EXPECT_EQ(BindingTexts(vbl), expected);
+    const HSNMP_VBL dup = SnmpDuplicateVbl(m_session, vbl);
+    SnmpFreeVbl(vbl);
+    EXPECT_EQ(BindingTexts(dup), expected);
+    SnmpFreeVbl(dup);
 }
 
 TEST_F(SnmpValuesTest, ListHoldsAtMost32Bindings) {

@@ -38,11 +38,6 @@ void CPrintServer::ClearInfo() {
     }
 }
 
-const char* CPrintServer::GetColumnText(int nColumn) const {
-    if (nColumn < 0 || nColumn >= kColumnCount) return nullptr;
-    return m_pColumn[nColumn];
-}
-
 void CPrintServer::SelectPort(int nPort) {
     if (nPort < -1 || nPort >= kMaxPorts) return;
     const int k = nPort < 0 ? 0 : nPort;

@@ -88,7 +88,9 @@ public:
     virtual int GetStatusText(std::string& text, int nPort) = 0;
 
     // The column's text, or null where the record has no such column.
-    const char* GetColumnText(int nColumn) const;
+    const char* GetColumnText(int nColumn) const {
+        return nColumn >= 0 && nColumn < kColumnCount ? m_pColumn[nColumn] : nullptr;
+    }
     // -1: device row (Status shows the device, 15..19 port 0); 0..5: that port.
     void SelectPort(int nPort);
     int GetSelectedPort() const { return m_nSelectedPort; }

@@ -37,6 +37,10 @@ public:
     int GetStringWidthOver(std::string_view text, int floor) const override {
         return m_list.GetStringWidthOver(text, floor);
     }
+    int GetWidestTextOver(const CListItems& rows, size_t column, int floor,
+                          size_t first) const override {
+        return m_list.GetWidestTextOver(rows, column, floor, first);
+    }
     int GetHeaderWidth(const std::string& title) const override {
         return m_list.GetHeaderItemWidth(title);
     }

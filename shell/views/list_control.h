@@ -7,6 +7,7 @@
 // another order (GetColumnOrder). Rows carry an image, a state image and one
 // 32-bit item data value each.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,16 @@ public:
     // floor, so a list may skip measuring texts that cannot be the widest.
     virtual int GetStringWidthOver(std::string_view text, int /*floor*/) const {
         return GetStringWidth(std::string(text));
+    }
+    // The widest of column's texts in rows from first on when it is more
+    // than floor, floor itself otherwise: what GetStringWidthOver finds over
+    // them all.
+    virtual int GetWidestTextOver(const CListItems& rows, size_t column, int floor,
+                                  size_t first) const {
+        int widest = floor;
+        for (size_t i = first; i < rows.items.size(); ++i)
+            widest = std::max(widest, GetStringWidthOver(rows.Text(rows.items[i], column), widest));
+        return widest;
     }
     // The width a header item needs for its whole title and the sort arrow.
     virtual int GetHeaderWidth(const std::string& title) const { return GetStringWidth(title) + 12; }

@@ -119,13 +119,12 @@ public:
     int FindOrAddDevice(const std::string& address, BOOL add, int port);
 
 private:
-    // With a batch, a new row goes to the batch instead of the list.
-    int ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port, int row,
-                CListItems* batch);
+    int ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port, int row);
     void SortRows();
     // The auto widths to the header and the list style, and a repaint.
     void ShowColumnWidths();
-    void PrefetchRecords(const CSearchList& list, int index) const;
+    // Asks for the records a few after index, up to end.
+    void PrefetchRecords(const CSearchList& list, int index, int end) const;
     bool PassesFilter(CPrintServer* device, BOOL noFilter) const;
 
     HWND m_hMainFrame = 0;

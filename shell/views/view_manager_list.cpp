@@ -3,8 +3,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
+#include <condition_variable>
+#include <exception>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <string_view>
+#include <utility>
 
 #include "access/discovery/match_wildcard.h"
 #include "access/discovery/print_server.h"
@@ -23,11 +30,71 @@ namespace {
 constexpr size_t kExportCut = 31;
 constexpr int kServerImageBase = 5;  // print-server images follow the five port images
 constexpr int kUncheckedStateImage = 1;
+// A fill shares its records with a worker thread in runs of this many, so
+// this thread waits at most for one run the worker is in the middle of.
+constexpr int kFillRun = 2048;
 
-const char* Text(CPrintServer* device, int column) {
+const char* Text(const CPrintServer* device, int column) {
     const char* text = device->GetColumnText(column);
     return text ? text : "";
 }
+
+// The image of a device row or, by printer, of a port row.
+int RowImage(const CPrintServer* device, int port, bool byPrinter) {
+    return byPrinter ? device->GetStatusLevel(port + 1)
+                     : device->GetStatusLevel(0) + kServerImageBase;
+}
+
+// The first column's width leaves room for the images beside its text.
+int ColumnPadding(size_t column) {
+    return column == 0 ? 28 : 12;
+}
+
+// Below this width no text of the list column showing id changes a width.
+int WidthFloor(int id, size_t column) {
+    return CSearchList::GetAutoWidth(id) - ColumnPadding(column);
+}
+
+// What a text of this width in the list column showing id does to the widths:
+// the first column always fits its texts, the others with automatic widths.
+void Widen(int id, size_t column, int width, bool autoWidths) {
+    int autoWidth = CSearchList::GetAutoWidth(id);
+    if (column == 0 && width + 28 > autoWidth) {
+        autoWidth = width + 28;
+        CSearchList::SetAutoWidth(id, autoWidth);
+    }
+    if (autoWidths && width + 12 > autoWidth) {
+        CSearchList::SetAutoWidth(id, width + 12);
+        CSearchList::SetColumnWidth(id, width + 12);
+    }
+}
+
+// The display filter's settings, read once for a whole fill rather than for
+// each row.
+class CRowFilter {
+public:
+    explicit CRowFilter(const CViewSettings& settings)
+        : m_column(settings.GetFilterColumn()),
+          m_values(settings.GetFilterValues()),
+          m_unconfiguredOnly(settings.GetName() == kUnconfiguredView) {}
+
+    bool Passes(const CPrintServer* device) const {
+        if (m_column != COLUMN_NONE) {
+            const char* text = Text(device, m_column);
+            if (!*text) return false;
+            if (std::none_of(m_values.begin(), m_values.end(), [text](const std::string& pattern) {
+                    return MatchWildcard(text, pattern) == 0;
+                }))
+                return false;
+        }
+        return !(m_unconfiguredOnly && device->IsConfigured());
+    }
+
+private:
+    int m_column;
+    const std::vector<std::string>& m_values;
+    bool m_unconfiguredOnly;
+};
 
 std::string Cut(const std::string& text) {
     return text.substr(0, kExportCut);
@@ -70,22 +137,11 @@ int CViewManager::BuildColumns() {
 }
 
 bool CViewManager::PassesFilter(CPrintServer* device, BOOL noFilter) const {
-    if (noFilter) return true;
-    const int filterColumn = m_settings.GetFilterColumn();
-    if (filterColumn != COLUMN_NONE) {
-        const char* text = Text(device, filterColumn);
-        if (!*text) return false;
-        const auto& values = m_settings.GetFilterValues();
-        if (std::none_of(values.begin(), values.end(), [text](const std::string& pattern) {
-                return MatchWildcard(text, pattern) == 0;
-            }))
-            return false;
-    }
-    return !(m_settings.GetName() == kUnconfiguredView && device->IsConfigured());
+    return noFilter || CRowFilter(m_settings).Passes(device);
 }
 
 int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noFilter, int port,
-                          int row, CListItems* batch) {
+                          int row) {
     if (!device || port >= device->GetPortCount()) return -1;
     device->SelectPort(m_bByPrinter ? port : -1);
     if (!m_pList) return 0;
@@ -93,12 +149,8 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
         if (row >= 0) m_pList->DeleteItem(row);
         return 0;
     }
-    const int image = m_bByPrinter ? device->GetStatusLevel(port + 1)
-                                   : device->GetStatusLevel(0) + kServerImageBase;
-    const bool added = row < 0 && batch;
-    if (added) {
-        batch->AddItem(image, kUncheckedStateImage, MakeRowData(index, port));
-    } else if (row < 0) {
+    const int image = RowImage(device, port, m_bByPrinter);
+    if (row < 0) {
         // Rows go to the end: a device's port rows then stay together and in
         // port order whatever the sort does with them.
         const std::string first =
@@ -113,45 +165,31 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
     for (size_t column = 0; column < m_listColumns.size(); ++column) {
         const int id = m_listColumns[column];
         const std::string_view text = Text(device, id);
-        if (column == 0 || autoWidths) {
-            // Below both thresholds a text changes no width, so the list need
-            // not measure it exactly.
-            int autoWidth = CSearchList::GetAutoWidth(id);
-            const int width =
-                m_pList->GetStringWidthOver(text, autoWidth - (column == 0 ? 28 : 12));
-            if (column == 0 && width + 28 > autoWidth) {
-                autoWidth = width + 28;
-                CSearchList::SetAutoWidth(id, autoWidth);
-            }
-            if (autoWidths && width + 12 > autoWidth) {
-                CSearchList::SetAutoWidth(id, width + 12);
-                CSearchList::SetColumnWidth(id, width + 12);
-            }
-        }
-        if (added)
-            batch->AddText(text);
-        else
-            m_pList->SetItemText(row, static_cast<int>(column), std::string(text));
+        // Below the floor a text changes no width, so the list need not
+        // measure it exactly.
+        if (column == 0 || autoWidths)
+            Widen(id, column, m_pList->GetStringWidthOver(text, WidthFloor(id, column)), autoWidths);
+        m_pList->SetItemText(row, static_cast<int>(column), std::string(text));
     }
-    if (select && !added) m_pList->SelectItem(row);
+    if (select) m_pList->SelectItem(row);
     return 0;
 }
 
 int CViewManager::ShowDeviceRow(int index, BOOL select, BOOL noFilter, int port, int row) {
     CSearchList* list = m_settings.GetSearchList();
-    return ShowRow(list ? list->GetDevice(index) : nullptr, index, select, noFilter, port, row,
-                   nullptr);
+    return ShowRow(list ? list->GetDevice(index) : nullptr, index, select, noFilter, port, row);
 }
 
 int CViewManager::AddFoundDeviceRow(CPrintServer* device, int index, int port) {
-    return ShowRow(device, index, FALSE, FALSE, port, -1, nullptr);
+    return ShowRow(device, index, FALSE, FALSE, port, -1);
 }
 
 namespace {
 
 // Orders rows as CompareListItems does, but reads each row's key once
-// instead of twice per compare, then sorts the keys themselves, stably.
-// Keys are added in row order; Order() gives where each row goes.
+// instead of twice per compare, then sorts the keys themselves. Keys are
+// added in row order, then sealed; Order() gives where each row goes. The
+// keys are plain data once sealed, so any thread may sort them.
 class CRowSorter {
 public:
     // rows: how many rows are likely to come.
@@ -164,6 +202,19 @@ public:
         m_byPort = CSearchList::IsPrinterColumn(m_column);
         m_byAddress = CSearchList::GetColumnInfo(m_column)->m_nSortKind == 1;
         m_keys.reserve(rows);
+    }
+
+    // For a fill that adds each row to rows (showing columns, from list's
+    // records, by printer or not) before its key: a text key is then the
+    // row's own cell instead of a copy, when that cell is the key's text.
+    void KeysFromCells(const CListItems& rows, const std::vector<int>& columns,
+                       const CSearchList* list, bool byPrinter) {
+        // A per-port text is the row's only when the row was read by port.
+        if (!m_active || m_byAddress || list != m_list || (m_byPort && !byPrinter)) return;
+        const auto at = std::find(columns.begin(), columns.end(), m_column);
+        if (at == columns.end()) return;
+        m_rows = &rows;
+        m_cell = static_cast<size_t>(at - columns.begin());
     }
 
     // FALSE when no column sorts: CompareListItems finds every row equal.
@@ -192,32 +243,143 @@ public:
         if (m_byAddress) {
             const uint32_t address = AddressValue(text);
             key.order = (uint64_t{1} << 32) | (m_descending ? ~address : address);
+            return;
+        }
+        key.order = 1;
+        if (m_rows) {
+            const CListItems::Item& item = m_rows->items.back();
+            const CListItems::Cell& cell = m_rows->cells[item.firstCell + m_cell];
+            key.at = cell.begin;
+            key.size = cell.size;
         } else {
-            key.order = 1;
-            key.text = m_texts.size();
-            m_texts.append(text).push_back('\0');
+            const size_t size = std::strlen(text);
+            key.at = CListItems::Offset(m_texts.size());
+            key.size = CListItems::Offset(size);
+            m_texts.append(text, size);
         }
     }
 
-    // order[i] is the row that goes to place i.
+    // After the last Add: the texts stay where they are from now on.
+    void Seal() {
+        const char* texts = m_rows ? m_rows->text.data() : m_texts.data();
+        for (SortKey& key : m_keys) key.text = texts + key.at;
+    }
+
+    // The sealed keys of the rows that follow this sorter's, whose texts
+    // (other's, or its rows') stay until Order() is done.
+    void Append(const CRowSorter& other) {
+        m_usable = m_usable && other.m_usable;
+        const int base = static_cast<int>(m_keys.size());
+        for (SortKey key : other.m_keys) {
+            key.row += base;
+            m_keys.push_back(key);
+        }
+    }
+
+    // order[i] is the row that goes to place i. The keys go with it.
     std::vector<int> Order() {
-        std::stable_sort(m_keys.begin(), m_keys.end(),
-                         [this](const SortKey& a, const SortKey& b) { return Less(a, b); });
-        std::vector<int> order(m_keys.size());
-        for (size_t i = 0; i < m_keys.size(); ++i) order[i] = m_keys[i].row;
+        PrepareTexts();
+        // Most keys differ in one number (the address, or a text's first
+        // bytes past what all share): a radix sort on it, which keeps equal
+        // numbers in row order, and then the full compare only where that
+        // number is equal and the row order is not already the compare's.
+        std::vector<Entry> entries(m_keys.size());
+        for (size_t i = 0; i < m_keys.size(); ++i) entries[i] = Entry{Major(m_keys[i]), static_cast<uint32_t>(i)};
+        RadixSort(entries);
+        auto less = [this](const Entry& a, const Entry& b) { return Less(m_keys[a.key], m_keys[b.key]); };
+        for (size_t first = 0; first < entries.size();) {
+            size_t last = first + 1;
+            while (last < entries.size() && entries[last].major == entries[first].major) ++last;
+            if (last - first > 1 && !std::is_sorted(entries.begin() + first, entries.begin() + last, less))
+                std::sort(entries.begin() + first, entries.begin() + last, less);
+            first = last;
+        }
+        std::vector<int> order(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) order[i] = m_keys[entries[i].key].row;
+        std::vector<SortKey>().swap(m_keys);
+        std::string().swap(m_texts);
         return order;
     }
 
 private:
     // A row's key: whether it has a text and, for an address column, the
-    // address, in one number that sorts in the direction asked; a text is
-    // copied into one buffer, so the compares stay in cache.
+    // address, in one number that sorts in the direction asked; for a text,
+    // where it is and its first bytes past what all texts share, so most
+    // compares are of two numbers.
     struct SortKey {
         uint64_t order = 0;
-        size_t text = 0;  // offset in m_texts
+        uint64_t prefix = 0;           // big-endian, inverted for a descending sort
+        const char* text = nullptr;    // once sealed
+        uint32_t at = 0;               // offset of the text until then
+        uint32_t size = 0;
         DWORD tie = 0;
-        int row = 0;
+        int row = 0;  // last, so no two keys are equal and the sort is stable
     };
+    static constexpr size_t kPrefixBytes = sizeof(uint64_t);
+    // A key's number, which orders keys as Less does wherever it differs.
+    struct Entry {
+        uint64_t major;
+        uint32_t key;  // in m_keys
+    };
+    static uint64_t Major(const SortKey& key) {
+        // A text equal to what all texts share has prefix 0, as a row without
+        // text has: the two only tie, and Less parts them.
+        return key.order == 1 ? key.prefix : key.order;
+    }
+
+    // Stable, by major, a byte at a time from the lowest; bytes that are the
+    // same in every entry are passed over.
+    static void RadixSort(std::vector<Entry>& entries) {
+        if (entries.size() < 2) return;
+        std::vector<uint32_t> counts(8 * 256);
+        for (const Entry& entry : entries)
+            for (int b = 0; b < 8; ++b) ++counts[b * 256 + ((entry.major >> (8 * b)) & 0xFF)];
+        std::vector<Entry> spare(entries.size());
+        for (int b = 0; b < 8; ++b) {
+            uint32_t* count = &counts[b * 256];
+            if (count[(entries[0].major >> (8 * b)) & 0xFF] == entries.size()) continue;
+            uint32_t place = 0;
+            for (int digit = 0; digit < 256; ++digit) place += std::exchange(count[digit], place);
+            for (const Entry& entry : entries) spare[count[(entry.major >> (8 * b)) & 0xFF]++] = entry;
+            entries.swap(spare);
+        }
+    }
+
+    void PrepareTexts() {
+        const SortKey* first = nullptr;
+        m_shared = 0;
+        for (const SortKey& key : m_keys) {
+            if (key.order != 1) continue;
+            if (!first) {
+                first = &key;
+                m_shared = key.size;
+                continue;
+            }
+            const char* a = first->text;
+            const char* b = key.text;
+            size_t same = 0;
+            const size_t most = std::min<size_t>(m_shared, key.size);
+            while (same < most && a[same] == b[same]) ++same;
+            m_shared = same;
+        }
+        for (SortKey& key : m_keys) {
+            if (key.order != 1) continue;
+            // Texts hold no NUL, so the zeros past a short text's end put it
+            // before the longer texts it begins, as strcmp does.
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(key.text);
+            uint64_t prefix = 0;
+            for (size_t i = 0; i < kPrefixBytes; ++i)
+                prefix = prefix << 8 | (m_shared + i < key.size ? p[m_shared + i] : 0);
+            key.prefix = m_descending ? ~prefix : prefix;
+        }
+    }
+
+    // What follows a text's prefix.
+    std::string_view Rest(const SortKey& key) const {
+        const size_t skip = m_shared + kPrefixBytes;
+        return key.size > skip ? std::string_view(key.text + skip, key.size - skip)
+                               : std::string_view();
+    }
 
     // CompareListItems' order: ntohl(inet_addr(text)) of a plain dotted quad
     // (four decimal parts of 0 to 255, no leading zeros) is read here, any
@@ -240,11 +402,13 @@ private:
 
     bool Less(const SortKey& a, const SortKey& b) const {
         if (a.order != b.order) return a.order < b.order;
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
         if (a.order == 1) {
-            const int result = std::strcmp(m_texts.c_str() + a.text, m_texts.c_str() + b.text);
+            const int result = Rest(a).compare(Rest(b));
             if (result != 0) return m_descending ? result > 0 : result < 0;
         }
-        return a.tie < b.tie;
+        if (a.tie != b.tie) return a.tie < b.tie;
+        return a.row < b.row;
     }
 
     CSearchList* m_list = nullptr;
@@ -253,25 +417,66 @@ private:
     bool m_active = false, m_usable = true, m_byPort = false, m_byAddress = false;
     std::vector<SortKey> m_keys;
     std::string m_texts;
+    const CListItems* m_rows = nullptr;  // where the texts are, when not in m_texts
+    size_t m_cell = 0;                   // the sort column's cell in each row
+    size_t m_shared = 0;                 // bytes every text key begins with
+};
+
+// Runs of records a worker thread read for a fill: their rows and keys.
+struct CFillRun {
+    explicit CFillRun(const CRowSorter& keys) : sorter(keys) {}
+    CListItems rows;
+    CRowSorter sorter;
+    int level = 1;
+};
+
+// The runs of a fill shared between this thread, which takes them from the
+// front, and a worker, which takes them from the back, until they meet. The
+// worker is detached and, once the fill is closed, touches nothing but this
+// state: the fill never waits for a worker that has not started, only for a
+// run the worker is reading.
+struct CFillShare {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int front = 0, back = 0;  // the runs not taken yet
+    bool busy = false;        // the worker is reading a run
+    bool closed = false;      // the worker takes no more runs
+    std::vector<std::unique_ptr<CFillRun>> done;  // the worker's, last run first
+    std::exception_ptr failure;
+
+    // The next run from the front, or -1.
+    int TakeFront() {
+        std::lock_guard lock(mutex);
+        return front < back ? front++ : -1;
+    }
+    // Ends the sharing once the worker has finished its run; what it read is
+    // then in done.
+    void Close() {
+        std::unique_lock lock(mutex);
+        closed = true;
+        idle.wait(lock, [this] { return !busy; });
+    }
 };
 
 }  // namespace
 
-void CViewManager::PrefetchRecords(const CSearchList& list, int index) const {
+void CViewManager::PrefetchRecords(const CSearchList& list, int index, int end) const {
     // The records lie far apart and mostly out of cache, and each row reads
     // several places in its record: asking for them a few records ahead lets
     // the misses overlap instead of each one stalling the fill. First the
     // start of a record (its table of texts), then, once that is at hand,
     // the texts the row will read.
+    // Never at end or past it: the records there may be another thread's.
     constexpr int kAhead = 6;
-    if (const CPrintServer* next = list.GetDevice(index + 2 * kAhead)) {
+    const CPrintServer* next = index + 2 * kAhead < end ? list.GetDevice(index + 2 * kAhead) : nullptr;
+    if (next) {
         const char* start = reinterpret_cast<const char*>(next);
         for (int line = 0; line < 3; ++line) __builtin_prefetch(start + line * 64);
         // Its counts and status words, declared last.
         __builtin_prefetch(start + sizeof(CPrintServer) - 1);
         __builtin_prefetch(start + sizeof(CPrintServer) - 65);
     }
-    if (const CPrintServer* soon = list.GetDevice(index + kAhead)) {
+    if (const CPrintServer* soon = index + kAhead < end ? list.GetDevice(index + kAhead) : nullptr) {
         for (int id : m_listColumns)
             if (const char* text = soon->GetColumnText(id)) __builtin_prefetch(text);
         if (const char* text = soon->GetColumnText(m_settings.GetFilterColumn())) __builtin_prefetch(text);
@@ -290,30 +495,142 @@ int CViewManager::FillList() {
         // The rows go to the list in one batch, which its view takes at once,
         // already in their sort order: each sort key is read with the row's
         // texts, and the list never has to move its rows.
+        //
+        // A worker thread reads runs of records from the back while this one
+        // reads from the front. The records are this thread's, which does
+        // nothing else with them meanwhile, and each run is read (its records'
+        // ports selected) by one thread alone.
         const int count = list->GetSize();
         CListItems& rows = m_fillRows;
         rows.clear();
         rows.items.reserve(static_cast<size_t>(count));
         rows.cells.reserve(static_cast<size_t>(count) * m_listColumns.size());
+        const CRowFilter filter(m_settings);
+        const int ports = m_bByPrinter ? kMaxPorts : 1;
+        const CRowSorter noKeys;
         CRowSorter sorter(static_cast<size_t>(count));
-        for (int index = 0; index < count; ++index) {
-            PrefetchRecords(*list, index);
-            CPrintServer* device = list->GetDevice(index);
-            for (int port = 0; port < (m_bByPrinter ? 6 : 1); ++port) {
-                const size_t before = rows.size();
-                if (ShowRow(device, index, FALSE, FALSE, port, -1, &rows) < 0) break;
-                if (rows.size() == before) continue;
-                sorter.Add(static_cast<DWORD>(rows.items.back().data));
-                if (tellLevel) level = std::max(level, device->GetStatusLevel(0));
+        sorter.KeysFromCells(rows, m_listColumns, list, m_bByPrinter);
+        // As ShowRow for each record of a run, with the filter read once and
+        // the widths left for later; the highest level it saw.
+        auto read = [&](int run, CListItems& into, CRowSorter& keys) {
+            const int end = std::min(count, (run + 1) * kFillRun);
+            int highest = 1;
+            for (int index = run * kFillRun; index < end; ++index) {
+                PrefetchRecords(*list, index, end);
+                CPrintServer* device = list->GetDevice(index);
+                if (!device) continue;
+                for (int port = 0; port < ports && port < device->GetPortCount(); ++port) {
+                    device->SelectPort(m_bByPrinter ? port : -1);
+                    if (!filter.Passes(device)) continue;
+                    const DWORD data = MakeRowData(index, port);
+                    into.AddItem(RowImage(device, port, m_bByPrinter), kUncheckedStateImage, data);
+                    for (int id : m_listColumns) into.AddText(Text(device, id));
+                    keys.Add(data);
+                    if (tellLevel) highest = std::max(highest, device->GetStatusLevel(0));
+                }
+            }
+            return highest;
+        };
+        auto share = std::make_shared<CFillShare>();
+        share->back = (count + kFillRun - 1) / kFillRun;
+        if (share->back > 1) {
+            auto help = [share, &read, &noKeys, &list, this] {
+                for (;;) {
+                    int run = -1;
+                    {
+                        std::lock_guard lock(share->mutex);
+                        if (share->closed || share->front >= share->back) return;
+                        run = --share->back;
+                        share->busy = true;
+                    }
+                    std::unique_ptr<CFillRun> part;
+                    std::exception_ptr failure;
+                    try {
+                        part = std::make_unique<CFillRun>(noKeys);
+                        part->sorter.KeysFromCells(part->rows, m_listColumns, list, m_bByPrinter);
+                        part->level = read(run, part->rows, part->sorter);
+                        part->sorter.Seal();
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                    std::lock_guard lock(share->mutex);
+                    share->busy = false;
+                    if (failure) {
+                        share->failure = failure;
+                        share->closed = true;
+                    } else {
+                        share->done.push_back(std::move(part));
+                    }
+                    share->idle.notify_all();
+                    if (failure) return;
+                }
+            };
+            try {
+                std::thread(help).detach();
+            } catch (const std::system_error&) {
+                // No thread to be had: this one reads every run.
             }
         }
+        // The widths the rows need, one column at a time, as runs come in,
+        // the worker's too: each text below the widest so far is passed over
+        // without being measured.
+        const bool autoWidths = m_settings.AutoWidths(FALSE, FALSE);
+        std::vector<int> widest(m_listColumns.size());
+        for (size_t column = 0; column < m_listColumns.size(); ++column)
+            widest[column] = WidthFloor(m_listColumns[column], column);
+        auto measure = [&](const CListItems& part, size_t first) {
+            for (size_t column = 0; column < m_listColumns.size(); ++column)
+                if (column == 0 || autoWidths)
+                    widest[column] = m_pList->GetWidestTextOver(part, column, widest[column], first);
+        };
+        size_t measured = 0;  // of the worker's runs
+        auto measureWorkers = [&] {
+            std::vector<const CFillRun*> fresh;
+            {
+                std::lock_guard lock(share->mutex);
+                for (; measured < share->done.size(); ++measured) fresh.push_back(share->done[measured].get());
+            }
+            for (const CFillRun* part : fresh) measure(part->rows, 0);
+        };
+        {
+            // However this thread leaves, the worker is done with the fill.
+            struct Closer {
+                CFillShare& share;
+                ~Closer() { share.Close(); }
+            } closer{*share};
+            for (int run; (run = share->TakeFront()) >= 0;) {
+                const size_t first = rows.size();
+                level = std::max(level, read(run, rows, sorter));
+                measure(rows, first);
+                measureWorkers();
+            }
+        }
+        if (share->failure) std::rethrow_exception(share->failure);
+        measureWorkers();
+        for (size_t column = 0; column < m_listColumns.size(); ++column)
+            if (column == 0 || autoWidths) Widen(m_listColumns[column], column, widest[column], autoWidths);
+        sorter.Seal();
+        std::reverse(share->done.begin(), share->done.end());
+        for (const auto& part : share->done) {
+            sorter.Append(part->sorter);
+            level = std::max(level, part->level);
+        }
+        std::vector<int> order;
         if (sorter.Usable()) {
+            order = sorter.Order();
+            sorted = true;
+        }
+        size_t text = rows.text.size();
+        for (const auto& part : share->done) text += part->rows.text.size();
+        rows.text.reserve(text);
+        for (const auto& part : share->done) rows.Append(part->rows);
+        share->done.clear();
+        if (sorted) {
             std::vector<CListItems::Item>& items = m_fillOrder;
             items.clear();
             items.reserve(rows.size());
-            for (int from : sorter.Order()) items.push_back(rows.items[static_cast<size_t>(from)]);
+            for (int from : order) items.push_back(rows.items[static_cast<size_t>(from)]);
             std::swap(rows.items, items);
-            sorted = true;
         }
         m_pList->AppendItems(rows);
     }
@@ -391,6 +708,7 @@ void CViewManager::SortRows() {
     CRowSorter sorter(static_cast<size_t>(std::max(count, 0)));
     if (sorter.Active() && count >= 2) {
         for (int row = 0; row < count && sorter.Usable(); ++row) sorter.Add(m_pList->GetItemData(row));
+        sorter.Seal();
         if (sorter.Usable() && m_pList->ReorderItems(sorter.Order())) return;
     }
     m_pList->SortItems(CompareListItems, 0);

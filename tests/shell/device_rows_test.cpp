@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "access/discovery/match_wildcard.h"
 #include "access/env/error_report.h"
 #include "platform/core/msg_target.h"
 #include "res/message_ids.h"
@@ -303,6 +304,86 @@ TEST_F(DeviceRowsTest, FillPutsRowsInTheCompareOrderWithTheirOwnTexts) {
                 for (int row = 0; row < list.GetItemCount(); ++row)
                     EXPECT_EQ(names[RowDeviceIndex(list.GetItemData(row))], shown[row]);
             }
+        }
+    }
+}
+
+// A long list is read in runs, some by a worker thread, and its keys sorted
+// by their first bytes past what all texts share: every row must still be
+// there once, in the compare's order, with its own record's texts, and the
+// widths must count the texts of every run. The names share long beginnings,
+// end inside one another, repeat, and differ only far in.
+TEST_F(DeviceRowsTest, LongFillKeepsEveryRowInTheCompareOrderWithItsOwnTexts) {
+    View("Lab", "System Name,IP Address,Port Name");
+    constexpr int kRecords = 12000;
+    const std::string longest = "Print server with the longest name of them all";
+    std::vector<std::string> names;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string forms[] = {
+            "Print server " + std::to_string((i * 7919) % kRecords),
+            "Print server",
+            "",
+            std::string("Print server 00000000-") + static_cast<char>('C' - i % 3),
+            "Print server " + std::to_string(i % 50),
+            "Print server \xC3\x9Cnit " + std::to_string(i % 7),
+            "print server " + n,
+            "Print server 00000000",
+        };
+        names.push_back(i == kRecords - 3 ? longest : forms[i % 8]);
+        const std::string address = i % 13 == 0 ? std::string() :
+            "10." + std::to_string(i % 7) + "." + std::to_string((i * 37) % 256) + "." +
+            std::to_string(i % 251 + 1);
+        Add(Device(names.back().c_str(), address.c_str()))->Ports(1 + i % 3);
+    }
+    struct Case {
+        const char* name;
+        BOOL byPrinter;
+        int column;
+        BOOL descending;
+        const char* filter;
+    } cases[] = {
+        {"names up", FALSE, COL_SYSTEM_NAME, FALSE, nullptr},
+        {"names down", FALSE, COL_SYSTEM_NAME, TRUE, nullptr},
+        {"addresses up", FALSE, COL_IP_ADDRESS, FALSE, nullptr},
+        {"no sort", FALSE, COLUMN_NONE, FALSE, nullptr},
+        {"filtered names", FALSE, COL_SYSTEM_NAME, FALSE, "PRINT SERVER 1*"},
+        {"ports down by printer", TRUE, COL_PORT_NAME, TRUE, nullptr},
+        {"names up by printer", TRUE, COL_SYSTEM_NAME, FALSE, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.SetViewByPrinter(c.byPrinter);
+        manager.GetSettings().SetFilterColumn(COLUMN_NONE);
+        manager.GetSettings().ClearFilterValues();
+        if (c.filter) Filter(COL_SYSTEM_NAME, {c.filter});
+        manager.GetSettings().SetSort(c.column, c.descending, FALSE);
+        manager.FillList();
+        // The rows in record and port order, then as the compare sorts them.
+        std::vector<DWORD> expected;
+        for (int i = 0; i < kRecords; ++i) {
+            if (c.filter && MatchWildcard(names[i], c.filter) != 0) continue;
+            for (int port = 0; port < (c.byPrinter ? 1 + i % 3 : 1); ++port)
+                expected.push_back(MakeRowData(i, port));
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](DWORD a, DWORD b) {
+            return CViewManager::CompareListItems(a, b, 0) < 0;
+        });
+        ASSERT_EQ(expected, list.Data());
+        const std::vector<std::string> shown = Column("System Name");
+        const std::vector<std::string> ports = Column("Port Name");
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            const DWORD data = list.GetItemData(row);
+            ASSERT_EQ(names[RowDeviceIndex(data)], shown[row]) << "row " << row;
+            if (c.byPrinter) {
+                ASSERT_EQ("P" + std::to_string(RowPort(data) + 1), ports[row]);
+            }
+        }
+        // The longest name is among the last records, which the worker reads
+        // when there is one.
+        if (!c.filter) {
+            EXPECT_EQ(static_cast<int>(longest.size()) * FakeListControl::kPixelsPerByte + 28,
+                      list.GetColumnWidth(0));
         }
     }
 }

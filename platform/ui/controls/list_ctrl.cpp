@@ -539,39 +539,64 @@ int CListCtrl::GetStringWidth(const std::string& text) const {
 }
 
 int CListCtrl::GetStringWidthOver(std::string_view text, int floor) const {
+    return PrepareAdvances() ? WidthOver(text, floor) : 0;
+}
+
+int CListCtrl::GetWidestTextOver(const CListItems& items, size_t nSub, int floor,
+                                 size_t nFirst) const {
+    if (!PrepareAdvances()) return floor;
+    // Each text is measured against the widest so far, so only a text that
+    // may be wider than all before it is measured exactly.
+    int widest = floor;
+    const char* text = items.text.data();
+    for (size_t i = nFirst; i < items.items.size(); ++i) {
+        const CListItems::Item& item = items.items[i];
+        const std::string_view cell =
+            nSub < item.cellCount
+                ? std::string_view(text + items.cells[item.firstCell + nSub].begin,
+                                   items.cells[item.firstCell + nSub].size)
+                : std::string_view();
+        widest = std::max(widest, WidthOver(cell, widest));
+    }
+    return widest;
+}
+
+bool CListCtrl::PrepareAdvances() const {
     QWidget* w = GetCurrentView();
-    if (!w) return 0;
+    if (!w) return false;
     // A font shared with the one the advances came from is that font: only
     // another font object needs the full comparison.
     const QFont& font = w->font();
-    if (!m_bAdvances || !m_advanceFont.isCopyOf(font)) {
-        if (!m_bAdvances || m_advanceFont != font) {
-            // Each printable character's own advance, and how much wider
-            // than their advances each pair of them is together (kerning,
-            // ligatures).
-            const QFontMetricsF metrics(font);
-            // Rounded up to 64ths, so a sum never falls short of the width.
-            auto in64ths = [](qreal width) {
-                return static_cast<int32_t>(std::ceil(std::max<qreal>(0, width) * 64));
-            };
-            for (int c = 0; c < 256; ++c)
-                m_advance64[c] = c < 32 || c > 126 ? INT32_MIN : in64ths(metrics.horizontalAdvance(QChar(c)));
-            m_pairExcess64.assign(128 * 128, 0);
-            std::copy(std::begin(m_advance64), std::end(m_advance64), std::begin(m_looseAdvance64));
-            QString pair(2, QChar());
-            for (int a = 32; a <= 126; ++a)
-                for (int b = 32; b <= 126; ++b) {
-                    pair[0] = QChar(a);
-                    pair[1] = QChar(b);
-                    const int32_t excess = in64ths(metrics.horizontalAdvance(pair) -
-                                                   (m_advance64[a] + m_advance64[b]) / 64.0);
-                    m_pairExcess64[a * 128 + b] = excess;
-                    m_looseAdvance64[a] = std::max(m_looseAdvance64[a], m_advance64[a] + excess);
-                }
-        }
-        m_advanceFont = font;
-        m_bAdvances = true;
+    if (m_bAdvances && m_advanceFont.isCopyOf(font)) return true;
+    if (!m_bAdvances || m_advanceFont != font) {
+        // Each printable character's own advance, and how much wider than
+        // their advances each pair of them is together (kerning, ligatures).
+        const QFontMetricsF metrics(font);
+        // Rounded up to 64ths, so a sum never falls short of the width.
+        auto in64ths = [](qreal width) {
+            return static_cast<int32_t>(std::ceil(std::max<qreal>(0, width) * 64));
+        };
+        for (int c = 0; c < 256; ++c)
+            m_advance64[c] = c < 32 || c > 126 ? INT32_MIN : in64ths(metrics.horizontalAdvance(QChar(c)));
+        m_pairExcess64.assign(128 * 128, 0);
+        std::copy(std::begin(m_advance64), std::end(m_advance64), std::begin(m_looseAdvance64));
+        QString pair(2, QChar());
+        for (int a = 32; a <= 126; ++a)
+            for (int b = 32; b <= 126; ++b) {
+                pair[0] = QChar(a);
+                pair[1] = QChar(b);
+                const int32_t excess = in64ths(metrics.horizontalAdvance(pair) -
+                                               (m_advance64[a] + m_advance64[b]) / 64.0);
+                m_pairExcess64[a * 128 + b] = excess;
+                m_looseAdvance64[a] = std::max(m_looseAdvance64[a], m_advance64[a] + excess);
+            }
     }
+    m_advanceFont = font;
+    m_bAdvances = true;
+    return true;
+}
+
+int CListCtrl::WidthOver(std::string_view text, int floor) const {
     // In 64ths of a pixel, as the font engine gives them. Each character with
     // the most it adds to any pair it starts is a bound for the text that
     // needs no pairs; a character without an advance of its own makes it

@@ -205,6 +205,10 @@ public:
     // Printable ASCII text is first bounded from the characters' own advances
     // and what each pair adds, so only a text that may be wider is measured.
     int GetStringWidthOver(std::string_view text, int floor) const;
+    // The widest of subitem nSub's texts in items from nFirst on when it is
+    // more than floor (floor itself otherwise): GetStringWidthOver over them
+    // all, with the font's advances looked up once.
+    int GetWidestTextOver(const CListItems& items, size_t nSub, int floor, size_t nFirst) const;
     // The width a header item needs to show the whole title, with the sort
     // arrow beside it when it is the sort column.
     int GetHeaderItemWidth(const std::string& title) const;
@@ -248,6 +252,10 @@ private:
     int SortedPlace(const std::string& text) const;
     void NotifyStateChange(int nItem, UINT changed);
     int Row(const QModelIndex& index) const;
+    // The advances of the current view's font at hand; false without a view.
+    bool PrepareAdvances() const;
+    // GetStringWidthOver once the advances are at hand.
+    int WidthOver(std::string_view text, int floor) const;
 
     DWORD m_dwStyle = LVS_ICON;
     DWORD m_dwExStyle = 0;

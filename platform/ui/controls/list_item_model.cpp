@@ -123,8 +123,8 @@ int CListItemModel::InsertItem(int nItem, const std::string& text, int nImage, U
     int count = rowCount();
     if (nItem < 0 || nItem > count) nItem = count;
     beginInsertRows(QModelIndex(), nItem, nItem);
-    const Item item{m_store.cells.size(), 1, nImage, nStateImage, data};
-    m_store.cells.push_back({m_store.text.size(), text.size()});
+    const Item item{CListItems::Offset(m_store.cells.size()), 1, nImage, nStateImage, data};
+    m_store.cells.push_back(CListItems::Place(m_store.text.size(), text.size()));
     m_store.text.append(text);
     m_items.insert(m_items.begin() + nItem, item);
     endInsertRows();
@@ -147,10 +147,11 @@ int CListItemModel::InsertItems(int nItem, CListItems& items) {
         m_deadText = m_deadCells = 0;
     } else {
         const size_t textBase = m_store.text.size(), cellBase = m_store.cells.size();
+        CListItems::Offset(cellBase + items.cells.size());
         m_store.text.append(items.text);
         for (CListItems::Cell cell : items.cells)
-            m_store.cells.push_back({cell.begin + textBase, cell.size});
-        for (Item& item : items.items) item.firstCell += cellBase;
+            m_store.cells.push_back(CListItems::Place(cell.begin + textBase, cell.size));
+        for (Item& item : items.items) item.firstCell = static_cast<uint32_t>(item.firstCell + cellBase);
         m_items.insert(m_items.begin() + nItem, items.items.begin(), items.items.end());
     }
     endInsertRows();
@@ -210,25 +211,26 @@ bool CListItemModel::SetItemText(int nItem, int nSubItem, const std::string& tex
         // The item's cells must stay together: unless they end the cells,
         // they move to the end, and the new ones follow them.
         if (item.firstCell + item.cellCount != m_store.cells.size()) {
-            const size_t first = m_store.cells.size();
+            const uint32_t first = CListItems::Offset(m_store.cells.size());
             for (uint32_t c = 0; c < item.cellCount; ++c)
                 m_store.cells.push_back(m_store.cells[item.firstCell + c]);
             m_deadCells += item.cellCount;
             item.firstCell = first;
         }
-        m_store.cells.resize(item.firstCell + sub + 1, CListItems::Cell{m_store.text.size(), 0});
+        m_store.cells.resize(CListItems::Offset(size_t{item.firstCell} + sub + 1),
+                             CListItems::Place(m_store.text.size(), 0));
         item.cellCount = sub + 1;
     }
     CListItems::Cell& cell = m_store.cells[item.firstCell + sub];
     if (text.size() <= cell.size) {
         std::copy(text.begin(), text.end(), m_store.text.begin() + static_cast<std::ptrdiff_t>(cell.begin));
         m_deadText += cell.size - text.size();
+        cell.size = static_cast<uint32_t>(text.size());
     } else {
         m_deadText += cell.size;
-        cell.begin = m_store.text.size();
+        cell = CListItems::Place(m_store.text.size(), text.size());
         m_store.text.append(text);
     }
-    cell.size = text.size();
     RowChanged(nItem, {Qt::DisplayRole, Qt::ToolTipRole});
     CompactIfSparse();
     return true;

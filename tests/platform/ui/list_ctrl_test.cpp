@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -626,6 +627,24 @@ TEST_F(ListTest, StringWidthIsTheListFontsWidth) {
                 EXPECT_EQ(width, exact);
             else
                 EXPECT_LE(width, floor);
+        }
+    }
+    // Over a batch: the widest exact width above the floor, from the item asked.
+    const char* texts[] = {"IP Address", "AVAVAVAV WAVE To Ty", "Gr\xC3\xB6\xC3\x9F" "e", "iiiiiiii"};
+    CListItems items;
+    for (const char* text : texts) {
+        items.AddItem(0, 0, 0);
+        items.AddText("x");
+        items.AddText(text);
+    }
+    items.AddItem(0, 0, 0);  // without subitem 1
+    for (size_t first : {0, 2, 5}) {
+        for (int floor : {-1, 0, 50, 10000}) {
+            SCOPED_TRACE("from " + std::to_string(first) + " floor " + std::to_string(floor));
+            int widest = floor;
+            for (size_t i = first; i < std::size(texts); ++i)
+                widest = std::max(widest, m_list.GetStringWidth(texts[i]));
+            EXPECT_EQ(widest, m_list.GetWidestTextOver(items, 1, floor, first));
         }
     }
     QFont bigger = m_list.GetCurrentView()->font();

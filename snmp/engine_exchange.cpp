@@ -129,25 +129,22 @@ smiUINT32 CheckMessageParts(HSNMP_SESSION session, HSNMP_ENTITY dstEntity,
 // SnmpFreeDescriptor gives it back), else into a new allocation of exactly
 // the message; 1 or the code.
 smiUINT32 Encode(const PduRecord& pdu, const ContextRecord& ctx, smiOCTETS* out) {
-    if (smiBYTE* lent = LendMessageBuffer()) {
-        BerCoder coder = BerCoder::Encoder(lent, kSnmpMessageSize);
-        if (!coder.EncodeMessage(pdu, ctx)) {
-            GiveBackMessageBuffer(lent);
-            return coder.Error();
-        }
-        out->len = static_cast<smiUINT32>(coder.ResultLength());
-        out->ptr = const_cast<smiBYTE*>(coder.Result());
-        return SNMPAPI_SUCCESS;
-    }
     smiBYTE work[kSnmpMessageSize];
-    BerCoder coder = BerCoder::Encoder(work, sizeof work);
-    if (!coder.EncodeMessage(pdu, ctx)) return coder.Error();
+    smiBYTE* const lent = LendMessageBuffer();
+    BerCoder coder = BerCoder::Encoder(lent ? lent : work, kSnmpMessageSize);
+    if (!coder.EncodeMessage(pdu, ctx)) {
+        if (lent) GiveBackMessageBuffer(lent);
+        return coder.Error();
+    }
     const size_t n = coder.ResultLength();
-    auto* copy = static_cast<smiBYTE*>(std::malloc(n));
-    if (!copy) return SNMPAPI_ALLOC_ERROR;
-    std::memcpy(copy, coder.Result(), n);
+    smiBYTE* octets = const_cast<smiBYTE*>(coder.Result());
+    if (!lent) {
+        octets = static_cast<smiBYTE*>(std::malloc(n));
+        if (!octets) return SNMPAPI_ALLOC_ERROR;
+        std::memcpy(octets, coder.Result(), n);
+    }
     out->len = static_cast<smiUINT32>(n);
-    out->ptr = copy;
+    out->ptr = octets;
     return SNMPAPI_SUCCESS;
 }
 

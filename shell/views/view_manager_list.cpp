@@ -449,6 +449,28 @@ struct CFillShare {
         std::lock_guard lock(mutex);
         return front < back ? front++ : -1;
     }
+    // The worker's next run from the back, or -1 once the fill is closed or
+    // the runs have met; it is busy with that run until Finish.
+    int TakeBack() {
+        std::lock_guard lock(mutex);
+        if (closed || front >= back) return -1;
+        busy = true;
+        return --back;
+    }
+    // The worker's run read, or its failure, which closes the sharing; false
+    // when it is to stop.
+    bool Finish(std::unique_ptr<CFillRun> part, std::exception_ptr why) {
+        std::lock_guard lock(mutex);
+        busy = false;
+        if (why) {
+            failure = why;
+            closed = true;
+        } else {
+            done.push_back(std::move(part));
+        }
+        idle.notify_all();
+        return !why;
+    }
     // Ends the sharing once the worker has finished its run; what it read is
     // then in done.
     void Close() {
@@ -535,14 +557,7 @@ int CViewManager::FillList() {
         share->back = (count + kFillRun - 1) / kFillRun;
         if (share->back > 1) {
             auto help = [share, &read, &noKeys, &list, this] {
-                for (;;) {
-                    int run = -1;
-                    {
-                        std::lock_guard lock(share->mutex);
-                        if (share->closed || share->front >= share->back) return;
-                        run = --share->back;
-                        share->busy = true;
-                    }
+                for (int run; (run = share->TakeBack()) >= 0;) {
                     std::unique_ptr<CFillRun> part;
                     std::exception_ptr failure;
                     try {
@@ -553,16 +568,7 @@ int CViewManager::FillList() {
                     } catch (...) {
                         failure = std::current_exception();
                     }
-                    std::lock_guard lock(share->mutex);
-                    share->busy = false;
-                    if (failure) {
-                        share->failure = failure;
-                        share->closed = true;
-                    } else {
-                        share->done.push_back(std::move(part));
-                    }
-                    share->idle.notify_all();
-                    if (failure) return;
+                    if (!share->Finish(std::move(part), failure)) return;
                 }
             };
             try {

@@ -146,12 +146,8 @@ int CListItemModel::InsertItems(int nItem, CListItems& items) {
         std::swap(m_items, items.items);
         m_deadText = m_deadCells = 0;
     } else {
-        const size_t textBase = m_store.text.size(), cellBase = m_store.cells.size();
-        CListItems::Offset(cellBase + items.cells.size());
-        m_store.text.append(items.text);
-        for (CListItems::Cell cell : items.cells)
-            m_store.cells.push_back(CListItems::Place(cell.begin + textBase, cell.size));
-        for (Item& item : items.items) item.firstCell = static_cast<uint32_t>(item.firstCell + cellBase);
+        const uint32_t cellBase = m_store.AppendCells(items);
+        for (Item& item : items.items) item.firstCell += cellBase;
         m_items.insert(m_items.begin() + nItem, items.items.begin(), items.items.end());
     }
     endInsertRows();

@@ -57,8 +57,9 @@ struct CListItems {
         text.append(cell);
         ++items.back().cellCount;
     }
-    // The items of other after these ones.
-    void Append(const CListItems& other) {
+    // Other's texts and cells after these ones, its items left out: where
+    // other's first cell now is, to be added to its items' firstCell.
+    uint32_t AppendCells(const CListItems& other) {
         const size_t textBase = text.size(), cellBase = cells.size();
         Offset(textBase + other.text.size());
         Offset(cellBase + other.cells.size());
@@ -66,9 +67,14 @@ struct CListItems {
         cells.reserve(cellBase + other.cells.size());
         for (const Cell& cell : other.cells)
             cells.push_back(Cell{static_cast<uint32_t>(cell.begin + textBase), cell.size});
+        return static_cast<uint32_t>(cellBase);
+    }
+    // The items of other after these ones.
+    void Append(const CListItems& other) {
+        const uint32_t cellBase = AppendCells(other);
         items.reserve(items.size() + other.items.size());
         for (Item item : other.items) {
-            item.firstCell = static_cast<uint32_t>(item.firstCell + cellBase);
+            item.firstCell += cellBase;
             items.push_back(item);
         }
     }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include "access/groups/device_command_group.h"
 #include "access/groups/system_group.h"
 #include "access/groups/tcp_ip_group.h"
@@ -14,6 +17,7 @@
 #include "config/sheet/config_prop_sheet.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
 #include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/resource_ids.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/snmp/peer_process.h"
@@ -118,6 +122,51 @@ TEST_F(SheetOnUnitTest, OkWritesTheChangesResetsAndTheUnitAnswersAtItsNewAddress
     EXPECT_EQ(unit->ResetCount(), 1);
     EXPECT_EQ(unit->ActiveAddress(), moved);
     EXPECT_EQ(NetSnmpGet(moved, "1.3.6.1.2.1.1.5.0"), "Lab printer 7");
+}
+
+// From the keyboard: the sheet opens in the TCP/IP page, Ctrl+Tab turns the
+// page, a mnemonic reaches an address control and "300" there is refused.
+TEST_F(SheetOnUnitTest, TheKeyboardOpensOnTheFirstPageAndTurnsPagesAndTypesAddresses) {
+    Start("full", 8);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    auto* tcp = Find<CTcpIpPage>(sheet);
+    ASSERT_TRUE(tcp && sheet.GetPageIndex(tcp) == 0);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        QWidget* window = d.GetWidget();
+        auto focus = [&] { return window->focusWidget(); };
+        // The address choice the unit has is the page's first stop.
+        const int choice =
+            tcp->IsDlgButtonChecked(CTcpIpPageModel::IDC_SET_PERMANENT) == BST_CHECKED
+                ? CTcpIpPageModel::IDC_SET_PERMANENT
+                : CTcpIpPageModel::IDC_USE_NETWORK;
+        EXPECT_EQ(focus(), tcp->GetDlgItem(choice)->GetWidget());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+        QTest::keyClick(focus(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_TRUE(sheet.GetActivePage()->GetWidget()->isAncestorOf(focus()));
+        QTest::keyClick(focus(), Qt::Key_PageUp, Qt::ControlModifier);
+        ASSERT_EQ(sheet.GetActivePage(), tcp);
+
+        uiinput::ClickButton(*tcp->GetDlgItem(CTcpIpPageModel::IDC_SET_PERMANENT));
+        auto* ip = dynamic_cast<CIPAddressCtrl*>(tcp->GetDlgItem(CTcpIpPageModel::IDC_IP_ADDRESS));
+        ASSERT_NE(ip, nullptr);
+        QTest::keyClick(focus(), Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(focus(), ip->GetField(0));
+        m_ui.ExpectBoxText("300 is not a valid entry. Please specify a value between 0 and 255.",
+                           IDOK);
+        QTest::keyClicks(focus(), "300");
+        EXPECT_EQ(ip->GetField(0)->text().toStdString(), "255");
+        EXPECT_EQ(focus(), ip->GetField(0));
+        sheet.GetButton(IDCANCEL)->Click();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    m_ui.Verify();
+    EXPECT_TRUE(SetOids().empty());
 }
 
 TEST_F(SheetOnUnitTest, CancelAtTheQuestionWritesNothing) {

@@ -6,46 +6,82 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <functional>
+#include <string>
 
 #include "platform/ui/windows/dlg_notifier.h"
+#include "platform/ui/windows/msgbox.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 
 namespace {
 
-// Moves on to the next field after a dot or a third digit, and brings a
-// field into range when the focus leaves it. A dot right after a third digit
-// moved on belongs to that field: it is taken without moving again, so a
-// whole address typed over a filled control lands field by field.
+// A field's keys: a dot moves on to the next field (a dot right after a
+// third digit moved on belongs to that field: it is taken without moving
+// again, so a whole address typed over a filled control lands field by
+// field); Left and Backspace at a field's start go back into the one before
+// it, Right at its end on into the next; Shift+Tab leaves the control as Tab
+// does, from its first field. The field is brought into range when the
+// focus leaves it.
 class CFieldFilter : public QObject {
 public:
-    CFieldFilter(std::function<void(int)> leave, std::function<void(int)> next, int* advancedInto,
-                 int n, QObject* parent)
+    CFieldFilter(CIPAddressCtrl& ctrl, int* advancedInto, int n, std::function<void(int)> leave,
+                 QObject* parent)
         : QObject(parent),
-          m_leave(std::move(leave)),
-          m_next(std::move(next)),
+          m_ctrl(ctrl),
           m_pAdvancedInto(advancedInto),
-          m_n(n) {}
+          m_n(n),
+          m_leave(std::move(leave)) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* field = static_cast<QLineEdit*>(watched);
         if (e->type() == QEvent::FocusOut) {
             if (*m_pAdvancedInto == m_n) *m_pAdvancedInto = -1;
             m_leave(m_n);
         }
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Period) {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        const bool atStart = field->cursorPosition() == 0 && !field->hasSelectedText();
+        const bool atEnd =
+            field->cursorPosition() == field->text().size() && !field->hasSelectedText();
+        switch (k->key()) {
+            case Qt::Key_Period:
                 if (*m_pAdvancedInto == m_n)
                     *m_pAdvancedInto = -1;
-                else if (!static_cast<QLineEdit*>(watched)->text().isEmpty())
-                    m_next(m_n);
+                else if (!field->text().isEmpty())
+                    m_ctrl.SetFieldFocus(static_cast<WORD>(m_n + 1));
                 return true;
-            }
+            case Qt::Key_Backspace:
+            case Qt::Key_Left:
+                if (mods != Qt::NoModifier || !atStart || m_n == 0) return false;
+                Go(m_n - 1, false);
+                return true;
+            case Qt::Key_Right:
+                if (mods != Qt::NoModifier || !atEnd || m_n == 3) return false;
+                Go(m_n + 1, true);
+                return true;
+            case Qt::Key_Backtab:
+                // Qt goes back from the window's focus widget: from the
+                // first field, the control before this one comes next.
+                if (m_n > 0) m_ctrl.GetField(0)->setFocus(Qt::BacktabFocusReason);
+                return false;
+            default:
+                return false;
         }
-        return false;
     }
 
 private:
-    std::function<void(int)> m_leave, m_next;
+    void Go(int n, bool toStart) {
+        QLineEdit* e = m_ctrl.GetField(n);
+        if (!e) return;
+        e->setFocus(Qt::OtherFocusReason);
+        e->deselect();
+        e->setCursorPosition(toStart ? 0 : static_cast<int>(e->text().size()));
+    }
+    CIPAddressCtrl& m_ctrl;
     int* m_pAdvancedInto;
     int m_n;
+    std::function<void(int)> m_leave;
 };
 
 }  // namespace
@@ -65,13 +101,15 @@ QWidget* CIPAddressCtrl::Create(QWidget* pParent, int nID) {
         e->setMaxLength(3);
         e->setAlignment(Qt::AlignCenter);
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
-        auto* filter = new CFieldFilter([this](int n) { Clamp(n); },
-                                        [this](int n) { SetFieldFocus(static_cast<WORD>(n + 1)); },
-                                        &m_nAdvancedInto, i, e);
+        // One tab stop: Tab reaches the first field only.
+        if (i > 0) e->setFocusPolicy(Qt::ClickFocus);
+        auto* filter = new CFieldFilter(
+            *this, &m_nAdvancedInto, i, [this](int n) { Clamp(n); }, e);
         e->installEventFilter(filter);
         m_filters[i] = filter;
         QObject::connect(e, &QLineEdit::textEdited, filter, [this, i](const QString& t) {
             if (m_nAdvancedInto == i) m_nAdvancedInto = -1;
+            if (RefuseOverRange(i)) return;
             if (t.size() == 3 && i < 3) {
                 SetFieldFocus(static_cast<WORD>(i + 1));
                 m_nAdvancedInto = i + 1;
@@ -98,6 +136,28 @@ int CIPAddressCtrl::FieldValue(int n) const {
     if (!m_fields[n] || m_fields[n]->text().isEmpty()) return -1;
     int v = m_fields[n]->text().toInt();
     return std::clamp(v, m_ranges[n].first, m_ranges[n].second);
+}
+
+bool CIPAddressCtrl::RefuseOverRange(int n) {
+    QLineEdit* e = m_fields[n];
+    const int typed = e->text().toInt();
+    const auto [lower, upper] = m_ranges[n];
+    if (e->text().isEmpty() || typed <= upper) return false;
+    // The field keeps its highest value, selected, and the focus.
+    e->setText(QString::number(upper));
+    e->selectAll();
+    std::string text = LoadString(IDS_IPADDRESS_FIELD_RANGE).value_or(std::string());
+    for (int value : {typed, lower, upper}) {
+        const std::size_t at = text.find("%d");
+        if (at == std::string::npos) break;
+        text.replace(at, 2, std::to_string(value));
+    }
+    AfxMessageBoxText(IDS_IPADDRESS_FIELD_RANGE, text, MB_ICONEXCLAMATION);
+    if (m_fields[n]) {
+        m_fields[n]->setFocus(Qt::OtherFocusReason);
+        m_fields[n]->selectAll();
+    }
+    return true;
 }
 
 void CIPAddressCtrl::Clamp(int n) {

@@ -1,8 +1,11 @@
 #pragma once
 // CIPAddressCtrl: the IP address control: four decimal fields of 0 to 255
-// (or the range set per field), each of which may be blank. A field that
-// holds more than its range allows is brought into range when the user
-// leaves it. The user's edits notify the dialog with EN_CHANGE.
+// (or the range set per field), each of which may be blank. A value typed
+// over a field's range is refused with a message naming it and the range,
+// and the field keeps its highest value; a field below its range is brought
+// into range when the user leaves it. The control is one tab stop; the
+// arrows and Backspace cross from field to field at their edges. The user's
+// edits notify the dialog with EN_CHANGE.
 
 #include <QPointer>
 #include <array>
@@ -35,6 +38,9 @@ protected:
 
 private:
     int FieldValue(int n) const;  // -1 blank
+    // After the user's edit of field n: TRUE when it went over the range
+    // and was refused.
+    bool RefuseOverRange(int n);
     void Clamp(int n);
     std::array<QLineEdit*, 4> m_fields{};
     // The fields' filters call back into this object: they go with it, as

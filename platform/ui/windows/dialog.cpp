@@ -25,6 +25,7 @@
 #include "platform/ui/windows/dlg_notifier.h"
 #include "platform/ui/windows/hooks.h"
 #include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/tab_stops.h"
 #include "res/command_ids.h"
 
 namespace {
@@ -406,6 +407,7 @@ CWnd* CDialog::AddControl(int nID, std::unique_ptr<CWnd> control, QWidget* w) {
     control->ConnectNotifications(*m_pNotifier);
     CWnd* raw = control.get();
     m_order.push_back(raw);
+    if (auto* label = qobject_cast<QLabel*>(w)) FocusNextOnMnemonic(label);
     // -1 is the id of statics nobody addresses; a duplicate id is found first-come.
     if (nID == -1 || nID == 0 || m_controls.count(nID)) {
         if (nID != -1 && nID != 0)

@@ -1,5 +1,6 @@
 #include "platform/ui/windows/property_sheet.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,11 +9,13 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 
 #include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/tab_stops.h"
 #include "res/command_ids.h"
 #include "res/string_table.h"
 
@@ -49,6 +52,37 @@ protected:
 private:
     QTabBar* m_pTabs;
     std::function<void(int)> m_switchTo;
+};
+
+// Ctrl+Tab, Ctrl+PageDown (next) and Ctrl+Shift+Tab, Ctrl+PageUp (previous)
+// change the page from wherever the focus is in the sheet: they are taken
+// before the focused control sees them, so no list or combo box keeps them.
+class CPageKeyFilter : public QObject {
+public:
+    CPageKeyFilter(QWidget* sheet, std::function<void(int)> step)
+        : QObject(sheet), m_pSheet(sheet), m_step(std::move(step)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        int delta = 0;
+        if (mods == Qt::ControlModifier &&
+            (k->key() == Qt::Key_Tab || k->key() == Qt::Key_PageDown))
+            delta = 1;
+        if (mods == Qt::ControlModifier && k->key() == Qt::Key_PageUp) delta = -1;
+        if (mods == (Qt::ControlModifier | Qt::ShiftModifier) &&
+            (k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Tab))
+            delta = -1;
+        if (delta == 0 || static_cast<QWidget*>(o)->window() != m_pSheet) return false;
+        m_step(delta);
+        return true;
+    }
+
+private:
+    QWidget* m_pSheet;
+    std::function<void(int)> m_step;
 };
 
 }  // namespace
@@ -134,8 +168,14 @@ BOOL CPropertySheet::Activate(int nPage) {
     if (!page->IsCreated()) {
         if (!page->CreatePage(this, m_pStack)) return FALSE;
         m_pStack->addWidget(page->GetWidget());
+        OrderTabStops();
     }
     int previous = m_nActive;
+    // A focus inside the page going away would fall to whatever follows it.
+    QWidget* focus = GetWidget()->focusWidget();
+    CPropertyPage* leaving = GetPage(previous);
+    const bool focusInPage =
+        focus && leaving && leaving->GetWidget() && leaving->GetWidget()->isAncestorOf(focus);
     m_nActive = nPage;
     m_pStack->setCurrentWidget(page->GetWidget());
     {
@@ -152,7 +192,31 @@ BOOL CPropertySheet::Activate(int nPage) {
         back->OnSetActive();
         return FALSE;
     }
+    if (focusInPage) FocusPage();
     return TRUE;
+}
+
+void CPropertySheet::FocusPage() {
+    CPropertyPage* page = GetActivePage();
+    QWidget* first = page && page->GetWidget() ? FirstTabStop(page->GetWidget()) : nullptr;
+    if (!first && !IsWizard()) first = m_pTabs;
+    if (first) first->setFocus(Qt::OtherFocusReason);
+}
+
+void CPropertySheet::StepPage(int delta) {
+    const int count = GetPageCount();
+    if (m_bSwitching || count < 2 || m_nActive < 0 || !IsWindowEnabled()) return;
+    m_bSwitching = true;
+    SetActivePage((m_nActive + delta + count) % count);
+    m_bSwitching = false;
+}
+
+void CPropertySheet::OrderTabStops() {
+    // Tab strip, the page, then the buttons: pages are made after the
+    // buttons, so the buttons go to the end each time one is.
+    if (!m_pButtonRow) return;
+    for (int i = 0; i < m_pButtonRow->count(); ++i)
+        if (QWidget* b = m_pButtonRow->itemAt(i)->widget()) MoveToEndOfTabOrder(b);
 }
 
 void CPropertySheet::SetTitle(const std::string& title) {
@@ -175,6 +239,7 @@ CWnd* CPropertySheet::InsertButton(int nID, const std::string& text, int index) 
     b->setMinimumWidth(DluToPixelsX(50));
     CWnd* control = AddControl(nID, b);
     m_pButtonRow->insertWidget(index, b);
+    OrderTabStops();
     return control;
 }
 
@@ -196,6 +261,9 @@ void CPropertySheet::BuildTemplate() {
     m_pTabs->setDrawBase(true);
     m_pTabs->setExpanding(false);
     for (CPropertyPage* p : m_pages) m_pTabs->addTab(QString::fromStdString(p->GetCaption()));
+    // The strip's scroll arrows are for the mouse; the strip takes the keys.
+    for (QToolButton* arrow : m_pTabs->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     AddControl(AFX_IDC_TAB_CONTROL, m_pTabs);
     outer->addWidget(m_pTabs);
     auto switchTo = [this](int index) {
@@ -205,6 +273,10 @@ void CPropertySheet::BuildTemplate() {
         m_bSwitching = false;
     };
     m_pTabs->installEventFilter(new CTabSwitchFilter(m_pTabs, switchTo));
+    if (qApp && !IsWizard()) {
+        m_pKeyFilter = new CPageKeyFilter(w, [this](int delta) { StepPage(delta); });
+        qApp->installEventFilter(m_pKeyFilter);
+    }
     QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pTabs, [this](int index) {
         if (m_bSwitching || index == m_nActive) return;
         m_bSwitching = true;
@@ -270,12 +342,16 @@ BOOL CPropertySheet::OnInitDialog() {
             static_cast<int>(m_nStartPage) < GetPageCount() ? static_cast<int>(m_nStartPage) : 0;
         Activate(start);
     }
-    return TRUE;
+    OrderTabStops();
+    // The sheet opens on the first tab stop of its page.
+    FocusPage();
+    return FALSE;
 }
 
 BOOL CPropertySheet::DestroyWindow() {
     if (!GetWidget()) return FALSE;
     for (CPropertyPage* p : m_pages) p->DestroyWindow();
+    delete m_pKeyFilter.data();  // the window may go later than this sheet
     m_nActive = -1;
     m_pTabs = nullptr;
     m_pStack = nullptr;

@@ -13,6 +13,7 @@
 // Only pages whose window was made (the user opened them) take part in OK,
 // Apply and Cancel; see property_page.h for the calls and their order.
 
+#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,8 @@ public:
 
 protected:
     void BuildTemplate() override;
-    // Makes the start page's window and activates it.
+    // Makes the start page's window, activates it and focuses its first tab
+    // stop; FALSE, as the focus is set.
     BOOL OnInitDialog() override;
     // The buttons' base handling.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -121,6 +123,12 @@ private:
     void PageModified();
     int FindTemplate(LRESULT id) const;
     BOOL Activate(int nPage);
+    // The focus to the active page's first tab stop (the tab strip when it
+    // has none).
+    void FocusPage();
+    // Ctrl+Tab and its kin: the next or previous page, round, as a tab click.
+    void StepPage(int delta);
+    void OrderTabStops();
     void ShowButtons();
     // OnApply of every opened page, in page order; FALSE when one refused.
     BOOL ApplyPages();
@@ -137,4 +145,5 @@ private:
     QStackedWidget* m_pStack = nullptr;
     QHBoxLayout* m_pButtonRow = nullptr;
     bool m_bSwitching = false;
+    QPointer<QObject> m_pKeyFilter;  // Ctrl+Tab and its kin, while the window is up
 };

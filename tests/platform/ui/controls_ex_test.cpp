@@ -113,7 +113,7 @@ TEST_F(ControlsExTest, AddressTypedOverAFilledControlIsTheAddress) {
     const Case cases[] = {
         {"127.0.0.254", 0x7F0000FE},  // a dot after a third digit stays in its field
         {"10.1.2.3", 0x0A010203},
-        {"10\t1\t2\t3", 0x0A010203},  // Tab selects the next field's text too
+        {"10\t", 0x0AA864C8},  // Tab leaves the control: the other fields keep theirs
         {"255.255.255.0", 0xFFFFFF00},
     };
     CIPAddressCtrl* ip = m_dlg.m_pIp;

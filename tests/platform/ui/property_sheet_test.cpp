@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -206,6 +207,100 @@ TEST_F(SheetTest, AClickedTabShowsOnlyOnceThePageHasLetGo) {
         EXPECT_EQ(shownWhileAsked, std::vector<int>{1});  // the leaving page's tab, while it decides
         EXPECT_EQ(sheet.GetActiveIndex(), c.active);
         EXPECT_EQ(tabs->currentIndex(), c.active);
+    }
+}
+
+TEST_F(SheetTest, TheSheetOpensOnItsPagesFirstTabStop) {
+    for (UINT start : {0u, 2u}) {
+        SCOPED_TRACE(start);
+        CTestSheet sheet(m_log, start);
+        CLogPage& page = start == 0 ? sheet.m_a : sheet.m_c;
+        m_ui.ExpectDialog(IDS_TEST_SHEET, [&](CDialog& d) {
+            EXPECT_EQ(d.GetWidget()->focusWidget(), page.GetDlgItem(IDC_VALUE)->GetWidget());
+            d.GetButton(IDCANCEL)->Click();
+        });
+        sheet.DoModal();
+        m_ui.Verify();
+    }
+}
+
+TEST_F(SheetTest, CtrlTabAndItsKinTurnThePageFromAnywhereAskingThePageFirst) {
+    CTestSheet sheet(m_log);
+    ASSERT_TRUE(sheet.Create());
+    sheet.GetWidget()->show();
+    QTabBar* tabs = sheet.GetTabBar();
+    auto pageEdit = [&] { return sheet.GetActivePage()->GetDlgItem(IDC_VALUE)->GetWidget(); };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier,
+                                ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Step {
+        const char* name;
+        bool fromTabs;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool refuse;
+        int active;
+    };
+    const Step steps[] = {
+        {"Ctrl+Tab in a page", false, Qt::Key_Tab, ctrl, false, 1},
+        {"Ctrl+PageDown", false, Qt::Key_PageDown, ctrl, false, 2},
+        {"Ctrl+Tab on the last page goes round", false, Qt::Key_Tab, ctrl, false, 0},
+        {"Ctrl+Shift+Tab", false, Qt::Key_Backtab, ctrlShift, false, 2},
+        {"Ctrl+PageUp on the tab strip", true, Qt::Key_PageUp, ctrl, false, 1},
+        {"Ctrl+Tab on the tab strip", true, Qt::Key_Tab, ctrl, false, 2},
+        {"a page that refuses keeps the sheet", false, Qt::Key_Tab, ctrl, true, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        QWidget* from = s.fromTabs ? static_cast<QWidget*>(tabs) : pageEdit();
+        from->setFocus();
+        const int before = sheet.GetActiveIndex();
+        CLogPage* leaving = static_cast<CLogPage*>(sheet.GetActivePage());
+        leaving->m_refuseKill = s.refuse;
+        m_log.clear();
+        QTest::keyClick(from, static_cast<Qt::Key>(s.key), s.mods);
+        leaving->m_refuseKill = false;
+        ASSERT_FALSE(m_log.empty());
+        EXPECT_EQ(m_log.front(),
+                  std::string(1, static_cast<char>('A' + before)) + ".kill");  // asked first
+        EXPECT_EQ(sheet.GetActiveIndex(), s.active);
+        EXPECT_EQ(tabs->currentIndex(), s.active);
+        // The focus stays on the strip, or goes into the page shown.
+        EXPECT_EQ(sheet.GetWidget()->focusWidget(),
+                  s.fromTabs ? static_cast<QWidget*>(tabs) : pageEdit());
+    }
+}
+
+TEST_F(SheetTest, TabGoesFromTheStripToThePageAndThenToTheButtons) {
+    Log log;
+    CLogPage a(163, "The first page of settings", log), b(165, "The second page of settings", log),
+        c(166, "The third page of settings", log);
+    CPropertySheet sheet(std::string("Options"));
+    for (CLogPage* p : {&a, &b, &c}) sheet.AddPage(p);
+    ASSERT_TRUE(sheet.Create());
+    sheet.GetWidget()->show();
+    // Narrower than its tabs: the strip shows its scroll arrows.
+    sheet.GetWidget()->resize(sheet.GetWidget()->minimumSizeHint().width(),
+                              sheet.GetWidget()->height());
+    QApplication::processEvents();
+    QTabBar* tabs = sheet.GetTabBar();
+    bool arrows = false;
+    for (QWidget* child : tabs->findChildren<QWidget*>()) arrows = arrows || child->isVisible();
+    EXPECT_TRUE(arrows);
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(sheet.SetActivePage(page));  // a page made after the buttons, too
+        tabs->setFocus();
+        std::vector<QWidget*> order;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(sheet.GetWidget()->focusWidget(), Qt::Key_Tab);
+            order.push_back(sheet.GetWidget()->focusWidget());
+        }
+        // Apply is disabled until a page is modified.
+        const std::vector<QWidget*> expected = {
+            sheet.GetPage(page)->GetDlgItem(IDC_VALUE)->GetWidget(),
+            sheet.GetDlgItem(IDOK)->GetWidget(), sheet.GetDlgItem(IDCANCEL)->GetWidget(),
+            sheet.GetDlgItem(IDHELP)->GetWidget(), tabs};
+        EXPECT_EQ(order, expected);
     }
 }
 

@@ -1,0 +1,202 @@
+// A dialog from the keyboard, with real key events where the window has the
+// focus: label mnemonics (an IP address control's, a disabled control's, one
+// letter shared by two labels), the IP address control as one tab stop, its
+// fields crossed at their edges, and a field typed over its range.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/dialog_layout.h"
+
+namespace {
+
+constexpr int IDC_NAME = 3001, IDC_IP = 3002, IDC_MASK = 3003, IDC_DATA_BITS = 3004,
+              IDC_BIDI = 3005, IDC_AFTER = 3006;
+
+class CKeysDlg : public CDialog {
+public:
+    CKeysDlg() : CDialog(4711) {}
+    CIPAddressCtrl* m_pIp = nullptr;
+    CIPAddressCtrl* m_pMask = nullptr;
+
+protected:
+    void BuildTemplate() override {
+        CDialogRows rows(*this);
+        rows.AddEdit(IDC_NAME, "&Name:");
+        m_pIp = AddIp(rows, IDC_IP, "&IP Address:");
+        m_pMask = AddIp(rows, IDC_MASK, "S&ubnet Mask:");
+        rows.AddCombo(IDC_DATA_BITS, "&Data Bits:");
+        rows.AddCombo(IDC_BIDI, "Bidirectional &Data:");
+        rows.AddEdit(IDC_AFTER, "&After:");
+    }
+
+private:
+    CIPAddressCtrl* AddIp(CDialogRows& rows, int id, const std::string& label) {
+        auto ip = std::make_unique<CIPAddressCtrl>();
+        CIPAddressCtrl* raw = ip.get();
+        rows.AddRow(std::move(ip), id, label, raw->Create(GetWidget(), id));
+        return raw;
+    }
+};
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dlg.Create());
+        m_dlg.GetWidget()->show();
+        m_dlg.GetWidget()->activateWindow();  // shortcuts go to the active window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.GetWidget()));
+    }
+    QWidget* Focus() const { return m_dlg.GetWidget()->focusWidget(); }
+    QWidget* Item(int id) const { return m_dlg.GetDlgItem(id)->GetWidget(); }
+    void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* w = Focus();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
+    }
+    CScriptedUiHooks m_ui;
+    CKeysDlg m_dlg;
+};
+
+TEST_F(KeyboardTest, LabelMnemonicsFocusTheNextTabStop) {
+    m_dlg.EnableDlgItem(IDC_MASK, FALSE);
+    struct Step {
+        const char* name;
+        int focusFirst;  // a control clicked first, or 0
+        int key;
+        std::function<QWidget*()> expected;
+    };
+    const Step steps[] = {
+        {"Alt+I: the IP address control's first field", IDC_NAME, Qt::Key_I,
+         [&] { return m_dlg.m_pIp->GetField(0); }},
+        {"Alt+U: a disabled control passes it on", 0, Qt::Key_U,
+         [&] { return Item(IDC_DATA_BITS); }},
+        {"Alt+A", 0, Qt::Key_A, [&] { return Item(IDC_AFTER); }},
+        {"Alt+D: the first of two", 0, Qt::Key_D, [&] { return Item(IDC_DATA_BITS); }},
+        {"Alt+D again: the second", 0, Qt::Key_D, [&] { return Item(IDC_BIDI); }},
+        {"Alt+D once more: the first again", 0, Qt::Key_D, [&] { return Item(IDC_DATA_BITS); }},
+        {"Alt+D from the second, by a click", IDC_BIDI, Qt::Key_D,
+         [&] { return Item(IDC_DATA_BITS); }},
+        {"Alt+D from the first, by a click", IDC_DATA_BITS, Qt::Key_D,
+         [&] { return Item(IDC_BIDI); }},
+        {"Alt+D from a control after both", IDC_AFTER, Qt::Key_D,
+         [&] { return Item(IDC_DATA_BITS); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.focusFirst) {
+            QWidget* w = Item(s.focusFirst);
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, w->height() / 2));
+            if (auto* combo = qobject_cast<QComboBox*>(w)) combo->hidePopup();
+            ASSERT_EQ(Focus(), w);
+        }
+        Press(s.key, Qt::AltModifier);
+        EXPECT_EQ(Focus(), s.expected());
+    }
+}
+
+TEST_F(KeyboardTest, TheIpAddressControlIsOneTabStop) {
+    CIPAddressCtrl* ip = m_dlg.m_pIp;
+    struct Step {
+        const char* name;
+        std::function<QWidget*()> from;
+        int key;
+        std::function<QWidget*()> expected;
+    };
+    const Step steps[] = {
+        {"Tab into it: the first field", [&] { return Item(IDC_NAME); }, Qt::Key_Tab,
+         [&] { return ip->GetField(0); }},
+        {"Tab out of it", [&] { return ip->GetField(0); }, Qt::Key_Tab,
+         [&] { return m_dlg.m_pMask->GetField(0); }},
+        {"Tab from an inner field", [&] { return ip->GetField(2); }, Qt::Key_Tab,
+         [&] { return m_dlg.m_pMask->GetField(0); }},
+        {"Shift+Tab from an inner field", [&] { return ip->GetField(2); }, Qt::Key_Backtab,
+         [&] { return Item(IDC_NAME); }},
+        {"Shift+Tab into it", [&] { return m_dlg.m_pMask->GetField(3); }, Qt::Key_Backtab,
+         [&] { return ip->GetField(0); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        QWidget* from = s.from();
+        QTest::mouseClick(from, Qt::LeftButton, {}, from->rect().center());
+        ASSERT_EQ(Focus(), from);
+        Press(s.key, s.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(Focus(), s.expected());
+    }
+}
+
+TEST_F(KeyboardTest, ArrowsAndBackspaceCrossFieldsAtTheirEdges) {
+    CIPAddressCtrl* ip = m_dlg.m_pIp;
+    struct Case {
+        const char* name;
+        int field, cursor, key;
+        int toField, toCursor;
+    };
+    const Case cases[] = {
+        {"Backspace at a field's start", 1, 0, Qt::Key_Backspace, 0, 2},
+        {"Left at a field's start", 2, 0, Qt::Key_Left, 1, 3},
+        {"Left inside a field", 2, 1, Qt::Key_Left, 2, 0},
+        {"Right at a field's end", 1, 3, Qt::Key_Right, 2, 0},
+        {"Right inside a field", 1, 1, Qt::Key_Right, 1, 2},
+        {"Left at the first field's start", 0, 0, Qt::Key_Left, 0, 0},
+        {"Right at the last field's end", 3, 1, Qt::Key_Right, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ip->SetAddress(10, 100, 200, 3);
+        QLineEdit* from = ip->GetField(c.field);
+        QTest::mouseClick(from, Qt::LeftButton, {}, from->rect().center());
+        from->setCursorPosition(c.cursor);
+        Press(c.key);
+        ASSERT_EQ(Focus(), ip->GetField(c.toField));
+        EXPECT_EQ(ip->GetField(c.toField)->cursorPosition(), c.toCursor);
+        EXPECT_FALSE(ip->GetField(c.toField)->hasSelectedText());
+        DWORD a = 0;
+        ip->GetAddress(a);
+        EXPECT_EQ(a, 0x0A64C803u);  // crossing deletes nothing
+    }
+}
+
+TEST_F(KeyboardTest, AFieldTypedOverItsRangeIsRefusedWithTheRange) {
+    CIPAddressCtrl* ip = m_dlg.m_pIp;
+    ip->SetFieldRange(3, 1, 223);
+    struct Case {
+        int field;
+        const char* keys;
+        const char* message;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {0, "300", "300 is not a valid entry. Please specify a value between 0 and 255.", "255"},
+        {1, "256", "256 is not a valid entry. Please specify a value between 0 and 255.", "255"},
+        {3, "224", "224 is not a valid entry. Please specify a value between 1 and 223.", "223"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ip->ClearAddress();
+        QLineEdit* field = ip->GetField(c.field);
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        m_ui.ExpectBoxText(c.message, IDOK);
+        QTest::keyClicks(field, c.keys);
+        m_ui.Verify();
+        EXPECT_EQ(field->text().toStdString(), c.kept);
+        EXPECT_EQ(field->selectedText().toStdString(), c.kept);  // typing goes on over it
+        EXPECT_EQ(Focus(), field);                               // the focus stays
+    }
+    // In range: no word, and a third digit moves on.
+    ip->ClearAddress();
+    QTest::mouseClick(ip->GetField(0), Qt::LeftButton, {}, ip->GetField(0)->rect().center());
+    QTest::keyClicks(ip->GetField(0), "255");
+    EXPECT_EQ(Focus(), ip->GetField(1));
+    EXPECT_EQ(m_ui.Boxes().size(), 3u);
+}
+
+}  // namespace

@@ -109,6 +109,8 @@ void MoveToEndOfTabOrder(QWidget* w) {
 }
 
 void FocusNextOnMnemonic(QLabel* label) {
-    if (label && !label->findChild<CMnemonicFilter*>(QString(), Qt::FindDirectChildrenOnly))
-        label->installEventFilter(new CMnemonicFilter(label));
+    if (!label) return;
+    for (QObject* child : label->children())
+        if (dynamic_cast<CMnemonicFilter*>(child)) return;
+    label->installEventFilter(new CMnemonicFilter(label));
 }

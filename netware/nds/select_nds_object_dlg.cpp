@@ -18,9 +18,24 @@ CSelectNdsObjectDlg::CSelectNdsObjectDlg(int kind, const std::string& startConte
     MapNotify(NM_DBLCLK, IDC_CONTEXTS,
               [this](NMHDR*, LRESULT*) { DoubleClickContext(Selected(m_pContexts)); });
     MapNotify(NM_CLICK, IDC_OBJECTS, [this](NMHDR*, LRESULT*) { ClickObject(Selected(m_pObjects)); });
-    MapNotify(NM_DBLCLK, IDC_OBJECTS, [this](NMHDR*, LRESULT*) {
+    // A row selected from the keyboard is chosen as a click chooses it.
+    MapNotify(LVN_ITEMCHANGED, IDC_OBJECTS, [this](NMHDR* hdr, LRESULT*) {
+        auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
+        if ((nm->uNewState & ~nm->uOldState) & LVIS_SELECTED) ClickObject(nm->iItem);
+    });
+    auto chooseAndOk = [this](NMHDR*, LRESULT*) {
         ClickObject(Selected(m_pObjects));
         if (m_model.OkEnabled()) PostMessage(GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    };
+    MapNotify(NM_DBLCLK, IDC_OBJECTS, chooseAndOk);
+    // Enter does what the double click does, and OK is not pressed as well.
+    MapNotify(NM_RETURN, IDC_OBJECTS, [chooseAndOk](NMHDR* hdr, LRESULT* result) {
+        chooseAndOk(hdr, result);
+        *result = TRUE;
+    });
+    MapNotify(NM_RETURN, IDC_CONTEXTS, [this](NMHDR*, LRESULT* result) {
+        DoubleClickContext(Selected(m_pContexts));
+        *result = TRUE;
     });
     MapCommand(IDC_CHANGE_CONTEXT, [this] { OnChangeContext(); });
     MapControl(EN_KILLFOCUS, IDC_OBJECT_FILTER, [this] { OnFilter(IDC_OBJECT_FILTER); });

@@ -27,12 +27,9 @@ CTreeCtrl* AddTree(CDialog& dlg, CDialogRows& rows, int id, const std::string& l
     QWidget* w = tree->Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, dlg.GetWidget());
     w->setMinimumHeight(CDialog::DluToPixelsY(90));
     w->setMinimumWidth(CDialog::DluToPixelsX(90));
-    // The label above (a plain text, so without its mnemonic), so the tree
-    // has the column's whole width.
-    std::string text = label;
-    std::erase(text, '&');
-    rows.AddText(labelId, text);
-    rows.AddRow(std::move(tree), id, "", w);
+    // The label above, so the tree has the column's whole width; its
+    // mnemonic leads to the tree.
+    rows.AddRowAbove(std::move(tree), id, label, w, labelId);
     return result;
 }
 }  // namespace

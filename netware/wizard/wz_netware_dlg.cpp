@@ -13,7 +13,6 @@ using M = CWzNetwareModel;
 
 namespace {
 constexpr UINT kCreateCommand = 5007;
-constexpr UINT kVkDelete = 0x2E, kVkInsert = 0x2D;
 }  // namespace
 
 // A tree of the page: its drags, moves, release and keys go to the page.
@@ -38,6 +37,7 @@ protected:
         CTreeCtrl::OnRButtonDown(nFlags, point);
         m_page.OnTreeMenu(this, point);
     }
+    void OnContextMenu(QPoint point) override { m_page.OnTreeMenu(this, point); }
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override {
         CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
         m_page.OnKey(this, nChar);
@@ -195,10 +195,10 @@ void CWzNetwareDlg::OnTreeMenu(CWzNwTree* tree, QPoint point) {
 }
 
 void CWzNetwareDlg::OnKey(CWzNwTree* tree, UINT key) {
-    if (tree == m_pPorts && key == kVkDelete) {
+    if (tree == m_pPorts && key == VK_DELETE) {
         m_model.SetChanged();
         Run([this] { m_model.OnRemove(m_pPorts->GetSelectedItem(), false); });
-    } else if (tree == m_pObjects && key == kVkInsert) {
+    } else if (tree == m_pObjects && key == VK_INSERT) {
         Run([this] {
             if (void* added = m_model.OnObjectInsert(m_pObjects->GetSelectedItem()))
                 m_pObjects->SelectItem(added);

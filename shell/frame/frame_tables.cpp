@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "platform/core/message_queue.h"
+#include "platform/ui/bars/menu_popup.h"
 #include "res/command_ids.h"
 #include "shell/frame/shell_images.h"
 
@@ -165,7 +166,9 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, HWND frame) {
         }
         const QString text = QString::fromUtf8(item.text);
         if (!item.children.empty()) {
-            FillMenu(menu->addMenu(text.section('\t', 0, 0)), item.children, frame);
+            auto* sub = new CMenuPopup(text.section('\t', 0, 0), menu);
+            menu->addMenu(sub);
+            FillMenu(sub, item.children, frame);
             continue;
         }
         QAction* action = menu->addAction(text);
@@ -179,7 +182,7 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, HWND frame) {
 }
 
 QMenu* BuildMenu(UINT menuId, HWND frame, QWidget* parent) {
-    auto* menu = new QMenu(parent);
+    auto* menu = new CMenuPopup(parent);
     FillMenu(menu, MenuTable(menuId), frame);
     return menu;
 }

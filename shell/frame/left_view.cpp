@@ -217,7 +217,15 @@ void CLeftView::OnLButtonDblClk(UINT nFlags, QPoint point) {
 void CLeftView::OnRButtonDown(UINT, QPoint point) {
     CViewNode* node = NodeOf(HitTest(point));
     if (node) SelectTreeItem(node);
-    const TreeMenuState state = GetTreeMenuState(node ? node : GetSelectedNode(), m_bRefreshAlways);
+    ShowMenu(node ? node : GetSelectedNode(), point);
+}
+
+void CLeftView::OnContextMenu(QPoint point) {
+    ShowMenu(GetSelectedNode(), point);
+}
+
+void CLeftView::ShowMenu(const CViewNode* node, QPoint point) {
+    const TreeMenuState state = GetTreeMenuState(node, m_bRefreshAlways);
     QMenu* menu = BuildMenu(kMenuTree, m_hFrame, GetWidget());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     std::vector<QMenu*> menus{menu};

@@ -58,6 +58,7 @@ public:
     // The handlers, public so the frame and tests reach them.
     void OnLButtonDblClk(UINT nFlags, QPoint point) override;
     void OnRButtonDown(UINT nFlags, QPoint point) override;
+    void OnContextMenu(QPoint point) override;
     void OnMouseMove(UINT nFlags, QPoint point) override;
     void OnLButtonUp(UINT nFlags, QPoint point) override;
 
@@ -71,6 +72,8 @@ protected:
 private:
     void Fill();
     void Drop(CViewNode* source, CViewNode* target);
+    // Menu 135 for node at point.
+    void ShowMenu(const CViewNode* node, QPoint point);
 
     CAppViewManager* m_pManager = nullptr;
     CImageList m_images;

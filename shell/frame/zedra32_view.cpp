@@ -41,6 +41,7 @@ void CZedra32View::SetViewManager(CAppViewManager* manager) {
 void CZedra32View::SetCheckBoxMode(BOOL on) {
     m_bCheckBoxMode = on ? TRUE : FALSE;
     SetImageList(on ? &m_checkImages : nullptr, LVSIL_STATE);
+    SetExtendedStyle(on ? GetExtendedStyle() | LVS_EX_CHECKBOXES : GetExtendedStyle() & ~LVS_EX_CHECKBOXES);
 }
 
 int CZedra32View::SelectItem(int row) {
@@ -88,6 +89,10 @@ void CZedra32View::OnRButtonDown(UINT, QPoint point) {
     const int row = HitTest(point);
     if (row >= 0) SelectItem(row);
     ShowContextMenu(point);
+}
+
+void CZedra32View::OnContextMenu(QPoint point) {
+    ShowContextMenu(point);  // from the keyboard: the selection stays
 }
 
 void CZedra32View::ShowContextMenu(QPoint point) {

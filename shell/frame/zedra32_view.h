@@ -41,6 +41,7 @@ public:
     void OnLButtonDblClk(UINT nFlags, QPoint point) override;
     void OnRButtonDown(UINT nFlags, QPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnContextMenu(QPoint point) override;
     void OnSetFocus() override;
     void OnColumnClick(int nCol) override;
     BOOL OnHeaderEndDrag(int nItem) override;

@@ -2,14 +2,18 @@
 // directory: what Select Object lists where, the create rules and codes,
 // and the print-server dialog's tree, server and password rules.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "netware/nds/create_nds_object_dlg.h"
 #include "netware/nds/nds_print_server_model.h"
+#include "netware/nds/select_nds_object_dlg.h"
 #include "netware/nds/select_nds_object_model.h"
 #include "netware/netware_config.h"
+#include "platform/ui/controls/list_ctrl.h"
 #include "res/string_ids_nds.h"
 #include "res/string_ids_netware.h"
 #include "tests/netware/nds_test_fixture.h"
@@ -116,6 +120,48 @@ TEST_F(NdsDialogsTest, SelectObjectChangeContextAndErrors) {
     EXPECT_EQ(failing.LastError(), -634);
     failing.SetObjectFilter("*");
     EXPECT_EQ(failing.Objects(), (std::vector<Entry>{{"Q1", 1}, {"Q2", 1}}));
+}
+
+// The dialog from the keyboard alone: the labels' letters reach the lists,
+// Enter opens a context, an arrow chooses an object and Enter takes it.
+TEST_F(NdsDialogsTest, SelectObjectFromTheKeyboard) {
+    CSelectNdsObjectDlg dlg(Sel::kQueue, "", PaddedAcme());
+    ASSERT_TRUE(dlg.Create());
+    QWidget* window = dlg.GetWidget();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* contexts = dlg.ContextList()->GetCurrentView();
+    QWidget* objects = dlg.ObjectList()->GetCurrentView();
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    auto shown = [&](int id) { return dlg.GetDlgItemText(id); };
+
+    press(Qt::Key_T, Qt::AltModifier);  // "Con&texts:"
+    ASSERT_EQ(QApplication::focusWidget(), contexts);
+    press(Qt::Key_Down);  // with nothing selected: the first row, ACME
+    press(Qt::Key_Return);
+    EXPECT_EQ(shown(CSelectNdsObjectDlg::IDC_CONTEXT), "ACME");
+    EXPECT_TRUE(window->isVisible());  // Enter opened the context and pressed no OK
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);    // "..", then SALES
+    press(Qt::Key_Return);
+    EXPECT_EQ(shown(CSelectNdsObjectDlg::IDC_CONTEXT), "SALES.ACME");
+    EXPECT_TRUE(shown(CSelectNdsObjectDlg::IDC_SELECTED).empty());
+    EXPECT_FALSE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+
+    press(Qt::Key_S, Qt::AltModifier);  // "&Select Print Queue:"
+    ASSERT_EQ(QApplication::focusWidget(), objects);
+    press(Qt::Key_Down);
+    EXPECT_EQ(shown(CSelectNdsObjectDlg::IDC_SELECTED), "Q1");
+    EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+    press(Qt::Key_Down);
+    EXPECT_EQ(shown(CSelectNdsObjectDlg::IDC_SELECTED), "Q2");
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+    EXPECT_EQ(dlg.GetFullName(), "Q2.SALES.ACME");
+    dlg.DestroyWindow();
 }
 
 TEST_F(NdsDialogsTest, CreateButtonWaitsForEveryEdit) {

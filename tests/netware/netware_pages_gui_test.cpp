@@ -4,6 +4,9 @@
 // values, the bindery and the print-server files afterwards), and the layout
 // walk over both pages and their dialogs.
 
+#include <QApplication>
+#include <QTest>
+
 #include "netware/pages/adv_netware_dlg.h"
 #include "netware/pages/create_queue_dlg.h"
 #include "netware/pages/font_download_queues_dlg.h"
@@ -106,6 +109,49 @@ TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
     EXPECT_NE(w.FindServer("FS1")->Find("NEWQ", kQueue), nullptr);
     EXPECT_EQ(testsupport::ReadBytes(Path(std::string("servers/FS1/volumes/") + kFolder1 + "/ROUTING")),
               RoutingRecord("FS1", "Q1", 1) + RoutingRecord("FS1", "Q3", 1) + RoutingRecord("FS1", "Q1", 3));
+}
+
+// The Bindery page's trees from the keyboard: their labels' letters lead to
+// them (Alt+A is shared with "&Apply", so it may take two presses), and
+// Right opens a collapsed server.
+TEST_F(NetWarePagesGuiTest, BinderyTreesFromTheKeyboard) {
+    auto p = Unit(5, 2);
+    p.portCount = 3;
+    StartSheetUnit(p);
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
+    auto* bindery = BinderyPage(sheet);
+    ASSERT_NE(bindery, nullptr);
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        ASSERT_TRUE(s.SetActivePage(bindery));
+        d.GetWidget()->show();
+        d.GetWidget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.GetWidget()));
+        EXPECT_EQ(bindery->GetDlgItemText(B::IDC_AVAILABLE_LABEL), "&Available:");
+        EXPECT_EQ(bindery->GetDlgItemText(B::IDC_SELECTED_LABEL), "&Selected:");
+        CTreeCtrl& available = Tree(*bindery, B::IDC_AVAILABLE);
+        CTreeCtrl& selected = Tree(*bindery, B::IDC_SELECTED);
+        auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+        press(Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), selected.GetWidget());
+        for (int i = 0; i < 2 && QApplication::focusWidget() != available.GetWidget(); ++i)
+            press(Qt::Key_A, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), available.GetWidget());
+        HTREEITEM fs1 = Item(available, {"FS1"});
+        ASSERT_NE(fs1, nullptr);
+        ASSERT_NE(available.GetChildItem(fs1), nullptr);
+        available.Expand(fs1, TVE_COLLAPSE);
+        available.SelectItem(fs1);
+        press(Qt::Key_Right);
+        EXPECT_TRUE(available.GetItemState(fs1, TVIS_EXPANDED) & TVIS_EXPANDED);
+        EXPECT_EQ(available.GetSelectedItem(), fs1);
+        s.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    ui.Verify();
 }
 
 TEST_F(NetWarePagesGuiTest, LayoutWalkOverBothPagesAndTheirDialogs) {

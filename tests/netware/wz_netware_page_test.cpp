@@ -212,6 +212,17 @@ TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
         menu->actions()[0]->trigger();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         menu->close();
+        // From the keyboard: Insert on the container opens the same dialog,
+        // Shift+F10 the same menu, and the selection stays.
+        m_ui.ExpectDialog(CAddPrintServerDlg::IDD, IDCANCEL);
+        QTest::keyClick(objects->GetWidget(), Qt::Key_Insert);
+        m_ui.Verify();
+        QTest::keyClick(objects->GetWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        menu = CMenu::GetTrackedPopup();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->actions().value(0) ? menu->actions()[0]->text() : QString(), "Create Printer/Queue");
+        EXPECT_EQ(objects->GetSelectedItem(), sales);
+        menu->close();
         HTREEITEM p4 = Child(objects, sales, "P4");
         ASSERT_NE(p4, nullptr);
         HTREEITEM port1 = ports->GetChildItem(root);

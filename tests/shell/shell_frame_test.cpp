@@ -2,9 +2,12 @@
 // single-instance probe, the frame's private messages, the refresh timer,
 // the view tree's drag and drop, and the view, tool and help commands.
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QComboBox>
@@ -540,6 +543,61 @@ TEST_F(FrameTest, DeviceListDoubleClickAndCheckBoxes) {
     EXPECT_FALSE(list.IsCheckBoxMode());
     EXPECT_TRUE(shownOnToolsBar(ID_DEVICE_CONFIGURATION));
     EXPECT_FALSE(shownOnToolsBar(ID_DEVICE_MULTI_CONFIG));
+}
+
+// The lists and menus from the keyboard: Space checks rows one by one,
+// Shift+F10 and the Menu key open the pane's own menu, and a menu letter
+// shared with a grey item runs the enabled one.
+TEST_F(FrameTest, DeviceListTreeAndMenusFromTheKeyboard) {
+    SeedViews();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    Frame().GetWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame().GetWindow()));
+    CZedra32View& list = *Frame().GetListView();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    QWidget* view = list.GetCurrentView();
+    // The open popup's first item, and the popup closed.
+    auto takePopup = [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return std::string("(none)");
+        const std::string first = menu->actions().value(0) ? menu->actions()[0]->text().toStdString() : "";
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return first;
+    };
+
+    Command(ID_VIEW_MULTI_SELECT);
+    list.SelectItem(0);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(list.GetCheck(0));
+    EXPECT_FALSE(list.GetCheck(1));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(list.GetCheck(0) && list.GetCheck(1));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_FALSE(list.GetCheck(1));
+    EXPECT_EQ(list.GetFocusedItem(), 1);
+
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(takePopup(), "&Configure Selected Devices");  // menu 140
+    EXPECT_EQ(list.GetFocusedItem(), 1);
+    Command(ID_VIEW_MULTI_SELECT);
+    QTest::keyClick(view, Qt::Key_Menu);
+    EXPECT_EQ(takePopup(), "&Configuration\tAlt+C");  // menu 141
+    QTest::keyClick(Frame().GetLeftView()->GetWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(takePopup(), "&Open");  // menu 135
+
+    // In Details "Line &Up Icons" is grey: U is "M&ulti-Select Mode".
+    Command(ID_VIEW_DETAILS);
+    QMenu* viewMenu = Frame().GetMenuBar().GetPopup(1);
+    ASSERT_NE(viewMenu, nullptr);
+    viewMenu->popup(Frame().GetWindow()->mapToGlobal(QPoint(10, 10)));
+    QTest::keyClick(viewMenu, Qt::Key_U);
+    EXPECT_FALSE(viewMenu->isVisible());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(list.IsCheckBoxMode());
 }
 
 TEST_F(FrameTest, LayoutIsStoredAtCloseAndRestored) {

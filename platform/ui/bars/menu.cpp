@@ -6,6 +6,7 @@
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/bars/command_manager.h"
+#include "platform/ui/bars/menu_popup.h"
 #include "platform/ui/windows/wnd.h"
 
 namespace {
@@ -138,7 +139,8 @@ void CMenu::Fill(QMenu* menu, CCommandManager* pCmds, HWND hTarget) const {
         }
         QString text = QString::fromStdString(i.text);
         if (i.popup) {
-            QMenu* sub = menu->addMenu(text);
+            QMenu* sub = new CMenuPopup(text, menu);
+            menu->addMenu(sub);
             i.popup->Fill(sub, pCmds, hTarget);
             if (pCmds) pCmds->AttachMenu(sub);
             continue;
@@ -169,7 +171,7 @@ void CMenu::Fill(QMenu* menu, CCommandManager* pCmds, HWND hTarget) const {
 }
 
 QMenu* CMenu::CreateQMenu(QWidget* pParent, CCommandManager* pCmds, HWND hTarget) const {
-    auto* menu = new QMenu(pParent);
+    auto* menu = new CMenuPopup(pParent);
     Fill(menu, pCmds, hTarget);
     if (pCmds) pCmds->AttachMenu(menu);
     return menu;

@@ -124,6 +124,9 @@ QWidget* CListCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
                              NotifyStateChange(cur.row(), LVIS_FOCUSED);
                      });
 
+    // The control's window takes the focus (a label's buddy, GotoDlgCtrl)
+    // and hands it to the view; as a focus proxy it is no tab stop itself.
+    m_pStack->setFocusPolicy(Qt::StrongFocus);
     AttachWidget(m_pStack, nID, nullptr);
     ApplyStyle();
     ApplyImageLists();
@@ -709,14 +712,32 @@ void CListCtrl::OnRButtonDown(UINT, QPoint point) {
 }
 
 void CListCtrl::OnKeyDown(UINT nChar, UINT, UINT) {
-    Default();
     NMLVKEYDOWN nm;
     nm.wVKey = static_cast<WORD>(nChar);
     SendNotify(nm.hdr, LVN_KEYDOWN);
     if (nChar == VK_RETURN) {
         NMHDR hdr;
-        SendNotify(hdr, NM_RETURN);
+        if (SendNotify(hdr, NM_RETURN)) return;  // the owner took Enter
     }
+    Default();
+}
+
+void CListCtrl::OnContextMenu(QPoint) {}
+
+bool CListCtrl::OwnKey(UINT vk) {
+    const int row = Row(m_pSelection->currentIndex());
+    if (vk == VK_SPACE && (m_dwExStyle & LVS_EX_CHECKBOXES)) {
+        if (row >= 0) SetCheck(row, !GetCheck(row));
+        return true;
+    }
+    // An arrow in a list with nothing selected selects the focused item
+    // (the first, which the view focuses on entry) rather than the one after it.
+    if ((vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT) && row >= 0 &&
+        GetSelectedCount() == 0) {
+        SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        return true;
+    }
+    return false;
 }
 
 void CListCtrl::OnSetFocus() {
@@ -801,9 +822,16 @@ bool CListCtrl::FilterEvent(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             if (!onView) return false;
             auto* ke = static_cast<QKeyEvent*>(event);
+            if (IsContextMenuKey(ke->key(), ke->modifiers())) {
+                QRect r;
+                const int row = Row(m_pSelection->currentIndex());
+                OnContextMenu(row >= 0 && GetItemRect(row, &r, LVIR_LABEL) ? r.bottomLeft() : QPoint());
+                return true;
+            }
             UINT vk = VirtualKeyFromQt(ke->key());
             if (!vk) return false;
             OnKeyDown(vk, 1, 0);
+            if (m_bDefault && ke->modifiers() == Qt::NoModifier && OwnKey(vk)) return true;
             return !m_bDefault;
         }
         case QEvent::FocusIn:

@@ -12,6 +12,9 @@
 // OnNotify), so a derived view can take an action over or leave it.
 //
 // Points are in the client coordinates of the style's view (its viewport).
+//
+// Enter sends NM_RETURN; an owner that answers it with a non-zero result has
+// taken the key, so a dialog's default button is not pressed as well.
 
 #include <QFont>
 #include <QPoint>
@@ -48,6 +51,8 @@ constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
 constexpr DWORD LVS_SORTASCENDING = 0x0010;
 constexpr DWORD LVS_SORTDESCENDING = 0x0020;
 constexpr DWORD LVS_AUTOARRANGE = 0x0100;
+// Space flips the focused item's check box (state image 1 or 2).
+constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x0010;
 
@@ -232,6 +237,9 @@ protected:
     virtual void OnLButtonDblClk(UINT nFlags, QPoint point);
     virtual void OnRButtonDown(UINT nFlags, QPoint point);
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Shift+F10 or the Menu key; point is beside the focused item (the
+    // view's corner without one). The base shows nothing.
+    virtual void OnContextMenu(QPoint point);
     virtual void OnSetFocus();
     virtual void OnColumnClick(int nCol);
     // TRUE refuses the drop: the item goes back.
@@ -252,6 +260,8 @@ private:
     int SortedPlace(const std::string& text) const;
     void NotifyStateChange(int nItem, UINT changed);
     int Row(const QModelIndex& index) const;
+    // The control's own handling of a key the handler left to it; true when taken.
+    bool OwnKey(UINT vk);
     // The advances of the current view's font at hand; false without a view.
     bool PrepareAdvances() const;
     // GetStringWidthOver once the advances are at hand.

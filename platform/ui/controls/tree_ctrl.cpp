@@ -645,6 +645,8 @@ void CTreeCtrl::OnKeyDown(UINT, UINT, UINT) {
     Default();
 }
 
+void CTreeCtrl::OnContextMenu(QPoint) {}
+
 void CTreeCtrl::OnSelChanged(NMTREEVIEW* pNMTreeView) {
     SendNotify(pNMTreeView->hdr, TVN_SELCHANGED);
 }
@@ -753,7 +755,14 @@ bool CTreeCtrl::FilterEvent(QObject* watched, QEvent* event) {
         }
         case QEvent::KeyPress: {
             if (!onTree || GetEditControl()) return false;
-            UINT vk = VirtualKeyFromQt(static_cast<QKeyEvent*>(event)->key());
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (IsContextMenuKey(ke->key(), ke->modifiers())) {
+                QRect r;
+                HTREEITEM selected = Selected();
+                OnContextMenu(selected && GetItemRect(selected, &r, TRUE) ? r.bottomLeft() : QPoint());
+                return true;
+            }
+            UINT vk = VirtualKeyFromQt(ke->key());
             if (!vk) return false;
             OnKeyDown(vk, 1, 0);
             forward(TVC_BYKEYBOARD);

@@ -191,6 +191,9 @@ protected:
     virtual void OnLButtonDblClk(UINT nFlags, QPoint point);
     virtual void OnRButtonDown(UINT nFlags, QPoint point);
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Shift+F10 or the Menu key; point is beside the selected item (the
+    // viewport's corner without one). The base shows nothing.
+    virtual void OnContextMenu(QPoint point);
     virtual void OnSelChanged(NMTREEVIEW* pNMTreeView);
     virtual void OnItemExpanded(NMTREEVIEW* pNMTreeView);
     virtual void OnBeginDrag(NMTREEVIEW* pNMTreeView);

@@ -33,11 +33,21 @@ UINT VirtualKeyFromQt(int key) {
             return VK_RIGHT;
         case Qt::Key_Down:
             return VK_DOWN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
         case Qt::Key_Delete:
             return VK_DELETE;
+        case Qt::Key_Menu:
+            return VK_APPS;
         default:
             return 0;
     }
+}
+
+bool IsContextMenuKey(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    return (key == Qt::Key_Menu && held == Qt::NoModifier) ||
+           (key == Qt::Key_F10 && held == Qt::ShiftModifier);
 }
 
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {

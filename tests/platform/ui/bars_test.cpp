@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -288,6 +289,63 @@ TEST_F(BarsTest, ContextMenusKeepTheirStatesAndGoToTheOwner) {
     EXPECT_EQ(popup->GetMenuState(ID_TREE_DELETE), MF_GRAYED);
     CMenu empty;
     EXPECT_FALSE(empty.TrackPopupMenu(0, 0, 0, &m_frame));
+}
+
+TEST_F(BarsTest, AMenuLetterRunsTheOneEnabledItemThatHasIt) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu({{"device",
+                                {{ID_STOP, "&Stop"},  // grey by the frame's rule
+                                 {ID_SEARCH, "&Search"},
+                                 {ID_TREE_OPEN, "&Open"},
+                                 {ID_TREE_OPEN_NEW_WINDOW, "&Open in New Window"},
+                                 {ID_TREE_DELETE, "&Delete"},
+                                 {"&New", {{ID_TREE_NEW_VIEW, "&View"}}}}}}));
+    CMenu* popup = menu.GetSubMenu(0);
+    popup->EnableMenuItem(ID_TREE_DELETE, MF_GRAYED);
+    m_frame.GetWidget()->show();
+    auto open = [&] {
+        EXPECT_TRUE(popup->TrackPopupMenu(TPM_LEFTALIGN, 50, 50, &m_frame));
+        return CMenu::GetTrackedPopup();
+    };
+    auto active = [](QMenu* shown) {
+        return shown->activeAction() ? shown->activeAction()->text().toStdString() : std::string();
+    };
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys;
+        std::vector<Cmd> commands;
+        bool stillOpen;
+        std::string active;  // the highlighted item while the menu stays open
+    } cases[] = {
+        {"a grey item shares the letter: the enabled one runs", {Qt::Key_S}, {{ID_SEARCH, 0}}, false, ""},
+        {"two enabled items share it: the highlight moves", {Qt::Key_O, Qt::Key_O}, {}, true,
+         "&Open in New Window"},
+        {"and comes round again", {Qt::Key_O, Qt::Key_O, Qt::Key_O}, {}, true, "&Open"},
+        {"only a grey item has it: nothing runs", {Qt::Key_D}, {}, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame.m_commands.clear();
+        QMenu* shown = open();
+        ASSERT_NE(shown, nullptr);
+        for (Qt::Key key : c.keys) QTest::keyClick(shown, key);
+        EXPECT_EQ(m_frame.m_commands, c.commands);
+        EXPECT_EQ(CMenu::GetTrackedPopup() != nullptr, c.stillOpen);
+        if (c.stillOpen) {
+            EXPECT_EQ(active(shown), c.active);
+        }
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A popup's letter opens it.
+    QMenu* shown = open();
+    ASSERT_NE(shown, nullptr);
+    QTest::keyClick(shown, Qt::Key_N);
+    ASSERT_NE(shown->activeAction(), nullptr);
+    ASSERT_NE(shown->activeAction()->menu(), nullptr);
+    EXPECT_TRUE(shown->activeAction()->menu()->isVisible());
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(BarsTest, LockableStatusBarPanesAndLock) {

@@ -41,24 +41,42 @@ std::ostream& operator<<(std::ostream& os, const Note& n) {
     return os << "{" << n.id << ", " << static_cast<int>(n.code) << ", " << n.detail << "}";
 }
 
+// A list and a tree that keep where their context menu was asked for.
+class CMenuListCtrl : public CListCtrl {
+public:
+    std::vector<QPoint> m_menus;
+
+protected:
+    void OnContextMenu(QPoint point) override { m_menus.push_back(point); }
+};
+
+class CMenuTreeCtrl : public CTreeCtrl {
+public:
+    std::vector<QPoint> m_menus;
+
+protected:
+    void OnContextMenu(QPoint point) override { m_menus.push_back(point); }
+};
+
 class CInputDlg : public CDialog {
 public:
     CInputDlg() : CDialog(4100) {}
     std::vector<Note> m_notes;
-    CListCtrl* m_pView = nullptr;
-    CTreeCtrl* m_pTree = nullptr;
+    CMenuListCtrl* m_pView = nullptr;
+    CMenuTreeCtrl* m_pTree = nullptr;
+    bool m_bTakeReturn = false;  // the answer to the list view's NM_RETURN
 
 protected:
     void BuildTemplate() override {
         CDialogRows rows(*this);
         rows.AddList(IDC_LIST, "&List:", 30);
         rows.AddRow(std::make_unique<CCheckListBox>(), IDC_CHECKS, "&Checks:", new QListWidget);
-        auto view = std::make_unique<CListCtrl>();
+        auto view = std::make_unique<CMenuListCtrl>();
         m_pView = view.get();
         QWidget* v = view->Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, GetWidget(), IDC_VIEW);
         v->setMinimumHeight(DluToPixelsY(40));
         rows.AddRow(std::move(view), IDC_VIEW, "&View:", v);
-        auto tree = std::make_unique<CTreeCtrl>();
+        auto tree = std::make_unique<CMenuTreeCtrl>();
         m_pTree = tree.get();
         QWidget* t = tree->Create(TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, GetWidget());
         t->setMinimumHeight(DluToPixelsY(40));
@@ -95,14 +113,17 @@ protected:
                 m_notes.push_back({id, hdr->code, nm->iItem * 10 + ((nm->uNewState & LVIS_SELECTED) ? 1 : 0)});
         } else if (hdr->code == NM_CLICK || hdr->code == NM_DBLCLK) {
             m_notes.push_back({id, hdr->code, reinterpret_cast<NMLISTVIEW*>(lParam)->iItem});
-        } else if (hdr->code == TVN_ITEMEXPANDED || hdr->code == NM_SETFOCUS || hdr->code == LVN_KEYDOWN ||
-                   hdr->code == NM_RETURN) {
+        } else if (hdr->code == NM_RETURN) {
+            *pResult = m_bTakeReturn;
+            return TRUE;
+        } else if (hdr->code == TVN_ITEMEXPANDED || hdr->code == NM_SETFOCUS || hdr->code == LVN_KEYDOWN) {
             // not what this test is about
         } else {
             m_notes.push_back({id, hdr->code});
         }
         return CDialog::OnNotify(wParam, lParam, pResult);
     }
+    void OnOK() override {}  // Enter is noted; the dialog stays
 };
 
 class InputNotifyTest : public ::testing::Test {
@@ -267,6 +288,112 @@ TEST_F(InputNotifyTest, RadioButtonsAreExclusiveWithinTheirGroupOnly) {
     m_dlg.GetButton(IDC_R2)->SetCheck(BST_UNCHECKED);
     EXPECT_EQ(checked(), (std::vector<int>{IDC_R3}));
     EXPECT_EQ(m_dlg.m_notes.size(), 4u);
+}
+
+TEST_F(InputNotifyTest, KeysDoWhatTheNativeControlsDo) {
+    CMenuListCtrl& view = *m_dlg.m_pView;
+    CMenuTreeCtrl& tree = *m_dlg.m_pTree;
+    auto viewRowCorner = [&](int row) {
+        QRect r;
+        view.GetItemRect(row, &r, LVIR_LABEL);
+        return r.bottomLeft();
+    };
+    auto treeItemCorner = [&](HTREEITEM h) {
+        QRect r;
+        tree.GetItemRect(h, &r, TRUE);
+        return r.bottomLeft();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<Note> expected;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"list view: Down with nothing selected selects the focused row",
+         [&] {
+             view.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);  // as on entry
+             QTest::keyClick(View(), Qt::Key_Down);
+         },
+         {{IDC_VIEW, LVN_ITEMCHANGED, 1}},
+         [&] { EXPECT_EQ(view.GetNextItem(-1, LVNI_SELECTED), 0); }},
+        {"list view: Down selects the next row",
+         [&] {
+             view.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+             m_dlg.m_notes.clear();
+             QTest::keyClick(View(), Qt::Key_Down);
+         },
+         {{IDC_VIEW, LVN_ITEMCHANGED, 11}, {IDC_VIEW, LVN_ITEMCHANGED, 0}},
+         [&] { EXPECT_EQ(view.GetNextItem(-1, LVNI_SELECTED), 1); }},
+        {"list view: Shift+F10 asks for the menu beside the focused row",
+         [&] { QTest::keyClick(View(), Qt::Key_F10, Qt::ShiftModifier); },
+         {},
+         [&] { EXPECT_EQ(view.m_menus, (std::vector<QPoint>{viewRowCorner(1)})); }},
+        {"list view: the Menu key does the same",
+         [&] { QTest::keyClick(View(), Qt::Key_Menu); },
+         {},
+         [&] { EXPECT_EQ(view.m_menus.size(), 2u); }},
+        {"list view: Enter that the owner takes presses no button",
+         [&] {
+             m_dlg.m_bTakeReturn = true;
+             QTest::keyClick(View(), Qt::Key_Return);
+         },
+         {},
+         {}},
+        {"list view: Enter that the owner leaves is the dialog's",
+         [&] {
+             m_dlg.m_bTakeReturn = false;
+             QTest::keyClick(View(), Qt::Key_Return);
+         },
+         {{IDOK, BN_CLICKED}},
+         {}},
+        {"list view without check boxes: Space leaves the check alone",
+         [&] { QTest::keyClick(View(), Qt::Key_Space); },
+         {},
+         [&] { EXPECT_FALSE(view.GetCheck(1)); }},
+        {"list view with check boxes: Space flips the focused row's box",
+         [&] {
+             view.SetExtendedStyle(view.GetExtendedStyle() | LVS_EX_CHECKBOXES);
+             QTest::keyClick(View(), Qt::Key_Space);
+         },
+         {},
+         [&] {
+             EXPECT_TRUE(view.GetCheck(1));
+             EXPECT_FALSE(view.GetCheck(0));
+             EXPECT_EQ(view.GetNextItem(-1, LVNI_SELECTED), 1);
+         }},
+        {"list view with check boxes: Space again clears it",
+         [&] { QTest::keyClick(View(), Qt::Key_Space); },
+         {},
+         [&] { EXPECT_FALSE(view.GetCheck(1)); }},
+        {"tree: Shift+F10 asks for the menu beside the selected item",
+         [&] {
+             tree.SelectItem(m_child);
+             m_dlg.m_notes.clear();
+             QTest::keyClick(tree.GetWidget(), Qt::Key_F10, Qt::ShiftModifier);
+         },
+         {},
+         [&] { EXPECT_EQ(tree.m_menus, (std::vector<QPoint>{treeItemCorner(m_child)})); }},
+        {"tree: Right opens a collapsed item and stays on it",
+         [&] {
+             tree.SelectItem(m_root);
+             tree.Expand(m_root, TVE_COLLAPSE);
+             m_dlg.m_notes.clear();
+             QTest::keyClick(tree.GetWidget(), Qt::Key_Right);
+         },
+         {},
+         [&] {
+             EXPECT_TRUE(tree.GetItemState(m_root, TVIS_EXPANDED) & TVIS_EXPANDED);
+             EXPECT_EQ(tree.GetSelectedItem(), m_root);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dlg.m_notes.clear();
+        c.act();
+        EXPECT_EQ(m_dlg.m_notes, c.expected);
+        if (c.check) c.check();
+    }
 }
 
 }  // namespace

@@ -104,19 +104,23 @@ TEST_F(RegistryTest, PathComesFromOverrideThenXdgConfigHome) {
 }
 
 TEST_F(RegistryTest, DamagedStoreIsKeptAsideReportedOnceAndReplaced) {
+    // Values over many pages, closed so that everything is in the file.
+    static const auto FillStore = [] {
+        {
+            ScopedKey key(Create("Software\\Kept"));
+            for (int i = 0; i < 40; ++i)
+                RegSetString(key, ("v" + std::to_string(i)).c_str(),
+                             std::string(3000, 'a' + i % 26));
+        }
+        RegCloseStore();
+    };
     struct Case {
         const char* what;
         std::function<void(const std::string&)> damage;
     } cases[] = {
         {"cut short",
          [](const std::string& path) {
-             {
-                 ScopedKey key(Create("Software\\Kept"));
-                 for (int i = 0; i < 40; ++i)
-                     RegSetString(key, ("v" + std::to_string(i)).c_str(),
-                                  std::string(3000, 'a' + i % 26));
-             }
-             RegCloseStore();
+             FillStore();
              struct stat st;
              ASSERT_EQ(0, ::stat(path.c_str(), &st));
              ASSERT_GT(st.st_size, 65536);
@@ -124,13 +128,7 @@ TEST_F(RegistryTest, DamagedStoreIsKeptAsideReportedOnceAndReplaced) {
          }},
         {"a page overwritten",
          [](const std::string& path) {
-             {
-                 ScopedKey key(Create("Software\\Kept"));
-                 for (int i = 0; i < 40; ++i)
-                     RegSetString(key, ("v" + std::to_string(i)).c_str(),
-                                  std::string(3000, 'a' + i % 26));
-             }
-             RegCloseStore();
+             FillStore();
              std::string bytes = ReadBytes(path);
              ASSERT_GT(bytes.size(), 65536u);
              for (std::size_t i = bytes.size() - 8192; i < bytes.size() - 4096; ++i)

@@ -28,9 +28,12 @@
 // it with ERROR_ACCESS_DENIED, as on Windows. The predefined handles need no
 // closing and cannot be deleted.
 //
-// A damaged store is moved aside as <path>.damaged-<date>-<time>, reported once
-// through the report hook, and replaced by an empty one; the call that found the
-// damage fails with ERROR_BADDB unless it was the opening itself.
+// A damaged store (not an SQLite file, another program's, or failing its
+// integrity check) is moved aside as <path>.damaged-<date>-<time>, never over an
+// earlier one, reported through the report hook, and replaced by an empty one;
+// the call that found the damage fails with ERROR_BADDB unless it was the
+// opening itself. A store that cannot be written (read-only, full, locked past
+// the busy timeout) is read once into memory and the session runs on that copy.
 
 #include <cstdint>
 #include <functional>
@@ -168,8 +171,29 @@ std::string RegGetStorePath();
 // Closes the store; every handle but the predefined ones becomes invalid. The
 // next call opens it again (reading CORVANE_REGISTRY anew).
 void RegCloseStore();
-// Where damage and a store that cannot be opened are told, once each, outside
-// any lock. The default writes one line to stderr. Returns the previous hook;
-// an empty hook restores the default.
-using RegReportHook = std::function<void(const std::string& message)>;
+// What is wrong with the store, as told to the report hook, and what was done.
+enum class RegStoreProblem {
+    Damaged,          // kept as `aside`; an empty store was started in its place
+    DamagedNotMoved,  // could not be moved aside; this session runs on empty settings
+    ReadOnly,         // the file cannot be written
+    DiskFull,         // no room to write the file
+    Locked,           // another program held it longer than the wait
+    Unreadable,       // the file cannot be opened at all
+    WriteFailed,      // a write failed after the store was opened
+};
+struct RegStoreReport {
+    RegStoreProblem problem = RegStoreProblem::Unreadable;
+    std::string path;    // the store's file
+    std::string aside;   // Damaged: where the damaged file is kept
+    std::string detail;  // the system's own words for the failure
+    // ReadOnly, DiskFull, Locked, Unreadable: the session runs in memory, on a
+    // copy read from the file (true) or on empty settings (false); nothing
+    // changed in it is kept. WriteFailed: the store stays on the file.
+    bool settingsRead = false;
+};
+// Where the store's problems are told, outside any lock: each problem at the
+// opening that meets it, and a failed write once per opening. The default
+// writes one line to stderr. Returns the previous hook; an empty hook restores
+// the default. The hook may be called on any thread that uses the registry.
+using RegReportHook = std::function<void(const RegStoreReport& report)>;
 RegReportHook RegSetReportHook(RegReportHook hook);

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;
+// How long a call waits for another program's write transaction to end.
+constexpr int kBusyTimeoutMs = 5000;
 
 // Roots have fixed ids so the predefined handles need no lookup.
 const char* const kSchema =
@@ -71,16 +72,120 @@ int CheckShape(sqlite3* db) {
     return SQLITE_OK;
 }
 
+// SQLITE_OK when the integrity check finds nothing wrong. It reads every page,
+// so a damaged one shows at the opening, not half-way through a session.
+int QuickCheck(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        rc = text && std::strcmp(reinterpret_cast<const char*>(text), "ok") == 0 ? SQLITE_OK
+                                                                                 : SQLITE_CORRUPT;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
 std::mutex g_hookMutex;
 RegReportHook g_hook;
 
-void DefaultReport(const std::string& message) {
-    std::fprintf(stderr, "corvane: %s\n", message.c_str());
+void DefaultReport(const RegStoreReport& report) {
+    static const char* const kWhat[] = {
+        "is damaged",
+        "is damaged and could not be moved aside",
+        "cannot be written",
+        "has no room",
+        "is locked by another program",
+        "cannot be opened",
+        "failed a write",
+    };
+    std::string line = "the settings store " + report.path + " " +
+                       kWhat[static_cast<int>(report.problem)] + " (" + report.detail + ")";
+    if (report.problem == RegStoreProblem::Damaged)
+        line += "; kept as " + report.aside + ", an empty store was started";
+    else if (report.problem != RegStoreProblem::WriteFailed)
+        line += report.settingsRead ? "; settings were read, changes will not be kept"
+                                    : "; settings will not be kept after this session";
+    std::fprintf(stderr, "corvane: %s.\n", line.c_str());
 }
 
-bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+RegStoreProblem ProblemOfErrno(int error) {
+    switch (error) {
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return RegStoreProblem::ReadOnly;
+        case ENOSPC:
+        case EDQUOT:
+            return RegStoreProblem::DiskFull;
+        default:
+            return RegStoreProblem::Unreadable;
+    }
+}
+
+RegStoreProblem ProblemOfSqlite(int rc, int error) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return RegStoreProblem::Damaged;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return RegStoreProblem::ReadOnly;
+        case SQLITE_FULL:
+            return RegStoreProblem::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return RegStoreProblem::Locked;
+        default:
+            return ProblemOfErrno(error);
+    }
+}
+
+// Failures that mean the change did not reach the file (not a refused request).
+bool IsWriteFailure(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOMEM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Words for a failure; "disk I/O error" says less than the system's reason.
+std::string FailureText(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    const int error = sqlite3_system_errno(db);
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && error)
+        return std::strerror(error);
+    const std::string text = sqlite3_errmsg(db);
+    return text.empty() || text == "not an error" ? sqlite3_errstr(rc) : text;
+}
+
+// A path as a file: URI, so one holding "?", "#" or "%" opens the same file.
+std::string FileUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri;
 }
 
 // Makes every missing folder of the path's parent, mode 0700.
@@ -138,62 +243,76 @@ LONG CRegStore::Ensure() {
     if (m_db && m_pid != ::getpid()) Abandon();
     if (m_db) return ERROR_SUCCESS;
 
-    std::string path = RegDefaultStorePath();
-    std::string error;
-    bool damaged = false;
-    if (OpenAt(path, &error, &damaged)) return ERROR_SUCCESS;
-    if (damaged) {
-        MoveAside(path, error);
-        damaged = false;
-        if (OpenAt(path, &error, &damaged)) return ERROR_SUCCESS;
+    const std::string path = RegDefaultStorePath();
+    OpenFailure why;
+    if (OpenAt(path, &why)) return ERROR_SUCCESS;
+    if (why.problem == RegStoreProblem::Damaged) {
+        std::string aside, error;
+        AsideResult moved = MoveAside(path, &aside, &error);
+        if (moved == AsideResult::Failed) {
+            Report({RegStoreProblem::DamagedNotMoved, path, "", why.detail + "; " + error, false});
+            OpenEmptyMemory();
+            return m_db ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+        }
+        if (moved == AsideResult::Moved)
+            Report({RegStoreProblem::Damaged, path, aside, why.detail, false});
+        if (OpenAt(path, &why)) return ERROR_SUCCESS;
     }
-    // Unusable: keep the program running on a store in memory, and say once
-    // that nothing will be kept.
-    if (!m_reportedUnusable) {
-        m_reportedUnusable = true;
-        Report("the settings store " + path + " cannot be used (" + error +
-               "); settings will not be kept after this session.");
-    }
-    if (OpenAt(":memory:", &error, &damaged)) return ERROR_SUCCESS;
-    return ERROR_REGISTRY_IO_FAILED;
+    // The file cannot be used: the session runs on what it holds, read once,
+    // and is told that nothing changed now will be kept.
+    bool read = why.problem != RegStoreProblem::Damaged && CopyToMemory(path);
+    if (!read) OpenEmptyMemory();
+    Report({why.problem, path, "", why.detail, read});
+    return m_db ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
 }
 
-bool CRegStore::OpenAt(const std::string& path, std::string* error, bool* damaged) {
-    const bool memory = path == ":memory:";
-    if (!memory) {
-        MakeParents(path);
-        // Create it ourselves so its mode is 0600 whatever the umask; SQLite
-        // gives its -wal and -shm files the mode of the database.
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            *error = std::strerror(errno);
-            return false;
-        }
-        struct stat st;
-        if (::fstat(fd, &st) == 0) {
-            if ((st.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
-            m_dev = st.st_dev;
-            m_ino = st.st_ino;
-        }
-        ::close(fd);  // before SQLite opens it, so no lock of SQLite's is lost
+bool CRegStore::OpenAt(const std::string& path, OpenFailure* why) {
+    MakeParents(path);
+    // Create it ourselves so its mode is 0600 whatever the umask; SQLite
+    // gives its -wal and -shm files the mode of the database.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why->problem = ProblemOfErrno(errno);
+        why->detail = std::strerror(errno);
+        return false;
     }
+    struct stat st;
+    if (::fstat(fd, &st) == 0) {
+        if ((st.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
+        m_dev = st.st_dev;
+        m_ino = st.st_ino;
+    }
+    ::close(fd);  // before SQLite opens it, so no lock of SQLite's is lost
 
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        why->problem = ProblemOfSqlite(rc, db ? sqlite3_system_errno(db) : 0);
+        why->detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        return false;
+    }
+    return Adopt(db, path, why);
+}
+
+bool CRegStore::Adopt(sqlite3* db, const std::string& path, OpenFailure* why) {
+    const bool memory = path == ":memory:";
+    int rc = SQLITE_OK;
     auto fail = [&](int code) {
-        *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        *damaged = IsDamage(code);
+        why->problem = ProblemOfSqlite(code, sqlite3_system_errno(db));
+        why->detail = FailureText(db, code);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return false;
     };
-    if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Look before changing anything, so a file that is not our store is kept
     // exactly as it was found.
     if ((rc = CheckShape(db)) != SQLITE_OK) return fail(rc);
+    if ((rc = QuickCheck(db)) != SQLITE_OK) return fail(rc);
     if (!memory) {
         if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) !=
             SQLITE_OK)
@@ -202,12 +321,11 @@ bool CRegStore::OpenAt(const std::string& path, std::string* error, bool* damage
             SQLITE_OK)
             return fail(rc);
     }
+    // Taking the write lock here also shows, at the start, a store that
+    // cannot be written or that another program holds.
     if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
-    if ((rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(rc);
-    }
+    if ((rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
     m_db = db;
@@ -215,7 +333,52 @@ bool CRegStore::OpenAt(const std::string& path, std::string* error, bool* damage
     m_memory = memory;
     m_pid = ::getpid();
     m_damaged = false;
+    m_writing = false;
+    m_reportedWrite = false;
     return true;
+}
+
+bool CRegStore::CopyToMemory(const std::string& path) {
+    // Read-only first; immutable where not even the shared-memory index can
+    // be made (a read-only file system).
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* src = nullptr;
+        int rc =
+            sqlite3_open_v2((FileUri(path) + query).c_str(), &src,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(src, kBusyTimeoutMs);
+            rc = CheckShape(src);
+        }
+        if (rc == SQLITE_OK) rc = QuickCheck(src);
+        sqlite3* mem = nullptr;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* backup = sqlite3_backup_init(mem, "main", src, "main");
+            rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+            if (backup && sqlite3_backup_finish(backup) != SQLITE_OK) rc = SQLITE_ERROR;
+        }
+        sqlite3_close(src);
+        if (rc == SQLITE_DONE) {
+            OpenFailure ignored;
+            if (Adopt(mem, ":memory:", &ignored)) return true;
+            mem = nullptr;  // closed by Adopt
+        }
+        sqlite3_close(mem);
+    }
+    return false;
+}
+
+void CRegStore::OpenEmptyMemory() {
+    sqlite3* db = nullptr;
+    OpenFailure ignored;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK)
+        Adopt(db, ":memory:", &ignored);
+    else
+        sqlite3_close(db);
 }
 
 void CRegStore::Abandon() {
@@ -238,26 +401,45 @@ void CRegStore::Close() {
     ++m_generation;
 }
 
-void CRegStore::MoveAside(const std::string& path, const std::string& why) {
+CRegStore::AsideResult CRegStore::MoveAside(const std::string& path, std::string* aside,
+                                            std::string* error) {
     // Another instance may have replaced it already: then the file there now
     // is its fresh store, not ours to move.
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || st.st_dev != m_dev || st.st_ino != m_ino) return;
+    if (::stat(path.c_str(), &st) != 0 || st.st_dev != m_dev || st.st_ino != m_ino)
+        return AsideResult::Replaced;
 
-    std::string aside = path + ".damaged-" + TimeStamp();
-    for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n)
-        aside = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
-        Report("the settings store " + path + " is damaged (" + why +
-               ") and could not be moved aside: " + std::strerror(errno));
-        return;
+    // link() never replaces a file, so an earlier damaged store is never
+    // overwritten, even by another instance choosing the same name.
+    const std::string stamp = path + ".damaged-" + TimeStamp();
+    bool renamed = false;
+    for (int n = 1;; ++n) {
+        *aside = n == 1 ? stamp : stamp + "-" + std::to_string(n);
+        if (Exists(*aside) || Exists(*aside + "-wal")) {
+            if (n < 1000) continue;
+            *error = std::strerror(EEXIST);
+            return AsideResult::Failed;
+        }
+        if (::link(path.c_str(), aside->c_str()) == 0) break;
+        if (errno == EEXIST) continue;  // taken since we looked
+        // A file system without hard links: the name was free a moment ago.
+        if ((errno == EPERM || errno == EXDEV) && ::rename(path.c_str(), aside->c_str()) == 0) {
+            renamed = true;
+            break;
+        }
+        *error = std::strerror(errno);
+        return AsideResult::Failed;
+    }
+    if (!renamed && ::unlink(path.c_str()) != 0) {
+        *error = std::strerror(errno);
+        ::unlink(aside->c_str());
+        return AsideResult::Failed;
     }
     // Its journal belongs with it; the shared-memory index is only derived.
-    ::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
-    ::rename((path + "-journal").c_str(), (aside + "-journal").c_str());
+    ::rename((path + "-wal").c_str(), (*aside + "-wal").c_str());
+    ::rename((path + "-journal").c_str(), (*aside + "-journal").c_str());
     ::unlink((path + "-shm").c_str());
-    Report("the settings store " + path + " was damaged (" + why + "). It was kept as " + aside +
-           " and an empty store was started.");
+    return AsideResult::Moved;
 }
 
 sqlite3_stmt* CRegStore::Prepare(const char* sql) {
@@ -305,6 +487,7 @@ LONG CRegStore::Begin(bool write) {
     CStmt stmt(*this, write ? "BEGIN IMMEDIATE" : "BEGIN");
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     int rc = stmt.Step();
+    m_writing = write && rc == SQLITE_DONE;
     return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
 }
 
@@ -312,12 +495,20 @@ LONG CRegStore::Commit() {
     CStmt stmt(*this, "COMMIT");
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     int rc = stmt.Step();
+    if (rc == SQLITE_DONE) m_writing = false;
     return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
 }
 
 void CRegStore::Rollback() {
+    m_writing = false;
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void CRegStore::NoteStepFailure(int rc, bool writes) {
+    if (m_memory || m_reportedWrite || !(writes || m_writing) || !IsWriteFailure(rc)) return;
+    m_reportedWrite = true;
+    Report({RegStoreProblem::WriteFailed, m_path, "", FailureText(m_db, rc), false});
 }
 
 void CRegStore::Finish() {
@@ -326,14 +517,24 @@ void CRegStore::Finish() {
     if (!m_damaged) return;
     std::string why = sqlite3_errmsg(m_db);
     DropConnection();
-    if (!m_memory) MoveAside(m_path, why);
+    if (!m_memory) {
+        std::string aside, error;
+        switch (MoveAside(m_path, &aside, &error)) {
+            case AsideResult::Moved:
+                Report({RegStoreProblem::Damaged, m_path, aside, why, false});
+                break;
+            case AsideResult::Failed:  // told by the next opening, which finds it again
+            case AsideResult::Replaced:
+                break;
+        }
+    }
     m_damaged = false;
     ++m_generation;  // the keys its handles named are gone
     // The next call opens the empty store.
 }
 
-std::vector<std::string> CRegStore::TakeReports() {
-    std::vector<std::string> reports;
+std::vector<RegStoreReport> CRegStore::TakeReports() {
+    std::vector<RegStoreReport> reports;
     reports.swap(m_reports);
     return reports;
 }
@@ -344,7 +545,7 @@ CRegCall::CRegCall() : m_store(CRegStore::Instance()), m_lock(m_store.Mutex()) {
 
 CRegCall::~CRegCall() {
     m_store.Finish();
-    std::vector<std::string> reports = m_store.TakeReports();
+    std::vector<RegStoreReport> reports = m_store.TakeReports();
     m_lock.unlock();
     if (reports.empty()) return;
     RegReportHook hook;
@@ -352,11 +553,11 @@ CRegCall::~CRegCall() {
         std::lock_guard<std::mutex> lock(g_hookMutex);
         hook = g_hook;
     }
-    for (const std::string& message : reports) {
+    for (const RegStoreReport& report : reports) {
         if (hook)
-            hook(message);
+            hook(report);
         else
-            DefaultReport(message);
+            DefaultReport(report);
     }
 }
 
@@ -380,7 +581,10 @@ void CStmt::BindBlob(int i, const void* data, std::size_t size) {
 
 int CStmt::Step() {
     int rc = sqlite3_step(m_stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) m_store.Fail(rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        m_store.Fail(rc);
+        m_store.NoteStepFailure(rc, !sqlite3_stmt_readonly(m_stmt));
+    }
     return rc;
 }
 

@@ -40,16 +40,28 @@ public:
     void Rollback();
     // After the call: replaces a store found damaged. Reports go to the queue.
     void Finish();
-    std::vector<std::string> TakeReports();
+    std::vector<RegStoreReport> TakeReports();
+    // After a failed step: a failed write is told once per opening.
+    void NoteStepFailure(int rc, bool writes);
     std::string Path();
 
 private:
+    struct OpenFailure {
+        RegStoreProblem problem = RegStoreProblem::Unreadable;
+        std::string detail;
+    };
+    enum class AsideResult { Moved, Replaced, Failed };
+
     CRegStore() = default;
-    bool OpenAt(const std::string& path, std::string* error, bool* damaged);
+    bool OpenAt(const std::string& path, OpenFailure* why);
+    // Takes an open connection as the store: checks its shape, adds the schema.
+    bool Adopt(sqlite3* db, const std::string& path, OpenFailure* why);
+    bool CopyToMemory(const std::string& path);
+    void OpenEmptyMemory();
     void Abandon();
     void DropConnection();
-    void MoveAside(const std::string& path, const std::string& why);
-    void Report(const std::string& message) { m_reports.push_back(message); }
+    AsideResult MoveAside(const std::string& path, std::string* aside, std::string* error);
+    void Report(RegStoreReport report) { m_reports.push_back(std::move(report)); }
 
     std::mutex m_mutex;
     sqlite3* m_db = nullptr;
@@ -57,12 +69,13 @@ private:
     std::string m_path;  // of the open database (":memory:" as fallback)
     bool m_memory = false;
     bool m_damaged = false;
-    bool m_reportedUnusable = false;
+    bool m_writing = false;  // inside a write transaction
+    bool m_reportedWrite = false;
     std::uint64_t m_generation = 1;
     pid_t m_pid = 0;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
-    std::vector<std::string> m_reports;
+    std::vector<RegStoreReport> m_reports;
 };
 
 // One registry call: holds the store's mutex for its lifetime.

@@ -13,6 +13,7 @@
 #include "platform/ui/windows/ui_types.h"
 #include "shell/frame/app_command_line_info.h"
 #include "shell/frame/app_view_manager.h"
+#include "shell/frame/store_report_box.h"
 #include "shell/frame/zedra32_doc.h"
 
 class CConfigCommandFactory;
@@ -78,6 +79,8 @@ private:
     // A held unit of the current view with the text in a column (any case).
     const CPrintServer* FindListedDevice(const std::string& text) const;
 
+    // First, so the settings store's troubles are shown from the first call.
+    CStoreReportBox m_storeReport;
     CAppViewManager m_viewManager;
     CAccessList m_accessList;
     std::unique_ptr<CPleaseWaitDlg> m_pWaitDlg;

@@ -27,3 +27,8 @@ if(TARGET corvane_shell)
     LIBS corvane_shell corvane_ui_testing corvane_sim
     ENV CORVANE_TEST_ARTEFACTS=${CMAKE_BINARY_DIR}/test-artefacts/shell)
 endif()
+if(TARGET corvane_shell)
+  corvane_test(shell_store_test FOLDER shell TIER gui GUI
+    SOURCES store_problems_test.cpp
+    LIBS corvane_shell corvane_ui_testing corvane_sim SQLite::SQLite3)
+endif()

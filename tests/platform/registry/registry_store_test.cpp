@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "tests/platform/registry/registry_fixture.h"
+#include "tests/platform/registry/store_faults.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -101,10 +104,37 @@ TEST_F(RegistryTest, PathComesFromOverrideThenXdgConfigHome) {
 }
 
 TEST_F(RegistryTest, DamagedStoreIsKeptAsideReportedOnceAndReplaced) {
+    // Values over many pages, closed so that everything is in the file.
+    static const auto FillStore = [] {
+        {
+            ScopedKey key(Create("Software\\Kept"));
+            for (int i = 0; i < 40; ++i)
+                RegSetString(key, ("v" + std::to_string(i)).c_str(),
+                             std::string(3000, 'a' + i % 26));
+        }
+        RegCloseStore();
+    };
     struct Case {
         const char* what;
         std::function<void(const std::string&)> damage;
     } cases[] = {
+        {"cut short",
+         [](const std::string& path) {
+             FillStore();
+             struct stat st;
+             ASSERT_EQ(0, ::stat(path.c_str(), &st));
+             ASSERT_GT(st.st_size, 65536);
+             ASSERT_EQ(0, ::truncate(path.c_str(), st.st_size / 2));
+         }},
+        {"a page overwritten",
+         [](const std::string& path) {
+             FillStore();
+             std::string bytes = ReadBytes(path);
+             ASSERT_GT(bytes.size(), 65536u);
+             for (std::size_t i = bytes.size() - 8192; i < bytes.size() - 4096; ++i)
+                 bytes[i] = static_cast<char>(i * 37);
+             WriteBytes(path, bytes);
+         }},
         {"garbage bytes",
          [](const std::string& path) {
              std::string garbage;
@@ -133,8 +163,9 @@ TEST_F(RegistryTest, DamagedStoreIsKeptAsideReportedOnceAndReplaced) {
         c.damage(path);
         std::string damaged = ReadBytes(path);
 
-        std::vector<std::string> reports;
-        RegReportHook old = RegSetReportHook([&](const std::string& m) { reports.push_back(m); });
+        std::vector<RegStoreReport> reports;
+        RegReportHook old =
+            RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
         DWORD disposition = 0;
         ScopedKey key(Create("Software\\Fresh", &disposition));
         ASSERT_EQ(ERROR_SUCCESS, RegSetDword(key, "Value", 5));
@@ -145,7 +176,10 @@ TEST_F(RegistryTest, DamagedStoreIsKeptAsideReportedOnceAndReplaced) {
         ASSERT_EQ(1u, reports.size());
         std::vector<std::string> aside = FilesStartingWith(dir, "registry.db.damaged-");
         ASSERT_EQ(1u, aside.size());
-        EXPECT_NE(std::string::npos, reports[0].find(dir + "/" + aside[0])) << reports[0];
+        EXPECT_EQ(RegStoreProblem::Damaged, reports[0].problem) << reports[0].detail;
+        EXPECT_EQ(path, reports[0].path);
+        EXPECT_EQ(dir + "/" + aside[0], reports[0].aside);
+        EXPECT_FALSE(reports[0].detail.empty());
         EXPECT_TRUE(damaged == ReadBytes(dir + "/" + aside[0])) << "not kept byte for byte";
         EXPECT_EQ("SQLite format 3", ReadBytes(path).substr(0, 15));
         EXPECT_EQ(0600u, ModeOf(path));
@@ -233,4 +267,127 @@ TEST_F(RegistryTest, TwoProcessesWritingTheSameKeysLoseNothing) {
         EXPECT_EQ(static_cast<DWORD>(i), a);
         EXPECT_EQ(static_cast<DWORD>(i), b);
     }
+}
+
+TEST_F(RegistryTest, DamageFoundAgainNeverOverwritesTheFileKeptBefore) {
+    std::string dir = testsupport::ScratchPath("damaged-twice");
+    std::string path = dir + "/registry.db";
+    ::mkdir(dir.c_str(), 0700);
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    for (const char* junk : {"first junk, not a database", "second junk, not one either"}) {
+        RegCloseStore();
+        WriteBytes(path, std::string(junk) + std::string(4096, '#'));
+        ScopedKey key(Create("Software\\Fresh"));  // within the same second as the last
+    }
+    RegSetReportHook(old);
+
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_NE(reports[0].aside, reports[1].aside);
+    EXPECT_EQ("first junk", ReadBytes(reports[0].aside).substr(0, 10));
+    EXPECT_EQ("second junk", ReadBytes(reports[1].aside).substr(0, 11));
+    EXPECT_EQ(2u, FilesStartingWith(dir, "registry.db.damaged-").size());
+}
+
+// A store that cannot be written is neither moved aside nor replaced: the
+// session runs on what it holds, and the file stays as it was.
+TEST_F(RegistryTest, StoreThatCannotBeWrittenIsReadAndReported) {
+    struct Case {
+        const char* what;
+        RegStoreProblem problem;
+    } cases[] = {
+        {"read-only file system", RegStoreProblem::ReadOnly},
+        {"full disk", RegStoreProblem::DiskFull},
+        {"locked by another process", RegStoreProblem::Locked},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = testsupport::ScratchPath("unwritable" + std::to_string(++n));
+        storefaults::ScopedTmpfs tmpfs(dir, 512 * 1024);
+        if (!tmpfs.Error().empty()) GTEST_SKIP() << "needs a private tmpfs: " << tmpfs.Error();
+        std::string path = dir + "/registry.db";
+        ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+        RegCloseStore();
+        {
+            ScopedKey key(Create("Software\\Kept"));
+            ASSERT_EQ(ERROR_SUCCESS, RegSetString(key, "View", "Lab"));
+        }
+        RegCloseStore();
+        const std::string before = ReadBytes(path);
+
+        std::unique_ptr<storefaults::LockHolder> holder;
+        if (c.problem == RegStoreProblem::ReadOnly) {
+            ASSERT_TRUE(tmpfs.SetReadOnly(true));
+        }
+        if (c.problem == RegStoreProblem::DiskFull) {
+            ASSERT_TRUE(tmpfs.Fill());
+        }
+        if (c.problem == RegStoreProblem::Locked) {
+            holder = std::make_unique<storefaults::LockHolder>(path);
+            ASSERT_TRUE(holder->Held());
+        }
+        std::vector<RegStoreReport> reports;
+        RegReportHook old =
+            RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+        const auto start = std::chrono::steady_clock::now();
+        std::string text;
+        {
+            ScopedKey key;
+            ASSERT_EQ(ERROR_SUCCESS, RegOpenKey(HKEY_CURRENT_USER, "Software\\Kept", key.Out()));
+            EXPECT_EQ(ERROR_SUCCESS, RegQueryString(key, "View", &text));
+            EXPECT_EQ(ERROR_SUCCESS, RegSetString(key, "Made", "in this session"));
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        RegSetReportHook(old);
+
+        EXPECT_EQ("Lab", text);
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_EQ(c.problem, reports[0].problem) << reports[0].detail;
+        EXPECT_EQ(path, reports[0].path);
+        EXPECT_TRUE(reports[0].settingsRead);
+        EXPECT_FALSE(reports[0].detail.empty());
+        if (c.problem == RegStoreProblem::Locked) {
+            EXPECT_GE(waited, std::chrono::seconds(4)) << "gave up without waiting";
+            EXPECT_LT(waited, std::chrono::seconds(15)) << "waited without bound";
+        }
+        EXPECT_EQ(":memory:", RegGetStorePath());
+
+        RegCloseStore();
+        holder.reset();
+        tmpfs.SetReadOnly(false);
+        tmpfs.Unfill();
+        EXPECT_TRUE(before == ReadBytes(path)) << "the file was changed";
+        EXPECT_TRUE(FilesStartingWith(dir, "registry.db.damaged-").empty());
+        RegCloseStore();
+    }
+}
+
+TEST_F(RegistryTest, WriteThatFailsLaterIsReportedOnce) {
+    std::string dir = testsupport::ScratchPath("fills-up");
+    storefaults::ScopedTmpfs tmpfs(dir, 512 * 1024);
+    if (!tmpfs.Error().empty()) GTEST_SKIP() << "needs a private tmpfs: " << tmpfs.Error();
+    std::string path = dir + "/registry.db";
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    ScopedKey key(Create("Software\\Growing"));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetString(key, "Small", "fits"));
+    ASSERT_TRUE(tmpfs.Fill());
+    const std::string big(64 * 1024, 'x');
+    EXPECT_EQ(ERROR_DISK_FULL, RegSetString(key, "Big", big));
+    EXPECT_NE(ERROR_SUCCESS, RegCopyTree(HKEY_CURRENT_USER, "Software\\Growing", HKEY_CURRENT_USER,
+                                         "Software\\Copy"));
+    EXPECT_EQ(ERROR_DISK_FULL, RegSetString(key, "Big", big));
+    tmpfs.Unfill();
+    EXPECT_EQ(ERROR_SUCCESS, RegSetString(key, "Big", big));
+    RegSetReportHook(old);
+
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_EQ(RegStoreProblem::WriteFailed, reports[0].problem);
+    EXPECT_EQ(path, reports[0].path);
+    EXPECT_FALSE(reports[0].detail.empty());
+    EXPECT_EQ(path, RegGetStorePath()) << "the store stays on its file";
 }

@@ -1,0 +1,172 @@
+// The program started on a settings store it cannot use as it is: the user is
+// told in a box what is wrong with which file and what happens now, and their
+// views are there whenever the file can still be read.
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "res/string_ids_shell.h"
+#include "shell/views/view_node.h"
+#include "tests/platform/registry/store_faults.h"
+#include "tests/shell/app_fixture.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+constexpr UINT kFirstRunWizard = 3700;
+
+class StoreProblemsTest : public AppTest {
+protected:
+    void TearDown() override {
+        AppTest::TearDown();
+        ::setenv("CORVANE_REGISTRY", m_path.c_str(), 1);
+        RegCloseStore();
+    }
+    // A store at path holding one view, as a user's after some runs.
+    void SeedStoreAt(const std::string& path) {
+        ::setenv("CORVANE_REGISTRY", path.c_str(), 1);
+        RegCloseStore();
+        WriteProfileInt("General", "RunIndex", 5);
+        WriteProfileInt("Access\\IP", "DiscoveryPort", testsupport::LoopbackPortBase());
+        IpView("Lab", {});
+        WriteProfileString("General", "CurrentView", "Lab");
+        RegCloseStore();
+    }
+    std::vector<std::string> ViewNames() {
+        std::vector<std::string> names;
+        for (CViewNode* view : app->GetViewManager().GetViews()) names.push_back(view->GetName());
+        return names;
+    }
+    void Stop() {
+        app->ExitInstance();
+        app.reset();
+        ui->Verify();
+    }
+};
+
+TEST_F(StoreProblemsTest, DamagedStoreIsKeptAsideAndTheUserIsTold) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    } cases[] = {
+        {"junk",
+         [](const std::string& path) { testsupport::WriteBytes(path, std::string(9000, '\x5a')); }},
+        {"cut short",
+         [](const std::string& path) {
+             struct stat st;
+             ASSERT_EQ(0, ::stat(path.c_str(), &st));
+             ASSERT_EQ(0, ::truncate(path.c_str(), st.st_size / 2));
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = testsupport::ScratchPath("damaged" + std::to_string(++n));
+        ::mkdir(dir.c_str(), 0700);
+        const std::string path = dir + "/registry.db";
+        SeedStoreAt(path);
+        // Enough in it that cutting it short loses pages.
+        ::setenv("CORVANE_REGISTRY", path.c_str(), 1);
+        for (int i = 0; i < 40; ++i)
+            Value("Lab", ("dev" + std::to_string(i)).c_str(), std::string(2000, 'a'));
+        RegCloseStore();
+        c.damage(path);
+        const std::string damaged = testsupport::ReadBytes(path);
+
+        const std::size_t seen = ui->Boxes().size();
+        ui->ExpectBox(IDS_STORE_DAMAGED, IDOK);
+        // The store is new, so the first-run wizard comes; the test leaves it.
+        ui->ExpectDialog(kFirstRunWizard, IDCANCEL);
+        ui->ExpectBox(IDS_VIEW_REQUIRED, IDNO);
+        EXPECT_FALSE(Start());
+        const std::vector<MessageBoxRequest> boxes = ui->Boxes();
+        Stop();
+
+        ASSERT_EQ(seen + 2, boxes.size());
+        const std::string& text = boxes[seen].text;
+        EXPECT_NE(std::string::npos, text.find(path + " is damaged")) << text;
+        const std::string::size_type kept = text.find(path + ".damaged-");
+        ASSERT_NE(std::string::npos, kept) << text;
+        const std::string aside = text.substr(kept, text.find(',', kept) - kept);
+        EXPECT_TRUE(damaged == testsupport::ReadBytes(aside)) << aside << " not kept as it was";
+        EXPECT_NE(std::string::npos, text.find("new, empty settings")) << text;
+        EXPECT_EQ("SQLite format 3", testsupport::ReadBytes(path).substr(0, 15));
+    }
+}
+
+TEST_F(StoreProblemsTest, StoreThatCannotBeWrittenStillShowsTheViewsAndSaysSo) {
+    struct Case {
+        const char* what;
+        UINT box;
+        const char* says;
+    } cases[] = {
+        {"read-only file system", IDS_STORE_READ_ONLY, "cannot be written"},
+        {"full disk", IDS_STORE_DISK_FULL, "no room on the disk"},
+        {"locked by another process", IDS_STORE_LOCKED, "in use by another program"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = testsupport::ScratchPath("unwritable" + std::to_string(++n));
+        storefaults::ScopedTmpfs tmpfs(dir, 512 * 1024);
+        if (!tmpfs.Error().empty()) GTEST_SKIP() << "needs a private tmpfs: " << tmpfs.Error();
+        const std::string path = dir + "/registry.db";
+        SeedStoreAt(path);
+        const std::string before = testsupport::ReadBytes(path);
+
+        std::unique_ptr<storefaults::LockHolder> holder;
+        if (c.box == IDS_STORE_READ_ONLY) {
+            ASSERT_TRUE(tmpfs.SetReadOnly(true));
+        }
+        if (c.box == IDS_STORE_DISK_FULL) {
+            ASSERT_TRUE(tmpfs.Fill());
+        }
+        if (c.box == IDS_STORE_LOCKED) {
+            holder = std::make_unique<storefaults::LockHolder>(path);
+            ASSERT_TRUE(holder->Held());
+        }
+        const std::size_t seen = ui->Boxes().size();
+        ui->ExpectBox(c.box, IDOK);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(std::vector<std::string>{"Lab"}, ViewNames());
+        const std::vector<MessageBoxRequest> boxes = ui->Boxes();
+        Stop();
+        RegCloseStore();
+        holder.reset();
+        tmpfs.SetReadOnly(false);
+        tmpfs.Unfill();
+
+        ASSERT_EQ(seen + 1, boxes.size());
+        const std::string& text = boxes[seen].text;
+        EXPECT_NE(std::string::npos, text.find(path)) << text;
+        EXPECT_NE(std::string::npos, text.find(c.says)) << text;
+        EXPECT_NE(std::string::npos, text.find("changes made now will not be saved")) << text;
+        EXPECT_TRUE(before == testsupport::ReadBytes(path)) << "the file was changed";
+    }
+}
+
+TEST_F(StoreProblemsTest, WriteThatFailsWhileRunningIsToldOnce) {
+    const std::string dir = testsupport::ScratchPath("fills-up");
+    storefaults::ScopedTmpfs tmpfs(dir, 512 * 1024);
+    if (!tmpfs.Error().empty()) GTEST_SKIP() << "needs a private tmpfs: " << tmpfs.Error();
+    const std::string path = dir + "/registry.db";
+    SeedStoreAt(path);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(tmpfs.Fill());
+
+    ui->ExpectBox(IDS_STORE_WRITE_FAILED, IDOK);
+    const std::string big(64 * 1024, 'x');
+    EXPECT_FALSE(WriteProfileString("General", "Big", big.c_str()));
+    EXPECT_FALSE(WriteProfileString("General", "Big", big.c_str()));  // no second box
+    ui->Verify();
+    const std::vector<MessageBoxRequest> boxes = ui->Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos, boxes[0].text.find(path)) << boxes[0].text;
+    EXPECT_NE(std::string::npos, boxes[0].text.find("could not be saved")) << boxes[0].text;
+    tmpfs.Unfill();
+    Stop();
+    RegCloseStore();
+}
+
+}  // namespace

@@ -14,20 +14,14 @@
 #include <QTest>
 
 #include "access/groups/device_command_group.h"
-#include "app/sheet_pages.h"
 #include "config/pages/snmp_page_model.h"
-#include "config/sheet/config_pause.h"
 #include "config/sheet/config_prop_sheet.h"
-#include "config/sheet/config_sheet_factories.h"
 #include "platform/core/text_codec.h"
 #include "platform/ui/controls/controls.h"
-#include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/testing/user_input.h"
-#include "tests/access/mib_sim_fixture.h"
+#include "tests/config/full_sheet_fixture.h"
 #include "tests/config/sheet_wire_plan.h"
 #include "tests/snmp/peer_process.h"
-#include "tests/support/nds_world.h"
-#include "tests/support/nwsim_fixture.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -57,23 +51,8 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-class SheetOctetsTest : public SimUnitTest, public NwSimWorld {
+class SheetOctetsTest : public FullSheetTest {
 protected:
-    void SetUp() override {
-        SetUpWorld();
-        ndstest::SeedNdsWorld(World());
-        Seed();
-        m_saved = ConfigSheetFactories();
-        InstallSheetPages();
-        m_oldPause = SetConfigPause([](DWORD) {});
-        g_nResetTimeout = 1;
-    }
-    void TearDown() override {
-        ConfigSheetFactories() = m_saved;
-        SetConfigPause(m_oldPause);
-        g_nResetTimeout = 40;
-        SimUnitTest::TearDown();
-    }
     // A unit with every part whose text variables hold value (row r of the
     // variables gets value with its own last octet, so no two are equal).
     void StartWith(const std::string& value, int host) {
@@ -129,10 +108,6 @@ protected:
         EXPECT_EQ(sheet.DoModal(), IDOK);
     }
 
-    CConfigSheetFactories m_saved;
-    std::function<void(DWORD)> m_oldPause;
-    CPleaseWaitDlg m_wait{0, FALSE};
-    CScriptedUiHooks m_ui;
 };
 
 struct OctetRow {

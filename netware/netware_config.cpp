@@ -58,6 +58,7 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
 
     m_nLevel = m_netWare.GetLevel();
     m_netWare.GetMode(m_nMode);
+    m_nUnitMode = m_nMode;
     m_netWare.GetPrintServerName(m_strPrintServerName);
     std::string row0;
     if (m_netWare.GetServerName(row0, 0) == 0) m_strDefaultServer = row0;
@@ -108,6 +109,12 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
 int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
     if (m_nReadCount == 0) return 0;
     if (!pSession) return kSnmpNoValue;
+    if (!m_bEditedByUser) {
+        // The pages set the mode they show (PServer for an unconfigured
+        // unit); untouched, the unit keeps its own.
+        m_netWare.SetMode(m_nUnitMode);
+        m_netWare.ClearModified(CNetWareGroup::kMode);
+    }
     if (m_nMode == kRPrinter) {
         m_netWare.SetRPrinterServer(m_strDefaultServer);
     } else if (CNetWarePortGroup* first = m_ports.GetPortGroup(0)) {

@@ -97,6 +97,8 @@ public:
 
     // Flags.
     int QueuesModified(int set) override;
+    void SetEditedByUser(bool edited) override { m_bEditedByUser = edited; }
+    bool IsEditedByUser() const { return m_bEditedByUser; }
     int FontQueuesModified(int set);
     int NdsModified(int set) override;
     void SetNdsConfigured(int configured);
@@ -190,6 +192,8 @@ private:
     int m_nPasswordChanged = 0;
     int m_nPrintServerChanged = 0;
     int m_nQueuesModified = 0;
+    bool m_bEditedByUser = true;
+    int m_nUnitMode = 0;  // the mode variable as read
     int m_nNdsAdmin = 0;
     int m_nModeReaffirmed = 0;
     int m_nDirectPrintingSupported = 0;

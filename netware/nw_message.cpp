@@ -1,5 +1,6 @@
 #include "netware/nw_message.h"
 
+#include "platform/core/text_codec.h"
 #include "platform/ui/windows/hooks.h"
 #include "platform/ui/windows/msgbox.h"
 #include "res/string_ids.h"
@@ -11,7 +12,8 @@ std::string FormatNetWareText(UINT id, const std::vector<std::string>& args) {
     size_t next = 0;
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-            if (next < args.size()) out += args[next];
+            // Names come as the bytes the unit or the server holds.
+            if (next < args.size()) out += textcodec::OutsideToUtf8(args[next]);
             ++next;
             ++i;
         } else {

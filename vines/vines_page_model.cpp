@@ -67,7 +67,7 @@ void CVinesPageModel::UpdateControls() {
         AfxMessageBoxText(IDS_VINES_NOT_LOGGED_IN, text, MB_OK | MB_ICONEXCLAMATION);
         m_bEditable = 0;
         EnableAll(false);
-    } else if (!m_client.HasAdminRights(m_ctl.Text(IDC_USER_NAME))) {
+    } else if (!m_client.HasAdminRights(m_ctl.Outside(IDC_USER_NAME))) {
         AskWithName(IDS_VINES_NOT_AUTHORIZED, m_ctl.Text(IDC_USER_NAME), MB_OK | MB_ICONEXCLAMATION);
         m_nFocus = IDC_USER_NAME;
         m_bEditable = 0;
@@ -105,31 +105,35 @@ void CVinesPageModel::SetNewPassword(const std::string& password) {
 
 int CVinesPageModel::Validate() {
     if (!m_bLibrary || !m_bEditable) return 0;
-    std::string user = m_ctl.Text(IDC_USER_NAME);
-    if (!IsValidStreetTalkName(user)) {
+    // The client gets the name's bytes, the messages its text; a name the
+    // unit holds and the user left alone is not held to the name rule.
+    const std::string user = m_ctl.Text(IDC_USER_NAME);
+    const std::string userBytes = m_ctl.Outside(IDC_USER_NAME);
+    const bool userKept = m_ctl.HoldsOutside(IDC_USER_NAME);
+    if (!userKept && !IsValidStreetTalkName(user)) {
         AfxMessageBox(IDS_VINES_INVALID_NAME, MB_OK | MB_ICONEXCLAMATION);
         return IDC_USER_NAME;
     }
     if (m_bPasswordChanged) {
-        std::string name = user;
+        std::string name = userBytes;
         if (!m_client.VerifyPassword(name, m_strNewPassword) &&
             AskWithName(IDS_VINES_WRONG_PASSWORD, user, MB_YESNO | MB_ICONQUESTION) == IDYES)
             return IDC_USER_NAME;
     }
-    std::string canonical = user;
+    std::string canonical = userBytes;
     if (!m_client.FormatName(canonical)) {
         if (AskWithName(IDS_VINES_NO_SUCH_NAME, user, MB_YESNO | MB_ICONQUESTION) == IDYES) return IDC_USER_NAME;
-    } else if (!m_client.HasAdminRights(user)) {
+    } else if (!m_client.HasAdminRights(userBytes)) {
         AskWithName(IDS_VINES_NOT_AUTHORIZED, user, MB_OK | MB_ICONEXCLAMATION);
         return IDC_USER_NAME;
     }
     for (int r = 0; r < m_nRows; ++r) {
         const std::string service = m_ctl.Text(kNameEdits[r]);
-        if (!IsValidStreetTalkName(service)) {
+        if (!m_ctl.HoldsOutside(kNameEdits[r]) && !IsValidStreetTalkName(service)) {
             AfxMessageBox(IDS_VINES_INVALID_NAME, MB_OK | MB_ICONEXCLAMATION);
             return kNameEdits[r];
         }
-        std::string formatted = service;
+        std::string formatted = m_ctl.Outside(kNameEdits[r]);
         if (!m_client.FormatName(formatted) &&
             AskWithName(IDS_VINES_NO_SUCH_NAME, service, MB_YESNO | MB_ICONQUESTION) == IDYES)
             return kNameEdits[r];

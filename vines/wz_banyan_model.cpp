@@ -93,7 +93,7 @@ void CWzBanyanModel::OnSetActive() {
         m_ctl.SetText(IDC_STATUS, Text(IDS_VINES_ERROR_PREFIX) + WithError(IDS_VINES_CANNOT_INITIALIZE));
     } else if (!m_client.StartSession()) {
         m_ctl.SetText(IDC_STATUS, Text(IDS_VINES_ERROR_PREFIX) + WithError(IDS_VINES_NOT_LOGGED_IN));
-    } else if (!m_client.HasAdminRights(m_ctl.Text(IDC_USER_NAME))) {
+    } else if (!m_client.HasAdminRights(m_ctl.Outside(IDC_USER_NAME))) {
         AskWithName(IDS_VINES_NOT_AUTHORIZED, m_ctl.Text(IDC_USER_NAME), MB_OK | MB_ICONEXCLAMATION);
     } else {
         readOnly = false;
@@ -160,7 +160,9 @@ void CWzBanyanModel::RemoveService(int item) {
 int CWzBanyanModel::OnWizardNext() {
     m_nFocus = 0;
     if (!m_bVinesAvailable || !m_bChanged) return 0;
-    std::string user = m_ctl.Text(IDC_USER_NAME);
+    // The client gets the name's bytes, the messages its text.
+    const std::string user = m_ctl.Text(IDC_USER_NAME);
+    const std::string userBytes = m_ctl.Outside(IDC_USER_NAME);
     if (m_bPasswordChanged && m_ctl.Text(IDC_PASSWORD) != m_ctl.Text(IDC_CONFIRM)) {
         if (AfxMessageBox(IDS_VINES_PASSWORDS_DIFFER, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             m_nFocus = IDC_PASSWORD;
@@ -170,20 +172,20 @@ int CWzBanyanModel::OnWizardNext() {
         AfxMessageBox(IDS_VINES_PASSWORD_NOT_SET, MB_OK | MB_ICONINFORMATION);
     }
     if (m_bPasswordChanged) {
-        std::string name = user;
+        std::string name = userBytes;
         if (!m_client.VerifyPassword(name, m_ctl.Text(IDC_PASSWORD)) &&
             AskWithName(IDS_VINES_WRONG_PASSWORD, user, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             m_nFocus = IDC_USER_NAME;
             return -1;
         }
     }
-    std::string canonical = user;
+    std::string canonical = userBytes;
     if (!m_client.FormatName(canonical)) {
         if (AskWithName(IDS_VINES_NO_SUCH_NAME, user, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             m_nFocus = IDC_USER_NAME;
             return -1;
         }
-    } else if (!m_client.HasAdminRights(user)) {
+    } else if (!m_client.HasAdminRights(userBytes)) {
         AskWithName(IDS_VINES_NOT_AUTHORIZED, user, MB_OK | MB_ICONEXCLAMATION);
         m_nFocus = IDC_USER_NAME;
         return -1;

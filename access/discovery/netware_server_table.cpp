@@ -21,7 +21,7 @@ int CNetWareServerTable::CheckRow(int row) const {
 
 int CNetWareServerTable::GetName(std::string& text, int row) const {
     int rc = CheckRow(row);
-    return rc != 0 ? rc : GetText(2 * row, text);
+    return rc != 0 ? rc : GetValueBytes(2 * row, text);
 }
 
 int CNetWareServerTable::GetStatus(int& status, int row) const {

@@ -14,11 +14,11 @@ public:
     int GetPort() const { return m_nPort; }
 
     int GetEnabled(int& n) const { return GetInt(kEnabled, n); }
-    int GetPrinterName(std::string& t) const { return GetText(kPrinterName, t); }
+    int GetPrinterName(std::string& t) const { return GetValueBytes(kPrinterName, t); }
     int GetCurrentPrinterName(std::string& t) const { return GetText(kCurrentPrinterName, t); }
-    int GetPrinterType1(std::string& t) const { return GetText(kPrinterType1, t); }
-    int GetPrinterType2(std::string& t) const { return GetText(kPrinterType2, t); }
-    int GetZone(std::string& t) const { return GetText(kZone, t); }
+    int GetPrinterType1(std::string& t) const { return GetValueBytes(kPrinterType1, t); }
+    int GetPrinterType2(std::string& t) const { return GetValueBytes(kPrinterType2, t); }
+    int GetZone(std::string& t) const { return GetValueBytes(kZone, t); }
     int GetCurrentZone(std::string& t) const { return GetText(kCurrentZone, t); }
     int SetEnabled(int n) { return SetInt(kEnabled, n); }
     int SetPrinterName(const std::string& t) { return SetText(kPrinterName, t); }

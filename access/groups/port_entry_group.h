@@ -18,7 +18,7 @@ public:
     int Refresh(CSnmpSession& session) override;
     int GetPort() const { return m_nPort; }
 
-    int GetName(std::string& t) const { return GetText(kName, t); }
+    int GetName(std::string& t) const { return GetValueBytes(kName, t); }
     int GetStateText(std::string& t) const;
     int GetErrorText(std::string& t) const;
     int GetError(int& n) const { return GetInt(kError, n); }

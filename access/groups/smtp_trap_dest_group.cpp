@@ -51,7 +51,7 @@ int CSmtpTrapDestGroup::CheckRow(int e) const {
 
 int CSmtpTrapDestGroup::GetAddress(int e, std::string& text) const {
     int rc = CheckRow(e);
-    return rc != 0 ? rc : m_entries[e]->GetText(CSmtpTrapDestEntryGroup::kAddress, text);
+    return rc != 0 ? rc : m_entries[e]->GetValueBytes(CSmtpTrapDestEntryGroup::kAddress, text);
 }
 
 int CSmtpTrapDestGroup::GetPrinterTraps(int e, int& n) const {

@@ -25,8 +25,8 @@ public:
     int GetPrintServerName(std::string& text) const;
     // 3153 and nothing set when the text is no valid name.
     int SetPrintServerName(const std::string& text);
-    int GetTree(std::string& t) const { return GetText(kTree, t); }
-    int GetFileServer(std::string& t) const { return GetText(kFileServer, t); }
+    int GetTree(std::string& t) const { return GetValueBytes(kTree, t); }
+    int GetFileServer(std::string& t) const { return GetValueBytes(kFileServer, t); }
     int GetSerialNumber(std::string& t) const { return GetText(kSerialNumber, t); }
     int SetTree(const std::string& t) { return SetText(kTree, t); }
     int SetFileServer(const std::string& t) { return SetText(kFileServer, t); }

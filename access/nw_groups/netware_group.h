@@ -67,13 +67,13 @@ public:
     int GetModeText(std::string& t) const;
     int GetMode(int& n) const { return GetInt(kMode, n); }
     int SetMode(int n) { return SetInt(kMode, n); }
-    int GetPrintServerName(std::string& t) const { return GetText(kPrintServerName, t); }
+    int GetPrintServerName(std::string& t) const { return GetValueBytes(kPrintServerName, t); }
     int SetPrintServerName(const std::string& t) { return SetText(kPrintServerName, t); }
     int GetQueueScanTime(int& n) const { return GetInt(kQueueScanTime, n); }
     int SetQueueScanTime(int n) { return SetInt(kQueueScanTime, n); }
     int GetServerCount(int& n) const { return GetInt(kServerCount, n); }
     int GetErrorString(std::string& t) const { return GetText(kErrorString, t); }
-    int GetRPrinterServer(std::string& t) const { return GetText(kRPrinterServer, t); }
+    int GetRPrinterServer(std::string& t) const { return GetValueBytes(kRPrinterServer, t); }
     int SetRPrinterServer(const std::string& t) { return SetText(kRPrinterServer, t); }
     int GetChecksum(int& n) const { return GetInt(kChecksum, n); }
     int SetChecksumValue(int n) { return SetInt(kChecksum, n); }

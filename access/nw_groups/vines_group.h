@@ -36,7 +36,7 @@ public:
     virtual int SaveToFileWithPassword(UINT sectionId, const char* file, const std::string& password);
 
     int GetEnabled(int& n) const { return GetInt(kEnabled, n); }
-    int GetUserName(std::string& t) const { return GetText(kUserName, t); }
+    int GetUserName(std::string& t) const { return GetValueBytes(kUserName, t); }
     int SetUserName(const std::string& t) { return SetText(kUserName, t); }
     // The rows the group holds (0 until read); the device's count, cut to 0..6.
     int GetServiceCount(int& n) const { return GetCount(kServiceCount, kMaxServiceRows, n); }

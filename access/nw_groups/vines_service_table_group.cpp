@@ -21,7 +21,7 @@ int CVinesServiceTableGroup::CheckRow(int row) const {
 
 int CVinesServiceTableGroup::GetName(int row, std::string& text) const {
     int rc = CheckRow(row);
-    return rc != 0 ? rc : GetText(2 * row, text);
+    return rc != 0 ? rc : GetValueBytes(2 * row, text);
 }
 
 int CVinesServiceTableGroup::GetPort(int row, int& port) const {

@@ -200,6 +200,10 @@ void CMibGroup::TruncateVariables(int count) {
 
 CSnmpVar* CMibGroup::GetVariable(int i) const { return InRange(i) ? m_vars[i].get() : nullptr; }
 
+void CMibGroup::ClearModified(int i) {
+    if (InRange(i)) m_modified[i] = 0;
+}
+
 bool CMibGroup::IsModified(int i) const { return InRange(i) && m_modified[i] != 0; }
 
 bool CMibGroup::IsExcluded(int i) const {
@@ -320,6 +324,16 @@ int CMibGroup::GetText(int i, std::string& text) const {
     return m_vars[i]->GetText(text);
 }
 
+int CMibGroup::GetValueBytes(int i, std::string& bytes) const {
+    if (!InRange(i)) return kMibRowOutOfRange;
+    const CSnmpVar* var = m_vars[i].get();
+    if (var->GetSyntax() != SNMP_SYNTAX_OCTETS) return kSnmpWrongSyntax;
+    std::vector<BYTE> octets;
+    var->GetBytes(octets);
+    bytes.assign(octets.begin(), octets.end());
+    return 0;
+}
+
 int CMibGroup::GetInt(int i, int& n) const {
     if (!InRange(i)) return kMibRowOutOfRange;
     return m_vars[i]->GetInt(n);
@@ -363,13 +377,14 @@ int CMibGroup::SetText(int i, const std::string& text) {
     if (!InRange(i)) return kMibRowOutOfRange;
     CSnmpVar* var = m_vars[i].get();
     if (var->GetSyntax() != SNMP_SYNTAX_OCTETS) return kSnmpWrongSyntax;
-    if (text.size() > static_cast<size_t>(kMaxTextChars)) return kSnmpNoValue;
     std::vector<BYTE> current;
     var->GetBytes(current);
+    // The value the unit holds is no change, however long it is.
     if (current.size() == text.size() &&
         std::equal(current.begin(), current.end(), text.begin(),
                    [](BYTE a, char b) { return a == static_cast<BYTE>(b); }))
         return 0;
+    if (text.size() > static_cast<size_t>(kMaxTextChars)) return kSnmpNoValue;
     var->SetBytes(reinterpret_cast<const BYTE*>(text.data()), text.size());
     m_modified[i] = 1;
     return 0;

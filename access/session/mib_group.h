@@ -71,6 +71,11 @@ public:
 
     // Typed accessors by index.
     int GetText(int i, std::string& text) const;
+    // An OCTET STRING's octets as the unit holds them (any octet, any length):
+    // the form of a value a page shows through the text codec and may write
+    // back, where GetText's display form (hex for unprintable octets) would
+    // come back as a different value.
+    int GetValueBytes(int i, std::string& bytes) const;
     int GetInt(int i, int& n) const;
     int GetLong(int i, long& n) const;
     int GetUnsigned(int i, DWORD& n) const;
@@ -105,6 +110,8 @@ public:
     int GetVariableCount() const { return static_cast<int>(m_vars.size()); }
     CSnmpVar* GetVariable(int i) const;
     bool IsModified(int i) const;
+    // The variable holds what the unit holds again: nothing to write.
+    void ClearModified(int i);
     bool IsExcluded(int i) const;
     // The full identifier an identifier text binds to now.
     static std::string ResolveOid(const std::string& text);

@@ -95,9 +95,12 @@ CPageCheck CEtherTalkModel::Validate() const {
     int count = 0;
     m_group.GetPortCount(count);
     if (count <= 0) return CPageCheck::Accept();
+    // What the unit holds and the user left alone is no entry to refuse.
     const std::pair<int, const char*> named[] = {{IDC_NAME, "Name"}, {IDC_TYPE_1, "Type 1"}};
     for (auto [id, field] : named)
-        if (CPageCheck check = CheckName(m_ctl.Text(id), id, field, false); !check.ok()) return check;
+        if (!m_ctl.HoldsOutside(id))
+            if (CPageCheck check = CheckName(m_ctl.Text(id), id, field, false); !check.ok()) return check;
+    if (m_ctl.HoldsOutside(IDC_ZONE)) return CPageCheck::Accept();
     return CheckName(m_ctl.Text(IDC_ZONE), IDC_ZONE, "Zone", true);
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "access/groups/protocol_list_group.h"
+#include "platform/core/text_codec.h"
 #include "res/string_table.h"
 
 namespace {
@@ -171,7 +172,7 @@ void CSnmpTrapsPageModel::UpdateControls() {
             if (text.empty())
                 m_free.push_back(static_cast<WORD>(e));
             else
-                m_ctl.AddItem(IDC_ADDRESS, text, e);
+                m_ctl.AddItem(IDC_ADDRESS, textcodec::OutsideToUtf8(text), e);
         }
     } else if (m_nProtocol == kTcpIp && m_pTcpIp) {
         for (int e = 0; e < m_pTcpIp->GetEntryGroupCount(); ++e) {
@@ -273,7 +274,10 @@ void CSnmpTrapsPageModel::CopyControls() {
         if (!server.empty() && CMibGroup::ParseIpAddress(server, parsed) == 0 && parsed.size() == 4)
             std::copy(parsed.begin(), parsed.end(), o);
         m_pSmtp->SetSmtpServerBytes(o);
-        m_pSmtp->SetAddress(m_nEntry, m_strRemembered);
+        // The list shows the unit's octets as text: an address left as shown goes back as they were.
+        std::string held;
+        m_pSmtp->GetAddress(m_nEntry, held);
+        m_pSmtp->SetAddress(m_nEntry, textcodec::Utf8ToOutside(m_strRemembered, held));
     } else if (m_nProtocol == kTcpIp && m_pTcpIp) {
         m_pTcpIp->SetAddress(m_nEntry, m_strRemembered);
     } else if (m_nProtocol == kNetWare && m_pIpx) {

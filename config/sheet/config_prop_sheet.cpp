@@ -268,7 +268,10 @@ BOOL CConfigPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != IDOK || HIWORD(wParam) != BN_CLICKED)
         return CPropertySheet::OnCommand(wParam, lParam);
     if (CPropertyPage* active = GetActivePage(); active && !active->OnKillActive()) return TRUE;
-    if (AfxMessageBox(3126u, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return TRUE;
+    // Nothing edited: nothing to ask about. The pages still write what differs,
+    // which is nothing when each left the unit's values alone.
+    m_bResetAllowed = HasEdits();
+    if (m_bResetAllowed && AfxMessageBox(3126u, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return TRUE;
     int rc = 0;
     if (m_pWaitDlg) {
         m_pWaitDlg->SetTextId(3133);
@@ -310,6 +313,9 @@ int CConfigPropSheet::SaveToDevice() {
         {m_pEtherTalkPage.get(), kEtherTalk, 5311, cat, ERRCAT_SNMP, 9},
         {m_pSnmpTrapsPage.get(), kTraps, 5312, cat, ERRCAT_SNMP, 9},
     };
+    const auto touched = [](const CDevicePage* page) { return page && page->HasUserInput(); };
+    m_pNetWareConfig->SetEditedByUser(m_bRestored || touched(m_pNetWarePage.get()) ||
+                                      touched(m_pNetWareBinderyPage.get()) || touched(m_pNdsPage.get()));
     bool first = true;
     for (const Step& s : steps) {
         if (s.page) {
@@ -338,12 +344,25 @@ int CConfigPropSheet::SaveToDevice() {
 
     // The unit comes back at the address the TCP/IP page gave it (the
     // target's own when the control was blank).
-    rc = ResetUnitIfNeeded(session, m_pTarget, m_pNetWareConfig.get(), m_strNewAddress, cat);
+    if (m_bResetAllowed)
+        rc = ResetUnitIfNeeded(session, m_pTarget, m_pNetWareConfig.get(), m_strNewAddress, cat);
     Progress(100);
     return rc;
 }
 
+bool CConfigPropSheet::HasEdits() const {
+    if (m_bRestored) return true;
+    const CDevicePage* pages[] = {m_pEtherTalkPage.get(), m_pTcpIpPage.get(),  m_pSnmpTrapsPage.get(),
+                                  m_pNetWarePage.get(),   m_pNetWareBinderyPage.get(), m_pNdsPage.get(),
+                                  m_pOutputPortPage.get(), m_pProtocolsPage.get(), m_pSnmpPage.get(),
+                                  m_pTokenRingPage.get(), m_pVinesPage.get()};
+    for (const CDevicePage* page : pages)
+        if (page && page->HasUserInput()) return true;
+    return false;
+}
+
 int CConfigPropSheet::RestoreFromFile() {
+    m_bRestored = true;
     const char* file = m_strFile.c_str();
     bool failed = false;
     m_nProgress = 0;

@@ -37,6 +37,9 @@ public:
     int LoadPages(int nPortIndex);
     int SaveToDevice();
     int RestoreFromFile();
+    // A file was restored into the pages, or the user acted on one of them:
+    // OK has something to save (and asks before it resets the unit).
+    bool HasEdits() const;
     int SaveToFile();
 
     // The address the unit answers on after the save (TCP/IP units).
@@ -93,4 +96,6 @@ private:
     int m_bNetWareEnabled = 0;
     unsigned m_nLoaded = 0;
     int m_nProgress = 0;
+    bool m_bRestored = false;
+    bool m_bResetAllowed = true;  // OK of an untouched sheet asked nothing: nothing is reset
 };

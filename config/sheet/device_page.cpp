@@ -7,6 +7,7 @@
 #include "platform/ui/controls/check_list_box.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/controls/tree_ctrl.h"
 #include "platform/ui/windows/msgbox.h"
 
 namespace {
@@ -210,7 +211,17 @@ BOOL CDevicePage::OnInitDialog() {
 BOOL CDevicePage::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The program's own fills are not the user's edits.
     if (IsFilling() && HIWORD(wParam) == EN_CHANGE) return TRUE;
+    const WORD code = HIWORD(wParam);
+    if (!IsFilling() && code != EN_SETFOCUS && code != EN_KILLFOCUS) m_bUserInput = true;
     return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+BOOL CDevicePage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // A tree's selection (the program's or the user's) changes no value.
+    if (const auto* h = reinterpret_cast<const NMHDR*>(lParam); h && !IsFilling() && h->code != NM_SETFOCUS &&
+                                                               h->code != NM_KILLFOCUS && h->code != TVN_SELCHANGED)
+        m_bUserInput = true;
+    return CPropertyPage::OnNotify(wParam, lParam, pResult);
 }
 
 void CDevicePage::PushControls() {

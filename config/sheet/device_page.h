@@ -48,6 +48,9 @@ public:
     virtual int SaveToFile(const char* file, const std::string& writeOnly);
 
     int IsInitialized() const { return m_bInitialized; }
+    // The user acted on one of the page's controls (a focus change is no act);
+    // a sheet nobody touched has nothing to save.
+    bool HasUserInput() const { return m_bUserInput; }
     int GetFileLoadCount() const { return m_nFileLoads; }
 
     // The bound record (null before BindControls).
@@ -59,6 +62,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     // The parts of LoadFromFile, Apply and SaveToFile a page supplies.
     virtual int LoadGroupsFromFile(const char* file);
@@ -79,6 +83,7 @@ protected:
 private:
     CPageControls* m_pControls = nullptr;
     int m_nFilling = 0;
+    bool m_bUserInput = false;
 };
 
 // Shows a refusal of a model check in a dialog (page or not).

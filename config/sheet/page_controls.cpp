@@ -74,6 +74,11 @@ bool CPageControls::UserChanged(int id) const {
     return c && c->userChanged;
 }
 
+bool CPageControls::HoldsOutside(int id) const {
+    const CControlState* c = Find(id);
+    return c && c->original && textcodec::Utf8ToOutside(c->text, *c->original) == *c->original;
+}
+
 int CPageControls::Check(int id) const {
     const CControlState* c = Find(id);
     return c ? c->check : 0;

@@ -85,6 +85,9 @@ public:
     // The bytes to write: the original bytes while the text is unchanged.
     std::string Outside(int id) const;
     bool UserChanged(int id) const;
+    // Still the outside bytes it was filled with: nothing to write, and no
+    // check of what may be typed applies to it.
+    bool HoldsOutside(int id) const;
     void SetLimit(int id, int limit) { Get(id).limit = limit; }
 
     int Check(int id) const;

@@ -6,6 +6,7 @@
 #include "access/env/nw_binding.h"
 #include "access/session/mib_settings.h"
 #include "netware/netware_config.h"
+#include "platform/core/text_codec.h"
 #include "res/string_ids_nds.h"
 #include "res/string_table.h"
 
@@ -133,8 +134,9 @@ void NdsPageModel::Refresh() {
     m_ctl.Enable(IDC_MODIFY_PRINTER);
     m_ctl.Enable(IDC_MODIFY_PRINT_SERVER);
     m_ctl.SetText(IDC_NAME, m_strPrintServer);
-    m_ctl.SetText(IDC_SERVER, m_strServer);
-    m_ctl.SetText(IDC_TREE, m_strDeviceTree);
+    // The unit's tree and file server are its octets; the labels show them as text.
+    m_ctl.SetText(IDC_SERVER, textcodec::OutsideToUtf8(m_strServer));
+    m_ctl.SetText(IDC_TREE, textcodec::OutsideToUtf8(m_strDeviceTree));
     auto disableBoth = [this] {
         m_ctl.Enable(IDC_MODIFY_PRINTER, false);
         m_ctl.Enable(IDC_MODIFY_PRINT_SERVER, false);
@@ -167,7 +169,7 @@ void NdsPageModel::Refresh() {
             break;
     }
     if (m_nState == kStandard || m_nState == kCustom) {
-        m_ctl.SetText(IDC_TREE, UnpadNdsTree(m_strDeviceTree));
+        m_ctl.SetText(IDC_TREE, textcodec::OutsideToUtf8(UnpadNdsTree(m_strDeviceTree)));
         if (m_nState == kStandard) {
             ReadPortPrinter();
             if (m_pConfig->GetMode() == kRPrinter) SyncBinderyName();

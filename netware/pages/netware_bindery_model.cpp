@@ -219,7 +219,9 @@ void CNetWareBinderyModel::OnSetActive() {
 }
 
 CPageCheck CNetWareBinderyModel::OnKillActive() const {
-    if (HasInvalidNameChar(m_ctl.Text(IDC_NAME))) return CPageCheck::Refuse(kIdsInvalidName, IDC_NAME);
+    // The name the unit holds, left alone, is not the user's to mend.
+    if (!m_ctl.HoldsOutside(IDC_NAME) && HasInvalidNameChar(m_ctl.Text(IDC_NAME)))
+        return CPageCheck::Refuse(kIdsInvalidName, IDC_NAME);
     return CPageCheck::Accept();
 }
 

@@ -270,7 +270,12 @@ void CNetWarePageModel::CopyControls() {
     if (!m_pConfig) return;
     CNetWareConfig& c = *m_pConfig;
     TakeValues();
-    if (c.IsDefaultServerAttached()) c.SetServerName(c.HasQueues() ? DefaultServer() : std::string(), 0);
+    // What follows from the whole configuration is the user's to change: a
+    // unit in PServer mode without queues keeps its mode and file server on
+    // an open-and-OK.
+    const bool derive = c.IsEditedByUser();
+    if (derive && c.IsDefaultServerAttached())
+        c.SetServerName(c.HasQueues() ? DefaultServer() : std::string(), 0);
     CopyGeneral();
     if (CNetWarePortGroup* g = c.GetPortGroup(m_nPort)) {
         const bool named = !m_strPclQueue.empty() || !m_strPostScriptQueue.empty();
@@ -280,11 +285,11 @@ void CNetWarePageModel::CopyControls() {
         if (InByte(m_nFormNumber)) g->SetFormNumber(m_nFormNumber);
         if (InByte(m_nPrinterNumber)) c.SetPrinterNumber(m_nPort, m_nPrinterNumber);
     }
-    c.SetMode(m_nModeSelection == kPServer ? kModePServer : kModeNPrinterRPrinter);
+    if (derive) c.SetMode(m_nModeSelection == kPServer ? kModePServer : kModeNPrinterRPrinter);
     bool numbered = false;
     for (int p = 0; p < PortCount(); ++p)
         if (c.GetPrinterNumber(p) != CNetWareConfig::kNoPrinterNumber) numbered = true;
-    if (!c.IsNdsConfigured() && !c.HasQueues() && !numbered) c.SetMode(kModeNotConfigured);
+    if (derive && !c.IsNdsConfigured() && !c.HasQueues() && !numbered) c.SetMode(kModeNotConfigured);
 }
 
 int CNetWarePageModel::Apply() {

@@ -8,6 +8,7 @@
 #include "netware/nds/nds_common.h"
 #include "netware/wizard/nw_wizard_common.h"
 #include "netware/wizard/nw_wizard_dialogs.h"
+#include "platform/core/text_codec.h"
 #include "platform/ui/windows/msgbox.h"
 #include "platform/ui/windows/wait_cursor.h"
 #include "res/string_ids_netware.h"
@@ -135,10 +136,12 @@ void CWzNetwareModel::FillPortTree() {
         m_config.GetNdsTree(tree);
         name = name.empty() ? DefaultPrintServerName() : Join(name, ".", UnpadNdsTree(tree));
     } else {
+        // The unit's names are octets; the tree shows them as text.
         std::string server;
         m_config.GetPrintServerName(name);
         m_config.GetDefaultFileServer(server);
-        if (!server.empty()) name = Join(name, "@", server);
+        name = textcodec::OutsideToUtf8(name);
+        if (!server.empty()) name = Join(name, "@", textcodec::OutsideToUtf8(server));
     }
     Item root = m_pPorts->Insert(nullptr, name, kNwImagePrintServer, kRootData);
     if (m_nMode == kNds) {
@@ -644,7 +647,10 @@ int CWzNetwareModel::Apply(CSnmpSession* pSession) {
     if (m_nMode == kBindery) {
         if (m_config.IsDefaultServerAttached() != 1) return 0;
         m_config.SetMode(2);
-        m_config.SetPrintServerName(m_strPrintServer.substr(0, m_strPrintServer.find('@')));
+        std::string held;
+        m_config.GetPrintServerName(held);
+        m_config.SetPrintServerName(
+            textcodec::Utf8ToOutside(m_strPrintServer.substr(0, m_strPrintServer.find('@')), held));
         if (int rc = m_config.SaveQueueAssignments()) return rc;
         return m_config.SaveToDevice(pSession);
     }

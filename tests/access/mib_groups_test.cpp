@@ -118,6 +118,49 @@ TEST_F(GroupTest, WritesOnlyWhatChangedInIndexOrder) {
     EXPECT_EQ(Log().back().m_message.m_bindings.size(), 3u);
 }
 
+// A text value goes back as the octets the unit holds, whatever they are and
+// however long: given back unchanged it is no write.
+TEST_F(GroupTest, TextValuesGiveBackTheUnitsOctets) {
+    auto p = Profile("full");
+    const std::string held[] = {std::string("a\0b", 3), "PS\x01", "A\x7F", "Dr\xFC" "cker\x80\xFF", "\xC3\x28",
+                                std::string(300, 'x')};
+    p.values["1.3.6.1.2.1.1.6.0"] = held[5];
+    p.values[".6.2.3.2.1.2.1"] = held[0];
+    p.values[".6.2.3.2.1.2.2"] = held[1];
+    p.values[".6.2.3.2.1.2.3"] = held[2];
+    p.values[".6.2.3.2.1.2.4"] = held[3];
+    p.values[".6.3.5.4.4.1.3.1"] = held[4];
+    StartUnitOf(p);
+    g_nGetTimeout = g_nSetTimeout = 30;
+    session = OpenSession(30);
+    CSystemGroup system;
+    CPortsGroup ports;
+    CEtherTalkGroup etherTalk;
+    ASSERT_EQ(system.Refresh(*session), 0);
+    ASSERT_EQ(ports.Refresh(*session), 0);
+    ASSERT_EQ(etherTalk.Refresh(*session), 0);
+    std::string text;
+    for (int port = 0; port < 4; ++port) {
+        SCOPED_TRACE(port);
+        ASSERT_EQ(ports.GetName(port, text), 0);
+        EXPECT_EQ(text, held[port]);
+        EXPECT_EQ(ports.SetName(port, text), 0);
+    }
+    ASSERT_EQ(etherTalk.GetPrinterName(text, 0), 0);
+    EXPECT_EQ(text, held[4]);
+    EXPECT_EQ(etherTalk.SetPrinterName(text, 0), 0);
+    EXPECT_EQ(system.SetLocation(held[5]), 0);  // longer than a typed value may be
+    EXPECT_FALSE(system.IsModified(CSystemGroup::kLocation));
+    ClearLog();
+    EXPECT_EQ(ports.SetModified(*session), 0);
+    EXPECT_EQ(etherTalk.SetModified(*session), 0);
+    EXPECT_EQ(system.SetModified(*session), 0);
+    EXPECT_EQ(RequestCount(), 0u);
+    // The display form is another value.
+    ASSERT_EQ(ports.GetPortGroup(3)->GetText(CPortEntryGroup::kName, text), 0);
+    EXPECT_EQ(text, "44 72 FC 63 6B 65 72 80 FF");
+}
+
 TEST_F(GroupTest, SetCommunityIsAppendedOnlyForItsWrite) {
     Start("full");
     CCommunityGroup community;

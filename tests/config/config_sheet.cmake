@@ -31,4 +31,11 @@ if(TARGET corvane_netware AND TARGET corvane_netsim AND TARGET corvane_nwapi)
   add_dependencies(config_sheet_order_test corvane_nwapi)
   set_property(TEST config_sheet_order_test APPEND PROPERTY ENVIRONMENT
     "CORVANE_NWAPI=${CORVANE_STANDINS_DIR}/nwapi/libnwapi.so")
+  corvane_test(config_sheet_octets_test FOLDER config TIER e2e
+    SOURCES sheet_octets_test.cpp
+    LIBS corvane_test_peer corvane_sheet_pages corvane_config corvane_netsim corvane_sim corvane_ui_testing
+    GUI)
+  add_dependencies(config_sheet_octets_test corvane_nwapi)
+  set_property(TEST config_sheet_octets_test APPEND PROPERTY ENVIRONMENT
+    "CORVANE_NWAPI=${CORVANE_STANDINS_DIR}/nwapi/libnwapi.so")
 endif()

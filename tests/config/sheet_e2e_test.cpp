@@ -230,9 +230,8 @@ TEST_F(SheetOnUnitTest, LevelOneUnitOpensAndAnUnchangedOkWritesNothing) {
     m_ui.ExpectDialog(0, [&](CDialog&) {
         for (int i = 0; i < sheet.GetPageCount(); ++i) ASSERT_TRUE(sheet.SetActivePage(i));
         EXPECT_FALSE(tcp->GetDlgItem(CTcpIpPageModel::IDC_ADVANCED)->IsWindowVisible());
-        sheet.GetButton(IDOK)->Click();
+        sheet.GetButton(IDOK)->Click();  // nothing edited: no "Save changes and reset print server?"
     });
-    m_ui.ExpectBox(3126, IDOK);
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_TRUE(SetOids().empty());
     EXPECT_EQ(unit->ResetCount(), 0);

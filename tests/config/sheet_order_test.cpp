@@ -5,38 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/sheet_pages.h"
-#include "config/sheet/config_pause.h"
 #include "config/sheet/config_prop_sheet.h"
-#include "config/sheet/config_sheet_factories.h"
-#include "platform/ui/testing/scripted_hooks.h"
 #include "res/resource_ids.h"
-#include "tests/access/mib_sim_fixture.h"
+#include "tests/config/full_sheet_fixture.h"
 #include "tests/config/sheet_wire_plan.h"
-#include "tests/support/nds_world.h"
-#include "tests/support/nwsim_fixture.h"
 
 namespace {
 
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
 
-class SheetOrderTest : public SimUnitTest, public NwSimWorld {
+class SheetOrderTest : public FullSheetTest {
 protected:
-    void SetUp() override {
-        SetUpWorld();
-        ndstest::SeedNdsWorld(World());
-        Seed();
-        m_saved = ConfigSheetFactories();
-        InstallSheetPages();
-        m_oldPause = SetConfigPause([](DWORD) {});
-        g_nResetTimeout = 1;  // the unit has no discovery face: finding it again only waits
-    }
-    void TearDown() override {
-        ConfigSheetFactories() = m_saved;
-        SetConfigPause(m_oldPause);
-        g_nResetTimeout = 40;
-        SimUnitTest::TearDown();
-    }
     // The log laid over the plan: every group's count, and nothing left over.
     void ExpectWire(const std::vector<sheetwire::Page>& plan) {
         const auto match = sheetwire::Lay(plan, sheetwire::FromLog(Log(), unit->Enterprise()));
@@ -59,10 +38,6 @@ protected:
         testsupport::WriteBytes(file, bytes);
     }
 
-    CConfigSheetFactories m_saved;
-    std::function<void(DWORD)> m_oldPause;
-    CPleaseWaitDlg m_wait{0, FALSE};
-    CScriptedUiHooks m_ui;
 };
 
 TEST_F(SheetOrderTest, EveryPageReadsAndWritesItsGroupsInTheSheetsOrder) {

@@ -75,7 +75,8 @@ protected:
             auto& s = static_cast<CPropertySheet&>(d);
             user(s, *netware, *bindery);
             if (::testing::Test::HasFatalFailure()) return;
-            ui.ExpectBox(3126, IDOK);  // "Save changes and reset print server?"
+            // "Save changes and reset print server?", unless nothing was touched.
+            if (sheet.HasEdits()) ui.ExpectBox(3126, IDOK);
             s.PressButton(PSBTN_OK);
         });
         EXPECT_EQ(sheet.DoModal(), IDOK);

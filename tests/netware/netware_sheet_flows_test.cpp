@@ -168,6 +168,14 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
             uiinput::ChooseComboItem(*combo, name ? combo->FindStringExact(-1, name) : combo->GetCount() - 1);
         };
     };
+    // An act that leaves every value as it was: a letter typed into the name and taken back.
+    const auto touchName = [](CNetWareBinderyPage& page) {
+        QWidget* name = page.GetDlgItem(B::IDC_NAME)->GetWidget();
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClick(name, Qt::Key_X);
+        QTest::keyClick(name, Qt::Key_Backspace);
+    };
     const StateRow rows[] = {
         {"no attached server", Seeding::NothingAttached, 5, 2, {},
          {0, "", true}, {5326, notSupervisor.c_str(), false}, nullptr, {}},
@@ -205,11 +213,17 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
          {{".6.3.2.4.9.1.2.1", ""}}},
         // NDS alone is a configuration (whether or not the NDS page was shown).
         {"PServer with NDS only", Seeding::NothingAssigned, 5, 2, {{".6.3.2.4.13.0", Utf16("CN=PS1.O=ACME")}},
-         {0, "", true}, {0, "", true}, nullptr, {{".6.3.2.4.9.1.2.1", ""}}},
-        // No bindery queue, no NDS and no printer number: NetWare printing is
-        // not configured, and the unit is told so.
+         {0, "", true}, {0, "", true}, touchName, {{".6.3.2.4.9.1.2.1", ""}}},
+        // No bindery queue, no NDS and no printer number: once the user acts
+        // on the pages, NetWare printing is not configured, and the unit is
+        // told so; opened and left alone, the unit keeps its mode and server.
         {"PServer with nothing configured", Seeding::NothingAssigned, 5, 2, {}, {0, "", true}, {0, "", true},
-         nullptr, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
+         touchName, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
+        // As a Token Ring unit at NetWare level 3 holds it: FS1, PServer, no queues.
+        {"PServer with nothing configured, left alone", Seeding::NothingAssigned, 3, 2, {}, {0, "", true},
+         {0, "", true}, nullptr, {}},
+        {"RPrinter left alone", Seeding::Standard, 5, 3, {{".6.3.2.4.10.1.5.1", "FS1"}}, {0, "", true},
+         {0, "", true}, nullptr, {}},
     };
     for (const StateRow& r : rows) {
         SCOPED_TRACE(r.name);

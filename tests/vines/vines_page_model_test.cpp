@@ -5,6 +5,7 @@
 // goes into the group, and the StreetTalk name rule.
 
 #include "access/nw_groups/vines_group.h"
+#include "platform/core/text_codec.h"
 #include "tests/vines/vines_model_fixture.h"
 #include "vines/street_talk_name.h"
 #include "vines/vines_page_model.h"
@@ -229,3 +230,50 @@ TEST_F(VinesPageModelTest, ReadOnlyPageStoresNothing) {
 }
 
 }  // namespace
+
+// Service names the unit holds as octets that are no plain StreetTalk text:
+// left alone, they are not held to the name rule and not written back; the
+// client's question and a user name it does not know quote them as text.
+TEST_F(VinesPageModelTest, NamesOfOtherOctetsLeftAloneAreNeitherCheckedNorWritten) {
+    Seed();
+    const struct {
+        const char* name;
+        std::string octets;
+    } rows[] = {
+        {"NUL", std::string("Laser\0@Sales@Acme", 17)},
+        {"01", "Laser\x01@Sales@Acme"},
+        {"7F", "Laser\x7F@Sales@Acme"},
+        {"Windows-1252", "Dr\xFC" "cker 1@Sales@Acme"},
+        {"broken UTF-8", "\xC3\x28@Sales@Acme"},
+        {"blank and star", "50 53 FC*"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open([&](sim::DeviceProfile& p) {
+            ThreeRows(p);
+            p.values[".6.3.3.4.4.1.2.1"] = row.octets;
+            p.values[".6.3.3.4.4.1.2.3"] = "Laser3@Sales@Acme";
+        });
+        m_model->UpdateControls();
+        const std::string shown = textcodec::OutsideToUtf8(row.octets);
+        EXPECT_EQ(m_model->m_ctl.Text(M::kNameEdits[0]), shown);
+        m_ui.ExpectBox(5364, IDNO);  // no such name: modify? (no "Invalid StreetTalk Name.")
+        EXPECT_EQ(m_model->Validate(), 0);
+        m_ui.Verify();
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        EXPECT_NE(m_ui.Boxes().back().text.find(shown.substr(0, shown.find('\0'))), std::string::npos)
+            << m_ui.Boxes().back().text;
+        m_model->CopyControls();
+        EXPECT_FALSE(m_model->m_group.GetServiceTable()->IsModified(0));
+        EXPECT_FALSE(m_model->m_group.IsModified(CVinesGroup::kUserName));
+    }
+    Open([](sim::DeviceProfile& p) {
+        ThreeRows(p);
+        p.values[".6.3.3.4.1.0"] = "PS\xFC\x01@Mktg@Acme";  // a group not managed
+    });
+    m_ui.ExpectBox(5362, IDOK);
+    m_model->UpdateControls();
+    m_ui.Verify();
+    ASSERT_FALSE(m_ui.Boxes().empty());
+    EXPECT_NE(m_ui.Boxes().back().text.find("PS\xC3\xBC\x01@Mktg@Acme"), std::string::npos) << m_ui.Boxes().back().text;
+}

@@ -98,8 +98,9 @@ void CWzNetwareDlg::BuildTemplate() {
     CDialogRows rows(*this);
     // Measured with its longest instructions, so the wizard is sized for them.
     rows.AddText(M::IDC_INSTRUCTIONS, LoadString(IDS_WZNW_NDS_INSTRUCTIONS).value_or(std::string()));
-    rows.AddRadio(M::IDC_NDS, "&NDS");
-    rows.AddRadio(M::IDC_BINDERY, "&Bindery");
+    // Alt+N and Alt+B are the wizard's Next and Back.
+    rows.AddRadio(M::IDC_NDS, "N&DS");
+    rows.AddRadio(M::IDC_BINDERY, "B&indery");
     CDialogRows::Pair pair = rows.AddPair({{M::IDC_ASSIGN, "&>>"}, {M::IDC_REMOVE, "&<<"}});
     auto addTree = [&](CDialogRows& side, int id, int labelId, const std::string& label,
                        CWzNwTree*& out) {

@@ -219,7 +219,9 @@ BOOL CSpecifyDeviceDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CheckRadioButton(3750, 3754, 3750);
     ShowKind();
-    return TRUE;
+    // The address is what the dialog is for: typing goes there at once.
+    GotoDlgCtrl(GetDlgItem(3737));
+    return FALSE;
 }
 
 int CSpecifyDeviceDlg::Kind() const {

@@ -14,6 +14,7 @@
 #include "platform/core/message_queue.h"
 #include "platform/registry/app_profile.h"
 #include "platform/ui/bars/menu.h"
+#include "platform/ui/windows/focus.h"
 #include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
@@ -154,6 +155,8 @@ int CMainFrame::OnCreate() {
     m_wndSplitter.GetSplitter()->setStretchFactor(1, 1);
     m_wndSplitter.SetNotifyWindow(GetSafeHwnd());
     SetClient(m_wndSplitter.GetWidget());
+    // The keyboard starts in the main pane, not in the first bar's combo.
+    m_pList->SetFocus();
 
     GetCommands().EnableIdleUpdates(TRUE);
     return 0;
@@ -323,7 +326,7 @@ void CMainFrame::UpdatePanes() {
 
 FrameState CMainFrame::GetFrameState() const {
     FrameState s;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = GetFocusWidget();
     QWidget* list = m_pList ? m_pList->GetWidget() : nullptr;
     s.listHasFocus = focus && list && (focus == list || list->isAncestorOf(focus));
     s.rowFocused = m_pList && m_pList->GetFocusedItem() >= 0;

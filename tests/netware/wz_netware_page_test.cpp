@@ -15,6 +15,7 @@
 #include "netware/wizard/wz_netware_dlg.h"
 #include "vines/wz_banyan_dlg.h"
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -23,6 +24,7 @@
 #include "platform/ui/controls/image_list.h"
 #include "platform/ui/controls/tree_ctrl.h"
 #include "platform/ui/testing/layout_walk.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/resource_ids.h"
 #include "res/string_ids_nwwizard.h"
 #include "tests/access/mib_sim_fixture.h"
@@ -296,6 +298,33 @@ TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
     for (int i = 0; i < 50 && (unit->IsSilent() || unit->ResetCount() == 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(unit->ResetCount(), 1);
+}
+
+// The page's mnemonics are its own: Alt+N and Alt+B are the wizard's Next
+// and Back, Alt+D chooses NDS.
+TEST_F(WzNetwarePageTest, ModeMnemonicsLeaveAltNAndAltBToTheWizard) {
+    CWzWizardSheet sheet("Print Server Configuration - " + address);
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
+            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
+        ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
+        // A mnemonic clicks its button a moment after the key.
+        auto press = [](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QTest::qWait(250);
+        };
+        press(Qt::Key_N);  // nothing chosen: on to the next page
+        EXPECT_NE(Active(sheet), IDD_WZ_NETWARE);
+        press(Qt::Key_B);
+        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
+        press(Qt::Key_D);
+        EXPECT_TRUE(sheet.GetActivePage()->IsDlgButtonChecked(CWzNetwareModel::IDC_NDS));
+        EXPECT_EQ(Active(sheet), IDD_WZ_NETWARE);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    EXPECT_EQ(sheet.Run(&target, 1), 0);
+    m_ui.Verify();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QApplication>
+#include <QTest>
 
 #include <fstream>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "platform/net/winsock.h"
 #include "platform/ui/controls/tree_ctrl.h"
 #include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/testing/user_input.h"
 #include "platform/ui/windows/hooks.h"
 #include "res/command_ids.h"
 #include "res/string_table.h"
@@ -554,6 +557,36 @@ TEST_F(CustomizeSheetTest, TheWizardMakesAViewWithASearchEntryAndAPrinterColumn)
     ASSERT_NE(nullptr, outcome.created);
     EXPECT_EQ("127.0.0.2", Read("Lab", "dev0"));
     EXPECT_NE(std::string::npos, Read("Lab", "Columns").find("Port"));
+}
+
+// Specify a Device opens in its address entry, so typing and Enter add the
+// address; when it ends, Add, which opened it, has the focus again.
+TEST_F(CustomizeSheetTest, SpecifyADeviceTakesTypedAddressAndGivesTheFocusBackToAdd) {
+    QWidget* add = nullptr;
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        ClickAt(d, ID_WIZNEXT);
+        Page(d).SetDlgItemText(3791, "Lab");
+        ClickAt(d, ID_WIZNEXT);
+        ASSERT_EQ(IDD_VIEW_FILTERS, PageId(d));
+        CDialog& filters = Page(d);
+        ClickAt(filters, 3736);
+        add = filters.GetDlgItem(3724)->GetWidget();
+        uiinput::ClickButton(*filters.GetDlgItem(3724));  // Add...: Specify a Device
+        QCoreApplication::processEvents();
+        EXPECT_EQ("127.0.0.2", Texts(filters, 3731));
+        EXPECT_EQ(add, QApplication::focusWidget());
+        ClickAt(d, IDCANCEL);
+    });
+    ui.ExpectDialog(IDD_SPECIFY_DEVICE, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        EXPECT_EQ(d.GetDlgItem(3737)->GetWidget(), QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), "127.0.0.2");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d.ContinueModal());
+    });
+    RunCustomizeViewSheet(host, kModeFirstRunWizard, nullptr);
+    ui.Verify();
 }
 
 }  // namespace

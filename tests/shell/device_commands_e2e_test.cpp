@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include "access/env/error_report.h"
@@ -628,5 +630,114 @@ TEST_F(DeviceCommandsE2eTest, MultipleConfigurationOverCheckedRows) {
     EXPECT_EQ(farm->Mib(0)->ResetCount(), 1);
     EXPECT_EQ(farm->Mib(1)->ResetCount(), 0);
 }
+
+// The keyboard alone reaches the device commands: a menu opened by Alt+letter
+// does not take the focus from the list, and a sheet closed by Esc gives it
+// back, so its accelerator opens it again.
+class DeviceKeysTest : public DeviceCommandsE2eTest {
+protected:
+    void StartActive() {
+        StartProgram();
+        ASSERT_TRUE(uiinput::Activate(Frame().GetWindow()));
+    }
+    // A key as the user presses it: to the open menu, else the focus widget.
+    static void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        if (!QApplication::activePopupWidget() && !QApplication::focusWidget()) {
+            ADD_FAILURE() << "no widget has the focus for key " << key;
+            return;
+        }
+        QTest::keyClick(static_cast<QWidget*>(nullptr), key, mods);
+        QCoreApplication::processEvents();
+    }
+    bool ListHasFocus() {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* list = List().GetWidget();
+        return focus && (focus == list || list->isAncestorOf(focus));
+    }
+    // The sheet shows, takes the focus and is closed by Esc.
+    void ExpectSheetClosedByEsc(const std::string& titleStart) {
+        ui->ExpectDialog(0, [titleStart](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText().rfind(titleStart, 0), 0u) << d.GetWindowText();
+            ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+            Press(Qt::Key_Escape);
+        });
+    }
+    // The enabled state of the commands in the popup that is open.
+    static std::vector<std::pair<UINT, bool>> OpenMenuStates(const std::vector<UINT>& ids) {
+        std::vector<std::pair<UINT, bool>> out;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return out;
+        for (UINT id : ids)
+            for (QAction* a : menu->actions())
+                if (CommandIdOf(a) == id) out.emplace_back(id, a->isEnabled());
+        return out;
+    }
+    static std::vector<std::pair<UINT, bool>> All(const std::vector<UINT>& ids, bool on) {
+        std::vector<std::pair<UINT, bool>> out;
+        for (UINT id : ids) out.emplace_back(id, on);
+        return out;
+    }
+};
+
+TEST_F(DeviceKeysTest, ClickedRowThenAltLetterMenuAndSheetAccelerators) {
+    StartUnits({{"Desk", {}}, {"Hall", {}}});
+    StartActive();
+    uiinput::ClickItem(List(), RowOf("Hall"));
+    ASSERT_TRUE(ListHasFocus());
+    const std::vector<UINT> device = {ID_DEVICE_CONFIGURATION,      ID_DEVICE_STATUS,
+                                      ID_DEVICE_WHATS_WRONG,        ID_DEVICE_PRINT_CONFIG_SHEET,
+                                      ID_DEVICE_RESET,              ID_DEVICE_CONFIG_WIZARD,
+                                      ID_DEVICE_SAVE_CONFIG,        ID_DEVICE_RESTORE_CONFIG};
+
+    // Alt+D opens the Device menu with the row's commands; Enter runs the first.
+    Press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(OpenMenuStates(device), All(device, true));
+    ExpectSheetClosedByEsc("Print Server Configuration - " + LoopbackAddress(3));
+    Press(Qt::Key_Return);
+    ui->Verify();
+
+    // Each sheet closed by Esc leaves the list with the focus: the toolbar's
+    // buttons stay enabled and the accelerators open the sheets again.
+    struct Step {
+        Qt::Key key;
+        const char* title;
+    } steps[] = {{Qt::Key_C, "Print Server Configuration - "},
+                 {Qt::Key_S, "Status - "},
+                 {Qt::Key_C, "Print Server Configuration - "}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.title);
+        EXPECT_TRUE(ListHasFocus());
+        Frame().UpdateCommandUI();
+        for (QAction* a : Frame().GetCommands().GetActions(ID_DEVICE_STATUS)) EXPECT_TRUE(a->isEnabled());
+        ExpectSheetClosedByEsc(step.title);
+        Press(step.key, Qt::AltModifier);
+        ui->Verify();
+    }
+    EXPECT_TRUE(ListHasFocus());
+}
+
+TEST_F(DeviceKeysTest, MultiSelectMenuOpenedTwiceKeepsItsCommands) {
+    StartUnits({{"Desk", {}}, {"Hall", {}}});
+    StartActive();
+    ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
+    uiinput::ClickItem(List(), RowOf("Desk"));
+    ASSERT_TRUE(ListHasFocus());
+    const std::vector<UINT> multi = {ID_DEVICE_RESET, ID_DEVICE_MULTI_CONFIG};
+    // Opened, closed with Esc (the bar stays in its keyboard mode), opened
+    // again with Alt+D, then left with Esc twice and opened once more.
+    Press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(OpenMenuStates(multi), All(multi, true));
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(OpenMenuStates(multi), All(multi, true));
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(ListHasFocus());
+    Press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(OpenMenuStates(multi), All(multi, true));
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+}
+
 
 }  // namespace

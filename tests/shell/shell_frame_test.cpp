@@ -20,6 +20,7 @@
 
 #include "access/env/please_wait_dlg.h"
 #include "platform/ui/bars/lockable_status_bar.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
@@ -636,6 +637,23 @@ TEST_F(FrameTest, TreeStartsHiddenWithNoStoredWidthAndComesBackWide) {
     Pump();
     EXPECT_TRUE(Frame().IsTreeShown());
     EXPECT_GE(Frame().GetTreeWidth(), 140);
+}
+
+// The main window starts with the focus in the device list: Down moves in
+// the list and leaves the view combo alone.
+TEST_F(FrameTest, TheListHasTheFocusWhenTheWindowStarts) {
+    SeedViews();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    ASSERT_TRUE(uiinput::Activate(Frame().GetWindow()));
+    QWidget* list = Frame().GetListView()->GetWidget();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && (focus == list || list->isAncestorOf(focus)))
+        << (focus ? focus->metaObject()->className() : "none");
+    const QString view = Frame().GetViewCombo()->currentText();
+    QTest::keyClick(focus, Qt::Key_Down);
+    Pump();
+    EXPECT_EQ(Frame().GetViewCombo()->currentText(), view);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/ui/controls/check_list_box.h"
 #include "platform/ui/controls/controls.h"
@@ -46,6 +47,16 @@ QPoint ItemCentre(CListCtrl& list, int item) {
 }
 
 }  // namespace
+
+bool Activate(QWidget* w) {
+    QWidget* top = w ? w->window() : nullptr;
+    if (!top) return false;
+    Shown(top);
+    QWindow* handle = top->windowHandle();
+    if (!handle) return false;
+    handle->requestActivate();
+    return QTest::qWaitFor([handle] { return QGuiApplication::focusWindow() == handle; });
+}
 
 void Click(QWidget* w, QPoint p) {
     if (!w) return;

@@ -23,6 +23,11 @@ class QWidget;
 
 namespace uiinput {
 
+// Shows w's window and makes it the active one, as a window manager does for
+// the window that comes up (a dialog's owner being active is not enough for
+// the offscreen platform); false when it did not become active.
+bool Activate(QWidget* w);
+
 void Click(QWidget* w, QPoint p);
 // Press, release, press, double click, release: the second press comes first.
 void DoubleClick(QWidget* w, QPoint p);

@@ -23,6 +23,7 @@
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/windows/dlg_notifier.h"
+#include "platform/ui/windows/focus.h"
 #include "platform/ui/windows/hooks.h"
 #include "platform/ui/windows/msgbox.h"
 #include "platform/ui/windows/tab_stops.h"
@@ -219,6 +220,7 @@ INT_PTR CDialog::DoModal() {
     CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
     bool disabledOwner = owner && owner != this && owner->GetWidget() && owner->IsWindowEnabled();
     if (disabledOwner) owner->EnableWindow(FALSE);
+    CFocusKeeper focus;
     std::vector<QPointer<QWidget>> aside;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -236,6 +238,7 @@ INT_PTR CDialog::DoModal() {
     if (disabledOwner) owner->EnableWindow(TRUE);
     DestroyWindow();
     m_bModal = m_bModalRunning = false;
+    focus.Restore();
     return result;
 }
 

@@ -4,11 +4,20 @@
 #include <QThread>
 #include <cstdio>
 
+#include "platform/ui/windows/focus.h"
 #include "platform/ui/windows/hooks.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
 namespace {
+
+// The box gives the focus back to the window that had it.
+int ShowBox(const MessageBoxRequest& request) {
+    CFocusKeeper focus;
+    const int result = MessageBoxHook().ShowMessageBox(request);
+    focus.Restore();
+    return result;
+}
 
 int Ask(MessageBoxRequest request) {
     if (request.caption.empty()) request.caption = LoadString(IDS_APP_NAME).value_or(std::string());
@@ -18,11 +27,11 @@ int Ask(MessageBoxRequest request) {
         // thread waits for the answer.
         int result = MessageBoxDefaultResult(request.type);
         QMetaObject::invokeMethod(
-            app, [&] { result = MessageBoxHook().ShowMessageBox(request); },
+            app, [&] { result = ShowBox(request); },
             Qt::BlockingQueuedConnection);
         return result;
     }
-    return MessageBoxHook().ShowMessageBox(request);
+    return ShowBox(request);
 }
 
 }  // namespace

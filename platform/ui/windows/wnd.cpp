@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "platform/ui/controls/typing_limit.h"
+#include "platform/ui/windows/focus.h"
 #include "platform/ui/windows/msgbox.h"
 
 namespace {
@@ -119,6 +120,7 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
 }
 
 void CWnd::AttachWidget(QWidget* widget, int nID, CWnd* pParent) {
+    if (widget) TrackFocus();
     m_pWidget = widget;
     m_nID = nID;
     m_pParent = pParent;
@@ -225,7 +227,7 @@ std::string CWnd::GetWindowText() const {
 }
 
 void CWnd::SetFocus() {
-    if (m_pWidget) m_pWidget->setFocus(Qt::OtherFocusReason);
+    GiveFocus(m_pWidget);
 }
 
 namespace {

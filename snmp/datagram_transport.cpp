@@ -164,7 +164,11 @@ smiUINT32 DatagramReceive(const DatagramFamily& f, SessionRecord& s, EntityRecor
                          static_cast<int>(buffer.len), 0, reinterpret_cast<sockaddr*>(&from),
                          &fromLen);
     }
-    if (n < 0) return SNMPAPI_TRANSPORT_IO;
+    // A datagram larger than the buffer was there and is gone: a failed
+    // receive, which the client must not take for an empty socket (8).
+    if (n < 0)
+        return ws::WSAGetLastError() == ws::WSAEMSGSIZE ? SNMPAPI_TL_PDU_TOO_BIG
+                                                        : SNMPAPI_TRANSPORT_IO;
     buffer.len = static_cast<smiUINT32>(n);
     src.transport = dst.transport = f.transport;
     f.source(from, &src);

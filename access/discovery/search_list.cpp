@@ -138,6 +138,10 @@ void CSearchList::EndWorker() {
 }
 
 void CSearchList::StopSearch() {
+    // Held until the worker has ended: a cancel that fell between two of its
+    // waits would let it ask one more unit before the next repetition.
+    const bool stopping = m_bRunning.load();
+    if (stopping) m_pWait->HoldCancel(TRUE);
     int step = 0;
     while (m_bRunning.load()) {
         // A serial handshake or an SPX connect can take seconds: the window
@@ -151,8 +155,10 @@ void CSearchList::StopSearch() {
         // A cancel that arrives between two waits of the worker is lost: repeat it.
         if (++step % 6 == 0) m_pWait->Cancel();
     }
-    if (!m_worker.joinable()) return;
-    m_worker.join();
+    const bool hadWorker = m_worker.joinable();
+    if (hadWorker) m_worker.join();
+    if (stopping) m_pWait->HoldCancel(FALSE);
+    if (!hadWorker) return;
     // Let what the worker posted last reach its targets.
     while (m_pWait->WaitForMessage(WM_NULL, 10) != CPleaseWaitDlg::kTimedOut) {
     }

@@ -108,9 +108,12 @@ int CSpxPrintServer::LookUpBySerial(BYTE address[12]) {
 int CSpxPrintServer::Query(BYTE*) {
     m_bReplied = FALSE;
     // A unit that does not answer keeps the texts it told last, with the
-    // status No Response.
+    // status No Response; one never heard from is listed under the name the
+    // bindery knows it by, as an answering unit without a name of its own.
     auto fail = [this](int r) {
         MarkNoResponse();
+        if (m_szNwName[0] == '\0' && m_szVendorTag[0] != '\0' && m_szSerialNumber[0] != '\0')
+            NameByTag();
         return r;
     };
 
@@ -190,12 +193,14 @@ int CSpxPrintServer::Query(BYTE*) {
 
     UpdateStatusTexts();
     if (m_szVendorTag[0] == '\0') CopyField(m_szVendorTag, PrefixOf(m_szNwName).c_str());
-    if (m_szNwName[0] == '\0') {
-        const std::string name = std::string(m_szVendorTag) + m_szSerialNumber;
-        CopyField(m_szNwName, name.c_str());
-    }
+    if (m_szNwName[0] == '\0') NameByTag();
     m_bReplied = TRUE;
     return 0;
+}
+
+void CSpxPrintServer::NameByTag() {
+    const std::string name = std::string(m_szVendorTag) + m_szSerialNumber;
+    CopyField(m_szNwName, name.c_str());
 }
 
 void CSpxPrintServer::TakePorts(const std::vector<SpxPortEntry>& ports) {

@@ -66,6 +66,8 @@ private:
     void TakePorts(const std::vector<SpxPortEntry>& ports);
     void TakeFirmware(const std::string& firmware);
     void Report(const std::string& firmware);
+    // The NW Name of a unit without one of its own: tag and serial number.
+    void NameByTag();
     // Formats 1 and 2: the names a PServer or RPrinter gives over SNMP, and
     // the system name and printer texts when the view shows them.
     int ReadSnmpDetails(int mode);

@@ -80,7 +80,7 @@ void CPleaseWaitDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 int CPleaseWaitDlg::WaitForMessage(UINT message, DWORD timeoutMs) {
     BindToThisThread();
     m_nAwaited.store(message);
-    m_bCancelled.store(false);
+    m_bCancelled.store(m_bHeld.load());
     m_bArrived.store(false);
     const DWORD start = GetTickCount();
     bool shownHere = false;

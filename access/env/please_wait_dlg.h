@@ -77,6 +77,13 @@ public:
     // The Cancel button, Esc, closing the window, or StopSearch from another
     // thread: the running wait (if any) returns kCancelled. Thread-safe.
     void Cancel() { m_bCancelled.store(true); }
+    // While held, every wait ends at once as cancelled: a worker being
+    // stopped cannot miss the cancel between two of its waits and go on to
+    // ask the next unit. Thread-safe.
+    void HoldCancel(BOOL bHold) {
+        m_bHeld.store(bHold != FALSE);
+        if (bHold) Cancel();
+    }
 
     // The handle that sockets and sessions notify: the calling thread's.
     HWND GetSafeHwnd();
@@ -112,6 +119,7 @@ private:
     WPARAM m_wArrived = 0;
     LPARAM m_lArrived = 0;
     std::atomic<bool> m_bCancelled{false};
+    std::atomic<bool> m_bHeld{false};
     HWND m_hOwner = 0;
     HWND m_hCentre = 0;
     BOOL m_bReplaceable = TRUE;

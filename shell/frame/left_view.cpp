@@ -34,9 +34,14 @@ CViewNode* DropFolder(const CViewNode* source, CViewNode* target) {
     CViewNode* folder = target->IsFolder() ? target : target->GetParent();
     if (!folder || folder == source || IsBelow(folder, source) || folder == source->GetParent())
         return nullptr;
-    // Keys compare ignoring case: the two would share one.
-    if (folder->HasChildNamed(source->GetName())) return nullptr;
     return folder;
+}
+
+int CheckNodeMove(const CViewNode* source, const CViewNode* folder) {
+    // The rule of a new node's name: keys compare ignoring case, so the two
+    // would share one.
+    if (source && folder && folder->HasChildNamed(source->GetName())) return IDS_NAME_EXISTS;
+    return 0;
 }
 
 TreeMenuState GetTreeMenuState(const CViewNode* node, BOOL refreshAlways) {
@@ -81,7 +86,9 @@ void CLeftView::Fill() {
     const std::vector<CViewNode*> nodes = m_pManager->GetLiveNodes();
     for (CViewNode* node : nodes) node->SetTreeItem(nullptr);
     CDialogTree tree(*this);
-    for (CViewNode* node : nodes) node->InsertIntoTree(tree);
+    // A node may be in already: inserting a child brings its parent in first.
+    for (CViewNode* node : nodes)
+        if (!node->GetTreeItem()) node->InsertIntoTree(tree);
     if (CViewNode* root = m_pManager->GetRootNode(); root && root->GetTreeItem())
         Expand(root->GetTreeItem(), TVE_EXPAND);
 }
@@ -185,6 +192,11 @@ void CLeftView::Drop(CViewNode* source, CViewNode* target) {
     CViewNode* folder = DropFolder(source, target);
     if (!folder) {
         MessageBeep(0);
+        return;
+    }
+    if (const int check = CheckNodeMove(source, folder)) {
+        ReportError(static_cast<UINT>(check), ERRCAT_VIEW, 0, ERRCAT_NONE, TRUE);
+        SelectTreeItem(source);
         return;
     }
     const std::string prompt =

@@ -24,10 +24,13 @@ constexpr int kFirstViewImage = 16;
 // message to show (5507 empty, 5509 a "\", 5505 taken, also by a sibling
 // whose name differs only in case).
 int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node, const std::string& name);
-// The folder a drop on target goes into, or null when the drop is refused
-// (onto itself, into its own subtree, onto its current parent, or into a
-// folder whose child has the source's name ignoring case).
+// The folder a drop on target goes into, or null when the drop only beeps
+// (onto itself, into its own subtree, onto its current parent).
 CViewNode* DropFolder(const CViewNode* source, CViewNode* target);
+// What a move of source into folder means: 0 do it, or the message to show
+// (5505 when a child of the folder has the source's name ignoring case, the
+// rule a new node's name and a rename follow too).
+int CheckNodeMove(const CViewNode* source, const CViewNode* folder);
 // The tree context menu for a node: the disabled commands and the default.
 struct TreeMenuState {
     std::set<unsigned int> disabled;

@@ -237,6 +237,17 @@ TEST_F(SessionTest, ErrorStatusesAndCounts) {
     Queue(FaultKind::Undecodable);
     EXPECT_EQ(session->Get(vars, 3, status, index), kSnmpReceiveFailed);
     EXPECT_EQ(vars[0].GetSyntax(), SNMP_SYNTAX_NULL);
+    // An answer longer than the engine's receive buffer cannot be received:
+    // said at once, not waited out and asked again as if none had come.
+    sim::AgentFault huge = sim::AgentFault::Of(FaultKind::Oversized);
+    huge.m_size = 1500;
+    unit->Agent().QueueFault(huge);
+    ClearLog();
+    const auto start = Clock::now();
+    EXPECT_EQ(session->Get(vars, 3, status, index), kSnmpReceiveFailed);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(RequestCount(), 1u);
+    EXPECT_EQ(vars[0].GetSyntax(), SNMP_SYNTAX_NULL);
     EXPECT_EQ(session->Get(vars, 0, status, index), kSnmpNothingToAsk);
     CSnmpVar tooMany[33];
     for (auto& v : tooMany) v.SetOidText("1.3.6.1.2.1.1.5.0");

@@ -3,9 +3,10 @@
 // whose units sit at the end of virtual COM ports: the target by the view's
 // Type (a command reaches the unit over its own link), the commands that
 // need an IP address refused, a silent unit reported under its link's
-// category, a NetWare product the program does not support, and Multiple
-// Configuration with its log over IPX.
+// category, a NetWare product the program does not support, Multiple
+// Configuration with its log over IPX, and the Status column of both views.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,12 +115,14 @@ protected:
     // first search. The units' communities are the access list's entries
     // named by the targets' address texts; its default is wrong.
     void StartProgram(Link link, const std::vector<std::string>& entries,
-                      const std::vector<std::string>& accessNames) {
+                      const std::vector<std::string>& accessNames, std::string columns = {}) {
         Seed();
         const bool netWare = link == Link::NetWare;
         const std::string view = netWare ? "Novell" : "Cable";
         Key(view, netWare ? 7 : 8, 16);
-        Value(view, "Columns", netWare ? "NW Name,Serial #,Network #,H/W Address" : "System Name,H/W Address,Serial Port");
+        if (columns.empty())
+            columns = netWare ? "NW Name,Serial #,Network #,H/W Address" : "System Name,H/W Address,Serial Port";
+        Value(view, "Columns", columns);
         WriteProfileInt(("Views\\" + view).c_str(), "NetSearchBuild", 0);
         WriteProfileInt(("Views\\" + view).c_str(), "ListBuild", 1);
         for (size_t i = 0; i < entries.size(); ++i) Value(view, ("dev" + std::to_string(i)).c_str(), entries[i]);
@@ -138,6 +141,18 @@ protected:
         ASSERT_TRUE(WaitSearchDone());
     }
     CZedra32View& List() { return *Frame().GetListView(); }
+    // Each row's cells joined by "|", the rows in text order.
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            std::string cells;
+            for (int column = 0; column < List().GetColumnCount(); ++column)
+                cells += (column ? "|" : "") + List().GetItemText(row, column);
+            rows.push_back(cells);
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     void Focus(int column, const std::string& text) {
         for (int row = 0; row < List().GetItemCount(); ++row)
             if (List().GetItemText(row, column) == text) {
@@ -246,6 +261,30 @@ TEST_F(DeviceCommandsLinksTest, CommandsReachTheUnitOverTheViewsLink) {
         units.clear();
         mibs.clear();
     }
+}
+
+// The Status column of a serial view: the level word of each answering
+// unit, and that of No Response (Error with the default masks) for a COM
+// port with nothing at its end, as TCP/IP rows show them.
+TEST_F(DeviceCommandsLinksTest, SerialRowsShowTheirStatus) {
+    OnCom(1, "Cellar");
+    serial::SetPortPath(2, testsupport::ScratchPath("serial.nothing2"));
+    OnCom(3, "Attic");
+    StartProgram(Link::Serial, {"COM1", "COM2", "COM3"}, {"COM1"}, "Serial Port,System Name,Status");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"COM1|Cellar|Good", "COM2||Error", "COM3|Attic|Good"}));
+}
+
+// The Status column of a NetWare view over the hub: Good while the units
+// answer; once they are silent, a fresh search lists each under its tag and
+// serial number, with the status of No Response.
+TEST_F(DeviceCommandsLinksTest, NetWareRowsShowTheirStatus) {
+    for (uint32_t n : {1u, 2u, 3u}) OnHub(n, "Unit" + std::to_string(n));
+    StartProgram(Link::NetWare, {"1", "2", "3"}, {}, "NW Name,Serial #,Status");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"QKP1|1|Good", "QKP2|2|Good", "QKP3|3|Good"}));
+    for (auto& link : ipxLinks) link->Stop();
+    PostMessage(Frame().GetSafeHwnd(), WM_COMMAND, ID_VIEW_REFRESH_LIST);
+    ASSERT_TRUE(WaitSearchDone());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"QKP1|1|Error", "QKP2|2|Error", "QKP3|3|Error"}));
 }
 
 // A NetWare unit of a product the program does not support (reply format 0):

@@ -2,22 +2,30 @@
 // single-instance probe, the frame's private messages, the refresh timer,
 // the view tree's drag and drop, and the view, tool and help commands.
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QTest>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <thread>
 
+#include "access/env/error_report.h"
+#include "access/ui/error_box_hook.h"
 #include "access/env/please_wait_dlg.h"
 #include "platform/ui/bars/lockable_status_bar.h"
 #include "platform/ui/testing/user_input.h"
@@ -38,6 +46,12 @@ namespace {
 UINT TypeOf(const std::string& path) {
     return GetProfileInt(("Views\\" + path).c_str(), "Type", 0);
 }
+
+// Error reports shown as the program shows them, through the scripted boxes.
+struct ScopedErrorBoxes {
+    ScopedErrorBoxes() { InstallErrorBoxHook(); }
+    ~ScopedErrorBoxes() { RemoveErrorBoxHook(); }
+};
 
 class FrameTest : public AppTest {
 protected:
@@ -379,6 +393,7 @@ TEST_F(FrameTest, DragAndDropMovesTheViewsKeys) {
     SeedViews();
     Key("Sites\\lab", 2, 0);  // a folder whose name differs from the view's only in case
     ASSERT_TRUE(Start({"/ns"}));
+    ScopedErrorBoxes boxes;
     CLeftView& tree = *Frame().GetLeftView();
     CAppViewManager& manager = app->GetViewManager();
     QWidget* viewport = tree.GetViewport();
@@ -397,11 +412,14 @@ TEST_F(FrameTest, DragAndDropMovesTheViewsKeys) {
     const std::string before = Dump("Views\\Lab");
     const std::string sites = Dump("Views\\Sites");
 
-    // Onto its own folder, or into a folder whose child has its name but for
-    // case (the two keys would be one): a beep, nothing moves.
+    // Onto its own folder: a beep. Into a folder whose child has its name
+    // but for case (the two keys would be one): said so. Nothing moves.
     drag("Lab", "Views");
+    EXPECT_EQ(ui->Beeps().size(), 1u);
+    ui->ExpectBoxText(ComposeErrorReport(IDS_NAME_EXISTS, ERRCAT_VIEW, 0, 0).message, IDOK);
     drag("Lab", "Remote");
-    EXPECT_EQ(ui->Beeps().size(), 2u);
+    ui->Verify();
+    EXPECT_EQ(ui->Beeps().size(), 1u);
     EXPECT_EQ(Dump("Views\\Lab"), before);
     EXPECT_EQ(Dump("Views\\Sites"), sites);
     EXPECT_EQ(manager.FindNode("Lab")->GetParent(), manager.GetRootNode());
@@ -425,6 +443,115 @@ TEST_F(FrameTest, DragAndDropMovesTheViewsKeys) {
     EXPECT_EQ(TypeOf("Lab"), 0u);
     EXPECT_EQ(Dump("Views\\Sites\\lab\\Lab"), before);
     EXPECT_EQ(manager.GetSettings().GetNode()->GetPath(), "Views\\Sites\\lab\\Lab");
+}
+
+// The tree after a drop into a folder that holds a view already: one item
+// per node, the folder's children sorted, as the next start shows them; the
+// tree's model keeps its contract throughout. A rename in place follows the
+// same name rule as a new view and a drop.
+TEST_F(FrameTest, DropIntoAFolderShowsItOnce) {
+    StartFarm({"Alpha"});
+    Key("", -1, -1);
+    Key("Serial", 2, 0);
+    IpView("Lab", {testsupport::LoopbackAddress(2)});
+    IpView("Serial\\Serial lab", {testsupport::LoopbackAddress(2)});
+    IpView("Bench", {testsupport::LoopbackAddress(2)});
+    WriteProfileString("General", "CurrentView", "Lab");
+    ASSERT_TRUE(Start({"/ns"}));
+    ScopedErrorBoxes boxes;
+    CLeftView& tree = *Frame().GetLeftView();
+    CAppViewManager& manager = app->GetViewManager();
+    auto* view = qobject_cast<QAbstractItemView*>(tree.GetWidget());
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Frame().GetWindow()->resize(800, 600);
+    Pump();
+    // Every item's text, depth first, indented by its depth.
+    std::function<void(HTREEITEM, int, std::vector<std::string>&)> walk =
+        [&](HTREEITEM item, int depth, std::vector<std::string>& out) {
+            for (; item; item = tree.GetNextSiblingItem(item)) {
+                out.push_back(std::string(2 * static_cast<size_t>(depth), ' ') + tree.GetItemText(item));
+                walk(tree.GetChildItem(item), depth + 1, out);
+            }
+        };
+    auto shown = [&] {
+        std::vector<std::string> out;
+        walk(tree.GetRootItem(), 0, out);
+        return out;
+    };
+    auto drag = [&](const char* from, const char* to) {
+        const QPoint start = tree.LabelPoint(manager.FindNode(from));
+        uitest::Press(tree.GetViewport(), start);
+        uitest::MoveHeld(tree.GetViewport(), start + QPoint(0, 30));
+        uitest::MoveHeld(tree.GetViewport(), tree.LabelPoint(manager.FindNode(to)));
+        uitest::Release(tree.GetViewport(), tree.LabelPoint(manager.FindNode(to)));
+    };
+
+    ui->ExpectBoxText("Move the view \"Lab\" to the group \"Serial\"?", IDYES);
+    drag("Lab", "Serial");
+    ui->Verify();
+    EXPECT_EQ(TypeOf("Serial\\Lab"), 6u);
+    const std::vector<std::string> moved = {"Views", "  Serial", "    Lab", "    Serial lab", "  Bench"};
+    EXPECT_EQ(shown(), moved);
+
+    // A name that differs from a sibling's only in case: refused alike by a
+    // rename in place and by a drop, and the tree stays as it was.
+    tree.SelectTreeItem(manager.FindNode("Bench"));
+    tree.OnRename();
+    QLineEdit* edit = tree.GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "serial");
+    ui->ExpectBoxText(ComposeErrorReport(IDS_NAME_EXISTS, ERRCAT_VIEW, 0, 0).message, IDOK);
+    QTest::keyClick(edit, Qt::Key_Return);
+    Pump();
+    ui->Verify();
+    EXPECT_EQ(manager.FindNode("Bench")->GetName(), "Bench");
+    Key("Serial\\bench", 2, 0);
+    manager.AddNode(std::make_unique<CViewNode>("bench", 2, 0, manager.FindNode("Serial")));
+    Send(UM_VIEWSCHANGED);
+    ui->ExpectBoxText(ComposeErrorReport(IDS_NAME_EXISTS, ERRCAT_VIEW, 0, 0).message, IDOK);
+    drag("Bench", "Serial lab");
+    ui->Verify();
+    EXPECT_EQ(TypeOf("Bench"), 6u);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Views", "  Serial", "    bench", "    Lab", "    Serial lab",
+                                                 "  Bench"}));
+}
+
+// A stored rectangle that no screen shows (a monitor gone, a smaller
+// screen) brings the window back where its title bar can be grabbed; one
+// the screen shows is used as stored.
+TEST_F(FrameTest, StoredRectangleOffTheScreenComesBack) {
+    SeedViews();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Row {
+        const char* name;
+        QRect stored;
+        bool kept;
+    } rows[] = {
+        {"on the screen", QRect(QPoint(100, 60), QPoint(499, 359)), true},
+        {"only a 100 by 48 corner shows", QRect(QPoint(-3000, -2000), QPoint(99, 47)), false},
+        {"past the right and bottom edges", QRect(area.bottomRight() + QPoint(40, 40), QSize(620, 440)), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteProfileInt("General", "Left", row.stored.left());
+        WriteProfileInt("General", "Top", row.stored.top());
+        WriteProfileInt("General", "Right", row.stored.right() + 1);
+        WriteProfileInt("General", "Bottom", row.stored.bottom() + 1);
+        ASSERT_TRUE(Start({"/ns"}));
+        QWidget* window = Frame().GetWindow();
+        const QRect placed = window->geometry();
+        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        if (row.kept) {
+            EXPECT_EQ(placed, row.stored);
+        }
+        EXPECT_TRUE(area.contains(QRect(placed.left(), placed.top() - title, std::min(placed.width(), 100), title)))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        EXPECT_TRUE(area.contains(placed));
+        app->ExitInstance();
+        app.reset();
+    }
 }
 
 TEST_F(FrameTest, ViewToolAndHelpCommands) {

@@ -1,6 +1,7 @@
 // The program from start-up to a finished search, offscreen: a seeded TCP/IP
 // view scans this process's loopback block, simulated print servers answer,
-// and the list, its header sort and the status bar show the result.
+// and the list, its header sort and the status bar show the result; Stop
+// ends a search before the units still to come are asked.
 
 #include <QHeaderView>
 #include <QTest>
@@ -9,7 +10,9 @@
 #include "platform/ui/bars/lockable_status_bar.h"
 #include "platform/ui/controls/list_header.h"
 #include "shell/frame/left_view.h"
+#include "res/command_ids.h"
 #include "shell/frame/zedra32_view.h"
+#include "sim/mib/device_unit.h"
 #include "tests/shell/app_fixture.h"
 
 namespace {
@@ -90,6 +93,43 @@ TEST_F(SearchE2eTest, NoSearchCommandLineSkipsTheFirstRefresh) {
         ASSERT_TRUE(WaitSearchDone());
         EXPECT_EQ(Frame().GetListView()->GetItemCount(), 1);
     }
+}
+
+// Stop while the first unit's printer names are being read (its agent keeps
+// silent): the search ends there, and no unit after it is asked anything.
+TEST_F(SearchE2eTest, StopAsksNoFurtherUnit) {
+    sim::SimFarm::Options options;
+    options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase());
+    options.sharedAddress = "";
+    farm = std::make_unique<sim::SimFarm>(options);
+    std::vector<std::string> entries;
+    for (int host = 2; host <= 5; ++host) {
+        sim::SimProfile profile;
+        profile.systemName = "Unit" + std::to_string(host);
+        farm->AddUnit(testsupport::LoopbackAddress(host), profile);
+        entries.push_back(testsupport::LoopbackAddress(host));
+    }
+    auto device = sim::FindProfile("full");
+    ASSERT_TRUE(device.has_value());
+    sim::CSimDeviceUnit& first = farm->AttachMib(0, *device);
+    ASSERT_TRUE(farm->Start()) << farm->Error();
+    for (int k = 0; k < 3; ++k) first.Agent().QueueFault(sim::AgentFault::Of(sim::FaultKind::Drop));
+    WriteProfileInt("Timeouts", "GetTimeout", 200);
+    IpView("Lab", entries, "System Name,Printer ID");
+    WriteProfileString("General", "CurrentView", "Lab");
+
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(PumpWait([&] { return !first.Agent().Requests().empty(); }, nullptr, 20000),
+              WaitOutcome::Arrived);
+    ASSERT_TRUE(Frame().IsSearching());
+    PostMessage(Frame().GetSafeHwnd(), WM_COMMAND, ID_STOP);
+    ASSERT_EQ(PumpWait([&] { return !Frame().IsSearching(); }, nullptr, 20000), WaitOutcome::Arrived);
+    Pump(700);  // what a worker that went on would have sent by now
+    for (size_t unit = 1; unit < farm->Size(); ++unit) {
+        SCOPED_TRACE(entries[unit]);
+        EXPECT_TRUE(farm->Unit(unit).Requests().empty());
+    }
+    EXPECT_EQ(farm->Unit(0).Requests().size(), 1u);
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST_F(SnmpUdpTest, AnswerWithIdZeroIsASuccess) {
 TEST_F(SnmpUdpTest, GarbageLeaksNoHandles) {
     SendAndReceive();
     // Every sort of bad datagram: random octets, cut messages, messages with
-    // trailing octets, 33 bindings, one larger than the buffer.
+    // trailing octets, 33 bindings, one larger than the buffer (which, unlike
+    // an empty socket, is a failed receive: too big).
     const ByteVec good = Message(0, Response(9, Bindings(3)));
     std::vector<ByteVec> garbage;
     std::uint32_t seed = 12345;
@@ -216,7 +217,7 @@ TEST_F(SnmpUdpTest, GarbageLeaksNoHandles) {
         EXPECT_EQ(r.pdu, 0u);
         EXPECT_EQ(r.src, 0u);
         EXPECT_EQ(SnmpGetLastError(m_session),
-                  i % 5 == 4 ? SNMPAPI_TRANSPORT_IO : SNMPAPI_OUTPUT_TRUNCATED);
+                  i % 5 == 4 ? SNMPAPI_TL_PDU_TOO_BIG : SNMPAPI_OUTPUT_TRUNCATED);
         if (i % 10 == 0) m_target.Settle(1);
     }
     // 5 handles are in use; 58 more can be made, and the session still works.

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/bars/status_bar.h"
@@ -26,7 +29,46 @@ private:
     HWND m_hFrame;
 };
 
+// What of its title bar must show for a user to grab a window.
+constexpr int kGripWidth = 100;
+
+std::vector<QRect> AvailableAreas() {
+    std::vector<QRect> areas;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) areas.push_back(primary->availableGeometry());
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen()) areas.push_back(screen->availableGeometry());
+    return areas;
+}
+
 }  // namespace
+
+QRect KeepTitleBarReachable(const QRect& rect, const std::vector<QRect>& areas, int titleHeight) {
+    if (areas.empty() || !rect.isValid()) return rect;
+    const QRect title(rect.left(), rect.top() - titleHeight, rect.width(), titleHeight);
+    const int grip = std::min(kGripWidth, rect.width());
+    for (const QRect& area : areas) {
+        const QRect shown = area.intersected(title);
+        if (shown.height() >= titleHeight && shown.width() >= grip) return rect;
+    }
+    const QRect outer = rect.adjusted(0, -titleHeight, 0, 0);
+    const QRect* best = &areas.front();
+    long long most = 0;
+    for (const QRect& area : areas) {
+        const QRect common = area.intersected(outer);
+        const long long size = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+        if (size > most) {
+            most = size;
+            best = &area;
+        }
+    }
+    const QRect& area = *best;
+    const QSize size(std::min(rect.width(), area.width()),
+                     std::min(rect.height(), std::max(1, area.height() - titleHeight)));
+    const int left = std::clamp(rect.left(), area.left(), area.right() + 1 - size.width());
+    const int top = std::clamp(rect.top(), area.top() + titleHeight,
+                               std::max(area.top() + titleHeight, area.bottom() + 1 - size.height()));
+    return QRect(QPoint(left, top), size);
+}
 
 CFrameWnd::CFrameWnd() : m_pCommands(std::make_unique<CCommandManager>(this)) {
     m_pCommands->SetMessageSink([this](const std::string& text) { SetMessageText(text); });
@@ -44,7 +86,9 @@ BOOL CFrameWnd::Create(const std::string& title, const QRect& rect) {
     m_pLayout = new QVBoxLayout(w);
     m_pLayout->setContentsMargins(0, 0, 0, 0);
     m_pLayout->setSpacing(0);
-    if (rect.isValid()) w->setGeometry(rect);
+    if (rect.isValid())
+        w->setGeometry(KeepTitleBarReachable(
+            rect, AvailableAreas(), w->style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     AttachWidget(w, 0, nullptr);
     if (OnCreate() == -1) {
         DestroyWindow();

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/bars/command_manager.h"
 #include "platform/ui/windows/wnd.h"
@@ -18,13 +19,22 @@
 class CStatusBar;
 class QVBoxLayout;
 
+// Where a top-level window whose client rectangle is rect goes so that its
+// title bar (titleHeight high, above rect) can be reached: rect as it is
+// while some available area shows the title bar's full height over at least
+// 100 pixels (or its whole width); otherwise onto the area the window
+// overlaps most (the first one when none), shrunk where it is larger.
+QRect KeepTitleBarReachable(const QRect& rect, const std::vector<QRect>& areas, int titleHeight);
+
 class CFrameWnd : public CWnd {
 public:
     CFrameWnd();
     ~CFrameWnd() override;
 
     // Makes the window (hidden) and runs OnCreate; FALSE when that failed
-    // (the window is gone again) or there is no QApplication.
+    // (the window is gone again) or there is no QApplication. A rectangle
+    // whose title bar no screen shows (a monitor gone, a smaller screen) is
+    // moved where its title bar can be reached.
     BOOL Create(const std::string& title, const QRect& rect = QRect());
     virtual BOOL DestroyWindow();
 

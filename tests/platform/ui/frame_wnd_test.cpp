@@ -139,4 +139,35 @@ TEST(FrameWndTest, AFailedCreationLeavesNoWindow) {
     EXPECT_EQ(frame.GetFrameWidget(), nullptr);
 }
 
+// A window whose title bar no area shows comes back onto the area it
+// overlaps most, within it; one whose title bar can be grabbed stays.
+TEST(FrameWndTest, TitleBarStaysReachable) {
+    const std::vector<QRect> areas = {QRect(0, 0, 1024, 740), QRect(1024, 100, 800, 600)};
+    const int title = 20;
+    struct Row {
+        const char* name;
+        QRect stored;
+        QRect placed;
+    } rows[] = {
+        {"on the primary area", QRect(100, 50, 620, 440), QRect(100, 50, 620, 440)},
+        {"partly off the right, title bar grabbable", QRect(900, 50, 620, 440), QRect(900, 50, 620, 440)},
+        {"across both areas", QRect(700, 120, 620, 440), QRect(700, 120, 620, 440)},
+        {"title bar above the top", QRect(100, 10, 620, 440), QRect(100, 20, 620, 440)},
+        {"far up and left: only a corner shows", QRect(-3000, -2000, 3100, 2048),
+         QRect(0, 20, 1024, 720)},
+        {"on a monitor that is gone: the first area", QRect(2500, 300, 620, 440),
+         QRect(404, 300, 620, 440)},
+        {"title bar above the second area, partly off its right", QRect(1500, 90, 400, 300),
+         QRect(1424, 120, 400, 300)},
+        {"only 50 pixels of title bar at the left edge", QRect(-570, 50, 620, 440),
+         QRect(0, 50, 620, 440)},
+        {"narrower than the grip, wholly shown", QRect(10, 40, 60, 60), QRect(10, 40, 60, 60)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(KeepTitleBarReachable(row.stored, areas, title), row.placed);
+    }
+    EXPECT_EQ(KeepTitleBarReachable(QRect(-900, -900, 10, 10), {}, title), QRect(-900, -900, 10, 10));
+}
+
 }  // namespace

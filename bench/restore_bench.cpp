@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,7 +20,10 @@
 #include "access/session/mib_settings.h"
 #include "bench/round_trip.h"
 #include "config/sheet/config_pages.h"
+#include "config/pages/output_port_page.h"
+#include "config/pages/protocols_page.h"
 #include "config/sheet/config_prop_sheet.h"
+#include "config/sheet/config_sheet_factories.h"
 #include "sim/mib/device_unit.h"
 #include "sim/mib/device_mib.h"
 #include "tests/support/loopback.h"
@@ -76,6 +81,9 @@ int main() {
         return 1;
     }
     g_strEnterpriseOid = profile->enterprise;
+    // This folder's pages that the program adds to the sheet at start.
+    ConfigSheetFactories().outputPort = [] { return std::make_unique<COutputPortPage>(); };
+    ConfigSheetFactories().protocols = [] { return std::make_unique<CProtocolsPage>(); };
     CPleaseWaitDlg wait(0, FALSE);
     CSnmpTarget target;
     CopyTargetText(target.szAddress, sizeof target.szAddress, address.c_str());
@@ -96,11 +104,10 @@ int main() {
             return 1;
         }
         const char* file = savedPath.c_str();
-        sheet.m_pOutputPortPage->SaveToFile(file);
-        sheet.m_pSnmpPage->SaveToFile(file);
-        sheet.m_pProtocolsPage->SaveToFile(file);
-        sheet.m_pSnmpTrapsPage->SaveToFile(file);
-        sheet.m_pTcpIpPage->SaveToFile(file);
+        for (CDevicePage* page : std::initializer_list<CDevicePage*>{
+                 sheet.m_pOutputPortPage.get(), sheet.m_pSnmpPage.get(), sheet.m_pProtocolsPage.get(),
+                 sheet.m_pSnmpTrapsPage.get(), sheet.m_pTcpIpPage.get()})
+            if (page && page->SaveToFile(file) != 0) std::printf("a page did not save\n");
     }
     const std::string saved = ReadAll(savedPath);
 

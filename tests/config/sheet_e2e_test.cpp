@@ -18,10 +18,12 @@
 #include "access/ui/please_wait_wnd.h"
 #include "access/groups/system_group.h"
 #include "access/groups/tcp_ip_group.h"
+#include "config/pages/output_port_page.h"
 #include "config/pages/snmp_page.h"
 #include "config/pages/tcp_ip_page.h"
 #include "config/sheet/config_pause.h"
 #include "config/sheet/config_prop_sheet.h"
+#include "config/sheet/config_sheet_factories.h"
 #include "platform/registry/private_profile.h"
 #include "platform/registry/test_hooks.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
@@ -211,11 +213,18 @@ const char* const kNetWareUnit =
 // keeps its own), the restore says that values did not restore, and OK sends
 // only the values that did. The file is read once for the whole restore.
 TEST_F(SheetOnUnitTest, ARestoreLoadsNoValueItsPageWouldRefuse) {
+    const CConfigSheetFactories saved = ConfigSheetFactories();
+    ConfigSheetFactories().outputPort = [] { return std::make_unique<COutputPortPage>(); };
+    struct Back {
+        const CConfigSheetFactories& saved;
+        ~Back() { ConfigSheetFactories() = saved; }
+    } back{saved};
     StartText(kNetWareUnit, 7);
-    CPortEntryGroup port1(0);
+    CPortEntryGroup port1(0), port2(1);
     const std::string contact = OidOf<CSystemGroup>(CSystemGroup::kContact);
     const std::string location = OidOf<CSystemGroup>(CSystemGroup::kLocation);
-    const std::string portName = port1.GetVariable(CPortEntryGroup::kName)->GetName().GetText();
+    const std::string name1 = port1.GetVariable(CPortEntryGroup::kName)->GetName().GetText();
+    const std::string name2 = port2.GetVariable(CPortEntryGroup::kName)->GetName().GetText();
     const std::string mode = port1.GetVariable(CPortEntryGroup::kMode)->GetName().GetText();
     const std::string node = OidOf<CIpxTrapDestGroup>(CIpxTrapDestGroup::kNodeAddress);
     const std::string file = testsupport::ScratchPath("edited.cfg");
@@ -228,7 +237,8 @@ TEST_F(SheetOnUnitTest, ARestoreLoadsNoValueItsPageWouldRefuse) {
     } filed[] = {
         {"SNMP", contact, "<4>Desk 7", true},
         {"SNMP", location, "<4>" + std::string(500, 'x'), false},  // the edit takes 127
-        {"Port1", portName, "<4>Sixteen chars!!", false},          // the edit takes 15
+        {"Port1", name1, "<4>Front desk", true},
+        {"Port2", name2, "<4>Sixteen chars!!!", false},         // the edit takes 15
         {"Port1", mode, "<2>99", false},                           // not a Mode entry
         {"NetWareTrapDest1", node, "<4>0123456789A", false},       // 11 digits, not 6 octets
     };
@@ -241,6 +251,7 @@ TEST_F(SheetOnUnitTest, ARestoreLoadsNoValueItsPageWouldRefuse) {
     }
     CConfigPropSheet sheet("Sheet");
     ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+    ASSERT_NE(Find<COutputPortPage>(sheet), nullptr);
     m_ui.ExpectBox(5356, IDOK);
     const unsigned reads = IniFileReadsForTest();
     EXPECT_EQ(sheet.RestoreFromFile(), 3336);

@@ -85,11 +85,7 @@ int main() {
     ConfigSheetFactories().outputPort = [] { return std::make_unique<COutputPortPage>(); };
     ConfigSheetFactories().protocols = [] { return std::make_unique<CProtocolsPage>(); };
     CPleaseWaitDlg wait(0, FALSE);
-    CSnmpTarget target;
-    CopyTargetText(target.szAddress, sizeof target.szAddress, address.c_str());
-    CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, "public");
-    CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, "private");
-    target.pWaitDlg = &wait;
+    CSnmpTarget target = benchsupport::UnitTarget(address, &wait);
 
     char folder[] = "/tmp/restore_bench.XXXXXX";
     if (!mkdtemp(folder)) {

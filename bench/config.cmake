@@ -15,3 +15,9 @@ if(TARGET corvane_sim AND TARGET corvane_config)
     ${PROJECT_SOURCE_DIR}/tests/support/loopback.cpp
     LIBS corvane_config corvane_sim)
 endif()
+# A configuration file of 12 MB and of 24 MB restored into the sheet of a
+# simulated unit.
+if(TARGET corvane_sim AND TARGET corvane_config)
+  corvane_bench(restore_bench SOURCES restore_bench.cpp round_trip.cpp ${PROJECT_SOURCE_DIR}/tests/support/loopback.cpp
+    LIBS corvane_config corvane_sim)
+endif()

@@ -80,11 +80,7 @@ int main() {
     }
     g_strEnterpriseOid = profile.enterprise;
     CPleaseWaitDlg wait(0, FALSE);
-    CSnmpTarget target;
-    CopyTargetText(target.szAddress, sizeof target.szAddress, address.c_str());
-    CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, "public");
-    CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, "private");
-    target.pWaitDlg = &wait;
+    CSnmpTarget target = benchsupport::UnitTarget(address, &wait);
 
     const auto loadPlan = sheetwire::LoadPlan();
     const std::vector<sheetwire::Page> savePlan = {sheetwire::ResetDecision(false)};

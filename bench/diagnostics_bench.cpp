@@ -103,11 +103,7 @@ int main(int argc, char** argv) {
     }
     g_strEnterpriseOid = profile->enterprise;
     CPleaseWaitDlg wait(0, TRUE);
-    CSnmpTarget target;
-    CopyTargetText(target.szAddress, sizeof target.szAddress, address.c_str());
-    CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, "public");
-    CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, "private");
-    target.pWaitDlg = &wait;
+    CSnmpTarget target = benchsupport::UnitTarget(address, &wait);
 
     constexpr int kReads = 20;
     std::vector<double> readMs, roundTripUs;

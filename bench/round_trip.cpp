@@ -67,4 +67,13 @@ double Replay(const std::string& address, const std::vector<sim::AgentRequest>& 
     return ms;
 }
 
+CSnmpTarget UnitTarget(const std::string& address, CPleaseWaitDlg* wait) {
+    CSnmpTarget target;
+    CopyTargetText(target.szAddress, sizeof target.szAddress, address.c_str());
+    CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, "public");
+    CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, "private");
+    target.pWaitDlg = wait;
+    return target;
+}
+
 }  // namespace benchsupport

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "access/session/snmp_target.h"
 #include "sim/agent/snmp_agent.h"
+
+class CPleaseWaitDlg;
 
 namespace benchsupport {
 
@@ -21,5 +24,7 @@ std::vector<double> RawRoundTrips(const std::string& address, int rounds);
 // over a plain socket: the same exchanges without any of the client layer.
 // Milliseconds.
 double Replay(const std::string& address, const std::vector<sim::AgentRequest>& requests);
+// The target of a simulated unit at address with its factory communities.
+CSnmpTarget UnitTarget(const std::string& address, CPleaseWaitDlg* wait);
 
 }  // namespace benchsupport

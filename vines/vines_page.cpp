@@ -96,6 +96,8 @@ BOOL CVinesPage::OnKillActive() {
 }
 
 int CVinesPage::LoadGroupsFromFile(const char* file) {
+    // The user name edit's limit holds for a restored name too.
+    m_model.m_group.SetFileRule(CVinesGroup::kUserName, CValueRule::MaxOctets(M::kMaxName));
     return m_model.m_group.LoadFromFileId(M::kSection, file);
 }
 

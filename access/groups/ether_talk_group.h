@@ -25,6 +25,8 @@ public:
     int GetPortCount(int& n) const;
     int GetStatus(std::string& t) const { return GetText(kStatus, t); }
     int CheckRow(int port) const;
+    // The port group of a checked port, or null.
+    CEtherTalkPortGroup* GetPortGroup(int port) const { return CheckRow(port) == 0 ? m_ports[port].get() : nullptr; }
 
     int GetPortEnabled(int& n, int p) const { return Fwd(p, &CEtherTalkPortGroup::GetEnabled, n); }
     int GetPrinterName(std::string& t, int p) const { return Fwd(p, &CEtherTalkPortGroup::GetPrinterName, t); }

@@ -569,6 +569,7 @@ int CMibGroup::LoadFromFile(const char* section, const char* file) {
         std::string key = m_vars[i]->GetName().GetText();
         // Read without the old 258-character limit, so a 255-octet value comes back whole.
         std::string value = ReadPrivateProfileString(section, key.c_str(), "<*>", file);
+        const CValueRule* rule = FileRule(index);
         char tag = value.size() >= 2 ? value[1] : '\0';
         std::string text = value.size() > 3 ? value.substr(3) : std::string();
         int rc = 0;
@@ -584,18 +585,25 @@ int CMibGroup::LoadFromFile(const char* section, const char* file) {
             case '2': {
                 long n = 0;
                 rc = ParseFiledInteger(text, n);
+                // The unit's own value changes nothing, whatever the page offers.
+                long held = 0;
+                if (rc == 0 && rule && !rule->AcceptsInteger(n) && !(GetLong(index, held) == 0 && held == n))
+                    rc = kMibValueRefused;
                 if (rc == 0) rc = SetLong(index, n);
                 break;
             }
             case '4': {
                 Octets octets;
-                if (std::binary_search(m_fileHex.begin(), m_fileHex.end(), index) && ParseFiledHex(text, octets)) {
-                    DWORD len = static_cast<DWORD>(octets.size());
-                    rc = SetOctets(index, octets.data(), len);
+                if (!std::binary_search(m_fileHex.begin(), m_fileHex.end(), index) || !ParseFiledHex(text, octets))
+                    octets.assign(text.begin(), text.end());
+                std::vector<BYTE> held;
+                m_vars[i]->GetBytes(held);
+                if (rule && !rule->AcceptsOctets(octets.size()) && held != octets) {
+                    rc = kMibValueRefused;
                     break;
                 }
-                DWORD len = static_cast<DWORD>(text.size());
-                rc = SetOctets(index, reinterpret_cast<const BYTE*>(text.data()), len);
+                DWORD len = static_cast<DWORD>(octets.size());
+                rc = SetOctets(index, octets.data(), len);
                 break;
             }
             default:
@@ -604,6 +612,21 @@ int CMibGroup::LoadFromFile(const char* section, const char* file) {
         if (rc != 0) result = rc;
     }
     return result;
+}
+
+void CMibGroup::SetFileRule(int i, CValueRule rule) {
+    for (auto& [index, have] : m_fileRules)
+        if (index == i) {
+            have = std::move(rule);
+            return;
+        }
+    m_fileRules.emplace_back(i, std::move(rule));
+}
+
+const CValueRule* CMibGroup::FileRule(int i) const {
+    for (const auto& [index, rule] : m_fileRules)
+        if (index == i) return &rule;
+    return nullptr;
 }
 
 int CMibGroup::LoadFromFileId(UINT sectionId, const char* file) {

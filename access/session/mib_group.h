@@ -9,17 +9,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "access/session/mib_value_text.h"
 #include "access/session/snmp_session.h"
+#include "access/session/value_rule.h"
 
 // Result codes of the groups (besides the client layer's).
 enum MibGroupError : int {
     kMibBadTag = 7,             // configuration file value with an unknown tag
     kMibFileWriteFailed = 99,   // a configuration file key could not be written
     kMibBadDottedQuad = 3329,   // also an e-mail address without "@"
+    kMibValueRefused = 3330,    // a filed value outside what its page accepts
     kMibPortOutOfRange = 3331,
     kMibRowOutOfRange = 3332,   // or the rows are not made yet
     kMibNotThreeDots = 3333,
@@ -113,6 +116,10 @@ public:
     // The variable holds what the unit holds again: nothing to write.
     void ClearModified(int i);
     bool IsExcluded(int i) const;
+    // What LoadFromFile accepts for variable i: a value outside the rule is
+    // not loaded (the variable keeps the unit's value) and the load ends
+    // with kMibValueRefused. A later rule for i replaces the earlier one.
+    void SetFileRule(int i, CValueRule rule);
     // The full identifier an identifier text binds to now.
     static std::string ResolveOid(const std::string& text);
 
@@ -143,6 +150,7 @@ protected:
     std::vector<std::unique_ptr<CSnmpVar>> m_vars;
     std::vector<int> m_excluded;  // ascending
     std::vector<int> m_fileHex;   // ascending
+    std::vector<std::pair<int, CValueRule>> m_fileRules;
     std::vector<BYTE> m_modified;
     int m_nErrorStatus = 0;
     int m_nErrorIndex = 0;
@@ -152,6 +160,7 @@ private:
     int Split(CSnmpSession& session, CSnmpVar** vars, int n, bool set);
     int Send(CSnmpSession& session, CSnmpVar** vars, int n, bool set);
     bool InRange(int i) const { return i >= 0 && i < static_cast<int>(m_vars.size()); }
+    const CValueRule* FileRule(int i) const;
     static constexpr size_t kInitialRoom = 16;
     void MakeRoom();
 };

@@ -1,5 +1,7 @@
 #include "config/dialogs/trap_dest_dlg.h"
 
+#include "config/pages/snmp_traps_page_model.h"
+
 #include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 
@@ -24,19 +26,20 @@ void CTrapDestDlg::BuildTemplate() {
 
 BOOL CTrapDestDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    int firstLimit = 64;
+    using M = CSnmpTrapsPageModel;
+    int firstLimit = M::kEmailLimit;
     switch (m_nProtocol) {
         case 0:
             m_strFirstLabel = "Email Address:";
             break;
         case 1:
             m_strFirstLabel = "TCP/IP Address:";
-            firstLimit = 15;
+            firstLimit = M::kIpAddressLimit;
             break;
         default:
             m_strFirstLabel = "Network Number:";
             m_strSecondLabel = "Hardware Address:";
-            firstLimit = 8;
+            firstLimit = M::kNetworkDigits;
             break;
     }
     const bool second = m_nProtocol == 2;
@@ -47,7 +50,7 @@ BOOL CTrapDestDlg::OnInitDialog() {
     SetDlgItemText(IDC_FIRST, m_strFirst);
     SetDlgItemText(IDC_SECOND, m_strSecond);
     GetEdit(IDC_FIRST)->LimitText(firstLimit);
-    GetEdit(IDC_SECOND)->LimitText(12);
+    GetEdit(IDC_SECOND)->LimitText(M::kNodeDigits);
     CenterWindow();
     if (CEdit* focus = GetEdit(m_nFocus)) {
         GotoDlgCtrl(focus);

@@ -123,3 +123,13 @@ bool CEtherTalkModel::AcceptsChar(unsigned ch, const std::string& text, int selS
     if (HasSpecial(text)) return !IsSpecial(ch) && replacesAll;
     return !IsSpecial(ch);
 }
+
+void CEtherTalkModel::SetFileRules() {
+    int count = 0;
+    m_group.GetPortCount(count);
+    for (int p = 0; p < count; ++p)
+        if (CEtherTalkPortGroup* port = m_group.GetPortGroup(p))
+            for (int i : {CEtherTalkPortGroup::kPrinterName, CEtherTalkPortGroup::kPrinterType1,
+                          CEtherTalkPortGroup::kPrinterType2, CEtherTalkPortGroup::kZone})
+                port->SetFileRule(i, CValueRule::MaxOctets(kMaxName));
+}

@@ -46,6 +46,8 @@ public:
     // none of @ = : *: else 3013 with the field's name, or 3005.
     static CPageCheck CheckName(const std::string& text, int focus, const char* field, bool zone);
 
+    // The edits' limits on every port's texts, for a restore into the group.
+    void SetFileRules();
     CEtherTalkGroup& Group() { return m_group; }
     int GetCurrentPort() const { return m_nCurrentPort; }
 

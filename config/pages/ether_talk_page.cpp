@@ -57,6 +57,7 @@ BOOL CEtherTalkPage::OnKillActive() {
 }
 
 int CEtherTalkPage::LoadGroupsFromFile(const char* file) {
+    m_model.SetFileRules();
     return m_model.Group().LoadFromFileId(kEtherTalkSection, file);
 }
 

@@ -1,5 +1,7 @@
 #include "config/pages/output_port_model.h"
 
+#include <algorithm>
+
 #include "res/string_table.h"
 
 namespace {
@@ -67,7 +69,7 @@ void COutputPortModel::InitControls() {
     m_nUnitWord = 0;
     m_ports.GetCapabilityWord(m_nUnitWord);
     m_nDeviceWord = m_nUnitWord;
-    m_ctl.SetLimit(IDC_PORT_NAME, 15);
+    m_ctl.SetLimit(IDC_PORT_NAME, kMaxPortName);
     m_ctl.SetLimit(IDC_SEQUENCE_1, 127);
     m_ctl.SetLimit(IDC_SEQUENCE_2, 127);
 
@@ -79,19 +81,8 @@ void COutputPortModel::InitControls() {
     m_ctl.Show(IDC_PORT_NUMBER, count >= 2);
     m_ctl.Show(IDC_PORT_NUMBER_LABEL, count >= 2);
 
-    m_ctl.ResetItems(IDC_MODE);
-    for (auto [data, text] : {std::pair{1, 4221u}, {2, 4226u}, {3, 4227u}, {4, 4230u}})
-        m_ctl.AddItem(IDC_MODE, Text(text), data);
-    if (level >= 4) m_ctl.AddItem(IDC_MODE, Text(4309), kModePrePost);
-
-    m_ctl.ResetItems(IDC_PRINTER_TYPE);
-    const std::pair<UINT, int> printers[] = {{8050, 0x40000}, {8051, 0x80000}, {8052, 0x100000}};
-    for (int i = 0; i < 3; ++i) {
-        const std::string text = Text(printers[i].first);
-        if (text != "*" && (m_nUnitWord & printers[i].second) == 0)
-            m_ctl.AddItem(IDC_PRINTER_TYPE, text, i + 1);
-    }
-    m_ctl.AddItem(IDC_PRINTER_TYPE, Text(8053), kNoSpecificPrinter);
+    Fill(IDC_MODE, ModeItems(level));
+    Fill(IDC_PRINTER_TYPE, PrinterTypeItems(m_nUnitWord));
 
     const int w = m_nUnitWord;
     auto hide = [&](int bit, std::initializer_list<int> ids) {
@@ -114,27 +105,86 @@ void COutputPortModel::InitControls() {
 
 void COutputPortModel::FillPortCombos() {
     // The language combo is made anew for each port: ZPL/EPL only where the port offers it.
-    m_ctl.ResetItems(IDC_CONFIG_PAGE_LANGUAGE);
-    for (auto [data, text] : {std::pair{1, 4228u}, {2, 4226u}, {3, 4227u}})
-        m_ctl.AddItem(IDC_CONFIG_PAGE_LANGUAGE, Text(text), data);
-    if (GetLevel() >= 4) m_ctl.AddItem(IDC_CONFIG_PAGE_LANGUAGE, Text(4229), 4);
-    if ((m_nPortBits & 0x40000) != 0) m_ctl.AddItem(IDC_CONFIG_PAGE_LANGUAGE, Text(4225), 5);
+    Fill(IDC_CONFIG_PAGE_LANGUAGE, LanguageItems(GetLevel(), m_nPortBits));
 }
 
 void COutputPortModel::FillOutputTypes(int type) {
-    const int level = GetLevel();
-    const int bits = m_nPortBits;
-    m_ctl.ResetItems(IDC_OUTPUT_TYPE);
+    Fill(IDC_OUTPUT_TYPE, OutputTypeItems(GetLevel(), m_nPortBits, type));
+}
+
+void COutputPortModel::Fill(int id, const Items& items) {
+    m_ctl.ResetItems(id);
+    for (const auto& [data, text] : items) m_ctl.AddItem(id, Text(text), data);
+}
+
+M::Items COutputPortModel::ModeItems(int level) {
+    Items items = {{1, 4221u}, {2, 4226u}, {3, 4227u}, {4, 4230u}};
+    if (level >= 4) items.push_back({kModePrePost, 4309u});
+    return items;
+}
+
+M::Items COutputPortModel::PrinterTypeItems(int unitWord) {
+    Items items;
+    const std::pair<UINT, int> printers[] = {{8050, 0x40000}, {8051, 0x80000}, {8052, 0x100000}};
+    for (int i = 0; i < 3; ++i)
+        if (Text(printers[i].first) != "*" && (unitWord & printers[i].second) == 0)
+            items.push_back({i + 1, printers[i].first});
+    items.push_back({kNoSpecificPrinter, 8053u});
+    return items;
+}
+
+M::Items COutputPortModel::LanguageItems(int level, int portBits) {
+    Items items = {{1, 4228u}, {2, 4226u}, {3, 4227u}};
+    if (level >= 4) items.push_back({4, 4229u});
+    if ((portBits & 0x40000) != 0) items.push_back({5, 4225u});
+    return items;
+}
+
+M::Items COutputPortModel::OutputTypeItems(int level, int bits, int type) {
+    Items items;
     for (const TypeBit& t : kAnyLevel)
-        if (t.type == type || (bits & t.bit) != 0) m_ctl.AddItem(IDC_OUTPUT_TYPE, Text(t.text), t.type);
+        if (t.type == type || (bits & t.bit) != 0) items.push_back({t.type, t.text});
     if (level >= 6) {
         for (const TypeBit& t : kLevel6)
-            if ((bits & t.bit) != 0) m_ctl.AddItem(IDC_OUTPUT_TYPE, Text(t.text), t.type);
-    } else if ((bits == 0 && m_ctl.Count(IDC_OUTPUT_TYPE) == 0) || (bits & 0x8000000) != 0) {
+            if ((bits & t.bit) != 0) items.push_back({t.type, t.text});
+    } else if ((bits == 0 && items.empty()) || (bits & 0x8000000) != 0) {
         for (const TypeBit& t : kBaudCodes)
-            if (bits == 0 || (bits & t.bit) != 0) m_ctl.AddItem(IDC_OUTPUT_TYPE, Text(t.text), t.type);
-        if ((bits & 0x10) != 0) m_ctl.AddItem(IDC_OUTPUT_TYPE, Text(4312), 5);
-        if (bits == 0 || (bits & 0x10000000) != 0) m_ctl.AddItem(IDC_OUTPUT_TYPE, Text(4238), kTarnlink);
+            if (bits == 0 || (bits & t.bit) != 0) items.push_back({t.type, t.text});
+        if ((bits & 0x10) != 0) items.push_back({5, 4312u});
+        if (bits == 0 || (bits & 0x10000000) != 0) items.push_back({kTarnlink, 4238u});
+    }
+    return items;
+}
+
+void COutputPortModel::SetFileRules() {
+    const int level = GetLevel();
+    int unitWord = 0;
+    m_ports.GetCapabilityWord(unitWord);
+    auto values = [](const Items& items) {
+        std::vector<long> v;
+        for (const auto& item : items) v.push_back(item.first);
+        return v;
+    };
+    int count = 0;
+    m_ports.GetPortCount(count);
+    for (int port = 0; port < count; ++port) {
+        CPortEntryGroup* group = m_ports.GetPortGroup(port);
+        if (!group) continue;
+        int bits = 0;
+        if (level >= 3) group->GetPortCapabilities(bits);
+        int type = 0;
+        group->GetOutputType(type);
+        if (type == kSerialOutputBidi) type = kSerialOutput;
+        std::vector<long> types = values(OutputTypeItems(level, bits, type));
+        // The list's serial output is written as the bidirectional type when the port has it.
+        if (std::find(types.begin(), types.end(), kSerialOutput) != types.end()) types.push_back(kSerialOutputBidi);
+        group->SetFileRule(CPortEntryGroup::kName, CValueRule::MaxOctets(kMaxPortName));
+        group->SetFileRule(CPortEntryGroup::kMode, CValueRule::OneOf(values(ModeItems(level))));
+        group->SetFileRule(CPortEntryGroup::kPrinterType, CValueRule::OneOf(values(PrinterTypeItems(unitWord))));
+        group->SetFileRule(CPortEntryGroup::kConfigPageLanguage,
+                           CValueRule::OneOf(values(LanguageItems(level, bits))));
+        group->SetFileRule(CPortEntryGroup::kOutputType, CValueRule::OneOf(std::move(types)));
+        group->SetFileRule(CPortEntryGroup::kPjlStatusSupport, CValueRule::OneOf({1, 2}));
     }
 }
 

@@ -13,6 +13,8 @@
 // (refilled for each port, so no port is offered a value it lacks).
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "access/groups/ports_group.h"
 #include "config/sheet/page_controls.h"
@@ -62,6 +64,7 @@ public:
         kInfrared = 32758,
     };
     static constexpr int kNoSpecificPrinter = 4;
+    static constexpr int kMaxPortName = 15;
     static constexpr int kModePrePost = 5;
 
     COutputPortModel();
@@ -84,6 +87,10 @@ public:
     std::string SerialDialogTitle() const;
     int GetChosenOutputType() const;
 
+    // What the page's edits and combos accept, for each port's group, so a
+    // restore loads no value the page could not show or the user enter.
+    void SetFileRules();
+
     CPortsGroup& Ports() { return m_ports; }
     int GetLevel() const { return m_ports.GetLevel(); }
     int GetCurrentPort() const { return m_nCurrentPort; }
@@ -97,6 +104,14 @@ public:
     int m_nBaudCode = 0;
 
 private:
+    // A combo's entries: item data and string id.
+    using Items = std::vector<std::pair<int, UINT>>;
+    static Items ModeItems(int level);
+    static Items PrinterTypeItems(int unitWord);
+    static Items LanguageItems(int level, int portBits);
+    // The current type is listed even where the port's bits do not offer it.
+    static Items OutputTypeItems(int level, int portBits, int type);
+    void Fill(int id, const Items& items);
     void FillPortCombos();
     void FillOutputTypes(int type);
     void ShowSequenceLabels(bool prePost);

@@ -82,6 +82,7 @@ void COutputPortPage::OnSerialSettings() {
 }
 
 int COutputPortPage::LoadGroupsFromFile(const char* file) {
+    m_model.SetFileRules();
     return m_model.Ports().LoadFromFileId(kPortSection, file);
 }
 

@@ -4,7 +4,23 @@
 
 namespace {
 constexpr UINT kSnmpSection = 3157;
-}
+
+// The page's texts: their edits' limits, and what a restore accepts.
+struct TextLimit {
+    int control;
+    bool community;  // else the system group
+    int index;
+    int limit;
+};
+constexpr TextLimit kTextLimits[] = {
+    {CSnmpPageModel::IDC_NAME, false, CSystemGroup::kName, 127},
+    {CSnmpPageModel::IDC_CONTACT, false, CSystemGroup::kContact, 127},
+    {CSnmpPageModel::IDC_LOCATION, false, CSystemGroup::kLocation, 127},
+    {CSnmpPageModel::IDC_GET, true, CCommunityGroup::kGetCommunity, 31},
+    {CSnmpPageModel::IDC_SET, true, CCommunityGroup::kSetCommunity, 31},
+    {CSnmpPageModel::IDC_TRAP, true, CCommunityGroup::kTrapCommunity, 31},
+};
+}  // namespace
 
 CSnmpPageModel::CSnmpPageModel() {
     for (int id : {IDC_SET_VERIFY, IDC_GET_VERIFY, IDC_TRAP, IDC_NAME, IDC_LOCATION, IDC_CONTACT, IDC_SET, IDC_GET})
@@ -20,8 +36,7 @@ int CSnmpPageModel::LoadFromDevice(CSnmpSession& session, const std::string& set
 }
 
 void CSnmpPageModel::InitControls() {
-    for (int id : {IDC_NAME, IDC_CONTACT, IDC_LOCATION}) m_ctl.SetLimit(id, 127);
-    for (int id : {IDC_GET, IDC_SET, IDC_TRAP}) m_ctl.SetLimit(id, 31);
+    for (const TextLimit& t : kTextLimits) m_ctl.SetLimit(t.control, t.limit);
     for (int id : {IDC_GET_VERIFY, IDC_SET_VERIFY, IDC_GET_VERIFY_LABEL, IDC_SET_VERIFY_LABEL})
         m_ctl.Enable(id, false);
 }
@@ -78,6 +93,8 @@ int CSnmpPageModel::Apply(CSnmpSession& session) {
 }
 
 int CSnmpPageModel::LoadFromFile(const char* file) {
+    for (const TextLimit& t : kTextLimits)
+        (t.community ? static_cast<CMibGroup&>(m_community) : m_system).SetFileRule(t.index, CValueRule::MaxOctets(t.limit));
     const int system = m_system.LoadFromFileId(kSnmpSection, file);
     const int community = m_community.LoadFromFileId(kSnmpSection, file);
     return system != 0 ? system : community;

@@ -186,7 +186,7 @@ void CSnmpTrapsPageModel::UpdateControls() {
         std::string net, node;
         m_pIpx->GetNetworkAddressHex(net);
         m_pIpx->GetNodeAddressHex(node);
-        text = PadCut(Upper(net), 8) + "-" + PadCut(Upper(node), 12);
+        text = PadCut(Upper(net), kNetworkDigits) + "-" + PadCut(Upper(node), kNodeDigits);
         if (text == "00000000-000000000000")
             m_free.push_back(0);
         else
@@ -281,9 +281,9 @@ void CSnmpTrapsPageModel::CopyControls() {
     } else if (m_nProtocol == kTcpIp && m_pTcpIp) {
         m_pTcpIp->SetAddress(m_nEntry, m_strRemembered);
     } else if (m_nProtocol == kNetWare && m_pIpx) {
-        if (m_strRemembered.size() >= 20) {
-            m_pIpx->SetNetworkAddressHex(m_strRemembered.substr(0, 8));
-            m_pIpx->SetNodeAddressHex(m_strRemembered.substr(m_strRemembered.size() - 12));
+        if (m_strRemembered.size() >= kNetworkDigits + kNodeDigits) {
+            m_pIpx->SetNetworkAddressHex(m_strRemembered.substr(0, kNetworkDigits));
+            m_pIpx->SetNodeAddressHex(m_strRemembered.substr(m_strRemembered.size() - kNodeDigits));
         }
     }
     SetMasks(m_nEntry, ports, traps);
@@ -329,8 +329,8 @@ CPageCheck CSnmpTrapsPageModel::CheckDestination(std::string& first, std::string
             if (CTrapDestGroup::CheckIpAddress(first) != 0) return CPageCheck::Refuse(3001, kFirstEdit);
             break;
         default:
-            first = PadCut(first, 8);
-            second = PadCut(second, 12);
+            first = PadCut(first, kNetworkDigits);
+            second = PadCut(second, kNodeDigits);
             if (!IsHex(first)) return CPageCheck::Refuse(3006, kFirstEdit);
             if (!IsHex(second)) return CPageCheck::Refuse(3006, kSecondEdit);
             break;
@@ -363,9 +363,9 @@ void CSnmpTrapsPageModel::AddDestination(const std::string& first, const std::st
 bool CSnmpTrapsPageModel::EditTexts(std::string& first, std::string& second) const {
     if (ShowsPlaceholder()) return false;
     const std::string& text = m_ctl.ItemText(IDC_ADDRESS, m_ctl.Sel(IDC_ADDRESS));
-    if (m_nProtocol == kNetWare && text.size() >= 12) {
-        first = text.substr(0, 8);
-        second = text.substr(text.size() - 12);
+    if (m_nProtocol == kNetWare && text.size() >= kNodeDigits) {
+        first = text.substr(0, kNetworkDigits);
+        second = text.substr(text.size() - kNodeDigits);
     } else {
         first = text;
         second.clear();
@@ -418,6 +418,10 @@ int CSnmpTrapsPageModel::Apply(CSnmpSession& session) {
 }
 
 int CSnmpTrapsPageModel::LoadFromFile(const char* file) {
+    if (m_pIpx) {
+        m_pIpx->SetFileRule(CIpxTrapDestGroup::kNetworkAddress, CValueRule::Lengths({kNetworkDigits / 2}));
+        m_pIpx->SetFileRule(CIpxTrapDestGroup::kNodeAddress, CValueRule::Lengths({kNodeDigits / 2}));
+    }
     const int smtp = m_pSmtp ? m_pSmtp->LoadFromFileId(kTrapSection, file) : 0;
     const int tcp = m_pTcpIp ? m_pTcpIp->LoadFromFileId(kTrapSection, file) : 0;
     const int ipx = m_pIpx ? m_pIpx->LoadFromFileId(kTrapSection, file) : 0;

@@ -35,6 +35,12 @@ public:
     enum DialogField : int { kFirstEdit = 3208, kSecondEdit = 3209 };
     enum Protocol : int { kEmail = 0, kTcpIp = 1, kNetWare = 2 };
     static constexpr DWORD kNone = 0xFFFF;  // the "<none>" placeholder's entry
+    // What the Trap Destination dialog's edits take, per protocol; a NetWare
+    // destination's network and node are hexadecimal digits, two an octet.
+    static constexpr int kEmailLimit = 64;
+    static constexpr int kIpAddressLimit = 15;
+    static constexpr int kNetworkDigits = 8;
+    static constexpr int kNodeDigits = 12;
 
     CSnmpTrapsPageModel();
 

@@ -1,9 +1,26 @@
 #include "config/pages/token_ring_model.h"
 
+#include <utility>
+#include <vector>
+
 #include "res/string_table.h"
 
 namespace {
 std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
+
+// The combos' entries (item data, string id), and the address edit's digits.
+constexpr std::pair<int, UINT> kPacketSizes[] = {{1, 4282u}, {2, 4283u}, {3, 4284u}};
+constexpr std::pair<int, UINT> kRoutings[] = {{1, 4285u}, {2, 4286u}, {3, 4287u}, {4, 4288u}};
+constexpr int kLowestPriority = 0;
+constexpr int kHighestPriority = 6;
+constexpr int kAddressDigits = 12;
+
+template <size_t N>
+std::vector<long> Values(const std::pair<int, UINT> (&items)[N]) {
+    std::vector<long> values;
+    for (const auto& item : items) values.push_back(item.first);
+    return values;
+}
 }  // namespace
 
 CTokenRingModel::CTokenRingModel() {
@@ -16,16 +33,14 @@ CTokenRingModel::CTokenRingModel() {
 
 void CTokenRingModel::InitControls() {
     m_ctl.ResetItems(IDC_PRIORITY);
-    for (int p = 0; p <= 6; ++p) m_ctl.AddItem(IDC_PRIORITY, std::to_string(p), p);
+    for (int p = kLowestPriority; p <= kHighestPriority; ++p) m_ctl.AddItem(IDC_PRIORITY, std::to_string(p), p);
     m_ctl.ResetItems(IDC_PACKET_SIZE);
-    for (auto [data, text] : {std::pair{1, 4282u}, {2, 4283u}, {3, 4284u}})
-        m_ctl.AddItem(IDC_PACKET_SIZE, Text(text), data);
+    for (auto [data, text] : kPacketSizes) m_ctl.AddItem(IDC_PACKET_SIZE, Text(text), data);
     m_ctl.ResetItems(IDC_ROUTING);
-    for (auto [data, text] : {std::pair{1, 4285u}, {2, 4286u}, {3, 4287u}, {4, 4288u}})
-        m_ctl.AddItem(IDC_ROUTING, Text(text), data);
+    for (auto [data, text] : kRoutings) m_ctl.AddItem(IDC_ROUTING, Text(text), data);
     m_ctl.Show(IDC_PACKET_SIZE, false);
     m_ctl.Show(IDC_PACKET_SIZE_LABEL, false);
-    m_ctl.SetLimit(IDC_LOCAL_ADDRESS, 12);
+    m_ctl.SetLimit(IDC_LOCAL_ADDRESS, kAddressDigits);
     int speed = 0;
     if (m_group.GetSpeedMbps(speed) == 0 && speed == 4) m_ctl.Enable(IDC_EARLY_TOKEN_RELEASE, false);
 }
@@ -70,4 +85,12 @@ void CTokenRingModel::CopyControls() {
     m_group.SetLocalAddressHex(m_ctl.Check(IDC_LOCAL_ADDRESS_ENABLE) ? m_ctl.Text(IDC_LOCAL_ADDRESS)
                                                                        : std::string(kUnusedAddress));
     m_group.SetEarlyTokenRelease(m_ctl.Check(IDC_EARLY_TOKEN_RELEASE) ? 2 : 1);
+}
+
+void CTokenRingModel::SetFileRules() {
+    m_group.SetFileRule(CTokenRingGroup::kPriority, CValueRule::Range(kLowestPriority, kHighestPriority));
+    m_group.SetFileRule(CTokenRingGroup::kPacketSize, CValueRule::OneOf(Values(kPacketSizes)));
+    m_group.SetFileRule(CTokenRingGroup::kRouting, CValueRule::OneOf(Values(kRoutings)));
+    m_group.SetFileRule(CTokenRingGroup::kEarlyTokenRelease, CValueRule::OneOf({1, 2}));
+    m_group.SetFileRule(CTokenRingGroup::kLocalAddress, CValueRule::Lengths({kAddressDigits / 2}));
 }

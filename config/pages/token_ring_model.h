@@ -31,6 +31,8 @@ public:
     void OnEnableAddress();
     CPageCheck Validate() const;
     void CopyControls();
+    // The combos' values and the address length, for a restore into the group.
+    void SetFileRules();
 
     CTokenRingGroup& Group() { return m_group; }
     CPageControls m_ctl;

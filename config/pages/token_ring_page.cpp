@@ -44,6 +44,7 @@ BOOL CTokenRingPage::OnKillActive() {
 }
 
 int CTokenRingPage::LoadGroupsFromFile(const char* file) {
+    m_model.SetFileRules();
     return m_model.Group().LoadFromFileId(kTokenRingSection, file);
 }
 

@@ -18,6 +18,7 @@
 #include "config/sheet/config_pause.h"
 #include "config/sheet/config_sheet_factories.h"
 #include "config/sheet/unit_reset.h"
+#include "platform/registry/private_profile.h"
 #include "platform/ui/windows/msgbox.h"
 
 namespace {
@@ -361,12 +362,21 @@ bool CConfigPropSheet::HasEdits() const {
     return false;
 }
 
+bool CConfigPropSheet::RestoreCancelled() {
+    // The wait window's Cancel is only seen while its messages flow.
+    return m_pWaitDlg && m_pWaitDlg->WaitForMessage(WM_NULL, 0) == CPleaseWaitDlg::kCancelled;
+}
+
 int CConfigPropSheet::RestoreFromFile() {
     m_bRestored = true;
     const char* file = m_strFile.c_str();
     bool failed = false;
     m_nProgress = 0;
     Progress(0);
+    if (RestoreCancelled()) return kRestoreCancelled;
+    // Every page's keys come from one reading of the file.
+    CPrivateProfileSnapshot snapshot(file);
+    if (RestoreCancelled()) return kRestoreCancelled;
     const std::pair<unsigned, CDevicePage*> common[] = {
         {kOutputPort, m_pOutputPortPage.get()},
         {kSnmp, m_pSnmpPage.get()},
@@ -380,6 +390,7 @@ int CConfigPropSheet::RestoreFromFile() {
         // would be written by a page the user cannot see.
         if (page && IsLoaded(bit) && page->LoadFromFile(file) != 0) failed = true;
         Progress(m_nProgress + 10);
+        if (RestoreCancelled()) return kRestoreCancelled;
     }
     const int step = ProtocolStep();
     for (int type : ProtocolTypes()) {
@@ -405,6 +416,7 @@ int CConfigPropSheet::RestoreFromFile() {
         }
         if (rc != 0) failed = true;
         Progress(m_nProgress + step);
+        if (RestoreCancelled()) return kRestoreCancelled;
     }
     if (!failed) return 0;
     AfxMessageBox(5356u, MB_OK | MB_ICONEXCLAMATION);

@@ -36,11 +36,14 @@ public:
     int Init(CSnmpTarget* pTarget, int bNetWareEnabled, int nPortIndex, const char* file = nullptr);
     int LoadPages(int nPortIndex);
     int SaveToDevice();
+    // 2 when the user cancelled the wait window: the restore is abandoned
+    // (no message) and the caller does not show the sheet.
     int RestoreFromFile();
     // A file was restored into the pages, or the user acted on one of them:
     // OK has something to save (and asks before it resets the unit).
     bool HasEdits() const;
     int SaveToFile();
+    static constexpr int kRestoreCancelled = 2;
 
     // The address the unit answers on after the save (TCP/IP units).
     const std::string& GetNewAddress() const { return m_strNewAddress; }
@@ -78,6 +81,7 @@ private:
     bool IsLoaded(unsigned page) const { return (m_nLoaded & page) != 0; }
     int Category() const;
     void Progress(int percent);
+    bool RestoreCancelled();
     void Report(UINT message, int category, int code, int detailCategory = 4) const;
     // The types of the protocol rows that can be read, and the progress
     // share of one (40 / rows).

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/registry/folders.h"
 #include "platform/registry/test_hooks.h"
@@ -21,6 +22,9 @@ namespace {
 std::mutex g_writeMutex;
 std::atomic<bool> g_failBeforeReplace{false};
 std::atomic<unsigned> g_tempCounter{0};
+std::atomic<unsigned> g_fileReads{0};
+// Bumped by every file this process replaces: a snapshot taken before is stale.
+std::atomic<unsigned> g_writeGeneration{0};
 
 constexpr const char* kBlanks = " \t";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -131,11 +135,68 @@ bool ReadWhole(const std::string& path, std::string* data, bool* missing) {
 }
 
 IniText Load(const char* file) {
+    ++g_fileReads;
     std::string path = ResolvePrivateProfilePath(file);
     std::string data;
     bool missing = false;
     if (path.empty() || !ReadWhole(path, &data, &missing)) return {};
     return Parse(data);
+}
+
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return folded;
+}
+
+}  // namespace
+
+struct CPrivateProfileSnapshot::Data {
+    std::string name;
+    Data* outer = nullptr;  // the one made before on this thread
+    unsigned generation = 0;
+    IniText ini;
+    // Folded section name -> folded key name -> value: the first section and
+    // the first key of a name, as the plain reads find them.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string_view>> index;
+
+    void Take() {
+        generation = g_writeGeneration.load();
+        index.clear();
+        ini = Load(name.c_str());
+        std::unordered_map<std::string, std::string_view>* keys = nullptr;
+        for (const std::string& text : ini.lines) {
+            Line line = Classify(text);
+            if (line.kind == Kind::Section) {
+                auto [at, fresh] = index.try_emplace(Folded(line.name));
+                keys = fresh ? &at->second : nullptr;
+            } else if (line.kind == Kind::Entry && keys) {
+                keys->try_emplace(Folded(line.name), line.value);
+            }
+        }
+    }
+};
+
+namespace {
+
+thread_local CPrivateProfileSnapshot::Data* t_snapshot = nullptr;
+
+// The snapshot of this file on this thread, taken again when a write came since.
+const CPrivateProfileSnapshot::Data* Snapshot(const char* file) {
+    if (!file) return nullptr;
+    for (CPrivateProfileSnapshot::Data* data = t_snapshot; data; data = data->outer) {
+        if (data->name != file) continue;
+        if (data->generation != g_writeGeneration.load()) data->Take();
+        return data;
+    }
+    return nullptr;
+}
+
+template <typename Read>
+auto WithIni(const char* file, Read read) {
+    if (const CPrivateProfileSnapshot::Data* data = Snapshot(file)) return read(data->ini);
+    return read(Load(file));
 }
 
 struct Range {
@@ -373,6 +434,7 @@ bool ReplaceFile(std::string path, const std::string& data) {
     ok = ::close(fd) == 0 && ok;
     if (ok && g_failBeforeReplace) ok = false;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (ok) ++g_writeGeneration;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
@@ -415,6 +477,10 @@ void IniFailBeforeReplaceForTest(bool fail) {
     g_failBeforeReplace = fail;
 }
 
+unsigned IniFileReadsForTest() {
+    return g_fileReads.load();
+}
+
 std::string ResolvePrivateProfilePath(const char* lpFileName) {
     if (!lpFileName || !*lpFileName) return {};
     std::string path(lpFileName);
@@ -439,12 +505,34 @@ std::string ResolvePrivateProfilePath(const char* lpFileName) {
     return found.empty() ? path : found;
 }
 
+CPrivateProfileSnapshot::CPrivateProfileSnapshot(const char* lpFileName)
+    : m_pData(std::make_unique<Data>()) {
+    m_pData->name = lpFileName ? lpFileName : "";
+    m_pData->Take();
+    m_pData->outer = t_snapshot;
+    t_snapshot = m_pData.get();
+}
+
+CPrivateProfileSnapshot::~CPrivateProfileSnapshot() {
+    t_snapshot = m_pData->outer;
+}
+
 std::string ReadPrivateProfileString(const char* section, const char* key, const char* def,
                                      const char* file) {
-    std::string_view value;
-    IniText ini = Load(file);
-    if (section && key && FindValue(ini, Trim(section), Trim(key), &value))
-        return std::string(StripQuotes(value));
+    if (section && key) {
+        if (const CPrivateProfileSnapshot::Data* data = Snapshot(file)) {
+            auto keys = data->index.find(Folded(Trim(section)));
+            if (keys != data->index.end()) {
+                auto value = keys->second.find(Folded(Trim(key)));
+                if (value != keys->second.end()) return std::string(StripQuotes(value->second));
+            }
+        } else {
+            std::string_view value;
+            IniText ini = Load(file);
+            if (FindValue(ini, Trim(section), Trim(key), &value))
+                return std::string(StripQuotes(value));
+        }
+    }
     std::string_view fallback = def ? def : "";
     std::size_t end = fallback.find_last_not_of(kBlanks);
     return std::string(end == std::string_view::npos ? std::string_view()
@@ -453,14 +541,16 @@ std::string ReadPrivateProfileString(const char* section, const char* key, const
 
 std::vector<std::string> ReadPrivateProfileSection(const char* section, const char* file) {
     if (!section) return {};
-    return SectionLines(Load(file), Trim(section));
+    return WithIni(file, [&](const IniText& ini) { return SectionLines(ini, Trim(section)); });
 }
 
 DWORD GetPrivateProfileString(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
                               char* lpReturnedString, DWORD nSize, const char* lpFileName) {
-    if (!lpAppName) return CopyList(SectionNames(Load(lpFileName)), lpReturnedString, nSize);
+    if (!lpAppName)
+        return CopyList(WithIni(lpFileName, SectionNames), lpReturnedString, nSize);
     if (!lpKeyName)
-        return CopyList(KeyNames(Load(lpFileName), Trim(lpAppName)), lpReturnedString, nSize);
+        return CopyList(WithIni(lpFileName, [&](const IniText& ini) { return KeyNames(ini, Trim(lpAppName)); }),
+                        lpReturnedString, nSize);
     return CopyText(ReadPrivateProfileString(lpAppName, lpKeyName, lpDefault, lpFileName),
                     lpReturnedString, nSize);
 }
@@ -515,5 +605,5 @@ BOOL WritePrivateProfileSection(const char* lpAppName, const char* lpString,
 }
 
 DWORD GetPrivateProfileSectionNames(char* lpszReturnBuffer, DWORD nSize, const char* lpFileName) {
-    return CopyList(SectionNames(Load(lpFileName)), lpszReturnBuffer, nSize);
+    return CopyList(WithIni(lpFileName, SectionNames), lpszReturnBuffer, nSize);
 }

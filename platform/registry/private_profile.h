@@ -22,6 +22,7 @@
 // one whose name differs only in case is used, since the files come from a
 // case-insensitive world.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,3 +59,21 @@ std::string ReadPrivateProfileString(const char* section, const char* key, const
 std::vector<std::string> ReadPrivateProfileSection(const char* section, const char* file);
 // The file the calls above would use for this name.
 std::string ResolvePrivateProfilePath(const char* lpFileName);
+
+// While one lives, reads of its file on the thread that made it come from one
+// parsed copy, taken when it was made, through an index: a restore that asks
+// for hundreds of keys reads and parses the file once instead of per key. A
+// write to the file from this process drops the copy (the next read parses
+// the file again). The results are those of the calls above.
+class CPrivateProfileSnapshot {
+public:
+    explicit CPrivateProfileSnapshot(const char* lpFileName);
+    ~CPrivateProfileSnapshot();
+    CPrivateProfileSnapshot(const CPrivateProfileSnapshot&) = delete;
+    CPrivateProfileSnapshot& operator=(const CPrivateProfileSnapshot&) = delete;
+
+    struct Data;
+
+private:
+    std::unique_ptr<Data> m_pData;
+};

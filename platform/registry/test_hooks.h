@@ -9,3 +9,7 @@ void RegFailTreeAfterStepsForTest(int steps);
 // While set, every private-profile write fails after its temporary file was
 // written in full and before it replaces the file.
 void IniFailBeforeReplaceForTest(bool fail);
+
+// How many times the private-profile reads have read a file from disk so far
+// (writes not counted).
+unsigned IniFileReadsForTest();

@@ -13,6 +13,8 @@
 
 namespace {
 
+static_assert(IConfigSheetRun::kRestoreCancelled == CConfigPropSheet::kRestoreCancelled);
+
 class CConfigSheetRun : public IConfigSheetRun {
 public:
     CConfigSheetRun(const std::string& caption, CWnd* parent) : m_sheet(caption, parent) {}

@@ -20,7 +20,9 @@ public:
     virtual ~IConfigSheetRun() = default;
     virtual int Init(CSnmpTarget* target, int netWare, int port, const char* file) = 0;
     virtual int SaveToFile() = 0;
+    // kRestoreCancelled when the user cancelled the wait window.
     virtual int RestoreFromFile() = 0;
+    static constexpr int kRestoreCancelled = 2;
     virtual INT_PTR DoModal() = 0;
     // The address the unit answers on after OK.
     virtual std::string GetNewAddress() const = 0;

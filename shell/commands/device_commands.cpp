@@ -286,10 +286,15 @@ void CDeviceCommands::RunConfigDriver(int mode, const std::string& file) {
         wait->End();
     } else {
         wait->SetTextId(IDS_READING_CONFIG_FILE);
-        sheet->RestoreFromFile();
-        ConfigPause(800, wait);
+        // Cancel in the wait window, during the restore or the pause after
+        // it, abandons the restore: the sheet with the file's values is not shown.
+        bool cancelled = sheet->RestoreFromFile() == IConfigSheetRun::kRestoreCancelled;
+        if (!cancelled) {
+            ConfigPause(800, wait);
+            cancelled = wait->IsCancelled();
+        }
         wait->End();
-        runSheet();
+        if (!cancelled) runSheet();
     }
     m_host.views->UpdateSelectedDevice(wait);
 }

@@ -136,6 +136,52 @@ TEST_F(FileTest, LoadErrors) {
     EXPECT_EQ(n, 7);
 }
 
+// A page's rule for a variable: a filed value outside it is not loaded and
+// the load says so; the group's own value is accepted whatever the rule.
+TEST_F(FileTest, ValuesOutsideTheirRuleAreNotLoaded) {
+    struct Row {
+        const char* name;
+        CValueRule rule;
+        int var;  // 1 the INTEGER (holds 7), 2 the OCTET STRING (holds "abc")
+        const char* value;
+        int expected;
+    } rows[] = {
+        {"text at its limit", CValueRule::MaxOctets(5), 2, "<4>abcde", 0},
+        {"text above its limit", CValueRule::MaxOctets(5), 2, "<4>abcdef", kMibValueRefused},
+        {"held text above the limit", CValueRule::MaxOctets(2), 2, "<4>abc", 0},
+        {"one of the lengths", CValueRule::Lengths({2, 4}), 2, "<4>wxyz", 0},
+        {"none of the lengths", CValueRule::Lengths({2, 4}), 2, "<4>wxy", kMibValueRefused},
+        {"a listed value", CValueRule::OneOf({1, 2, 5}), 1, "<2>5", 0},
+        {"an unlisted value", CValueRule::OneOf({1, 2, 5}), 1, "<2>99", kMibValueRefused},
+        {"the held value, unlisted", CValueRule::OneOf({1, 2, 5}), 1, "<2>7", 0},
+        {"inside the range", CValueRule::Range(0, 6), 1, "<2>6", 0},
+        {"below the range", CValueRule::Range(0, 6), 1, "<2>-1", kMibValueRefused},
+        {"above the range", CValueRule::Range(0, 6), 1, "<2>8", kMibValueRefused},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::remove(file.c_str());
+        const std::string text = row.value;
+        Write("TCP/IP", kPrefix + (row.var == 1 ? ".6.3.1.4.4.0" : ".6.3.1.5.1.0"), text);
+        ThreeValues group;
+        group.Fill();
+        group.GetVariable(1)->SetInt(7);
+        group.SetFileRule(row.var, row.rule);
+        EXPECT_EQ(group.LoadFromFile("TCP/IP", file.c_str()), row.expected);
+        std::string now;
+        if (row.var == 1) {
+            int n = 0;
+            group.GetInt(1, n);
+            now = "<2>" + std::to_string(n);
+        } else {
+            group.GetText(2, now);
+            now = "<4>" + now;
+        }
+        EXPECT_EQ(now, row.expected == 0 ? text : std::string(row.var == 1 ? "<2>7" : "<4>abc"));
+        EXPECT_FALSE(group.IsModified(row.var) && row.expected != 0);
+    }
+}
+
 // Octet strings the INI form cannot carry whole are refused, never cut.
 TEST_F(FileTest, OctetStringsSurviveOrAreRefused) {
     struct Row {

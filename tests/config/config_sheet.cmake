@@ -13,7 +13,7 @@ corvane_test(config_page_models_test FOLDER config TIER e2e
   LIBS corvane_config corvane_sim)
 corvane_test(config_sheet_e2e_test FOLDER config TIER e2e
   SOURCES sheet_e2e_test.cpp
-  LIBS corvane_test_peer corvane_config corvane_ui_testing corvane_sim
+  LIBS corvane_test_peer corvane_config corvane_access_ui corvane_ui_testing corvane_sim
   GUI)
 corvane_test(config_sheet_interop_test FOLDER config TIER interop
   SOURCES sheet_interop_test.cpp

@@ -7,14 +7,27 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <map>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
 
 #include "access/groups/device_command_group.h"
+#include "access/groups/port_entry_group.h"
+#include "access/nw_groups/ipx_trap_dest_group.h"
+#include "access/ui/please_wait_wnd.h"
 #include "access/groups/system_group.h"
 #include "access/groups/tcp_ip_group.h"
+#include "config/pages/output_port_page.h"
 #include "config/pages/snmp_page.h"
 #include "config/pages/tcp_ip_page.h"
 #include "config/sheet/config_pause.h"
 #include "config/sheet/config_prop_sheet.h"
+#include "config/sheet/config_sheet_factories.h"
+#include "platform/registry/private_profile.h"
+#include "platform/registry/test_hooks.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/testing/user_input.h"
@@ -236,6 +249,115 @@ TEST_F(SheetOnUnitTest, LevelOneUnitOpensAndAnUnchangedOkWritesNothing) {
     EXPECT_TRUE(SetOids().empty());
     EXPECT_EQ(unit->ResetCount(), 0);
     m_ui.Verify();
+}
+
+const char* const kNetWareUnit =
+    "line=maker\ngeneral=5\ncommands=1\ncommunity=1\nports=6\ntcpip=5\nnetware=3\nvines=0\n"
+    "lanmanager=0\nethertalk=0\ntokenring=0\nport_count=2\ntrap_entries=2\nsmtp_entries=1\n"
+    "ethertalk_ports=0\nnetware_servers=0\nvines_services=0\nprotocols=1:TCP/IP,2:NetWare\n";
+
+// A hand-edited file: a value the page would refuse is not loaded (the unit
+// keeps its own), the restore says that values did not restore, and OK sends
+// only the values that did. The file is read once for the whole restore.
+TEST_F(SheetOnUnitTest, ARestoreLoadsNoValueItsPageWouldRefuse) {
+    const CConfigSheetFactories saved = ConfigSheetFactories();
+    ConfigSheetFactories().outputPort = [] { return std::make_unique<COutputPortPage>(); };
+    struct Back {
+        const CConfigSheetFactories& saved;
+        ~Back() { ConfigSheetFactories() = saved; }
+    } back{saved};
+    StartText(kNetWareUnit, 7);
+    CPortEntryGroup port1(0), port2(1);
+    const std::string contact = OidOf<CSystemGroup>(CSystemGroup::kContact);
+    const std::string location = OidOf<CSystemGroup>(CSystemGroup::kLocation);
+    const std::string name1 = port1.GetVariable(CPortEntryGroup::kName)->GetName().GetText();
+    const std::string name2 = port2.GetVariable(CPortEntryGroup::kName)->GetName().GetText();
+    const std::string mode = port1.GetVariable(CPortEntryGroup::kMode)->GetName().GetText();
+    const std::string node = OidOf<CIpxTrapDestGroup>(CIpxTrapDestGroup::kNodeAddress);
+    const std::string file = testsupport::ScratchPath("edited.cfg");
+    std::remove(file.c_str());
+    struct Filed {
+        const char* section;
+        std::string key;
+        std::string value;
+        bool loads;
+    } filed[] = {
+        {"SNMP", contact, "<4>Desk 7", true},
+        {"SNMP", location, "<4>" + std::string(500, 'x'), false},  // the edit takes 127
+        {"Port1", name1, "<4>Front desk", true},
+        {"Port2", name2, "<4>Sixteen chars!!!", false},         // the edit takes 15
+        {"Port1", mode, "<2>99", false},                           // not a Mode entry
+        {"NetWareTrapDest1", node, "<4>0123456789A", false},       // 11 digits, not 6 octets
+    };
+    std::map<std::string, std::string> held;
+    for (const Filed& f : filed) {
+        ASSERT_TRUE(WritePrivateProfileString(f.section, f.key.c_str(), f.value.c_str(), file.c_str()));
+        const auto value = unit->Find(f.key);
+        ASSERT_TRUE(value.has_value()) << f.key;
+        held[f.key] = value->m_value.m_octets + "/" + std::to_string(value->m_value.m_integer);
+    }
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+    ASSERT_NE(Find<COutputPortPage>(sheet), nullptr);
+    m_ui.ExpectBox(5356, IDOK);
+    const unsigned reads = IniFileReadsForTest();
+    EXPECT_EQ(sheet.RestoreFromFile(), 3336);
+    EXPECT_EQ(IniFileReadsForTest() - reads, 1u);
+    m_ui.Verify();
+
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) { sheet.GetButton(IDOK)->Click(); });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    const std::vector<std::string> sets = SetOids();
+    for (const Filed& f : filed) {
+        SCOPED_TRACE(f.key);
+        EXPECT_EQ(std::find(sets.begin(), sets.end(), f.key) != sets.end(), f.loads);
+        const auto value = unit->Find(f.key);
+        ASSERT_TRUE(value.has_value());
+        if (!f.loads) {
+            EXPECT_EQ(value->m_value.m_octets + "/" + std::to_string(value->m_value.m_integer), held[f.key]);
+        }
+    }
+    EXPECT_EQ(unit->Find(contact)->m_value.m_octets, "Desk 7");
+}
+
+// The user's Cancel in the wait window (a click that arrives while the
+// restore runs) ends the restore before anything is loaded, without a message.
+TEST_F(SheetOnUnitTest, CancelInTheWaitWindowEndsTheRestoreWithNothingLoaded) {
+    InstallPleaseWaitWindow();
+    StartText(kTcpIpUnit, 8);
+    CPleaseWaitDlg shown(0, FALSE);
+    target.pWaitDlg = &shown;
+    const std::string file = testsupport::ScratchPath("cancelled.cfg");
+    ASSERT_TRUE(WritePrivateProfileString("SNMP", OidOf<CSystemGroup>(CSystemGroup::kContact).c_str(), "<4>Desk 7",
+                                          file.c_str()));
+    {
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+        shown.Begin();
+        QPushButton* cancel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Please Wait" && w->isVisible()) cancel = w->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        const QPointF at = QPointF(cancel->rect().center());
+        const QPointF global = QPointF(cancel->mapToGlobal(cancel->rect().center()));
+        QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+        const unsigned reads = IniFileReadsForTest();
+        EXPECT_EQ(sheet.RestoreFromFile(), CConfigPropSheet::kRestoreCancelled);
+        shown.End();
+        EXPECT_EQ(IniFileReadsForTest(), reads) << "the file was not even read";
+        auto* snmp = Find<CSnmpPage>(sheet);
+        ASSERT_NE(snmp, nullptr);
+        EXPECT_EQ(snmp->GetFileLoadCount(), 0);
+        m_ui.Verify();  // no 5356
+    }
+    target.pWaitDlg = &m_wait;
+    SetPleaseWaitViewFactory({});
 }
 
 // With NetWare on, the trap destination's binary node number is filed too.

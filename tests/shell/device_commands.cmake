@@ -4,7 +4,7 @@ if(TARGET corvane_shell)
     LIBS corvane_shell corvane_ui_testing)
   corvane_test(shell_device_commands_e2e_test FOLDER shell TIER e2e GUI
     SOURCES device_commands_e2e_test.cpp
-    LIBS corvane_shell corvane_ui_testing corvane_sim)
+    LIBS corvane_shell corvane_access_ui corvane_ui_testing corvane_sim)
   target_compile_definitions(shell_device_commands_e2e_test PRIVATE
     CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
 endif()

@@ -14,9 +14,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "access/env/error_report.h"
+#include "access/env/please_wait_dlg.h"
+#include "access/ui/please_wait_wnd.h"
 #include "access/session/mib_settings.h"
 #include "access/session/snmp_session.h"
 #include "access/session/snmp_var.h"
@@ -222,6 +225,38 @@ TEST_F(DeviceCommandsE2eTest, SaveOverAnOldFileAndRestoreIntoAnotherUnit) {
     EXPECT_EQ(pauses, (std::vector<DWORD>{1500, 800}));
     EXPECT_EQ(SetCount(*farm->Mib(1)), before) << "Cancel writes nothing";
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Cancel pressed in the wait window after the file was read: the restore is
+// abandoned, the sheet with the file's values never opens and the unit gets nothing.
+TEST_F(DeviceCommandsE2eTest, CancelInTheWaitWindowAbandonsARestore) {
+    InstallPleaseWaitWindow();
+    StartUnits({{"Source", {}}});
+    StartProgram();
+    const std::string file = testsupport::ScratchPath("Cancelled.cfg");
+    WritePrivateProfileString("SNMP", "1.3.6.1.2.1.1.6.0", "<4>Elsewhere", file.c_str());
+    Focus("Source");
+    const size_t before = SetCount(*farm->Mib(0));
+    bool clicked = false;
+    SetConfigPause([&](DWORD ms) {
+        pauses.push_back(ms);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Please Wait" && w->isVisible())
+                if (auto* cancel = w->findChild<QPushButton*>()) {
+                    uiinput::Click(cancel, cancel->rect().center());
+                    clicked = true;
+                }
+    });
+    ui->ExpectFileDialog(file);
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESTORE_CONFIG));
+    ui->Verify();  // no sheet was shown
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(pauses, std::vector<DWORD>{800});
+    EXPECT_EQ(SetCount(*farm->Mib(0)), before);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    app->ExitInstance();
+    app.reset();
+    SetPleaseWaitViewFactory({});
 }
 
 // The program's own factory opens the setup wizard and the multi-unit dialog;

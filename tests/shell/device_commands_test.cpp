@@ -75,6 +75,7 @@ struct FakeFactory : IDeviceCommandFactory {
     std::vector<std::string> log;
     int community = 1;
     int init = 0;
+    int restoreResult = 0;
     INT_PTR sheetResult = IDOK;
     std::string newAddress;
     INT_PTR ipDialog = IDOK;
@@ -98,7 +99,7 @@ struct FakeFactory : IDeviceCommandFactory {
         }
         int RestoreFromFile() override {
             f.log.push_back("RestoreFromFile");
-            return 0;
+            return f.restoreResult;
         }
         INT_PTR DoModal() override {
             f.log.push_back("Sheet");
@@ -398,6 +399,14 @@ TEST_F(DeviceCommandsTest, SaveAndRestoreRunTheDriverWithTheFile) {
                                                      "ConfigSheet Print Server Configuration - 127.0.0.5",
                                                      "Init 2 127.0.0.5 public/private nw0 port0 file",
                                                      "RestoreFromFile", "Sheet"}));
+    EXPECT_EQ(pauses, (std::vector<DWORD>{1500, 800}));
+
+    // Cancelled in the wait window: no pause, no sheet.
+    factory.log.clear();
+    factory.restoreResult = IConfigSheetRun::kRestoreCancelled;
+    ui.ExpectFileDialog(old);
+    commands->OnRestoreConfiguration();
+    EXPECT_EQ(factory.log.back(), "RestoreFromFile");
     EXPECT_EQ(pauses, (std::vector<DWORD>{1500, 800}));
 }
 

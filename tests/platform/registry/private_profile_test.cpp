@@ -63,6 +63,10 @@ protected:
         return std::string(buffer.data(), size ? size : 0);
     }
 
+    // The reads of kLegacy by the Windows rules, and its lists.
+    void ExpectWindowsReads();
+    void ExpectLists();
+
     std::string m_dir, m_file;
 };
 
@@ -85,8 +89,7 @@ const char* const kLegacy =
 
 }  // namespace
 
-TEST_F(PrivateProfileTest, ReadsWithWindowsRules) {
-    WriteBytes(m_file, kLegacy);
+void PrivateProfileTest::ExpectWindowsReads() {
     struct Case {
         const char* section;
         const char* key;
@@ -133,8 +136,7 @@ TEST_F(PrivateProfileTest, ReadsWithWindowsRules) {
     EXPECT_EQ(700u, GetPrivateProfileInt("TIMEOUTS", "gettimeout", 0, m_file.c_str()));
 }
 
-TEST_F(PrivateProfileTest, ListsSectionsKeysAndLines) {
-    WriteBytes(m_file, kLegacy);
+void PrivateProfileTest::ExpectLists() {
     DWORD returned = 0;
     std::string sections = Get(nullptr, nullptr, "ignored", 64, &returned);
     EXPECT_EQ(std::string("General\0timeouts\0\0", 18), sections.substr(0, 18));
@@ -161,6 +163,42 @@ TEST_F(PrivateProfileTest, ListsSectionsKeysAndLines) {
               ReadPrivateProfileSection("General", m_file.c_str()));
     char names[32];
     EXPECT_EQ(17u, GetPrivateProfileSectionNames(names, sizeof names, m_file.c_str()));
+}
+
+TEST_F(PrivateProfileTest, ReadsWithWindowsRules) {
+    WriteBytes(m_file, kLegacy);
+    ExpectWindowsReads();
+}
+
+TEST_F(PrivateProfileTest, ListsSectionsKeysAndLines) {
+    WriteBytes(m_file, kLegacy);
+    ExpectLists();
+}
+
+// Within a snapshot every read gives what the plain reads give, from one
+// reading of the file; a change made behind the program's back is not seen,
+// one made through the calls is.
+TEST_F(PrivateProfileTest, ASnapshotReadsTheFileOnceWithTheSameResults) {
+    WriteBytes(m_file, kLegacy);
+    {
+        const unsigned before = IniFileReadsForTest();
+        CPrivateProfileSnapshot snapshot(m_file.c_str());
+        ExpectWindowsReads();
+        ExpectLists();
+        EXPECT_EQ(IniFileReadsForTest() - before, 1u);
+
+        WriteBytes(m_file, "[General]\r\nCurrentView=Other\r\n");
+        EXPECT_EQ(ReadPrivateProfileString("General", "CurrentView", "", m_file.c_str()), "Lab View");
+        ASSERT_TRUE(WritePrivateProfileString("General", "Added", "yes", m_file.c_str()));
+        EXPECT_EQ(ReadPrivateProfileString("General", "Added", "", m_file.c_str()), "yes");
+        EXPECT_EQ(ReadPrivateProfileString("General", "CurrentView", "", m_file.c_str()), "Other");
+        // Another file is read as always.
+        const std::string other = m_dir + "/other.ini";
+        WriteBytes(other, "[A]\r\nB=c\r\n");
+        EXPECT_EQ(ReadPrivateProfileString("a", "b", "", other.c_str()), "c");
+    }
+    WriteBytes(m_file, "[General]\r\nCurrentView=Third\r\n");
+    EXPECT_EQ(ReadPrivateProfileString("General", "CurrentView", "", m_file.c_str()), "Third");
 }
 
 TEST_F(PrivateProfileTest, MissingFileReadsAsEmpty) {

@@ -29,9 +29,9 @@
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: psim [--units N] [--first 127.0.0.2] [--port 4201] [--format 1|2|3]\n"
+void Usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: psim [--help] [--units N] [--first 127.0.0.2] [--port 4201] [--format 1|2|3]\n"
                  "            [--ports 1..6] [--tag QKP] [--seconds S] [--unconfigured N]\n"
                  "            [--mib PROFILE|none] [--snmp-port 161]\n"
                  "            [--serial DIR] [--ipx-hub 127.x.y.z:PORT [--start-hub] [--bindery DIR]]\n"
@@ -43,10 +43,15 @@ void Usage() {
                  "--mib gives every unit that device MIB (default full);\n"
                  "--serial puts the first nine units on virtual serial lines in DIR;\n"
                  "--ipx-hub registers every unit on that IPX hub (--start-hub: psim runs it);\n"
-                 "--bindery seeds a NetWare world in DIR (file server FS1) listing the units.\n");
-    std::fprintf(stderr, "profiles:");
-    for (const std::string& name : sim::ProfileNames()) std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, " (and matrix-G-P-T-N)\n");
+                 "--bindery seeds a NetWare world in DIR (file server FS1) listing the units.\n"
+                 "Every unit answers SNMP with GET community \"public\" and\n"
+                 "SET community \"private\": type them when the program asks for them, or set\n"
+                 "them once under Tools > Options > Device Access (<Default>). A unit takes the\n"
+                 "communities written on the program's SNMP page when it is reset; psim starts\n"
+                 "every unit with these again.\n");
+    std::fprintf(to, "profiles:");
+    for (const std::string& name : sim::ProfileNames()) std::fprintf(to, " %s", name.c_str());
+    std::fprintf(to, " (and matrix-G-P-T-N)\n");
 }
 
 bool Number(const char* text, long low, long high, long& out) {
@@ -63,6 +68,10 @@ int main(int argc, char** argv) {
     bool startHub = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        }
         if (arg == "--start-hub") {
             startHub = true;
             continue;
@@ -84,7 +93,7 @@ int main(int argc, char** argv) {
         else if (arg == "--bindery") binderyDir = value ? value : "";
         else ok = false;
         if (!ok) {
-            Usage();
+            Usage(stderr);
             return 2;
         }
         ++i;
@@ -104,7 +113,7 @@ int main(int argc, char** argv) {
         deviceProfile = sim::FindProfile(mib);
         if (!deviceProfile) {
             std::fprintf(stderr, "psim: no device MIB profile named %s\n", mib.c_str());
-            Usage();
+            Usage(stderr);
             return 2;
         }
     }

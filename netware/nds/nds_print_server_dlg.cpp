@@ -5,6 +5,7 @@
 
 #include "config/dialogs/change_password_dlg.h"
 #include "netware/nds/create_nds_object_dlg.h"
+#include "netware/nds/nds_common.h"
 #include "netware/nds/select_nds_object_dlg.h"
 #include "platform/ui/windows/dialog_layout.h"
 #include "res/command_ids.h"
@@ -62,8 +63,11 @@ void CNdsPrintServerDlg::ShowModel() {
         int sel = -1;
         for (size_t i = 0; i < items.size(); ++i) {
             combo->AddString(items[i]);
-            if (items[i] == chosen) sel = static_cast<int>(i);
+            if (items[i] == chosen || (IsNotConfigured(chosen) && items[i] == NotConfiguredText()))
+                sel = static_cast<int>(i);
         }
+        // Cleared: the list has no entry for an unconfigured value, so it gets one.
+        if (sel < 0 && IsNotConfigured(chosen)) sel = combo->InsertString(0, NotConfiguredText());
         combo->SetCurSel(sel);
     };
     fill(M::IDC_TREE, m_model.m_trees, m_model.m_strTree);

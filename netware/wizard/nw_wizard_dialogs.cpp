@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "netware/pages/netware_name_edit.h"
 #include "netware/wizard/nw_wizard_images.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/tree_ctrl.h"
@@ -44,7 +45,11 @@ void CAddQueueDlg::BuildTemplate() {
     SetWindowText("Add New Queue");
     CDialogRows rows(*this);
     rows.AddText(CAddQueueModel::IDC_PROMPT, "");
-    rows.AddEdit(CAddQueueModel::IDC_QUEUE, "&New Queue Name:", CAddQueueModel::kMaxQueue);
+    // A bindery queue name, typed through the same filter as Create Queue's.
+    auto edit = std::make_unique<CNetWareNameEdit>();
+    CNetWareNameEdit* queue = edit.get();
+    rows.AddRow(std::move(edit), CAddQueueModel::IDC_QUEUE, "&New Queue Name:", new QLineEdit);
+    queue->LimitText(CAddQueueModel::kMaxQueue);
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
 }
 
@@ -118,8 +123,12 @@ void CAddPrintServerDlg::BuildTemplate() {
     rows.AddText(AP::IDC_INTRO,
                  "Just select a Volume for the new queue.  All other necessary objects will be "
                  "created for you automatically. ");
-    rows.AddEdit(AP::IDC_PRINTER, "&Printer Name:", AP::kMaxPrinter);
-    rows.AddEdit(AP::IDC_SUFFIX, "");
+    // The name's suffix (context and tree) reads on beside the printer name.
+    std::vector<CDialogRows::Cell> name;
+    name.push_back({AP::IDC_PRINTER, new QLineEdit, nullptr});
+    name.push_back({AP::IDC_SUFFIX, new QLineEdit, nullptr});
+    rows.AddRowAcross("&Printer Name:", std::move(name));
+    GetEdit(AP::IDC_PRINTER)->LimitText(AP::kMaxPrinter);
     rows.AddEdit(AP::IDC_QUEUE, "&Queue Name:");
     AddBrowseRow(*this, rows, AP::IDC_VOLUME, "Queue &Volume:", AP::IDC_BROWSE_VOLUME);
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});

@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
+#include "access/discovery/print_server.h"
 #include "access/discovery/search_list.h"
 #include "platform/core/message_queue.h"
 #include "platform/ui/controls/combo_box_ex.h"
@@ -55,7 +58,11 @@ BOOL CViewPageBase::OnSetActive() {
 }
 
 void CViewPageBase::OnHelp() {
-    if (UINT context = Model().HelpContext(GetTemplateId())) AfxWinHelp(context);
+    // A page without a topic of its own (Welcome) opens the contents.
+    if (UINT context = Model().HelpContext(GetTemplateId()))
+        AfxWinHelp(context);
+    else
+        AfxWinHelp(0, HELP_CONTENTS);
 }
 
 // --- Welcome --------------------------------------------------------------------
@@ -300,6 +307,19 @@ void CViewColumns::BuildTemplate() {
     lists.left.AddListAbove(3720, "Print &Server", 50);
     lists.left.AddListAbove(3724, "&Printer*", 40);
     lists.right.AddListWithButtons(3721, "&Displayed", 94, {{3774, "Up"}, {3775, "Down"}});
+    // Each list shows any column's name whole (the sort column's in bold),
+    // with or without the scroll bar: every page keeps this width.
+    for (int id : {3720, 3724, 3721}) {
+        auto* list = qobject_cast<QListWidget*>(GetDlgItem(id)->GetWidget());
+        QFont bold = list->font();
+        bold.setBold(true);
+        int widest = 0;
+        for (int col = 0; col < kColumnCount; ++col)
+            widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(
+                                          QString::fromStdString(CSearchList::GetColumnName(col))));
+        const int scroll = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(widest + 8 + 2 * list->frameWidth() + scroll);
+    }
     for (auto [id, bitmap] : {std::pair{3722, 3747u}, {3723, 3748u}, {3774, 3749u}, {3775, 3750u}})
         qobject_cast<QPushButton*>(GetDlgItem(id)->GetWidget())->setIcon(ButtonImage(bitmap));
     rows.AddCombo(3729, "&Sort By:");

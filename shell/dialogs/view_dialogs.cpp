@@ -208,6 +208,10 @@ void CSpecifyDeviceDlg::BuildTemplate() {
     rows.AddText(3758, "Enter File Path:");
     rows.AddEdit(3737, "");
     auto* browse = new QPushButton("...");
+    // Its place is kept while it is hidden: the dialog keeps one size for every kind.
+    QSizePolicy policy = browse->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    browse->setSizePolicy(policy);
     AddControl(3808, browse);
     rows.AddRow(-1, "", browse);
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});

@@ -181,6 +181,7 @@ void CMainFrame::RegisterCommands() {
                 return;
             }
             ui->Enable(u.enabled);
+            if (u.text) ui->SetText(u.text);
             if (!IsCheckedCommand(id)) return;
             if (u.radio)
                 ui->SetRadio(u.checked);
@@ -301,6 +302,10 @@ void CMainFrame::OnComboActivated(int index) {
     if (m_nFillingCombo || index < 0) return;
     auto* node = static_cast<CViewNode*>(m_pCombo->itemData(index).value<void*>());
     if (!node) {
+        // The combo names the current view again: a new view, once made,
+        // is selected in it; a cancelled wizard leaves the view as it was.
+        if (m_pManager)
+            m_pCombo->setCurrentText(QString::fromStdString(m_pManager->GetCurrentViewName()));
         PostMessage(GetSafeHwnd(), WM_COMMAND, ID_VIEW_CREATE_NEW);
         return;
     }

@@ -33,8 +33,12 @@ CommandUpdate Checked(BOOL on, BOOL radio = FALSE) {
 CommandUpdate GetCommandUpdate(UINT id, const FrameState& s) {
     if (std::find(std::begin(kDeviceCommands), std::end(kDeviceCommands), id) !=
         std::end(kDeviceCommands)) {
-        if (!s.listHasFocus) return Enabled(FALSE);
-        return Enabled(s.multiSelect ? id == ID_DEVICE_RESET : s.rowFocused);
+        CommandUpdate u =
+            Enabled(s.listHasFocus && (s.multiSelect ? id == ID_DEVICE_RESET : s.rowFocused));
+        // Reset acts on every checked device in multi-select mode, and says so.
+        if (id == ID_DEVICE_RESET)
+            u.text = s.multiSelect ? "&Reset Selected Devices" : "&Reset\tAlt+R";
+        return u;
     }
     switch (id) {
         case ID_DEVICE_MULTI_CONFIG:

@@ -28,6 +28,7 @@ struct CommandUpdate {
     BOOL enabled = TRUE;
     BOOL checked = FALSE;
     BOOL radio = FALSE;  // the check is a radio mark
+    const char* text = nullptr;  // the menu text the rule sets; null keeps the table's
 };
 
 CommandUpdate GetCommandUpdate(UINT id, const FrameState& state);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "access/session/snmp_session.h"
 #include "config/dialogs/enter_ip_address_dlg.h"
 #include "config/dialogs/reset_dlg.h"
@@ -16,6 +18,7 @@
 #include "config/sheet/config_sheet_factories.h"
 #include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/testing/user_input.h"
 #include "tests/access/mib_sim_fixture.h"
 
 namespace {
@@ -90,11 +93,18 @@ TEST_F(ConfigPagesLayoutWalk, ResetAndIpAddressDialogs) {
 
     CSetupUnlistedIpDlg unlisted(&wait);
     ui.ExpectDialog(CSetupUnlistedIpModel::IDD, [](CDialog& d) {
+        // The first step shows neither the send-to address nor its label.
         layoutwalk::ExpectCleanLayout(d, "Setup Unlisted IP, first step");
-        d.GetEdit(CSetupUnlistedIpModel::IDC_SERIAL_NUMBER)->SetWindowText("1");
-        d.GetEdit(CSetupUnlistedIpModel::IDC_IP_ADDRESS)->SetWindowText("10.1.2.3");
-        d.GetButton(CSetupUnlistedIpModel::IDC_NEXT)->Click();
+        const QRect first = d.GetWidget()->geometry();
+        QTest::keyClicks(d.GetEdit(CSetupUnlistedIpModel::IDC_SERIAL_NUMBER)->GetWidget(), "1");
+        QTest::keyClicks(d.GetEdit(CSetupUnlistedIpModel::IDC_IP_ADDRESS)->GetWidget(), "10.1.2.3");
+        uiinput::ClickButton(*d.GetButton(CSetupUnlistedIpModel::IDC_NEXT));
+        // The second step grows downwards around the first one's centre.
         layoutwalk::ExpectCleanLayout(d, "Setup Unlisted IP, second step");
+        const QRect second = d.GetWidget()->geometry();
+        EXPECT_EQ(second.width(), first.width());
+        EXPECT_GT(second.height(), first.height());
+        EXPECT_EQ(d.GetDlgItemText(CSetupUnlistedIpModel::IDC_SEND_TO), "10.1.2.255");
         d.EndDialog(IDCANCEL);
     });
     unlisted.DoModal();

@@ -227,6 +227,26 @@ TEST_F(NdsSheetTest, ObjectDialogsWithoutAContextCloseThemselves) {
     }
 }
 
+// Clear unconfigures the print-server object: name, tree and server all
+// read "(not configured)", none is left blank.
+TEST_F(NdsSheetTest, ClearShowsEveryFieldNotConfigured) {
+    Seed();
+    CNetWareConfig config;
+    ui.ExpectDialog(CNdsPrintServerModel::IDD, [](CDialog& d) {
+        d.ShowWindow(SW_SHOW);
+        uiinput::ClickButton(*d.GetButton(CNdsPrintServerModel::IDC_CLEAR));
+        for (int id : {CNdsPrintServerModel::IDC_NAME, CNdsPrintServerModel::IDC_TREE,
+                       CNdsPrintServerModel::IDC_SERVER}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(d.GetDlgItemText(id), "(not configured)");
+        }
+        d.EndDialog(IDCANCEL);
+    });
+    CNdsPrintServerDlg server(&config);
+    server.DoModal();
+    ui.Verify();
+}
+
 TEST_F(NdsSheetTest, ABinderyOnlyWorkstationOpensTheSheetInStateTwo) {
     m_builder = std::make_unique<netsim::NetSimBuilder>(m_root);
     World().server("FS1").queue("Q1").attach("FS1", "SUPERVISOR");

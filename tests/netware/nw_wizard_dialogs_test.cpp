@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "netware/nds/nds_name_parts.h"
 #include "netware/netware_config.h"
+#include "netware/pages/create_queue_dlg.h"
 #include "netware/wizard/nw_wizard_common.h"
 #include "netware/wizard/nw_wizard_dialogs.h"
 #include "netware/wizard/nw_wizard_tree.h"
@@ -268,6 +271,53 @@ TEST_F(WizardDialogsTest, AddQueueClosesWithCancelOnFailure) {
         if (s.name == "FS1")
             for (const auto& o : s.objects) made |= o.name == "NEWQ";
     EXPECT_TRUE(made);
+}
+
+// The wizard's Add New Queue and the sheet's Create Queue both take a
+// bindery queue name: the same keys typed give the same name, and the
+// bindery makes the queue of that name.
+TEST_F(WizardDialogsTest, BothQueueDialogsFilterTypedNamesAlike) {
+    SetUpWorld();
+    nwtest::SeedNetWareWorld(World());
+    Open();
+    struct Row {
+        UINT dialog;
+        int edit;
+        const char* typed;
+        const char* name;
+    } rows[] = {
+        {CAddQueueDlg::IDD, CAddQueueModel::IDC_QUEUE, " A*1", "_A1"},
+        {CCreateQueueModel::IDD, CCreateQueueModel::IDC_QUEUE_NAME, " B*1", "_B1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const size_t beeps = ui.Beeps().size();
+        ui.ExpectDialog(row.dialog, [&](CDialog& d) {
+            d.ShowWindow(SW_SHOW);
+            QWidget* edit = d.GetDlgItem(row.edit)->GetWidget();
+            edit->setFocus();
+            QTest::keyClicks(edit, row.typed);
+            EXPECT_EQ(d.GetDlgItemText(row.edit), row.name);
+            d.GetButton(row.dialog == CAddQueueDlg::IDD ? IDOK : IDCANCEL)->Click();
+        });
+        if (row.dialog == CAddQueueDlg::IDD) {
+            CAddQueueDlg add;
+            add.SetServer(7, "FS1");
+            EXPECT_EQ(add.DoModal(), IDOK);
+            EXPECT_EQ(add.GetQueueName(), row.name);
+            // The bindery takes the name the filter let through.
+            bool made = false;
+            for (const auto& server : Stored().servers)
+                if (server.name == "FS1")
+                    for (const auto& o : server.objects) made |= o.name == row.name;
+            EXPECT_TRUE(made);
+        } else {
+            CCreateQueueDlg create(&config, false);
+            create.DoModal();
+        }
+        ui.Verify();
+        EXPECT_EQ(ui.Beeps().size(), beeps + 1);  // for the '*'
+    }
 }
 
 TEST_F(WizardDialogsTest, EditPrintServerNameJoinsTheParts) {

@@ -26,7 +26,20 @@ TEST(NwWizardLayoutWalk, PageAndDialogs) {
     CAddQueueDlg queue;
     walk(queue, CAddQueueDlg::IDD, "Add New Queue");
     CAddPrintServerDlg server;
-    walk(server, CAddPrintServerDlg::IDD, "Add New Print Server");
+    ui.ExpectDialog(CAddPrintServerDlg::IDD, [&](CDialog& d) {
+        layoutwalk::ExpectCleanLayout(d, "Add New Print Server");
+        // The name's suffix reads on beside the printer name, on its row.
+        QWidget* window = d.GetWidget();
+        const QWidget* name = d.GetDlgItem(CAddPrintServerModel::IDC_PRINTER)->GetWidget();
+        const QWidget* suffix = d.GetDlgItem(CAddPrintServerModel::IDC_SUFFIX)->GetWidget();
+        const QRect n(name->mapTo(window, QPoint()), name->size());
+        const QRect x(suffix->mapTo(window, QPoint()), suffix->size());
+        EXPECT_GT(x.left(), n.right());
+        EXPECT_EQ(x.top(), n.top());
+        d.EndDialog(IDCANCEL);
+    });
+    server.DoModal();
+    ui.Verify();
     CEditPrintServerNameDlg edit;
     edit.Init(&parts, true, &config);
     walk(edit, CEditPrintServerNameDlg::IDD, "Edit Print Server Name");

@@ -343,6 +343,37 @@ TEST_F(CustomizeSheetTest, HelpButtonsOpenTheInstalledPageOfTheirWindow) {
     }
 }
 
+// Help from the first-run Welcome page opens the contents; when no viewer
+// takes the page, a box names its file so the user can open it by hand.
+TEST_F(CustomizeSheetTest, WelcomeHelpOpensTheContentsOrNamesItsFile) {
+    const std::string contents = std::string(CORVANE_HELP_DIR) + "/index.html";
+    AfxSetHelpFilePath(contents);
+    ui.PassHelp(true);
+    struct Row {
+        bool opens;
+    } rows[] = {{true}, {false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.opens);
+        ui.SetLaunchResult(row.opens);
+        const size_t before = ui.Launches().size();
+        ui.ExpectDialog(3700, [&](CDialog& d) {
+            ASSERT_EQ(PageId(d), 3748u);  // Welcome
+            if (!row.opens) ui.ExpectBoxText("Help could not be opened. Open its page by hand:\n\n" + contents, IDOK);
+            uiinput::ClickButton(*(d.GetButton(IDHELP) ? d.GetButton(IDHELP) : d.GetButton(ID_HELP)));
+            d.GetButton(IDCANCEL)->Click();
+        });
+        RunCustomizeViewSheet(host, kModeFirstRunWizard, nullptr);
+        ui.Verify();
+        const auto launches = ui.Launches();
+        ASSERT_EQ(launches.size(), before + 1);
+        EXPECT_EQ(launches.back().kind, CScriptedUiHooks::Launch::Document);
+        EXPECT_EQ(launches.back().args, std::vector<std::string>{contents});
+        EXPECT_TRUE(launches.back().waitCursor);
+    }
+    ui.PassHelp(false);
+    AfxSetHelpFilePath("");
+}
+
 // Each error box is titled by the category its message is reported under.
 TEST_F(CustomizeSheetTest, ErrorBoxesCarryTheirCategorysTitle) {
     CViewNode* lab = manager.AddNode(

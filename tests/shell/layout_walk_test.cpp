@@ -100,6 +100,31 @@ TEST_F(ShellLayoutWalk, FirstRunWizardPages) {
     ui.Verify();
 }
 
+// The New View wizard from the menu has no Welcome page: it is as wide as
+// its Columns page's lists need, with every column in them.
+TEST_F(ShellLayoutWalk, NewViewWizardFromTheMenu) {
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        Page(d).SetDlgItemText(3791, "Lab");
+        ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));
+        Page(d).GetButton(3736)->Click();  // Filters: the local search only
+        ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));
+        CDialog& columns = Page(d);
+        ASSERT_EQ(columns.GetTemplateId(), 3703u);
+        layoutwalk::ExpectCleanLayout(d, "New View, Columns");
+        // Every available column moved to the displayed list.
+        CListBox* available = columns.GetListBox(3720);
+        for (int i = 0; i < 40 && available->GetCount() > 0; ++i) {
+            available->SetCurSel(0);
+            columns.SendCommand(3720, LBN_SELCHANGE);
+            columns.GetButton(3722)->Click();
+        }
+        layoutwalk::ExpectCleanLayout(d, "New View, Columns, every column shown");
+        d.GetButton(IDCANCEL)->Click();
+    });
+    RunCustomizeViewSheet(host, kModeNewViewWizard, nullptr);
+    ui.Verify();
+}
+
 TEST_F(ShellLayoutWalk, ViewDialogs) {
     Key("Lab", VIEW_TYPE_IP, 16);
     Current("Lab");

@@ -18,20 +18,27 @@
 #include <QTest>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <set>
 #include <thread>
 
 #include "access/env/error_report.h"
 #include "access/ui/error_box_hook.h"
 #include "access/env/please_wait_dlg.h"
+#include "platform/ui/bars/command_manager.h"
 #include "platform/ui/bars/lockable_status_bar.h"
+#include "platform/ui/bars/menu_bar.h"
+#include "platform/ui/bars/tool_bar.h"
 #include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
+#include "shell/frame/frame_tables.h"
 #include "shell/frame/instance_probe.h"
 #include "shell/frame/left_view.h"
 #include "shell/frame/shell_messages.h"
@@ -781,6 +788,193 @@ TEST_F(FrameTest, TheListHasTheFocusWhenTheWindowStarts) {
     QTest::keyClick(focus, Qt::Key_Down);
     Pump();
     EXPECT_EQ(Frame().GetViewCombo()->currentText(), view);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of every menu and context menu, and the tool tips of every
+// tool button, as the program's tables of commands give them.
+TEST_F(FrameTest, MenuTextsAndToolTipsAreTheCommandsOwn) {
+    SeedViews();
+    ASSERT_TRUE(Start({"/ns"}));
+    struct Row {
+        UINT menu;          // 128 the menu bar, else a context menu
+        const char* popup;  // the menu bar's pop-up or the context menu's submenu, or null
+        UINT id;
+        const char* text;
+    } rows[] = {
+        {kMenuMain, "&File", ID_FILE_SAVE_LIST, "Save &List to File..."},
+        {kMenuMain, "&File", ID_FILE_SAVE_IP_ADDRESSES, "Save IP &Addresses..."},
+        {kMenuMain, "&View", ID_VIEW_REFRESH_LIST, "&Refresh List\tF5"},
+        {kMenuMain, "&View", ID_STOP, "St&op\tEsc"},
+        {kMenuMain, "&View", ID_VIEW_CREATE_NEW, "&Create New View"},
+        {kMenuMain, "&View", ID_VIEW_MODIFY_CURRENT, "&Modify Current View"},
+        {kMenuMain, "&View", ID_VIEW_SELECT_DELETE, "&Select/Delete Views"},
+        {kMenuMain, "&View", ID_VIEW_SHOW_TREE, "Show View &Tree"},
+        {kMenuMain, "&View", ID_VIEW_BY_PRINTER, "View by &Printer"},
+        {kMenuMain, "&View", ID_VIEW_MULTI_SELECT, "M&ulti-Select Mode"},
+        {kMenuMain, "&View", ID_VIEW_SELECT_ALL, "Select &All"},
+        {kMenuMain, "&View", ID_VIEW_SELECT_NONE, "Select &None"},
+        {kMenuMain, "&View", ID_VIEW_TOOLS_BAR, "&Tools"},
+        {kMenuMain, "&View", ID_VIEW_VIEW_SELECT_BAR, "&View Select"},
+        {kMenuMain, "&Device", ID_DEVICE_CONFIGURATION, "&Configuration\tAlt+C"},
+        {kMenuMain, "&Device", ID_DEVICE_STATUS, "&Status\tAlt+S"},
+        {kMenuMain, "&Device", ID_DEVICE_WHATS_WRONG, "&What's Wrong\tAlt+W"},
+        {kMenuMain, "&Device", ID_DEVICE_PRINT_CONFIG_SHEET, "&Print Configuration Sheet"},
+        {kMenuMain, "&Device", ID_DEVICE_RESET, "&Reset\tAlt+R"},
+        {kMenuMain, "&Device", ID_DEVICE_CONFIG_WIZARD, "Configuration Wi&zard\tAlt+Z"},
+        {kMenuMain, "&Device", ID_DEVICE_MULTI_CONFIG, "&Multiple Configuration"},
+        {kMenuMain, "&Device", ID_DEVICE_SETUP_UNLISTED_IP, "Setup &Unlisted IP Print Server"},
+        {kMenuMain, "&Device", ID_DEVICE_SAVE_CONFIG, "S&ave Configuration"},
+        {kMenuMain, "&Device", ID_DEVICE_RESTORE_CONFIG, "R&estore Configuration"},
+        {kMenuMain, "&Device", ID_SEARCH, "&Search"},
+        {kMenuMain, "&Tools", ID_FILE_MAP_NETWORK_DRIVE, "&Map Network Drive"},
+        {kMenuMain, "&Tools", ID_NETWORK_INFORMATION, "&Network Information"},
+        {kMenuMain, "&Tools", ID_TOOLS_TELNET, "&Telnet Session"},
+        {kMenuMain, "&Tools", ID_TOOLS_HTTP, "&HTTP Session"},
+        {kMenuMain, "&Tools", ID_TOOLS_EMAIL_SUPPORT, "E-Mail Support"},
+        {kMenuMain, "&Tools", ID_TOOLS_ALERT_UTILITY, "Ping&watch 32"},
+        {kMenuMain, "&Tools", ID_OPTIONS, "&Options"},
+        {kMenuMain, "&Help", ID_HELP_CONTENTS, "&Contents\tF1"},
+        {kMenuMain, "&Help", ID_HELP_REGISTRATION, "Online Product &Registration"},
+        {kMenuMain, "&Help", ID_APP_ABOUT, "&About Corvane"},
+        {kMenuTree, nullptr, ID_TREE_OPEN, "&Open"},
+        {kMenuTree, nullptr, ID_TREE_OPEN_REFRESH, "Open and Re&fresh"},
+        {kMenuTree, nullptr, ID_TREE_OPEN_NEW_WINDOW, "Open in New &Window"},
+        {kMenuTree, nullptr, ID_TREE_MODIFY, "&Modify"},
+        {kMenuTree, nullptr, ID_TREE_RENAME, "&Rename"},
+        {kMenuTree, nullptr, ID_TREE_DELETE, "&Delete"},
+        {kMenuTree, "&New", ID_TREE_NEW_VIEW, "&View"},
+        {kMenuTree, "&New", ID_TREE_NEW_FOLDER, "&Folder"},
+        {kMenuMultiSelect, nullptr, ID_DEVICE_MULTI_CONFIG, "&Configure Selected Devices"},
+        {kMenuMultiSelect, nullptr, ID_VIEW_SELECT_ALL, "Select &All"},
+        {kMenuMultiSelect, nullptr, ID_VIEW_SELECT_NONE, "Select &None"},
+        {kMenuMultiSelect, nullptr, ID_DEVICE_RESET, "&Reset Selected Devices"},
+        {kMenuMultiSelect, nullptr, ID_VIEW_MULTI_SELECT, "Return to &Standard Mode"},
+        {kMenuDevice, nullptr, ID_DEVICE_CONFIGURATION, "&Configuration\tAlt+C"},
+        {kMenuDevice, nullptr, ID_DEVICE_STATUS, "&Status\tAlt+S"},
+        {kMenuDevice, nullptr, ID_DEVICE_WHATS_WRONG, "&What's Wrong\tAlt+W"},
+        {kMenuDevice, nullptr, ID_DEVICE_PRINT_CONFIG_SHEET, "&Print Configuration Sheet"},
+        {kMenuDevice, nullptr, ID_DEVICE_RESET, "&Reset"},
+        {kMenuDevice, nullptr, ID_DEVICE_CONFIG_WIZARD, "Configuration Wi&zard\tAlt+Z"},
+        {kMenuDevice, nullptr, ID_DEVICE_SAVE_CONFIG, "S&ave Configuration"},
+        {kMenuDevice, nullptr, ID_DEVICE_RESTORE_CONFIG, "R&estore Configuration"},
+    };
+    // The menus as the user opens them: the menu bar's pop-ups and the
+    // context menus as the list and the tree build them.
+    std::map<std::string, QMenu*> popups;
+    CMenuBar& bar = Frame().GetMenuBar();
+    for (int i = 0; QMenu* popup = bar.GetPopup(i); ++i) popups[popup->title().toStdString()] = popup;
+    std::map<UINT, std::unique_ptr<QMenu>> context;
+    for (UINT menu : {kMenuTree, kMenuMultiSelect, kMenuDevice})
+        context[menu].reset(BuildMenu(menu, Frame().GetSafeHwnd(), nullptr));
+    auto find = [](QMenu* menu, UINT id) -> QAction* {
+        if (!menu) return nullptr;
+        for (QAction* a : menu->actions())
+            if (CommandIdOf(a) == id || (!CommandIdOf(a) && a->data().toUInt() == id)) return a;
+        return nullptr;
+    };
+    auto submenu = [](QMenu* menu, const char* title) -> QMenu* {
+        for (QAction* a : menu->actions())
+            if (a->menu() && a->menu()->title() == QString::fromUtf8(title)) return a->menu();
+        return nullptr;
+    };
+    std::map<UINT, std::string> tips;  // the menu bar's text without its & and key
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.menu) + " " + row.text);
+        QMenu* menu = row.menu == kMenuMain ? popups[row.popup] : context[row.menu].get();
+        if (row.menu != kMenuMain && row.popup) menu = submenu(menu, row.popup);
+        if (menu) menu->popup(QPoint());  // its rules run as it opens
+        QAction* action = find(menu, row.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text().toStdString(), row.text);
+        if (menu) menu->hide();
+        if (row.menu == kMenuMain) {
+            std::string tip = std::string(row.text).substr(0, std::string(row.text).find('\t'));
+            tip.erase(std::remove(tip.begin(), tip.end(), '&'), tip.end());
+            tips[row.id] = tip;
+        }
+    }
+    tips[ID_APP_EXIT] = "Exit";
+    for (UINT barId : {129u, 154u}) {
+        CToolBar& toolBar = *Frame().GetToolBar(barId);
+        for (UINT id : ToolBarTable(barId)) {
+            if (!id || id == ID_VIEW_COMBO_PLACE || !tips.count(id)) continue;
+            SCOPED_TRACE(tips[id]);
+            ASSERT_NE(toolBar.GetButton(id), nullptr);
+            EXPECT_EQ(toolBar.GetButton(id)->toolTip().toStdString(), tips[id]);
+        }
+    }
+
+    // In multi-select mode the menu bar's Reset acts on every checked device.
+    Command(ID_VIEW_MULTI_SELECT);
+    QMenu* device = popups["&Device"];
+    device->popup(QPoint());
+    EXPECT_EQ(find(device, ID_DEVICE_RESET)->text().toStdString(), "&Reset Selected Devices");
+    device->hide();
+    Command(ID_VIEW_MULTI_SELECT);
+    device->popup(QPoint());
+    EXPECT_EQ(find(device, ID_DEVICE_RESET)->text().toStdString(), "&Reset\tAlt+R");
+    device->hide();
+}
+
+// Alt+R resets as the menu says: typed with a row of the list focused, it
+// runs Reset (in multi-select mode with nothing checked it says so).
+TEST_F(FrameTest, AltRResets) {
+    SeedViews();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    CZedra32View& list = *Frame().GetListView();
+    ASSERT_GT(list.GetItemCount(), 0);
+    Command(ID_VIEW_MULTI_SELECT);
+    uiinput::ClickItem(list, 0);
+    ASSERT_TRUE(list.GetWidget()->hasFocus() || list.GetWidget()->isAncestorOf(QApplication::focusWidget()));
+    ui->ExpectBox(5038, IDOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    Pump();
+    ui->Verify();
+}
+
+}  // namespace
+
+namespace {
+
+// "<<Create New View>>" chosen in the view combo opens the wizard; when the
+// wizard is cancelled the combo names the current view again.
+TEST_F(FrameTest, CancelledNewViewLeavesTheComboOnTheCurrentView) {
+    SeedViews();
+    ASSERT_TRUE(Start({"/ns"}));
+    QComboBox* combo = Frame().GetViewCombo();
+    ASSERT_EQ(combo->currentText().toStdString(), "Lab");
+    ui->ExpectDialog(3700, [](CDialog& d) { d.GetButton(IDCANCEL)->Click(); });
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_End);  // the last item: <<Create New View>>
+    Pump();
+    ui->Verify();
+    EXPECT_EQ(combo->currentText().toStdString(), "Lab");
+}
+
+}  // namespace
+
+namespace {
+
+// A tool button's prompt shows while the mouse is on it; off it, the status
+// bar says "Ready" again.
+TEST_F(FrameTest, StatusBarIsReadyAgainOnceTheMouseLeavesAToolButton) {
+    SeedViews();
+    ASSERT_TRUE(Start({"/ns"}));
+    QWidget* window = Frame().GetWidget()->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QWidget* button = Frame().GetToolBar(129)->GetButton(ID_DEVICE_WHATS_WRONG);
+    QWidget* list = Frame().GetListView()->GetWidget();
+    QTest::mouseMove(list, list->rect().center());
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_EQ(Frame().GetStatusBar()->GetShownText(0), "What's Wrong");
+    QTest::mouseMove(list, list->rect().center());
+    EXPECT_EQ(Frame().GetStatusBar()->GetShownText(0), "Ready");
 }
 
 }  // namespace

@@ -245,3 +245,44 @@ TEST(Psim, FarmsSideBySideDifferAndUnconfiguredUnitsReportTheFactoryAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A newcomer reads the communities in psim's help and types them: they are
+// the ones its units answer.
+TEST(Psim, HelpNamesTheCommunitiesItsUnitsAnswer) {
+    if (::access("/usr/bin/snmpget", X_OK) != 0) GTEST_SKIP() << "net-snmp's snmpget (package snmp) is not installed";
+    std::string help;
+    {
+        Psim psim({"--help"});
+        help = psim.ReadUntil("profiles:");
+    }
+    auto named = [&](const std::string& kind) {
+        const std::string lead = kind + " community \"";
+        const size_t at = help.find(lead);
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + lead.size();
+        return help.substr(from, help.find('"', from) - from);
+    };
+    const std::string get = named("GET"), set = named("SET");
+    ASSERT_FALSE(get.empty()) << help;
+    ASSERT_FALSE(set.empty()) << help;
+    EXPECT_NE(help.find("Tools > Options > Device Access"), std::string::npos) << help;
+
+    Psim psim({"--units", "1", "--first", LoopbackAddress(2), "--port",
+               std::to_string(testsupport::LoopbackPortBase() + 22), "--seconds", "30", "--mib", "level1"});
+    psim.ReadUntil("SNMP (device MIB");
+    const std::string name = "STRING: \"psim-" + std::to_string(UnitNumber(2)) + "\"";
+    const std::string read = RunTool("snmpget -v1 -c " + get + " -On -r 0 -t 1 " + LoopbackAddress(2) +
+                                     " 1.3.6.1.2.1.1.5.0");
+    EXPECT_NE(read.find(name), std::string::npos) << read;
+    const std::string write = RunTool("snmpset -v1 -c " + set + " -On -r 0 -t 1 " + LoopbackAddress(2) +
+                                      " 1.3.6.1.2.1.1.4.0 s newcomer");
+    EXPECT_NE(write.find("STRING: \"newcomer\""), std::string::npos) << write;
+    // The GET community alone may not write.
+    const std::string refused = RunTool("snmpset -v1 -c " + get + " -On -r 0 -t 1 " + LoopbackAddress(2) +
+                                        " 1.3.6.1.2.1.1.4.0 s other");
+    EXPECT_EQ(refused.find("STRING: \"other\""), std::string::npos) << refused;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QThread>
+#include <QWidget>
 #include <algorithm>
 #include <mutex>
 
@@ -303,6 +304,30 @@ void CCommandManager::AttachMenu(QMenu* pMenu) {
     QObject::connect(pMenu, &QMenu::aboutToHide, m_pContext.get(), [this] {
         if (m_sink) m_sink(m_idleMessage);
     });
+}
+
+namespace {
+
+class CLeaveToIdle : public QObject {
+public:
+    CLeaveToIdle(QObject* owner, std::function<void()> idle) : QObject(owner), m_idle(std::move(idle)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Leave) m_idle();
+        return false;
+    }
+
+private:
+    std::function<void()> m_idle;
+};
+
+}  // namespace
+
+void CCommandManager::ShowIdleMessageOnLeave(QWidget* w) {
+    if (!w) return;
+    // Owned by the manager's context: it goes with the manager, whichever lives longer.
+    w->installEventFilter(new CLeaveToIdle(m_pContext.get(), [this] {
+        if (m_sink) m_sink(m_idleMessage);
+    }));
 }
 
 void CCommandManager::ShowPrompt(UINT nID) {

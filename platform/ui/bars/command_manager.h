@@ -29,6 +29,7 @@ class QAction;
 class QMenu;
 class QObject;
 class QShortcut;
+class QWidget;
 
 struct AccelEntry {
     const char* key;  // QKeySequence text: "Alt+C", "Tab", "F1"
@@ -92,6 +93,9 @@ public:
     // Where prompts and the idle message go (the frame's status bar).
     void SetMessageSink(std::function<void(const std::string&)> sink) { m_sink = std::move(sink); }
     void SetIdleMessage(const std::string& text) { m_idleMessage = text; }
+    // The mouse leaving w (a tool button whose prompt is shown) brings the
+    // idle message back.
+    void ShowIdleMessageOnLeave(QWidget* w);
 
 private:
     struct Command {

@@ -44,6 +44,7 @@ BOOL CToolBar::LoadToolBar(const std::vector<UINT>& buttons, const CImageList* p
             }
             ++image;
             tb->addAction(b.action);
+            cmds.ShowIdleMessageOnLeave(tb->widgetForAction(b.action));
         }
         m_buttons.push_back(b);
     }

@@ -8,10 +8,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QDialog>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QWindow>
@@ -164,6 +168,23 @@ std::string AwayFromBuddy(const QLabel* l, const QWidget* window) {
     return "is away from its buddy " + std::string(buddy->metaObject()->className()) + " " + Rect(br);
 }
 
+// A list box whose items are wider than the list shows them.
+std::string NarrowList(const QWidget* w) {
+    auto* view = qobject_cast<const QListView*>(w);
+    if (!view || !view->model() || view->viewMode() != QListView::ListMode || view->isWrapping()) return {};
+    const QAbstractItemModel* m = view->model();
+    const int room = view->viewport()->width();
+    int widest = 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex index = m->index(r, 0);
+        int need = view->fontMetrics().horizontalAdvance(index.data().toString()) + 8;
+        if (!index.data(Qt::DecorationRole).isNull()) need += view->iconSize().width() + 4;
+        widest = std::max(widest, need);
+    }
+    if (widest <= room) return {};
+    return "shows its items in " + std::to_string(room) + " px, they need " + std::to_string(widest) + " px";
+}
+
 // A list of one column that the control could show whole, cut shorter.
 std::string NarrowColumn(const QWidget* w) {
     auto* view = qobject_cast<const QTreeView*>(w);
@@ -207,9 +228,25 @@ std::vector<std::string> Placement(QWidget* window, bool opening = true) {
         problems.push_back("the window " + Rect(frame) + " is outside the screen " + Rect(area));
         return problems;
     }
+    // A dialog keeps its size: one a user can resize gets a resize handle
+    // from the window manager along its bottom edge, and a size grip or a
+    // status strip is a bar no dialog has.
+    if (qobject_cast<QDialog*>(window) && window->minimumSize() != window->maximumSize())
+        problems.push_back("the window " + Rect(frame) + " can be resized: a strip runs along its bottom edge");
+    for (QWidget* strip : window->findChildren<QWidget*>())
+        if ((qobject_cast<QSizeGrip*>(strip) || qobject_cast<QStatusBar*>(strip)) && strip->isVisible())
+            problems.push_back("the window " + Rect(frame) + " carries a " + strip->metaObject()->className() +
+                               " at its bottom edge");
     // A window opens centred; one that grew later (a second step shown)
-    // keeps its place, as a dialog that resizes itself does.
-    if (!opening) return problems;
+    // grows around its centre and stays centred where it was.
+    if (!opening) {
+        const QPoint was = window->property("corvaneWalkedCentre").toPoint();
+        const QPoint off = frame.center() - was;
+        if (std::abs(off.x()) > 2 || std::abs(off.y()) > 2)
+            problems.push_back("the window " + Rect(frame) + " grew off its centre (" + std::to_string(was.x()) +
+                               "," + std::to_string(was.y()) + ")");
+        return problems;
+    }
     QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     const bool onParent = parent && parent->isVisible();
     const QPoint centre = onParent ? parent->frameGeometry().center() : area.center();
@@ -261,9 +298,15 @@ std::vector<std::string> Find(QWidget* window, const Names& names) {
         if (label) {
             const std::string away = AwayFromBuddy(label, window);
             if (!away.empty()) problems.push_back(what + " " + Rect(r) + " " + away);
+            // A label of a hidden control names nothing the user can reach.
+            if (label->buddy() && label->buddy()->window() == window && label->buddy()->isHidden() &&
+                !label->property("corvaneLabelOfRow").toBool())
+                problems.push_back(what + " " + Rect(r) + " names a hidden control");
         }
         const std::string narrow = NarrowColumn(w);
         if (!narrow.empty()) problems.push_back(what + " " + Rect(r) + " " + narrow);
+        const std::string narrowList = NarrowList(w);
+        if (!narrowList.empty()) problems.push_back(what + " " + Rect(r) + " " + narrowList);
     }
     for (size_t i = 0; i < controls.size(); ++i) {
         for (size_t j = i + 1; j < controls.size(); ++j) {
@@ -312,6 +355,7 @@ void Check(CDialog& dlg, CDialog* page, const std::string& name) {
     AddNames(dlg, names);
     if (page) AddNames(*page, names);
     for (const std::string& p : Placement(top, opening)) ADD_FAILURE() << name << ": " << p;
+    top->setProperty("corvaneWalkedCentre", top->frameGeometry().center());
     for (const std::string& p : Find(w, names)) ADD_FAILURE() << name << ": " << p;
 }
 

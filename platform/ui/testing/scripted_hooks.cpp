@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/wait_cursor.h"
 
 CScriptedUiHooks::CScriptedUiHooks() {
     m_previous = SetUiHooks(UiHooks{this, this, this, this, this, this, this});
@@ -136,8 +137,18 @@ std::optional<std::string> CScriptedUiHooks::RunFileDialog(const FileDialogReque
 }
 
 void CScriptedUiHooks::WinHelp(const std::string& helpFile, UINT command, DWORD_PTR data) {
+    bool pass = false;
+    {
+        std::lock_guard lock(m_mu);
+        m_help.push_back({helpFile, command, data});
+        pass = m_passHelp;
+    }
+    if (pass) DefaultHelpHook().WinHelp(helpFile, command, data);
+}
+
+void CScriptedUiHooks::PassHelp(bool on) {
     std::lock_guard lock(m_mu);
-    m_help.push_back({helpFile, command, data});
+    m_passHelp = on;
 }
 
 void CScriptedUiHooks::MessageBeep(UINT type) {
@@ -147,7 +158,7 @@ void CScriptedUiHooks::MessageBeep(UINT type) {
 
 bool CScriptedUiHooks::Launched(Launch::Kind kind, std::vector<std::string> args) {
     std::lock_guard lock(m_mu);
-    m_launches.push_back({kind, std::move(args)});
+    m_launches.push_back({kind, std::move(args), CWaitCursor::IsShown()});
     return m_launchResult;
 }
 

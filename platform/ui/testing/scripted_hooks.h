@@ -55,6 +55,7 @@ public:
     struct Launch {
         enum Kind { Url, Document, Program, Self } kind;
         std::vector<std::string> args;  // the URL or path alone for Url and Document
+        bool waitCursor = false;        // the wait cursor was shown while it ran
     };
     struct Help {
         std::string file;
@@ -73,6 +74,9 @@ public:
     // passWindowFinder the desktop's real finder answers instead.
     void SetRunningWindows(std::vector<std::pair<std::string, std::string>> windows);
     void PassWindowFinder(bool on);
+    // With passHelp a help request is recorded and then shown by the
+    // default help, which opens its page through these launch hooks.
+    void PassHelp(bool on);
     // Each RaiseWindow asked, as {title, class}, and the windows raised.
     std::vector<std::pair<std::string, std::string>> WindowQueries() const;
     std::vector<std::pair<std::string, std::string>> RaisedWindows() const;
@@ -112,5 +116,6 @@ private:
     bool m_launchResult = true;
     std::vector<std::pair<std::string, std::string>> m_windows, m_windowQueries, m_raised;
     bool m_passWindowFinder = false;
+    bool m_passHelp = false;
     UiHooks m_previous;
 };

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <cstdio>
@@ -44,6 +46,12 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();  // the dialog decides, by EndDialog or DestroyWindow
         Close();
+    }
+    void showEvent(QShowEvent* e) override {
+        // A dialog keeps the size it opens with, as a dialog frame does: the
+        // window manager then offers no resize handle along its bottom edge.
+        if (isWindow()) setFixedSize(size());
+        QDialog::showEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
         bool plain = e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier;
@@ -518,10 +526,24 @@ void CDialog::SetDefID(UINT nID) {
 }
 
 void CDialog::ResizeToContents() {
-    if (QWidget* w = GetWidget()) {
-        if (QLayout* l = w->layout()) l->activate();
-        w->adjustSize();
+    QWidget* w = GetWidget();
+    if (!w) return;
+    const QRect before = w->geometry();
+    const bool fixed = w->isWindow() && w->minimumSize() == w->maximumSize();
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (QLayout* l = w->layout()) l->activate();
+    w->adjustSize();
+    if (w->isWindow() && w->isVisible()) {
+        // A step that shows more grows the window around its centre, never narrower.
+        QSize size = w->size();
+        size.setWidth(std::max(size.width(), before.width()));
+        w->resize(size);
+        QRect now(QPoint(), size);
+        now.moveCenter(before.center());
+        w->move(now.topLeft() - (w->geometry().topLeft() - w->pos()));
     }
+    if (fixed) w->setFixedSize(w->size());
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {

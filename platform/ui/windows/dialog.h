@@ -75,7 +75,8 @@ public:
     BOOL EnableDlgItem(int nID, BOOL bEnable = TRUE);
     // The push button that Enter presses.
     void SetDefID(UINT nID);
-    // Fits the window to its visible controls (after some were shown or hidden).
+    // Fits the window to its visible controls (after some were shown or
+    // hidden): no narrower than it was, around the same centre.
     void ResizeToContents();
     BOOL ShowDlgItem(int nID, int nCmdShow);
     void GotoDlgCtrl(CWnd* pWndCtrl);

@@ -46,9 +46,36 @@ Qt::Alignment LabelAlignment(const QWidget* control) {
 }
 }  // namespace
 
-QLabel* CDialogRows::Label(const std::string& text, int nLabelID, QWidget* buddy) {
+namespace {
+
+// A label goes and comes with the control it names: a control that a step
+// of the dialog hides takes its label along.
+class CLabelFollower : public QObject {
+public:
+    explicit CLabelFollower(QLabel* label) : QObject(label), m_label(label) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::HideToParent)
+            m_label->hide();
+        else if (e->type() == QEvent::ShowToParent)
+            m_label->show();
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
+
+}  // namespace
+
+QLabel* CDialogRows::Label(const std::string& text, int nLabelID, QWidget* buddy, bool follow) {
     auto* label = new QLabel(ToQt(text), m_dlg.GetWidget());
-    if (buddy) label->setBuddy(buddy);
+    if (buddy) {
+        label->setBuddy(buddy);
+        if (follow)
+            buddy->installEventFilter(new CLabelFollower(label));
+        else
+            label->setProperty("corvaneLabelOfRow", true);  // its row holds more than the buddy
+    }
     m_dlg.AddControl(nLabelID, label);
     return label;
 }
@@ -236,7 +263,8 @@ void CDialogRows::AddRow(const std::string& label, Controls controls, int nLabel
         cell->addWidget(control);
         if (!first) first = control;
     }
-    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, first), m_row, 0, Qt::AlignTop);
+    // The alternatives show one at a time: the label stays whichever shows.
+    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, first, false), m_row, 0, Qt::AlignTop);
     ++m_row;
 }
 
@@ -254,7 +282,7 @@ void CDialogRows::AddRowAcross(const std::string& label, std::vector<Cell> cells
         if (!first) first = c.control;
     }
     cell->addStretch(1);
-    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, first), m_row, 0);
+    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, first, false), m_row, 0);
     ++m_row;
 }
 

@@ -100,7 +100,8 @@ public:
 
 private:
     CDialogRows(CDialog& dlg, QGridLayout* grid);
-    QLabel* Label(const std::string& text, int nLabelID, QWidget* buddy);
+    // With follow the label is hidden and shown with its buddy.
+    QLabel* Label(const std::string& text, int nLabelID, QWidget* buddy, bool follow = true);
     QPushButton* Button(int nID, const std::string& text);
     QBoxLayout* ButtonColumn(Buttons buttons);
     template <class Box>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "platform/launch/launch.h"
 #include "platform/ui/windows/file_dialog.h"
 #include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "platform/ui/windows/wnd.h"
 #include "res/command_ids.h"
 #include "res/help_page.h"
@@ -64,6 +66,19 @@ QMessageBox::StandardButton QtButton(int id) {
     }
 }
 
+}  // namespace
+
+// A message box sizes itself by its text alone: a short text would cut its title.
+void FitMessageBoxTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const int title = TitleBarWidth(&box);
+    if (grid && title > 0)
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
+}
+
+namespace {
+
 class CQtMessageBoxHook : public CMessageBoxHook {
 public:
     int ShowMessageBox(const MessageBoxRequest& r) override {
@@ -102,6 +117,7 @@ public:
                 escape = id;
             }
         }
+        FitMessageBoxTitle(box);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         if (clicked) {
@@ -167,7 +183,10 @@ public:
         std::fprintf(stderr, "help: \"%s\" command %u data %lu\n", helpFile.c_str(), command,
                      static_cast<unsigned long>(data));
         const std::string page = HelpTopicPath(helpFile, command, data);
-        if (!page.empty()) LaunchHook().OpenDocument(page);
+        if (page.empty() || LaunchHook().OpenDocument(page)) return;
+        // No viewer took the page: name its file, so the user can open it by hand.
+        AfxMessageBox("Help could not be opened. Open its page by hand:\n\n" + page,
+                      MB_OK | MB_ICONWARNING);
     }
 };
 
@@ -208,6 +227,36 @@ private:
         if (!ok) std::fprintf(stderr, "cannot start %s: %s\n", what.c_str(), error.c_str());
         return ok;
     }
+};
+
+// Every launch waits for the outside program's answer (an opener can take
+// seconds to fail) under the wait cursor, whichever hook answers.
+class CWaitingLaunchHook : public CLaunchHook {
+public:
+    explicit CWaitingLaunchHook(const std::atomic<CLaunchHook*>& slot) : m_slot(slot) {}
+    bool OpenUrl(const std::string& url) override {
+        CWaitCursor wait;
+        return Target().OpenUrl(url);
+    }
+    bool OpenDocument(const std::string& path) override {
+        CWaitCursor wait;
+        return Target().OpenDocument(path);
+    }
+    bool LaunchProgram(const std::vector<std::string>& argv) override {
+        CWaitCursor wait;
+        return Target().LaunchProgram(argv);
+    }
+    bool LaunchSelf(const std::vector<std::string>& args) override {
+        CWaitCursor wait;
+        return Target().LaunchSelf(args);
+    }
+
+private:
+    CLaunchHook& Target() const {
+        CLaunchHook* p = m_slot.load();
+        return p ? *p : DefaultLaunchHook();
+    }
+    const std::atomic<CLaunchHook*>& m_slot;
 };
 
 template <class T>
@@ -272,7 +321,8 @@ CBeepHook& BeepHook() {
     return Installed(g_beep, DefaultBeepHook());
 }
 CLaunchHook& LaunchHook() {
-    return Installed(g_launch, DefaultLaunchHook());
+    static CWaitingLaunchHook hook(g_launch);
+    return hook;
 }
 CWindowFinderHook& WindowFinderHook() {
     return Installed(g_windowFinder, DefaultWindowFinderHook());

@@ -126,6 +126,10 @@ CBeepHook& DefaultBeepHook();
 CLaunchHook& DefaultLaunchHook();
 CWindowFinderHook& DefaultWindowFinderHook();
 
+// Widens a message box (before it shows) so that its title is not cut.
+class QMessageBox;
+void FitMessageBoxTitle(QMessageBox& box);
+
 // True when a person can answer windows: a QApplication on a real display.
 bool IsInteractiveUi();
 

@@ -2,15 +2,21 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QThread>
+#include <atomic>
 
 namespace {
-int g_nWaitCursors = 0;
+std::atomic<int> g_nWaitCursors{0};
 }
 
 CWaitCursor::CWaitCursor() {
     ++g_nWaitCursors;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app && QThread::currentThread() == app->thread()) {
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        // The caller may block next without returning to the event loop:
+        // without a flush the hourglass would reach the screen only after.
+        QGuiApplication::sync();
         m_bOverride = true;
     }
 }

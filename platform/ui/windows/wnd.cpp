@@ -258,6 +258,13 @@ private:
 
 }  // namespace
 
+int TitleBarWidth(const QWidget* w) {
+    if (!w || w->windowTitle().isEmpty()) return 0;
+    QFont bold = w->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 100;
+}
+
 void PlaceCentred(QWidget* w, QWidget* over) {
     if (!w || !w->isWindow()) return;
     if (over) over = over->window();
@@ -271,11 +278,9 @@ void PlaceCentred(QWidget* w, QWidget* over) {
     QSize size = w->size();
     const QSize room = area.size() - frame;
     // Wide enough for its title beside the title bar's icon and buttons.
-    QFont bold = w->font();
-    bold.setBold(true);
-    const int title = QFontMetrics(bold).horizontalAdvance(w->windowTitle());
-    if (title > 0 && size.width() < title + 100 && w->maximumWidth() >= title + 100) {
-        w->resize(std::min(title + 100, room.width()), size.height());
+    const int title = TitleBarWidth(w);
+    if (title > 0 && size.width() < title && w->maximumWidth() >= title) {
+        w->resize(std::min(title, room.width()), size.height());
         size = w->size();
     }
     if (size.width() > room.width() || size.height() > room.height()) {

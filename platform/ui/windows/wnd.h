@@ -80,6 +80,9 @@ inline constexpr char kSteppedAside[] = "corvaneSteppedAside";
 // over is null or hidden) and keeps it inside the screen's available area,
 // smaller when it would not fit.
 void PlaceCentred(QWidget* w, QWidget* over);
+// The width a window needs to show its whole title: the title in the title
+// bar's bold face beside its icon and three buttons.
+int TitleBarWidth(const QWidget* w);
 
 // The application's main window (set by the program at start), or null.
 CWnd* AfxGetMainWnd();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,6 +14,8 @@
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/windows/file_dialog.h"
 #include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/wait_cursor.h"
+#include "platform/ui/windows/wnd.h"
 #include "res/string_ids.h"
 #include "tests/support/scratch.h"
 
@@ -190,6 +193,16 @@ TEST(Launch, ShellCallsGoThroughTheHookWithArgumentVectors) {
     EXPECT_EQ(launches[3].args, (std::vector<std::string>{"/new", "/v", "My View; rm -rf ~"}));
     EXPECT_EQ(launches[4].kind, L::Program);
     EXPECT_EQ(launches[4].args, (std::vector<std::string>{"telnet", "127.0.0.2"}));
+    // Every launch, also one asked of the hook directly, waits for the
+    // outside program's answer under the wait cursor.
+    LaunchHook().OpenDocument("/tmp/zdmltcfg.txt");
+    launches = ui.Launches();
+    ASSERT_EQ(launches.size(), 6u);
+    for (const L& l : launches) {
+        SCOPED_TRACE(l.args.front());
+        EXPECT_TRUE(l.waitCursor);
+    }
+    EXPECT_FALSE(CWaitCursor::IsShown());
 }
 
 TEST(Help, TheApplicationsHandlerComesFirst) {
@@ -244,8 +257,31 @@ TEST(Help, AContextOpensItsPageOrTheContents) {
         EXPECT_EQ(launches.back().kind, CScriptedUiHooks::Launch::Document);
         EXPECT_EQ(launches.back().args, std::vector<std::string>{c.opens});
     }
+    // No viewer takes the page: a box names its file.
+    ui.SetLaunchResult(false);
+    ui.ExpectBoxText("Help could not be opened. Open its page by hand:\n\n" + (dir / "context12.html").string(),
+                     IDOK);
+    DefaultHelpHook().WinHelp(contents, HELP_CONTEXT, 12);
+    ui.Verify();
     // A help file that is not there opens nothing.
     EXPECT_EQ(HelpTopicPath((dir / "missing.html").string(), HELP_CONTEXT, 12), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A message box with a short text would cut a long title: it is widened for it.
+TEST(MessageBox, IsWideEnoughForItsTitle) {
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Modify NDS Print Server Object"));
+    box.setText(QStringLiteral("NDS error = -601"));
+    box.addButton(QMessageBox::Ok);
+    box.adjustSize();
+    ASSERT_LT(box.width(), TitleBarWidth(&box));  // what the box does by itself
+    FitMessageBoxTitle(box);
+    box.adjustSize();
+    EXPECT_GE(box.width(), TitleBarWidth(&box));
 }
 
 }  // namespace

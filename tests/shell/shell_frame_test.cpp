@@ -909,15 +909,13 @@ TEST_F(FrameTest, MenuTextsAndToolTipsAreTheCommandsOwn) {
     }
 
     // In multi-select mode the menu bar's Reset acts on every checked device.
-    Command(ID_VIEW_MULTI_SELECT);
     QMenu* device = popups["&Device"];
-    device->popup(QPoint());
-    EXPECT_EQ(find(device, ID_DEVICE_RESET)->text().toStdString(), "&Reset Selected Devices");
-    device->hide();
-    Command(ID_VIEW_MULTI_SELECT);
-    device->popup(QPoint());
-    EXPECT_EQ(find(device, ID_DEVICE_RESET)->text().toStdString(), "&Reset\tAlt+R");
-    device->hide();
+    for (const char* reset : {"&Reset Selected Devices", "&Reset\tAlt+R"}) {
+        Command(ID_VIEW_MULTI_SELECT);  // on, then off again
+        device->popup(QPoint());
+        EXPECT_EQ(find(device, ID_DEVICE_RESET)->text().toStdString(), reset);
+        device->hide();
+    }
 }
 
 // Alt+R resets as the menu says: typed with a row of the list focused, it

@@ -32,6 +32,13 @@ struct CValueRule {
         r.values = std::move(v);
         return r;
     }
+    // The item data of a combo's entries: pairs of (data, text), any container.
+    template <class Items>
+    static CValueRule OneOfItems(const Items& items) {
+        CValueRule r;
+        for (const auto& item : items) r.values.push_back(item.first);
+        return r;
+    }
     static CValueRule Range(long lo, long hi) {
         CValueRule r;
         r.ranged = true;

@@ -160,11 +160,6 @@ void COutputPortModel::SetFileRules() {
     const int level = GetLevel();
     int unitWord = 0;
     m_ports.GetCapabilityWord(unitWord);
-    auto values = [](const Items& items) {
-        std::vector<long> v;
-        for (const auto& item : items) v.push_back(item.first);
-        return v;
-    };
     int count = 0;
     m_ports.GetPortCount(count);
     for (int port = 0; port < count; ++port) {
@@ -175,15 +170,16 @@ void COutputPortModel::SetFileRules() {
         int type = 0;
         group->GetOutputType(type);
         if (type == kSerialOutputBidi) type = kSerialOutput;
-        std::vector<long> types = values(OutputTypeItems(level, bits, type));
+        CValueRule types = CValueRule::OneOfItems(OutputTypeItems(level, bits, type));
         // The list's serial output is written as the bidirectional type when the port has it.
-        if (std::find(types.begin(), types.end(), kSerialOutput) != types.end()) types.push_back(kSerialOutputBidi);
+        if (std::find(types.values.begin(), types.values.end(), kSerialOutput) != types.values.end())
+            types.values.push_back(kSerialOutputBidi);
         group->SetFileRule(CPortEntryGroup::kName, CValueRule::MaxOctets(kMaxPortName));
-        group->SetFileRule(CPortEntryGroup::kMode, CValueRule::OneOf(values(ModeItems(level))));
-        group->SetFileRule(CPortEntryGroup::kPrinterType, CValueRule::OneOf(values(PrinterTypeItems(unitWord))));
+        group->SetFileRule(CPortEntryGroup::kMode, CValueRule::OneOfItems(ModeItems(level)));
+        group->SetFileRule(CPortEntryGroup::kPrinterType, CValueRule::OneOfItems(PrinterTypeItems(unitWord)));
         group->SetFileRule(CPortEntryGroup::kConfigPageLanguage,
-                           CValueRule::OneOf(values(LanguageItems(level, bits))));
-        group->SetFileRule(CPortEntryGroup::kOutputType, CValueRule::OneOf(std::move(types)));
+                           CValueRule::OneOfItems(LanguageItems(level, bits)));
+        group->SetFileRule(CPortEntryGroup::kOutputType, std::move(types));
         group->SetFileRule(CPortEntryGroup::kPjlStatusSupport, CValueRule::OneOf({1, 2}));
     }
 }

@@ -1,7 +1,6 @@
 #include "config/pages/token_ring_model.h"
 
 #include <utility>
-#include <vector>
 
 #include "res/string_table.h"
 
@@ -14,13 +13,6 @@ constexpr std::pair<int, UINT> kRoutings[] = {{1, 4285u}, {2, 4286u}, {3, 4287u}
 constexpr int kLowestPriority = 0;
 constexpr int kHighestPriority = 6;
 constexpr int kAddressDigits = 12;
-
-template <size_t N>
-std::vector<long> Values(const std::pair<int, UINT> (&items)[N]) {
-    std::vector<long> values;
-    for (const auto& item : items) values.push_back(item.first);
-    return values;
-}
 }  // namespace
 
 CTokenRingModel::CTokenRingModel() {
@@ -89,8 +81,8 @@ void CTokenRingModel::CopyControls() {
 
 void CTokenRingModel::SetFileRules() {
     m_group.SetFileRule(CTokenRingGroup::kPriority, CValueRule::Range(kLowestPriority, kHighestPriority));
-    m_group.SetFileRule(CTokenRingGroup::kPacketSize, CValueRule::OneOf(Values(kPacketSizes)));
-    m_group.SetFileRule(CTokenRingGroup::kRouting, CValueRule::OneOf(Values(kRoutings)));
+    m_group.SetFileRule(CTokenRingGroup::kPacketSize, CValueRule::OneOfItems(kPacketSizes));
+    m_group.SetFileRule(CTokenRingGroup::kRouting, CValueRule::OneOfItems(kRoutings));
     m_group.SetFileRule(CTokenRingGroup::kEarlyTokenRelease, CValueRule::OneOf({1, 2}));
     m_group.SetFileRule(CTokenRingGroup::kLocalAddress, CValueRule::Lengths({kAddressDigits / 2}));
 }

@@ -23,9 +23,9 @@ int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node,
     if (node && name == node->GetName()) return -1;
     // Longer than a key name can be: the view would be lost at the next start.
     if (NameTooLong(name)) return IDS_NAME_TOO_LONG;
-    // The dialogs' answer: a case-only rename shares its own key.
+    // The dialogs' answer; a case-only rename meets the node itself.
     CAppViewsHost host(const_cast<CAppViewManager&>(manager), 0);
-    if (NameTaken(host, node ? node->GetParent() : nullptr, name)) return IDS_NAME_EXISTS;
+    if (NameTaken(host, name)) return IDS_NAME_EXISTS;
     return 0;
 }
 
@@ -38,8 +38,6 @@ CViewNode* DropFolder(const CViewNode* source, CViewNode* target) {
 }
 
 int CheckNodeMove(const CViewNode* source, const CViewNode* folder) {
-    // The rule of a new node's name: keys compare ignoring case, so the two
-    // would share one.
     if (source && folder && folder->HasChildNamed(source->GetName())) return IDS_NAME_EXISTS;
     return 0;
 }

@@ -21,15 +21,16 @@ class CViewNode;
 constexpr int kFirstViewImage = 16;
 
 // What a rename to name means: 0 do it, -1 nothing to do (same name), or the
-// message to show (5507 empty, 5509 a "\", 5505 taken, also by a sibling
-// whose name differs only in case).
+// message to show (5507 empty, 5509 a "\", 5505 a name some node anywhere
+// has, ignoring case, the node itself included).
 int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node, const std::string& name);
 // The folder a drop on target goes into, or null when the drop only beeps
 // (onto itself, into its own subtree, onto its current parent).
 CViewNode* DropFolder(const CViewNode* source, CViewNode* target);
 // What a move of source into folder means: 0 do it, or the message to show
-// (5505 when a child of the folder has the source's name ignoring case, the
-// rule a new node's name and a rename follow too).
+// (5505 when a child of the folder has the source's name ignoring case). The
+// same name rule: a move brings no new name into the tree, so only names
+// stored before the rule held can clash, and only with a sibling's key.
 int CheckNodeMove(const CViewNode* source, const CViewNode* folder);
 // The tree context menu for a node: the disabled commands and the default.
 struct TreeMenuState {

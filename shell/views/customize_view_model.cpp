@@ -86,7 +86,7 @@ ViewCheck CViewNewModel::MakeNode(const std::string& name, int protocol, CViewNo
     }
     if (name.empty() || HasBackslash(name)) return ViewCheck::MakeReport(5507, ERRCAT_VIEW, 3791);
     if (NameTooLong(name)) return ViewCheck::MakeReport(5521, ERRCAT_VIEW, 3791);
-    if (NameTaken(*m_pHost, folder, name)) return ViewCheck::MakeBox(5505, 3791);
+    if (NameTaken(*m_pHost, name)) return ViewCheck::MakeBox(5505, 3791);
     if (!haveProtocol) return ViewCheck::MakeBox(5508, 3791);
     CViewNode* node = m_pHost->AddNode(std::make_unique<CViewNode>(name, type, 16, folder));
     node->SaveTypeAndIcons();
@@ -111,10 +111,12 @@ CViewNode* CViewNewModel::ProtocolFolder(DWORD type) {
     }
     const std::string name = ShellText(textId);
     CViewNode* root = m_pHost->GetManager().GetRootNode();
+    if (name.empty()) return root;
+    // The folder of that name, as the name rule compares them; a view of that
+    // name leaves the root.
     for (CViewNode* node : m_pHost->GetLiveNodes())
-        if (node->GetName() == name) return node->GetType() == VIEW_TYPE_FOLDER ? node : root;
-    // A key of that name ignoring case would be shared: use the root then.
-    if (name.empty() || root->HasChildNamed(name)) return root;
+        if (SameNodeName(node->GetName(), name))
+            return node->GetType() == VIEW_TYPE_FOLDER ? node : root;
     CViewNode* folder = m_pHost->AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icon, root));
     folder->SaveTypeAndIcons();
     return folder;
@@ -126,7 +128,7 @@ ViewCheck CViewNewModel::AutoFinish(const std::string& name, int protocol) {
         return MakeNode(name, protocol, m_pFolder);
     const DWORD type = protocols[static_cast<size_t>(protocol)].type;
     // The folder is made only for a name that passes its own checks.
-    if (name.empty() || HasBackslash(name) || HostNodeNameExists(*m_pHost, name))
+    if (name.empty() || HasBackslash(name) || NameTaken(*m_pHost, name))
         return MakeNode(name, protocol, m_pFolder);
     ViewCheck check = MakeNode(name, protocol, ProtocolFolder(type));
     if (!check.ok()) return check;

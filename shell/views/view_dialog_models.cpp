@@ -59,8 +59,8 @@ ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, boo
     if (NameTooLong(name)) return ViewCheck::MakeReport(5521, ERRCAT_VIEW, 3805);
     const std::string old = node->GetName();
     if (name == old) return ViewCheck::Pass();
-    // A change of case only meets the node itself among its siblings: refused.
-    if (NameTaken(m_host, node->GetParent(), name)) return ViewCheck::MakeReport(5505, ERRCAT_VIEW, 3805);
+    // A change of case only meets the node itself: refused.
+    if (NameTaken(m_host, name)) return ViewCheck::MakeReport(5505, ERRCAT_VIEW, 3805);
     const int result = node->Rename(name);
     if (changed) *changed = true;
     if (result != 0) {
@@ -84,7 +84,7 @@ ViewCheck CNewFolderModel::Create(const std::string& name, int icon, CViewNode* 
     if (name.empty()) return ViewCheck::MakeBox(5507, 3770);
     if (name.find('\\') != std::string::npos) return ViewCheck::MakeBox(5509, 3770);
     if (NameTooLong(name)) return ViewCheck::MakeBox(5521, 3770);
-    if (NameTaken(m_host, parent, name)) return ViewCheck::MakeBox(5505, 3770);
+    if (NameTaken(m_host, name)) return ViewCheck::MakeBox(5505, 3770);
     const DWORD icons = static_cast<DWORD>(icon) * 65537u;
     CViewNode* folder = m_host.AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icons, parent));
     folder->SaveTypeAndIcons();

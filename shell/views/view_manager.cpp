@@ -65,7 +65,7 @@ std::vector<CViewNode*> CViewManager::GetViews() const {
 
 BOOL CViewManager::NodeNameExists(const std::string& name) const {
     for (CViewNode* node : GetLiveNodes())
-        if (node->GetName() == name) return TRUE;
+        if (SameNodeName(node->GetName(), name)) return TRUE;
     return FALSE;
 }
 

@@ -61,7 +61,8 @@ public:
     BOOL IsDeleted(const CViewNode* node) const { return m_deleted.count(node) != 0; }
     // The live views (no folders) in node order.
     std::vector<CViewNode*> GetViews() const;
-    // TRUE when a live node has exactly that name.
+    // TRUE when a live node has the name, ignoring case: names are unique
+    // over the whole tree, and registry keys compare ignoring case.
     BOOL NodeNameExists(const std::string& name) const;
     // Takes the node out of its parent and the tree, deletes its key with
     // everything below it, and drops its records.

@@ -12,6 +12,10 @@
 const char* const kAllPrintServersView = "All Print Servers";
 const char* const kUnconfiguredView = "Unconfigured Print Servers";
 
+bool SameNodeName(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
 std::string ViewsKeyName() {
     return LoadString(IDS_VIEWS_KEY).value_or("Views");
 }
@@ -59,7 +63,7 @@ BOOL CViewNode::RemoveChild(CViewNode* child) {
 
 BOOL CViewNode::HasChildNamed(const std::string& name, const CViewNode* except) const {
     for (const CViewNode* child : m_children)
-        if (child != except && strcasecmp(child->m_strName.c_str(), name.c_str()) == 0) return TRUE;
+        if (child != except && SameNodeName(child->m_strName, name)) return TRUE;
     return FALSE;
 }
 

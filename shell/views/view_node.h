@@ -17,6 +17,10 @@
 
 class CSearchList;
 
+// Whether two node names are one: a node's key is named after it, and keys
+// compare ignoring case.
+bool SameNodeName(const std::string& a, const std::string& b);
+
 // Node types: below 6 a folder (1 the root, 2 a plain folder); 6 TCP/IP,
 // 7 NetWare (IPX), 8 serial, 9 IPX broadcast (a name only).
 constexpr DWORD VIEW_TYPE_ROOT = 1;

@@ -77,12 +77,11 @@ private:
     HWND m_hFrame = 0;
 };
 
-// Exact name test over every live node.
-BOOL HostNodeNameExists(IViewsHost& host, const std::string& name);
-// The name checks of every creation path: 5505 when any node has the name
-// exactly, or when a child of parent has it ignoring case (registry keys
-// compare ignoring case, so the two would share one key).
-BOOL NameTaken(IViewsHost& host, const CViewNode* parent, const std::string& name);
+// The name check of every creation and rename path (5505): any live node
+// anywhere in the tree has the name, ignoring case. Names are unique over
+// the whole tree, and a key compares ignoring case, so "LAB" beside "Lab"
+// would share its key and elsewhere be a second "Lab" to the user.
+BOOL NameTaken(IViewsHost& host, const std::string& name);
 // A node's name is its registry key's name, which holds at most this many
 // bytes: a longer one is refused where it is typed (5521), or the view would
 // be written nowhere and be gone at the next start.

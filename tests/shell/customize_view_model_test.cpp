@@ -164,6 +164,13 @@ TEST_F(CustomizeViewTest, AutomaticViewBesideANonFolderOfTheFolderName) {
     CCustomizeViewModel again(host, kModeFirstRunWizard, nullptr);
     EXPECT_EQ(5505u, again.New().AutoFinish("Lab", 0).message);
     EXPECT_EQ(nullptr, Find("TCP/IP"));
+    // A view deeper down whose name differs only in case holds the name too:
+    // no second "TCP/IP" is made.
+    Node("tcp/ip", VIEW_TYPE_IP, Node("Sites", VIEW_TYPE_FOLDER));
+    CCustomizeViewModel third(host, kModeFirstRunWizard, nullptr);
+    ASSERT_TRUE(third.New().AutoFinish("Bench", 0).ok());
+    EXPECT_EQ(manager.GetRootNode(), third.GetNewView()->GetParent());
+    EXPECT_EQ(nullptr, Find("TCP/IP"));
 }
 
 class FiltersTest : public CustomizeViewTest {

@@ -501,19 +501,26 @@ TEST_F(FrameTest, DropIntoAFolderShowsItOnce) {
     const std::vector<std::string> moved = {"Views", "  Serial", "    Lab", "    Serial lab", "  Bench"};
     EXPECT_EQ(shown(), moved);
 
-    // A name that differs from a sibling's only in case: refused alike by a
-    // rename in place and by a drop, and the tree stays as it was.
-    tree.SelectTreeItem(manager.FindNode("Bench"));
-    tree.OnRename();
-    QLineEdit* edit = tree.GetEditControl();
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClicks(edit, "serial");
-    ui->ExpectBoxText(ComposeErrorReport(IDS_NAME_EXISTS, ERRCAT_VIEW, 0, 0).message, IDOK);
-    QTest::keyClick(edit, Qt::Key_Return);
-    Pump();
-    ui->Verify();
-    EXPECT_EQ(manager.FindNode("Bench")->GetName(), "Bench");
+    // A name that differs only in case from a sibling's, or from a node's
+    // elsewhere in the tree: refused alike by a rename in place and by a
+    // drop, and the tree and its keys stay as they were.
+    const std::string bench = Dump("Views\\Bench");
+    for (const char* name : {"serial", "LAB", "SERIAL LAB"}) {
+        SCOPED_TRACE(name);
+        tree.SelectTreeItem(manager.FindNode("Bench"));
+        tree.OnRename();
+        QLineEdit* edit = tree.GetEditControl();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        ui->ExpectBoxText(ComposeErrorReport(IDS_NAME_EXISTS, ERRCAT_VIEW, 0, 0).message, IDOK);
+        QTest::keyClick(edit, Qt::Key_Return);
+        Pump();
+        ui->Verify();
+        EXPECT_EQ(manager.FindNode("Bench")->GetName(), "Bench");
+        EXPECT_EQ(shown(), moved);
+        EXPECT_EQ(Dump("Views\\Bench"), bench);
+    }
     Key("Serial\\bench", 2, 0);
     manager.AddNode(std::make_unique<CViewNode>("bench", 2, 0, manager.FindNode("Serial")));
     Send(UM_VIEWSCHANGED);

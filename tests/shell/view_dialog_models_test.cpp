@@ -81,6 +81,7 @@ TEST_F(ViewDialogsTest, RenameChecks) {
         {"Lab", 0, false},       // its own name: nothing
         {"LAB", 5505, false},    // only the case: refused
         {"Printers", 5505, false},  // a folder elsewhere
+        {"PRINTERS", 5505, false},  // and so in another case: one name to the user
         {std::string(256, 'n'), 5521, false},  // more than a registry key's name holds
         {"Bench", 0, true},
     };
@@ -107,7 +108,7 @@ TEST_F(ViewDialogsTest, NewFolderChecks) {
     struct Row {
         std::string name;
         UINT message;
-    } rows[] = {{"", 5507}, {"x\\y", 5509}, {"Lab", 5505}, {"printers", 5505}, {std::string(303, 'f'), 5521}};
+    } rows[] = {{"", 5507}, {"x\\y", 5509}, {"Lab", 5505}, {"lAB", 5505}, {"printers", 5505}, {std::string(303, 'f'), 5521}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const ViewCheck check = model.Create(row.name, 4, nullptr);

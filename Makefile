@@ -3,7 +3,7 @@
 PACKAGES := $(sort $(shell grep -hv '^\s*\(\#\|$$\)' cmake/apt/*.txt))
 JOBS ?= $(shell nproc)
 
-.PHONY: run test ci deps build-release build-release-full build-test clean
+.PHONY: run test ci deps build-release build-release-full build-test psim clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -17,9 +17,17 @@ deps:
 	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
 	fi
 
+RELEASE_CONFIGURE := cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF
+
 build-release: deps
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF
+	$(RELEASE_CONFIGURE)
 	cmake --build build/release -j $(JOBS)
+
+# The simulated print servers alone (build/release/sim/psim), for trying the
+# program before `make run` has built the rest.
+psim: deps
+	$(RELEASE_CONFIGURE)
+	cmake --build build/release -j $(JOBS) --target psim
 
 run: build-release
 	./build/release/app/corvane

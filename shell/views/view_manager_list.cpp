@@ -113,13 +113,14 @@ int CViewManager::BuildColumns() {
         m_pList->DeleteColumn(column);
     m_listColumns.clear();
     const bool autoWidths = m_settings.AutoWidths(FALSE, FALSE);
-    const std::vector<int> shown = m_settings.GetDisplayedColumns();
-    for (size_t position = 0; position < shown.size(); ++position) {
-        const int id = shown[position];
+    for (const int id : m_settings.GetDisplayedColumns()) {
         if (CSearchList::IsPrinterColumn(id) && !m_bByPrinter) continue;
         const std::string title = CSearchList::GetColumnName(id);
-        m_pList->InsertColumn(static_cast<int>(m_listColumns.size()), title,
-                              CSearchList::GetColumnWidth(id), static_cast<int>(position));
+        // The rows' cells are written by list column, so each list column
+        // shows the subitem of its own number, not its place among the
+        // view's columns (a per-port column left out shifts those).
+        const int column = static_cast<int>(m_listColumns.size());
+        m_pList->InsertColumn(column, title, CSearchList::GetColumnWidth(id), column);
         // At least what the header needs, so neither the title nor the sort
         // arrow is cut.
         if (autoWidths)

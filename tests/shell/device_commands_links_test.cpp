@@ -5,10 +5,19 @@
 // need an IP address refused, a silent unit reported under its link's
 // category, a NetWare product the program does not support, Multiple
 // Configuration with its log over IPX, and the Status column of both views.
+// Beside them a TCP/IP view, where the three protocols' first-run views show
+// each column's cells under its own header.
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,9 +29,13 @@
 #include "platform/ipx/ipx_hub.h"
 #include "platform/serial/comm_port.h"
 #include "platform/ui/testing/user_input.h"
+#include "platform/ui/windows/property_sheet.h"
 #include "res/command_ids.h"
 #include "shell/frame/zedra32_view.h"
+#include "shell/views/customize_view_model.h"
 #include "shell/views/protocol_search_lists.h"
+#include "shell/views/shell_text.h"
+#include "shell/views/view_types.h"
 #include "sim/agent/agent_ber.h"
 #include "sim/links/ipx_link.h"
 #include "sim/links/serial_link.h"
@@ -285,6 +298,175 @@ TEST_F(DeviceCommandsLinksTest, NetWareRowsShowTheirStatus) {
     PostMessage(Frame().GetSafeHwnd(), WM_COMMAND, ID_VIEW_REFRESH_LIST);
     ASSERT_TRUE(WaitSearchDone());
     EXPECT_EQ(Rows(), (std::vector<std::string>{"QKP1|1|Error", "QKP2|2|Error", "QKP3|3|Error"}));
+}
+
+// What the list draws: each row's cells by the header title drawn above
+// them (hidden sections left out).
+std::vector<std::map<std::string, std::string>> ShownCells(CListCtrl& list) {
+    std::vector<std::map<std::string, std::string>> rows;
+    QAbstractItemView* view = list.GetCurrentView();
+    auto* tree = qobject_cast<QTreeView*>(view);
+    if (!tree) {
+        ADD_FAILURE() << "the list is not in the Details style";
+        return rows;
+    }
+    QAbstractItemModel* model = tree->model();
+    QHeaderView* header = tree->header();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        std::map<std::string, std::string> cells;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int section = header->logicalIndex(visual);
+            if (header->isSectionHidden(section)) continue;
+            const std::string title =
+                model->headerData(section, Qt::Horizontal).toString().toStdString();
+            cells[title] = model->index(row, section).data().toString().toStdString();
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// A view made as a user makes the first one: the first-run wizard's
+// automatic view of each protocol, whose columns end in Port Status. Modify
+// View then adds the Status column (and, for the serial view, COM2 and
+// COM4), and Refresh lists the units again. Under each header the list draws
+// that column's own values: a status word in every Status cell, the ports
+// under Serial Port.
+TEST_F(DeviceCommandsLinksTest, EveryColumnShowsItsOwnValuesUnderItsHeader) {
+    struct Row {
+        DWORD type;
+        const char* name;
+        std::string keyColumn;                      // a column whose cells are known
+        std::map<std::string, std::string> status;  // its cell, every row: the Status cell
+    } rows[] = {
+        // COM4 has nothing at its end: No Response, shown as Error.
+        {VIEW_TYPE_SERIAL,
+         "Cable",
+         "Serial Port",
+         {{"COM1", "Good"}, {"COM2", "Good"}, {"COM4", "Error"}}},
+        {VIEW_TYPE_NETWARE, "Novell", "NW Name", {{"QKP1", "Good"}, {"QKP2", "Good"}}},
+        {VIEW_TYPE_IP, "Office", "System Name", {{"Alpha", "Good"}, {"Beta", "Good"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.type == VIEW_TYPE_SERIAL) {
+            OnCom(1, "Cellar");
+            OnCom(2, "Attic");
+            serial::SetPortPath(4, testsupport::ScratchPath("serial.nothing4"));
+        } else if (row.type == VIEW_TYPE_NETWARE) {
+            OnHub(1, "Unit1");
+            OnHub(2, "Unit2");
+        } else {
+            auto profile = sim::FindProfile("full");
+            ASSERT_TRUE(profile.has_value());
+            sim::SimFarm::Options options;
+            options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase());
+            farm = std::make_unique<sim::SimFarm>(options);
+            for (const char* name : {"Alpha", "Beta"}) {
+                sim::SimProfile unit;
+                unit.systemName = name;
+                farm->AddUnit(LoopbackAddress(static_cast<int>(farm->Size()) + 2), unit);
+                farm->AttachMib(farm->Size() - 1, *profile);
+            }
+            ASSERT_TRUE(farm->Start()) << farm->Error();
+        }
+        Seed();
+        const std::string get = row.type == VIEW_TYPE_IP ? farm->Mib(0)->ActiveGetCommunity()
+                                                         : mibs.front()->ActiveGetCommunity();
+        for (const char* section : {"Access\\IP", "Access\\NW", "Access\\COM"})
+            WriteProfileString(section, "<Default>Get", get.c_str());
+
+        // No view yet: the program starts with the wizard.
+        ui->ExpectDialog(3700, [&](CDialog& d) {
+            auto& sheet = static_cast<CPropertySheet&>(d);
+            uiinput::ClickButton(*d.GetDlgItem(ID_WIZNEXT));
+            CDialog& page = *sheet.GetActivePage();
+            ASSERT_EQ(page.GetTemplateId(), static_cast<UINT>(IDD_VIEW_NEW));
+            QTest::keyClicks(page.GetDlgItem(3791)->GetWidget(), row.name);
+            CComboBox& protocols = *page.GetComboBox(3709);
+            const int protocol =
+                protocols.FindStringExact(-1, ShellText(FindViewType(row.type)->nameId));
+            ASSERT_GE(protocol, 0);
+            uiinput::ChooseComboItem(protocols, protocol);
+            ASSERT_EQ(protocols.GetCurSel(), protocol);
+            uiinput::ClickButton(*page.GetDlgItem(3789));  // with the default settings
+            uiinput::ClickButton(*d.GetDlgItem(ID_WIZFINISH));
+        });
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(WaitSearchDone());
+        ui->Verify();
+
+        // Modify View: the Status column at the end, after Port Status.
+        ui->ExpectDialog(3700, [&](CDialog& d) {
+            auto& sheet = static_cast<CPropertySheet&>(d);
+            ASSERT_EQ(sheet.GetActivePage()->GetTemplateId(), static_cast<UINT>(IDD_VIEW_FILTERS));
+            if (row.type == VIEW_TYPE_SERIAL) {
+                CDialog& filters = *sheet.GetActivePage();
+                for (int port : {1, 3}) {  // COM2, COM4
+                    uiinput::ChooseComboItem(*filters.GetComboBox(3797), port);
+                    uiinput::ClickButton(*filters.GetDlgItem(3724));
+                }
+                ASSERT_EQ(filters.GetListBox(3731)->GetCount(), 3);
+            }
+            QTest::keyClick(sheet.GetActivePage()->GetWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            CDialog& columns = *sheet.GetActivePage();
+            ASSERT_EQ(columns.GetTemplateId(), static_cast<UINT>(IDD_VIEW_COLUMNS));
+            CListBox& available = *columns.GetListBox(3720);
+            const int status = available.FindStringExact(-1, "Status");
+            ASSERT_GE(status, 0);
+            uiinput::ClickRow(available, status);
+            uiinput::ClickButton(*columns.GetDlgItem(3722));
+            CListBox& shown = *columns.GetListBox(3721);
+            ASSERT_EQ(shown.GetText(shown.GetCount() - 1), "Status");
+            EXPECT_EQ(shown.GetText(shown.GetCount() - 2), "Port Status");
+            uiinput::ClickButton(*d.GetDlgItem(IDOK));
+        });
+        EXPECT_TRUE(app->OnCommand(ID_VIEW_MODIFY_CURRENT));
+        ui->Verify();
+        PostMessage(Frame().GetSafeHwnd(), WM_COMMAND, ID_VIEW_REFRESH_LIST);
+        ASSERT_TRUE(WaitSearchDone());
+
+        CListCtrl& list = List();
+        CSearchList* search = app->GetViewManager().GetSettings().GetSearchList();
+        ASSERT_NE(search, nullptr);
+        const auto shown = ShownCells(list);
+        ASSERT_EQ(shown.size(), row.status.size());
+        std::set<std::string> keys;
+        for (size_t r = 0; r < shown.size(); ++r) {
+            SCOPED_TRACE("row " + std::to_string(r));
+            const std::map<std::string, std::string>& cells = shown[r];
+            ASSERT_EQ(cells.count("Status"), 1u);
+            ASSERT_EQ(cells.count("Port Status"), 0u) << "a printer column outside View by Printer";
+            ASSERT_EQ(cells.count(row.keyColumn), 1u);
+            const std::string key = cells.at(row.keyColumn);
+            keys.insert(key);
+            EXPECT_EQ(cells.at("Status"),
+                      row.status.count(key) ? row.status.at(key) : "<not listed>")
+                << key;
+            // Every column under its own title: the row's device's text.
+            const CPrintServer* device = search->GetDevice(
+                RowDeviceIndex(static_cast<DWORD>(list.GetItemData(static_cast<int>(r)))));
+            ASSERT_NE(device, nullptr);
+            for (const auto& [title, text] : cells) {
+                const char* own = device->GetColumnText(CSearchList::GetColumnIndex(title));
+                EXPECT_EQ(text, own ? own : "") << title;
+            }
+        }
+        EXPECT_EQ(keys.size(), row.status.size()) << "a row listed twice";
+
+        app->ExitInstance();
+        app.reset();
+        if (farm) farm->Stop();
+        farm.reset();
+        ipxLinks.clear();
+        serialLinks.clear();
+        units.clear();
+        for (auto& mib : mibs) mib->Stop();
+        mibs.clear();
+        // The next row starts with no view again.
+        ASSERT_EQ(RegDeleteTree(HKEY_CURRENT_USER, (std::string(kRoot) + "\\Views").c_str()),
+                  ERROR_SUCCESS);
+    }
 }
 
 // A NetWare unit of a product the program does not support (reply format 0):

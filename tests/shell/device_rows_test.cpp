@@ -126,7 +126,10 @@ TEST_F(DeviceRowsTest, RowsPerDeviceOrPerPrinterPort) {
     manager.FillList();
 
     EXPECT_EQ((std::vector<std::string>{"System Name", "IP Address", "Status"}), list.Titles());
-    EXPECT_EQ(3, list.columns[2].subItem);  // the display position
+    // Each list column shows the cells written to its own number, whatever a
+    // per-port column left out does to the view's positions.
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        EXPECT_EQ(column, list.columns[column].subItem);
     EXPECT_EQ((std::vector<DWORD>{0, 1}), list.Data());
     EXPECT_EQ((std::vector<std::string>{"two", "one"}), Column("System Name"));
     EXPECT_EQ((std::vector<std::string>{"Warning", "Good"}), Column("Status"));

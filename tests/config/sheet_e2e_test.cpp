@@ -182,6 +182,41 @@ TEST_F(SheetOnUnitTest, TheKeyboardOpensOnTheFirstPageAndTurnsPagesAndTypesAddre
     EXPECT_TRUE(SetOids().empty());
 }
 
+// The gateway typed after a click in the middle of its first field (which
+// holds "0") is the gateway the unit gets.
+TEST_F(SheetOnUnitTest, AGatewayTypedAfterAClickInItsFieldIsTheUnitsGateway) {
+    StartText(std::string(kTcpIpUnit) + "value..6.3.1.4.2.0=0.0.0.0\n", 9);
+    const std::string gateway = OidOf<CTcpIpGroup>(CTcpIpGroup::kDefaultGateway);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    auto* tcp = Find<CTcpIpPage>(sheet);
+    ASSERT_TRUE(tcp && sheet.GetPageIndex(tcp) == 0);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        QWidget* window = d.GetWidget();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        uiinput::ClickButton(*tcp->GetDlgItem(CTcpIpPageModel::IDC_SET_PERMANENT));
+        auto* ip = dynamic_cast<CIPAddressCtrl*>(tcp->GetDlgItem(CTcpIpPageModel::IDC_DEFAULT_GATEWAY));
+        ASSERT_NE(ip, nullptr);
+        QLineEdit* first = ip->GetField(0);
+        ASSERT_EQ(first->text().toStdString(), "0");
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        ASSERT_EQ(window->focusWidget(), first);
+        for (char k : std::string("127.0.0.254")) QTest::keyClick(window->focusWidget(), k);
+        QWidget* ok = sheet.GetButton(IDOK)->GetWidget();
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    EXPECT_EQ(SetOids(), (std::vector<std::string>{gateway, OidOf<CDeviceCommandGroup>(CDeviceCommandGroup::kReset)}));
+    const auto held = unit->Find(gateway);
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->m_value.m_octets, std::string("\x7F\x00\x00\xFE", 4));
+}
+
 TEST_F(SheetOnUnitTest, CancelAtTheQuestionWritesNothing) {
     Start("full", 3);
     CConfigPropSheet sheet("Sheet");

@@ -4,8 +4,9 @@
 // over a field's range is refused with a message naming it and the range,
 // and the field keeps its highest value; a field below its range is brought
 // into range when the user leaves it. The control is one tab stop; the
-// arrows and Backspace cross from field to field at their edges. The user's
-// edits notify the dialog with EN_CHANGE.
+// arrows and Backspace cross from field to field at their edges. Digits go
+// in by CIPFieldTyping's rules, so an address typed after a click anywhere in
+// a field is that address. The user's edits notify the dialog with EN_CHANGE.
 
 #include <QPointer>
 #include <array>

@@ -139,7 +139,8 @@ int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
 
 void CNetWareConfig::SetFileRules() {
     m_netWare.SetFileRule(CNetWareGroup::kPrintServerName, CValueRule::MaxOctets(kMaxBinderyName));
-    m_netWare.SetFileRule(CNetWareGroup::kQueueScanTime, CValueRule::Range(kMinQueueScanTime, kMaxQueueScanTime));
+    m_netWare.SetFileRule(CNetWareGroup::kQueueScanTime,
+                          CValueRule::Range(kMinQueueScanTime, kMaxQueueScanTime));
     for (int p = 0; p < kMaxPorts; ++p)
         if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) {
             g->SetFileRule(CNetWarePortGroup::kPrinterNumber, CValueRule::Range(0, kMaxPortNumber));

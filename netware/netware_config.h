@@ -26,7 +26,7 @@ public:
     static constexpr int kMaxPorts = CNetWarePortListGroup::kMaxPorts;
     static constexpr int kNoPrinterNumber = 255;
     // What the NetWare pages accept; a restored file is held to the same.
-    static constexpr int kMaxBinderyName = 47;  // the print-server name
+    static constexpr int kMaxBinderyName = 47;   // the print-server name
     static constexpr int kMinQueueScanTime = 1;  // tenths of seconds
     static constexpr int kMaxQueueScanTime = 255;
     static constexpr int kMaxPortNumber = 255;  // printer and form numbers

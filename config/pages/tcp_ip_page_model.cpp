@@ -196,7 +196,8 @@ void CTcpIpPageModel::SetFileRules() {
     m_group.SetFileRule(CTcpIpGroup::kAddressMode, CValueRule::OneOf({1, 2}));
     m_group.SetFileRule(CTcpIpGroup::kTimeoutChecking, CValueRule::OneOf({1, 2}));
     m_group.SetFileRule(CTcpIpGroup::kUseDhcpForWins, CValueRule::OneOf({1, 2}));
-    m_group.SetFileRule(CTcpIpGroup::kConnectionTimeout, CValueRule::Range(A::kMinTimeoutSeconds, A::kMaxTimeoutSeconds));
+    m_group.SetFileRule(CTcpIpGroup::kConnectionTimeout,
+                        CValueRule::Range(A::kMinTimeoutSeconds, A::kMaxTimeoutSeconds));
     m_group.SetFileRule(CTcpIpGroup::kUnsolicitedArp, CValueRule::Range(0, A::kMaxArpMinutes));
     // The check boxes set or clear their five bits; the unit's other bits stay.
     constexpr int kBoxes = kRarp | kBootp | kDhcp | kGleaning | kAllowTimeout;

@@ -29,7 +29,9 @@ int Number(const CPageControls& ctl, int id) {
     return ParseInt(ctl.Text(id), n) ? n : -1;
 }
 
-bool InByte(int n) { return n >= 0 && n <= CNetWareConfig::kMaxPortNumber; }
+bool InByte(int n) {
+    return n >= 0 && n <= CNetWareConfig::kMaxPortNumber;
+}
 bool ScanTimeValid(int n) {
     return n >= CNetWareConfig::kMinQueueScanTime && n <= CNetWareConfig::kMaxQueueScanTime;
 }

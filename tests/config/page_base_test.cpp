@@ -319,7 +319,8 @@ TEST_F(PageBaseTest, TheCommunityPromptIsTypedOver) {
             window->show();
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-            auto* edit = qobject_cast<QLineEdit*>(d.GetDlgItem(CCommunityDlg::IDC_COMMUNITY)->GetWidget());
+            auto* edit =
+                qobject_cast<QLineEdit*>(d.GetDlgItem(CCommunityDlg::IDC_COMMUNITY)->GetWidget());
             ASSERT_EQ(window->focusWidget(), edit);
             EXPECT_EQ(edit->selectedText().toStdString(), "vorkat");
             QTest::keyClicks(window->focusWidget(), typed);

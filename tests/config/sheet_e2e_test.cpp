@@ -198,7 +198,8 @@ TEST_F(SheetOnUnitTest, AGatewayTypedAfterAClickInItsFieldIsTheUnitsGateway) {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         uiinput::ClickButton(*tcp->GetDlgItem(CTcpIpPageModel::IDC_SET_PERMANENT));
-        auto* ip = dynamic_cast<CIPAddressCtrl*>(tcp->GetDlgItem(CTcpIpPageModel::IDC_DEFAULT_GATEWAY));
+        auto* ip =
+            dynamic_cast<CIPAddressCtrl*>(tcp->GetDlgItem(CTcpIpPageModel::IDC_DEFAULT_GATEWAY));
         ASSERT_NE(ip, nullptr);
         QLineEdit* first = ip->GetField(0);
         ASSERT_EQ(first->text().toStdString(), "0");
@@ -211,7 +212,8 @@ TEST_F(SheetOnUnitTest, AGatewayTypedAfterAClickInItsFieldIsTheUnitsGateway) {
     m_ui.ExpectBox(3126, IDOK);
     EXPECT_EQ(sheet.DoModal(), IDOK);
     m_ui.Verify();
-    EXPECT_EQ(SetOids(), (std::vector<std::string>{gateway, OidOf<CDeviceCommandGroup>(CDeviceCommandGroup::kReset)}));
+    EXPECT_EQ(SetOids(), (std::vector<std::string>{
+                             gateway, OidOf<CDeviceCommandGroup>(CDeviceCommandGroup::kReset)}));
     const auto held = unit->Find(gateway);
     ASSERT_TRUE(held.has_value());
     EXPECT_EQ(held->m_value.m_octets, std::string("\x7F\x00\x00\xFE", 4));

@@ -104,13 +104,17 @@ TEST_F(SheetOrderTest, ARestoreSendsNoValueTheTcpIpAndNetWarePagesWouldRefuse) {
         {"address methods", "TCP/IP", tcp + "5.0", "<2>32", "<2>31"},
         {"bindery print-server name", "NetWare", key(netware, CNetWareGroup::kPrintServerName),
          "<4>" + std::string(48, 'P'), "<4>" + std::string(47, 'P')},
-        {"queue scan time", "NetWare", key(netware, CNetWareGroup::kQueueScanTime), "<2>999", "<2>255"},
-        {"printer number", "NetWarePort1", key(port1, CNetWarePortGroup::kPrinterNumber), "<2>300", "<2>0"},
-        {"form number", "NetWarePort1", key(port1, CNetWarePortGroup::kFormNumber), "<2>256", "<2>255"},
+        {"queue scan time", "NetWare", key(netware, CNetWareGroup::kQueueScanTime), "<2>999",
+         "<2>255"},
+        {"printer number", "NetWarePort1", key(port1, CNetWarePortGroup::kPrinterNumber), "<2>300",
+         "<2>0"},
+        {"form number", "NetWarePort1", key(port1, CNetWarePortGroup::kFormNumber), "<2>256",
+         "<2>255"},
     };
     auto held = [&](const Filed& f) {
         const auto value = unit->Find(f.key);
-        return value ? value->m_value.m_octets + "/" + std::to_string(value->m_value.m_integer) : "(none)";
+        return value ? value->m_value.m_octets + "/" + std::to_string(value->m_value.m_integer)
+                     : "(none)";
     };
     std::map<std::string, std::string> before;
     for (const Filed& f : filed) before[f.key] = held(f);
@@ -118,8 +122,8 @@ TEST_F(SheetOrderTest, ARestoreSendsNoValueTheTcpIpAndNetWarePagesWouldRefuse) {
         SCOPED_TRACE(good ? "good values" : "refused values");
         const std::string file = FreshFile(good ? "taken.cfg" : "refused.cfg");
         for (const Filed& f : filed)
-            ASSERT_TRUE(WritePrivateProfileString(f.section, f.key.c_str(), (good ? f.good : f.bad).c_str(),
-                                                  file.c_str()));
+            ASSERT_TRUE(WritePrivateProfileString(f.section, f.key.c_str(),
+                                                  (good ? f.good : f.bad).c_str(), file.c_str()));
         CConfigPropSheet sheet("Sheet");
         ASSERT_EQ(sheet.Init(&target, 1, 0, file.c_str()), 0);
         if (!good) m_ui.ExpectBox(5356, IDOK);
@@ -135,7 +139,8 @@ TEST_F(SheetOrderTest, ARestoreSendsNoValueTheTcpIpAndNetWarePagesWouldRefuse) {
             SCOPED_TRACE(f.what);
             EXPECT_EQ(std::find(sets.begin(), sets.end(), f.key) != sets.end(), good);
             const std::string value = (good ? f.good : f.bad).substr(3);
-            EXPECT_EQ(held(f), good ? (f.good[1] == '4' ? value + "/0" : "/" + value) : before[f.key]);
+            EXPECT_EQ(held(f),
+                      good ? (f.good[1] == '4' ? value + "/0" : "/" + value) : before[f.key]);
         }
     }
 }

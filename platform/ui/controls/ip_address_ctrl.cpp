@@ -26,8 +26,7 @@ namespace {
 class CFieldFilter : public QObject {
 public:
     CFieldFilter(CIPAddressCtrl& ctrl, int* advancedInto, int n, std::function<void(int)> leave,
-                 std::function<void(char)> digit, std::function<void()> restart,
-                 QObject* parent)
+                 std::function<void(char)> digit, std::function<void()> restart, QObject* parent)
         : QObject(parent),
           m_ctrl(ctrl),
           m_pAdvancedInto(advancedInto),
@@ -118,8 +117,7 @@ QWidget* CIPAddressCtrl::Create(QWidget* pParent, int nID) {
         if (i > 0) e->setFocusPolicy(Qt::ClickFocus);
         auto* filter = new CFieldFilter(
             *this, &m_nAdvancedInto, i, [this](int n) { Clamp(n); },
-            [this, i](char digit) { TypeDigit(i, digit); },
-            [this] { m_typing.Restart(); }, e);
+            [this, i](char digit) { TypeDigit(i, digit); }, [this] { m_typing.Restart(); }, e);
         e->installEventFilter(filter);
         m_filters[i] = filter;
         QObject::connect(e, &QLineEdit::textEdited, filter, [this, i] {

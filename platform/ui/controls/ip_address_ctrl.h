@@ -50,7 +50,7 @@ private:
     // The fields' filters call back into this object: they go with it, as
     // the widgets may outlive it.
     std::array<QPointer<QObject>, 4> m_filters{};
-    CIPFieldTyping m_typing;  // one field has the focus at a time
+    CIPFieldTyping m_typing;   // one field has the focus at a time
     int m_nAdvancedInto = -1;  // the field a third digit moved to, until it is typed in or left
     std::array<std::pair<int, int>, 4> m_ranges{{{0, 255}, {0, 255}, {0, 255}, {0, 255}}};
 };

@@ -161,13 +161,15 @@ TEST_F(ControlsExTest, AnAddressTypedAfterAClickAnywhereInAFieldIsTheAddress) {
         Where where;
     };
     const Case cases[] = {
-        {"0", kLeft},   {"0", kCentre},   {"0", kRight},   {"120", kLeft}, {"120", kCentre},
-        {"120", kRight}, {"", kLeft},      {"", kCentre},   {"", kRight},   {"12", kLeft},
-        {"12", kCentre}, {"5", kLeft},
+        {"0", kLeft},     {"0", kCentre},  {"0", kRight},   {"120", kLeft},
+        {"120", kCentre}, {"120", kRight}, {"", kLeft},     {"", kCentre},
+        {"", kRight},     {"12", kLeft},   {"12", kCentre}, {"5", kLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.held + "\" clicked " +
-                     (c.where == kLeft ? "left" : c.where == kCentre ? "in the centre" : "right"));
+                     (c.where == kLeft     ? "left"
+                      : c.where == kCentre ? "in the centre"
+                                           : "right"));
         ip->SetAddress(0, 0, 0, 0);
         QLineEdit* first = ip->GetField(0);
         first->setText(c.held);

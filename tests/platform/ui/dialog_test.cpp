@@ -258,7 +258,8 @@ TEST(ModalDialog, TheFirstEditOpensWithItsTextSelectedUnlessTheDialogChoseTheFoc
     COwnFocusDlg own;
     ui.ExpectDialog(IDD_TEST, [](CDialog& d) {
         EXPECT_EQ(d.GetWidget()->focusWidget(), d.GetDlgItem(IDC_FLAG)->GetWidget());
-        EXPECT_FALSE(qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_NAME)->GetWidget())->hasSelectedText());
+        EXPECT_FALSE(
+            qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_NAME)->GetWidget())->hasSelectedText());
         d.EndDialog(IDCANCEL);
     });
     own.DoModal();

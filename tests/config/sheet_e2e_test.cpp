@@ -75,6 +75,14 @@ protected:
             if (auto* p = dynamic_cast<Page*>(sheet.GetPage(i))) return p;
         return nullptr;
     }
+    // The sheet on the unit, opening on the TCP/IP page; the log starts after it.
+    CTcpIpPage* OpenOnTcpIp(CConfigPropSheet& sheet) {
+        EXPECT_EQ(sheet.Init(&target, 0, 0), 0);
+        auto* tcp = Find<CTcpIpPage>(sheet);
+        if (!tcp || sheet.GetPageIndex(tcp) != 0) return nullptr;
+        ClearLog();
+        return tcp;
+    }
     template <class Group>
     static std::string OidOf(int index) {
         Group g;
@@ -142,10 +150,8 @@ TEST_F(SheetOnUnitTest, OkWritesTheChangesResetsAndTheUnitAnswersAtItsNewAddress
 TEST_F(SheetOnUnitTest, TheKeyboardOpensOnTheFirstPageAndTurnsPagesAndTypesAddresses) {
     Start("full", 8);
     CConfigPropSheet sheet("Sheet");
-    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
-    auto* tcp = Find<CTcpIpPage>(sheet);
-    ASSERT_TRUE(tcp && sheet.GetPageIndex(tcp) == 0);
-    ClearLog();
+    CTcpIpPage* tcp = OpenOnTcpIp(sheet);
+    ASSERT_NE(tcp, nullptr);
     m_ui.ExpectDialog(0, [&](CDialog& d) {
         QWidget* window = d.GetWidget();
         auto focus = [&] { return window->focusWidget(); };
@@ -188,10 +194,8 @@ TEST_F(SheetOnUnitTest, AGatewayTypedAfterAClickInItsFieldIsTheUnitsGateway) {
     StartText(std::string(kTcpIpUnit) + "value..6.3.1.4.2.0=0.0.0.0\n", 9);
     const std::string gateway = OidOf<CTcpIpGroup>(CTcpIpGroup::kDefaultGateway);
     CConfigPropSheet sheet("Sheet");
-    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
-    auto* tcp = Find<CTcpIpPage>(sheet);
-    ASSERT_TRUE(tcp && sheet.GetPageIndex(tcp) == 0);
-    ClearLog();
+    CTcpIpPage* tcp = OpenOnTcpIp(sheet);
+    ASSERT_NE(tcp, nullptr);
     m_ui.ExpectDialog(0, [&](CDialog& d) {
         QWidget* window = d.GetWidget();
         window->show();

@@ -137,7 +137,19 @@ int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
     return rc;
 }
 
+void CNetWareConfig::SetFileRules() {
+    m_netWare.SetFileRule(CNetWareGroup::kPrintServerName, CValueRule::MaxOctets(kMaxBinderyName));
+    m_netWare.SetFileRule(CNetWareGroup::kQueueScanTime,
+                          CValueRule::Range(kMinQueueScanTime, kMaxQueueScanTime));
+    for (int p = 0; p < kMaxPorts; ++p)
+        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) {
+            g->SetFileRule(CNetWarePortGroup::kPrinterNumber, CValueRule::Range(0, kMaxPortNumber));
+            g->SetFileRule(CNetWarePortGroup::kFormNumber, CValueRule::Range(0, kMaxPortNumber));
+        }
+}
+
 int CNetWareConfig::LoadFromFile(const char* file) {
+    SetFileRules();
     int first = m_ports.LoadFromFileId(IDS_SECTION_NETWARE_PORT, file);
     int rc = m_netWare.LoadFromFileId(IDS_SECTION_NETWARE, file);
     if (first == 0) first = rc;

@@ -25,6 +25,11 @@ class CNetWareConfig : public CNetWareConfigBase {
 public:
     static constexpr int kMaxPorts = CNetWarePortListGroup::kMaxPorts;
     static constexpr int kNoPrinterNumber = 255;
+    // What the NetWare pages accept; a restored file is held to the same.
+    static constexpr int kMaxBinderyName = 47;   // the print-server name
+    static constexpr int kMinQueueScanTime = 1;  // tenths of seconds
+    static constexpr int kMaxQueueScanTime = 255;
+    static constexpr int kMaxPortNumber = 255;  // printer and form numbers
 
     CNetWareConfig();
     ~CNetWareConfig() override;
@@ -171,6 +176,7 @@ public:
     bool NamesFileServer(const std::string& name) const;
 
 private:
+    void SetFileRules();
 
     int m_nNdsModified = 0;
     uint32_t m_dwDirContext = 0;

@@ -74,9 +74,10 @@ CPageCheck CAdvTcpIpModel::OnOK() {
     int seconds = -1, minutes = -1, port = m_nFirstRawPort;
     const bool secondsRead = ParseInt(m_ctl.Text(IDC_TIMEOUT_SECONDS), seconds);
     const bool minutesRead = ParseInt(m_ctl.Text(IDC_ARP_MINUTES), minutes);
-    if (m_nTimeoutRadio == 1 && (!secondsRead || seconds < 10 || seconds > 3600))
+    if (m_nTimeoutRadio == 1 &&
+        (!secondsRead || seconds < kMinTimeoutSeconds || seconds > kMaxTimeoutSeconds))
         return CPageCheck::Refuse(3131, IDC_TIMEOUT_SECONDS);
-    if (m_nArpRadio == 1 && (!minutesRead || minutes < 0 || minutes > 30))
+    if (m_nArpRadio == 1 && (!minutesRead || minutes < 0 || minutes > kMaxArpMinutes))
         return CPageCheck::Refuse(3188, IDC_ARP_MINUTES);
     if (m_ctl.IsVisible(IDC_FIRST_RAW_PORT) && !ParseInt(m_ctl.Text(IDC_FIRST_RAW_PORT), port))
         return CPageCheck::Refuse(kParseIntMessage, IDC_FIRST_RAW_PORT, "Please enter an integer.");

@@ -20,6 +20,11 @@ public:
         IDC_FIRST_RAW_PORT = 3223,
     };
 
+    // What OK accepts; a restored file is held to the same.
+    static constexpr int kMinTimeoutSeconds = 10;
+    static constexpr int kMaxTimeoutSeconds = 3600;
+    static constexpr int kMaxArpMinutes = 30;
+
     CAdvTcpIpModel();
     void InitControls();
     void OnTimeoutRadio();

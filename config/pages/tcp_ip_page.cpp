@@ -75,6 +75,7 @@ int CTcpIpPage::GetAddressFields(BYTE fields[4]) const {
 }
 
 int CTcpIpPage::LoadGroupsFromFile(const char* file) {
+    m_model.SetFileRules();
     return m_model.m_group.LoadFromFileId(kTcpIpSection, file);
 }
 

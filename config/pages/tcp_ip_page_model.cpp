@@ -1,6 +1,7 @@
 #include "config/pages/tcp_ip_page_model.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "config/dialogs/adv_tcp_ip_model.h"
 
@@ -190,6 +191,23 @@ void CTcpIpPageModel::CopyControls() {
     }
 }
 
+void CTcpIpPageModel::SetFileRules() {
+    using A = CAdvTcpIpModel;
+    m_group.SetFileRule(CTcpIpGroup::kAddressMode, CValueRule::OneOf({1, 2}));
+    m_group.SetFileRule(CTcpIpGroup::kTimeoutChecking, CValueRule::OneOf({1, 2}));
+    m_group.SetFileRule(CTcpIpGroup::kUseDhcpForWins, CValueRule::OneOf({1, 2}));
+    m_group.SetFileRule(CTcpIpGroup::kConnectionTimeout,
+                        CValueRule::Range(A::kMinTimeoutSeconds, A::kMaxTimeoutSeconds));
+    m_group.SetFileRule(CTcpIpGroup::kUnsolicitedArp, CValueRule::Range(0, A::kMaxArpMinutes));
+    // The check boxes set or clear their five bits; the unit's other bits stay.
+    constexpr int kBoxes = kRarp | kBootp | kDhcp | kGleaning | kAllowTimeout;
+    const int others = Int(m_group, &CTcpIpGroup::GetAddressMethods) & ~kBoxes;
+    std::vector<long> methods;
+    for (int bits = 0; bits <= kBoxes; ++bits)
+        if ((bits & ~kBoxes) == 0) methods.push_back(others | bits);
+    m_group.SetFileRule(CTcpIpGroup::kAddressMethods, CValueRule::OneOf(std::move(methods)));
+}
+
 void CTcpIpPageModel::SetNewPassword(const std::string& password) {
     m_strNewPassword = password;
     m_bPasswordChanged = 1;
@@ -201,8 +219,9 @@ void CTcpIpPageModel::FillAdvanced(CAdvTcpIpModel& dlg) const {
     dlg.m_nFeatures = m_nFeatures;
     if (dlg.m_nLevel >= 5) dlg.m_nFirstRawPort = m_nFirstRawPort;
     if (dlg.m_nLevel >= 3) {
-        dlg.m_nTimeoutSeconds =
-            m_nTimeoutSeconds < 10 || m_nTimeoutSeconds > 3600 ? 300 : m_nTimeoutSeconds;
+        const bool shown = m_nTimeoutSeconds >= CAdvTcpIpModel::kMinTimeoutSeconds &&
+                           m_nTimeoutSeconds <= CAdvTcpIpModel::kMaxTimeoutSeconds;
+        dlg.m_nTimeoutSeconds = shown ? m_nTimeoutSeconds : 300;
         dlg.m_nArpRadio = m_nArpMinutes != 0 ? 1 : 0;
         dlg.m_nArpMinutes = m_nArpMinutes;
     }

@@ -45,6 +45,9 @@ public:
     // would be written as 0.0.0.0 and lose the unit).
     CPageCheck Validate() const;
     void CopyControls();
+    // What a restored file may hold: what the page and its Advanced dialog
+    // let the user enter.
+    void SetFileRules();
 
     // The Change Password dialog's result.
     void SetNewPassword(const std::string& password);

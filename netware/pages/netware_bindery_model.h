@@ -13,6 +13,7 @@
 #include <string>
 
 #include "config/sheet/page_controls.h"
+#include "netware/netware_config.h"
 #include "netware/nw_tree_state.h"
 
 class CNetWareConfig;
@@ -42,7 +43,7 @@ public:
     };
     enum Kind : DWORD { kPortNode = 0x01, kServerNode = 0x02, kQueueNode = 0x03 };
     static constexpr int kHelpContext = 27;
-    static constexpr int kMaxName = 47;
+    static constexpr int kMaxName = CNetWareConfig::kMaxBinderyName;
 
     CNetWareBinderyModel();
 

@@ -29,7 +29,12 @@ int Number(const CPageControls& ctl, int id) {
     return ParseInt(ctl.Text(id), n) ? n : -1;
 }
 
-bool InByte(int n) { return n >= 0 && n <= 255; }
+bool InByte(int n) {
+    return n >= 0 && n <= CNetWareConfig::kMaxPortNumber;
+}
+bool ScanTimeValid(int n) {
+    return n >= CNetWareConfig::kMinQueueScanTime && n <= CNetWareConfig::kMaxQueueScanTime;
+}
 
 }  // namespace
 
@@ -245,7 +250,7 @@ CPageCheck CNetWarePageModel::OnKillActive() {
         m_pConfig->SetNdsConfigured(0);
     }
     // A field the page does not show cannot hold the user on it.
-    if (m_ctl.IsVisible(IDC_SCAN_TIME) && (m_nScanTime < 1 || m_nScanTime > 255))
+    if (m_ctl.IsVisible(IDC_SCAN_TIME) && !ScanTimeValid(m_nScanTime))
         return CPageCheck::Refuse(3189, IDC_SCAN_TIME);
     if (m_ctl.IsVisible(IDC_FORM_NUMBER) && m_bFormsChecking && !InByte(m_nFormNumber))
         return CPageCheck::Refuse(3190, IDC_FORM_NUMBER);
@@ -257,7 +262,7 @@ CPageCheck CNetWarePageModel::OnKillActive() {
 // What the page holds for the whole unit rather than per port or per mode.
 void CNetWarePageModel::CopyGeneral() {
     CNetWareConfig& c = *m_pConfig;
-    if (m_nScanTime >= 1 && m_nScanTime <= 255) c.SetQueueScanTime(m_nScanTime);
+    if (ScanTimeValid(m_nScanTime)) c.SetQueueScanTime(m_nScanTime);
     c.SetFrameFormat(m_nFrameFormat);
     if (c.GetNetWareLevel() > 1) {
         c.SetChecksum(m_bChecksum);

@@ -5,8 +5,13 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
+#include <cstring>
 
+#include "access/discovery/spx_print_server.h"
+#include "access/session/snmp_target.h"
 #include "config/dialogs/change_password_dlg.h"
+#include "config/dialogs/community_dlg.h"
 #include "config/dialogs/item_check_list_box.h"
 #include "config/sheet/device_page.h"
 #include "config/sheet/netware_config_base.h"
@@ -291,6 +296,43 @@ TEST_F(PageBaseTest, NullNetWareConfigReadsAndSavesNothing) {
     c.SetMediumKind(2);
     EXPECT_EQ(c.GetMediumKind(), 2);
     EXPECT_NE(dynamic_cast<CNullNetWareConfig*>(CreateNetWareConfig().get()), nullptr);
+}
+
+// The community prompt offers the target's community selected: what the user
+// types replaces it, at the GET prompt and at the SET prompt alike.
+TEST_F(PageBaseTest, TheCommunityPromptIsTypedOver) {
+    class CReported : public CSpxPrintServer {
+    public:
+        CReported() : CSpxPrintServer(nullptr) {
+            std::strcpy(m_szGetCommunity, "public");
+            std::strcpy(m_szSetCommunity, "private");
+            m_nReplyFormat = 1;
+        }
+    } device;
+    CSnmpTarget target;
+    CopyTargetText(target.szGetCommunity, sizeof target.szGetCommunity, "vorkat");
+    CopyTargetText(target.szSetCommunity, sizeof target.szSetCommunity, "vorkat");
+    CScriptedUiHooks ui;
+    auto typeOver = [](const char* typed) {
+        return [typed](CDialog& d) {
+            QWidget* window = d.GetWidget();
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            auto* edit =
+                qobject_cast<QLineEdit*>(d.GetDlgItem(CCommunityDlg::IDC_COMMUNITY)->GetWidget());
+            ASSERT_EQ(window->focusWidget(), edit);
+            EXPECT_EQ(edit->selectedText().toStdString(), "vorkat");
+            QTest::keyClicks(window->focusWidget(), typed);
+            QTest::keyClick(window->focusWidget(), Qt::Key_Return);  // OK is the default button
+        };
+    };
+    ui.ExpectDialog(IDD_INVALID_COMMUNITY, typeOver("public"));
+    ui.ExpectDialog(IDD_INVALID_COMMUNITY, typeOver("private"));
+    EXPECT_EQ(CCommunityDlg::AskCommunities(&device, &target), CCommunityPrompt::kConfirmed);
+    ui.Verify();  // no prompt repeated
+    EXPECT_STREQ(target.szGetCommunity, "public");
+    EXPECT_STREQ(target.szSetCommunity, "private");
 }
 
 }  // namespace

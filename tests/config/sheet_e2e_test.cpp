@@ -75,6 +75,14 @@ protected:
             if (auto* p = dynamic_cast<Page*>(sheet.GetPage(i))) return p;
         return nullptr;
     }
+    // The sheet on the unit, opening on the TCP/IP page; the log starts after it.
+    CTcpIpPage* OpenOnTcpIp(CConfigPropSheet& sheet) {
+        EXPECT_EQ(sheet.Init(&target, 0, 0), 0);
+        auto* tcp = Find<CTcpIpPage>(sheet);
+        if (!tcp || sheet.GetPageIndex(tcp) != 0) return nullptr;
+        ClearLog();
+        return tcp;
+    }
     template <class Group>
     static std::string OidOf(int index) {
         Group g;
@@ -142,10 +150,8 @@ TEST_F(SheetOnUnitTest, OkWritesTheChangesResetsAndTheUnitAnswersAtItsNewAddress
 TEST_F(SheetOnUnitTest, TheKeyboardOpensOnTheFirstPageAndTurnsPagesAndTypesAddresses) {
     Start("full", 8);
     CConfigPropSheet sheet("Sheet");
-    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
-    auto* tcp = Find<CTcpIpPage>(sheet);
-    ASSERT_TRUE(tcp && sheet.GetPageIndex(tcp) == 0);
-    ClearLog();
+    CTcpIpPage* tcp = OpenOnTcpIp(sheet);
+    ASSERT_NE(tcp, nullptr);
     m_ui.ExpectDialog(0, [&](CDialog& d) {
         QWidget* window = d.GetWidget();
         auto focus = [&] { return window->focusWidget(); };
@@ -180,6 +186,41 @@ TEST_F(SheetOnUnitTest, TheKeyboardOpensOnTheFirstPageAndTurnsPagesAndTypesAddre
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     m_ui.Verify();
     EXPECT_TRUE(SetOids().empty());
+}
+
+// The gateway typed after a click in the middle of its first field (which
+// holds "0") is the gateway the unit gets.
+TEST_F(SheetOnUnitTest, AGatewayTypedAfterAClickInItsFieldIsTheUnitsGateway) {
+    StartText(std::string(kTcpIpUnit) + "value..6.3.1.4.2.0=0.0.0.0\n", 9);
+    const std::string gateway = OidOf<CTcpIpGroup>(CTcpIpGroup::kDefaultGateway);
+    CConfigPropSheet sheet("Sheet");
+    CTcpIpPage* tcp = OpenOnTcpIp(sheet);
+    ASSERT_NE(tcp, nullptr);
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        QWidget* window = d.GetWidget();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        uiinput::ClickButton(*tcp->GetDlgItem(CTcpIpPageModel::IDC_SET_PERMANENT));
+        auto* ip =
+            dynamic_cast<CIPAddressCtrl*>(tcp->GetDlgItem(CTcpIpPageModel::IDC_DEFAULT_GATEWAY));
+        ASSERT_NE(ip, nullptr);
+        QLineEdit* first = ip->GetField(0);
+        ASSERT_EQ(first->text().toStdString(), "0");
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        ASSERT_EQ(window->focusWidget(), first);
+        for (char k : std::string("127.0.0.254")) QTest::keyClick(window->focusWidget(), k);
+        QWidget* ok = sheet.GetButton(IDOK)->GetWidget();
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    EXPECT_EQ(SetOids(), (std::vector<std::string>{
+                             gateway, OidOf<CDeviceCommandGroup>(CDeviceCommandGroup::kReset)}));
+    const auto held = unit->Find(gateway);
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->m_value.m_octets, std::string("\x7F\x00\x00\xFE", 4));
 }
 
 TEST_F(SheetOnUnitTest, CancelAtTheQuestionWritesNothing) {

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "access/nw_groups/netware_group.h"
+#include "access/nw_groups/netware_port_group.h"
 #include "config/sheet/config_prop_sheet.h"
+#include "platform/registry/private_profile.h"
 #include "res/resource_ids.h"
 #include "tests/config/full_sheet_fixture.h"
 #include "tests/config/sheet_wire_plan.h"
@@ -74,6 +79,70 @@ TEST_F(SheetOrderTest, EveryPageReadsAndWritesItsGroupsInTheSheetsOrder) {
     ClearLog();
     ASSERT_EQ(sheet.SaveToDevice(), 0);
     ExpectWire(sheetwire::SavePlan());
+}
+
+// Hand-edited files for the TCP/IP, Advanced TCP/IP, NetWare and Bindery
+// pages: values those pages would not let the user enter are not loaded (the
+// restore says values did not restore, the unit keeps its own and OK sends
+// none of them); the last values the pages take all go through.
+TEST_F(SheetOrderTest, ARestoreSendsNoValueTheTcpIpAndNetWarePagesWouldRefuse) {
+    StartUnitOf(sheetwire::FullUnit(), 3);
+    unit->SetResetSilence(std::chrono::milliseconds(200));
+    target.pWaitDlg = &m_wait;
+    const std::string tcp = unit->Enterprise() + ".6.3.1.4.";
+    CNetWareGroup netware;
+    CNetWarePortGroup port1(0);
+    auto key = [](const CMibGroup& g, int i) { return g.GetVariable(i)->GetName().GetText(); };
+    struct Filed {
+        const char* what;
+        const char* section;
+        std::string key;
+        std::string bad, good;  // as filed
+    } const filed[] = {
+        {"connection time-out", "TCP/IP", tcp + "15.0", "<2>3601", "<2>3600"},
+        {"ARP minutes", "TCP/IP", tcp + "16.0", "<2>31", "<2>30"},
+        {"address methods", "TCP/IP", tcp + "5.0", "<2>32", "<2>31"},
+        {"bindery print-server name", "NetWare", key(netware, CNetWareGroup::kPrintServerName),
+         "<4>" + std::string(48, 'P'), "<4>" + std::string(47, 'P')},
+        {"queue scan time", "NetWare", key(netware, CNetWareGroup::kQueueScanTime), "<2>999",
+         "<2>255"},
+        {"printer number", "NetWarePort1", key(port1, CNetWarePortGroup::kPrinterNumber), "<2>300",
+         "<2>0"},
+        {"form number", "NetWarePort1", key(port1, CNetWarePortGroup::kFormNumber), "<2>256",
+         "<2>255"},
+    };
+    auto held = [&](const Filed& f) {
+        const auto value = unit->Find(f.key);
+        return value ? value->m_value.m_octets + "/" + std::to_string(value->m_value.m_integer)
+                     : "(none)";
+    };
+    std::map<std::string, std::string> before;
+    for (const Filed& f : filed) before[f.key] = held(f);
+    for (const bool good : {false, true}) {
+        SCOPED_TRACE(good ? "good values" : "refused values");
+        const std::string file = FreshFile(good ? "taken.cfg" : "refused.cfg");
+        for (const Filed& f : filed)
+            ASSERT_TRUE(WritePrivateProfileString(f.section, f.key.c_str(),
+                                                  (good ? f.good : f.bad).c_str(), file.c_str()));
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 1, 0, file.c_str()), 0);
+        if (!good) m_ui.ExpectBox(5356, IDOK);
+        EXPECT_EQ(sheet.RestoreFromFile(), good ? 0 : 3336);
+        m_ui.Verify();
+        ClearLog();
+        m_ui.ExpectDialog(0, [&](CDialog&) { sheet.GetButton(IDOK)->Click(); });
+        m_ui.ExpectBox(3126, IDOK);  // a restored sheet asks, whatever it took
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        m_ui.Verify();
+        const std::vector<std::string> sets = SetOids();
+        for (const Filed& f : filed) {
+            SCOPED_TRACE(f.what);
+            EXPECT_EQ(std::find(sets.begin(), sets.end(), f.key) != sets.end(), good);
+            const std::string value = (good ? f.good : f.bad).substr(3);
+            EXPECT_EQ(held(f),
+                      good ? (f.good[1] == '4' ? value + "/0" : "/" + value) : before[f.key]);
+        }
+    }
 }
 
 }  // namespace

@@ -16,31 +16,41 @@
 
 namespace {
 
-// A field's keys: a dot moves on to the next field (a dot right after a
-// third digit moved on belongs to that field: it is taken without moving
-// again, so a whole address typed over a filled control lands field by
-// field); Left and Backspace at a field's start go back into the one before
-// it, Right at its end on into the next; Shift+Tab leaves the control as Tab
-// does, from its first field. The field is brought into range when the
-// focus leaves it.
+// A field's keys: a digit goes in by CIPFieldTyping's rules; a dot moves on
+// to the next field (a dot right after a third digit moved on belongs to
+// that field: it is taken without moving again, so a whole address typed
+// over a filled control lands field by field); Left and Backspace at a
+// field's start go back into the one before it, Right at its end on into the
+// next; Shift+Tab leaves the control as Tab does, from its first field. The
+// field is brought into range when the focus leaves it.
 class CFieldFilter : public QObject {
 public:
     CFieldFilter(CIPAddressCtrl& ctrl, int* advancedInto, int n, std::function<void(int)> leave,
-                 QObject* parent)
+                 std::function<void(char)> digit, std::function<void()> restart, QObject* parent)
         : QObject(parent),
           m_ctrl(ctrl),
           m_pAdvancedInto(advancedInto),
           m_n(n),
-          m_leave(std::move(leave)) {}
+          m_leave(std::move(leave)),
+          m_digit(std::move(digit)),
+          m_restart(std::move(restart)) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         auto* field = static_cast<QLineEdit*>(watched);
         if (e->type() == QEvent::FocusOut) {
             if (*m_pAdvancedInto == m_n) *m_pAdvancedInto = -1;
             m_leave(m_n);
         }
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress) m_restart();
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        const QString typed = k->text();
+        if ((mods & ~Qt::ShiftModifier) == Qt::NoModifier && typed.size() == 1 &&
+            typed[0] >= QLatin1Char('0') && typed[0] <= QLatin1Char('9')) {
+            m_digit(static_cast<char>(typed[0].unicode()));
+            return true;
+        }
+        if (k->key() != Qt::Key_Period) m_restart();
         const bool atStart = field->cursorPosition() == 0 && !field->hasSelectedText();
         const bool atEnd =
             field->cursorPosition() == field->text().size() && !field->hasSelectedText();
@@ -82,6 +92,8 @@ private:
     int* m_pAdvancedInto;
     int m_n;
     std::function<void(int)> m_leave;
+    std::function<void(char)> m_digit;
+    std::function<void()> m_restart;
 };
 
 }  // namespace
@@ -104,16 +116,13 @@ QWidget* CIPAddressCtrl::Create(QWidget* pParent, int nID) {
         // One tab stop: Tab reaches the first field only.
         if (i > 0) e->setFocusPolicy(Qt::ClickFocus);
         auto* filter = new CFieldFilter(
-            *this, &m_nAdvancedInto, i, [this](int n) { Clamp(n); }, e);
+            *this, &m_nAdvancedInto, i, [this](int n) { Clamp(n); },
+            [this, i](char digit) { TypeDigit(i, digit); }, [this] { m_typing.Restart(); }, e);
         e->installEventFilter(filter);
         m_filters[i] = filter;
-        QObject::connect(e, &QLineEdit::textEdited, filter, [this, i](const QString& t) {
+        QObject::connect(e, &QLineEdit::textEdited, filter, [this, i] {
             if (m_nAdvancedInto == i) m_nAdvancedInto = -1;
-            if (RefuseOverRange(i)) return;
-            if (t.size() == 3 && i < 3) {
-                SetFieldFocus(static_cast<WORD>(i + 1));
-                m_nAdvancedInto = i + 1;
-            }
+            if (RefuseOverRange(i)) m_typing.Restart();
         });
         m_fields[i] = e;
         row->addWidget(e);
@@ -130,6 +139,32 @@ CIPAddressCtrl::~CIPAddressCtrl() {
 
 QLineEdit* CIPAddressCtrl::GetField(int nField) const {
     return nField >= 0 && nField < 4 ? m_fields[nField] : nullptr;
+}
+
+void CIPAddressCtrl::TypeDigit(int n, char digit) {
+    QLineEdit* e = m_fields[n];
+    CIPFieldTyping::Field field;
+    field.text = e->text().toStdString();
+    field.caret = e->cursorPosition();
+    if (e->hasSelectedText()) {
+        field.selStart = e->selectionStart();
+        field.selLength = static_cast<int>(e->selectedText().size());
+    }
+    const CIPFieldTyping::Result r = m_typing.TypeDigit(field, digit);
+    if (r.refused) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    // As the user's edit, so the dialog hears of it and the range is checked.
+    const QString text = QString::fromStdString(r.text);
+    e->selectAll();
+    e->insert(text);
+    if (e->text() != text) return;  // refused over its range
+    e->setCursorPosition(r.caret);
+    if (r.advance && n < 3) {
+        SetFieldFocus(static_cast<WORD>(n + 1));
+        m_nAdvancedInto = n + 1;
+    }
 }
 
 int CIPAddressCtrl::FieldValue(int n) const {

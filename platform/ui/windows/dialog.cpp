@@ -155,6 +155,16 @@ void GroupRadioButtons(QWidget* dialog, const std::vector<CWnd*>& controls) {
     }
 }
 
+// What the dialog manager does when OnInitDialog leaves the focus to it:
+// the first tab stop takes it, and a single-line edit there has its text
+// selected, so that what the user types replaces the text offered.
+void FocusFirstTabStop(QWidget* dialog) {
+    QWidget* first = FirstTabStop(dialog);
+    if (!first) return;
+    first->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
+}
+
 }  // namespace
 
 BOOL CDialog::CreateDialogWindow(CWnd* pParent) {
@@ -176,7 +186,7 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParent) {
     if (w->isWindow()) CenterWindow();
     BuildTemplate();
     GroupRadioButtons(w, m_order);
-    OnInitDialog();
+    if (OnInitDialog() && w->isWindow() && !w->focusWidget()) FocusFirstTabStop(w);
     return TRUE;
 }
 

@@ -140,6 +140,78 @@ TEST_F(ControlsExTest, AddressTypedOverAFilledControlIsTheAddress) {
     }
 }
 
+// Wherever a click puts the caret in a field, the address typed after it is
+// the address: a field's lone "0" is replaced, a full field starts over, and
+// a field moves on only once it is complete.
+TEST_F(ControlsExTest, AnAddressTypedAfterAClickAnywhereInAFieldIsTheAddress) {
+    CIPAddressCtrl* ip = m_dlg.m_pIp;
+    QWidget* window = m_dlg.GetWidget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto typeAtFocus = [&](const char* keys) {
+        for (const char* k = keys; *k; ++k) {
+            QWidget* w = window->focusWidget();
+            ASSERT_NE(w, nullptr);
+            QTest::keyClick(w, *k);
+        }
+    };
+    enum Where { kLeft, kCentre, kRight };
+    struct Case {
+        const char* held;  // the first field's text before the click
+        Where where;
+    };
+    const Case cases[] = {
+        {"0", kLeft},     {"0", kCentre},  {"0", kRight},   {"120", kLeft},
+        {"120", kCentre}, {"120", kRight}, {"", kLeft},     {"", kCentre},
+        {"", kRight},     {"12", kLeft},   {"12", kCentre}, {"5", kLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.held + "\" clicked " +
+                     (c.where == kLeft     ? "left"
+                      : c.where == kCentre ? "in the centre"
+                                           : "right"));
+        ip->SetAddress(0, 0, 0, 0);
+        QLineEdit* first = ip->GetField(0);
+        first->setText(c.held);
+        QTest::mouseClick(ip->GetField(3), Qt::LeftButton, {}, ip->GetField(3)->rect().center());
+        const QRect r = first->rect();
+        const QPoint at = c.where == kLeft     ? QPoint(2, r.height() / 2)
+                          : c.where == kCentre ? r.center()
+                                               : QPoint(r.width() - 3, r.height() / 2);
+        QTest::mouseClick(first, Qt::LeftButton, {}, at);
+        ASSERT_EQ(window->focusWidget(), first);
+        ASSERT_FALSE(first->hasSelectedText());
+        m_dlg.m_commands.clear();
+        typeAtFocus("127.0.0.254");
+        DWORD a = 0;
+        EXPECT_EQ(ip->GetAddress(a), 4);
+        EXPECT_EQ(a, 0x7F0000FEu) << ip->GetField(0)->text().toStdString() << "."
+                                  << ip->GetField(1)->text().toStdString() << "."
+                                  << ip->GetField(2)->text().toStdString() << "."
+                                  << ip->GetField(3)->text().toStdString();
+        EXPECT_EQ(window->focusWidget(), ip->GetField(3));
+        ASSERT_FALSE(m_dlg.m_commands.empty());  // the dialog heard each edit
+        EXPECT_EQ(m_dlg.m_commands.back(), (std::pair<int, int>{IDC_IP, EN_CHANGE}));
+    }
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_TRUE(m_ui.Beeps().empty());
+
+    // A digit past a complete last field is refused aloud, not dropped silently.
+    ip->SetAddress(0, 0, 0, 0);
+    QTest::mouseClick(ip->GetField(3), Qt::LeftButton, {}, ip->GetField(3)->rect().center());
+    typeAtFocus("2541");
+    EXPECT_EQ(ip->GetField(3)->text().toStdString(), "254");
+    EXPECT_EQ(m_ui.Beeps().size(), 1u);
+    // Editing inside a field still inserts at the caret, without moving on.
+    ip->SetAddress(10, 5, 0, 0);
+    QLineEdit* second = ip->GetField(1);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(2, second->rect().height() / 2));
+    ASSERT_EQ(second->cursorPosition(), 0);
+    typeAtFocus("12");
+    EXPECT_EQ(second->text().toStdString(), "125");
+    EXPECT_EQ(window->focusWidget(), second);
+}
+
 TEST_F(ControlsExTest, CheckListItemsHaveCheckAndEnabledStates) {
     CCheckListBox* list = m_dlg.m_pChecks;
     for (const char* p : {"TCP/IP", "NetWare", "EtherTalk"}) list->AddString(p);

@@ -232,6 +232,40 @@ TEST(ModalDialog, OkRunsDataExchangeAndTheResultComesBack) {
     EXPECT_EQ(dlg.m_name, "changed");
 }
 
+// An OnInitDialog that leaves the focus to the dialog gives it to the first
+// control, a single-line edit with its text selected; one that chose its own
+// focus keeps it.
+TEST(ModalDialog, TheFirstEditOpensWithItsTextSelectedUnlessTheDialogChoseTheFocus) {
+    class COwnFocusDlg : public CTestDlg {
+        BOOL OnInitDialog() override {
+            CTestDlg::OnInitDialog();
+            GetDlgItem(IDC_FLAG)->SetFocus();
+            return FALSE;
+        }
+    };
+    CScriptedUiHooks ui;
+    CTestDlg dlg;
+    ui.ExpectDialog(IDD_TEST, [](CDialog& d) {
+        auto* name = qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_NAME)->GetWidget());
+        EXPECT_EQ(d.GetWidget()->focusWidget(), name);
+        EXPECT_EQ(name->selectedText().toStdString(), "initial");
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(name, &key);
+        EXPECT_EQ(d.GetDlgItemText(IDC_NAME), "x");
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    COwnFocusDlg own;
+    ui.ExpectDialog(IDD_TEST, [](CDialog& d) {
+        EXPECT_EQ(d.GetWidget()->focusWidget(), d.GetDlgItem(IDC_FLAG)->GetWidget());
+        EXPECT_FALSE(
+            qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_NAME)->GetWidget())->hasSelectedText());
+        d.EndDialog(IDCANCEL);
+    });
+    own.DoModal();
+    ui.Verify();
+}
+
 TEST(ModalDialog, EscapeAndCloseMeanCancelUnlessCancelIsDisabled) {
     CScriptedUiHooks ui;
     CTestDlg dlg;

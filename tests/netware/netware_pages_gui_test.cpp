@@ -156,9 +156,9 @@ TEST_F(NetWarePagesGuiTest, BinderyTreesFromTheKeyboard) {
 }
 
 // Bindery names in the ANSI code page (octets that are no UTF-8): each
-// reads as the same text in the Bindery page's combo and trees and in both font
-// queue dialogs, and a queue chosen there is assigned, made a font queue and
-// written to the unit as its own octets.
+// reads as the same text in the Bindery page's combo and trees, Create Queue
+// and both font queue dialogs, and a name chosen there is used, assigned,
+// made a font queue and written to the unit as its own octets.
 TEST_F(NetWarePagesGuiTest, AnsiQueueNamesReadAlikeAndGoBackAsTheirOctets) {
     const std::string font = "F\xD6NT", serviced = "Q\xC9\xE9", added = "Q\xD6";
     World().server("FS1").queue(font).queue(serviced).queue(added).member(serviced, kQueue, "Q_SERVERS", "PS1",
@@ -192,6 +192,19 @@ TEST_F(NetWarePagesGuiTest, AnsiQueueNamesReadAlikeAndGoBackAsTheirOctets) {
         uiinput::ClickTreeItem(selected, Item(selected, {"Port 2"}));
         uiinput::ClickButton(*bindery->GetButton(B::IDC_ADD));
         EXPECT_NE(Item(selected, {"Port 2", "FS1", addedShown}), nullptr);
+        // Create offers that server by its text and makes the queue in its bindery.
+        ui.ExpectDialog(CCreateQueueModel::IDD, [](CDialog& create) {
+            CComboBox* servers = create.GetComboBox(CCreateQueueModel::IDC_SERVER);
+            const int at = servers->FindStringExact(-1, "FS\xC3\x89");
+            ASSERT_GE(at, 0);
+            uiinput::ChooseComboItem(*servers, at);
+            QWidget* name = create.GetDlgItem(CCreateQueueModel::IDC_QUEUE_NAME)->GetWidget();
+            name->setFocus();
+            QTest::keyClicks(name, "NEWQ");
+            uiinput::ClickButton(*create.GetButton(IDOK));
+        });
+        uiinput::ClickButton(*bindery->GetButton(B::IDC_CREATE));
+        EXPECT_NE(Item(available, {"FS\xC3\x89", "NEWQ"}), nullptr);
 
         // The NetWare page: port 1's PCL font queue through both dialogs.
         ASSERT_TRUE(s.SetActivePage(netware));
@@ -231,6 +244,7 @@ TEST_F(NetWarePagesGuiTest, AnsiQueueNamesReadAlikeAndGoBackAsTheirOctets) {
     const std::string routing =
         testsupport::ReadBytes(Path(std::string("servers/FS1/volumes/") + kFolder1 + "/ROUTING"));
     EXPECT_NE(routing.find(RoutingRecord("FS1", added, 2)), std::string::npos);
+    EXPECT_NE(w.FindServer("FS\xC9")->Find("NEWQ", kQueue), nullptr);
 }
 
 // An edited print-server name goes to the unit and the bindery in the code

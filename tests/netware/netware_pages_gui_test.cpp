@@ -25,7 +25,18 @@ namespace {
 
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
 
-using NetWarePagesGuiTest = NetWareSheetTest;
+class NetWarePagesGuiTest : public NetWareSheetTest {
+protected:
+    // The sheet on the started unit, with both NetWare pages.
+    void InitSheet(CConfigPropSheet& sheet) {
+        ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
+        netware = NetWarePage(sheet);
+        bindery = BinderyPage(sheet);
+        ASSERT_TRUE(netware && bindery);
+    }
+    CNetWarePage* netware = nullptr;
+    CNetWareBinderyPage* bindery = nullptr;
+};
 
 TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
     auto p = Unit(5, 2);
@@ -33,10 +44,8 @@ TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
     p.values[".6.3.2.4.10.1.5.1"] = "FS1";  // variable 10: port 1's PCL column names the server
     StartSheetUnit(p);
     CConfigPropSheet sheet("Print Server Configuration - " + address);
-    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-    auto* netware = NetWarePage(sheet);
-    auto* bindery = BinderyPage(sheet);
-    ASSERT_TRUE(netware && bindery);
+    InitSheet(sheet);
+    if (HasFatalFailure()) return;
 
     ui.ExpectDialog(0, [&](CDialog& d) {
         auto& s = static_cast<CPropertySheet&>(d);
@@ -168,10 +177,8 @@ TEST_F(NetWarePagesGuiTest, AnsiQueueNamesReadAlikeAndGoBackAsTheirOctets) {
     p.portCount = 2;
     StartSheetUnit(p);
     CConfigPropSheet sheet("Print Server Configuration - " + address);
-    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-    auto* netware = NetWarePage(sheet);
-    auto* bindery = BinderyPage(sheet);
-    ASSERT_TRUE(netware && bindery);
+    InitSheet(sheet);
+    if (HasFatalFailure()) return;
     const char* const fontShown = "F\xC3\x96NT";
     const char* const servicedShown = "Q\xC3\x89\xC3\xA9";
     const char* const addedShown = "Q\xC3\x96";
@@ -292,10 +299,8 @@ TEST_F(NetWarePagesGuiTest, AnEditedAnsiPrintServerNameKeepsItsCode) {
 TEST_F(NetWarePagesGuiTest, F1OpensEachPagesOwnHelpTopic) {
     StartSheetUnit(Unit(5, 2));
     CConfigPropSheet sheet("Print Server Configuration - " + address);
-    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-    auto* netware = NetWarePage(sheet);
-    auto* bindery = BinderyPage(sheet);
-    ASSERT_TRUE(netware && bindery);
+    InitSheet(sheet);
+    if (HasFatalFailure()) return;
     struct Row {
         CPropertyPage* page;
         int control;
@@ -330,10 +335,8 @@ TEST_F(NetWarePagesGuiTest, LayoutWalkOverBothPagesAndTheirDialogs) {
     p.portCount = 3;
     StartSheetUnit(p);
     CConfigPropSheet sheet("Print Server Configuration - " + address);
-    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-    auto* netware = NetWarePage(sheet);
-    auto* bindery = BinderyPage(sheet);
-    ASSERT_TRUE(netware && bindery);
+    InitSheet(sheet);
+    if (HasFatalFailure()) return;
     ui.ExpectDialog(0, [&](CDialog& d) {
         auto& s = static_cast<CPropertySheet&>(d);
         layoutwalk::ExpectCleanSheet(s, "Configuration with NetWare");

@@ -65,6 +65,17 @@ protected:
         CPropertyPage* p = sheet.GetActivePage();
         return p ? p->GetTemplateId() : 0;
     }
+    // Next up to the NetWare page, shown large enough for its trees' items
+    // to have places; null (a failure added) when it is not reached.
+    static CWzNetwareDlg* ToNetWarePage(CWzWizardSheet& sheet) {
+        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i) sheet.PressButton(PSBTN_NEXT);
+        EXPECT_EQ(Active(sheet), IDD_WZ_NETWARE);
+        sheet.GetWidget()->resize(1000, 700);
+        sheet.GetWidget()->show();
+        auto* page = dynamic_cast<CWzNetwareDlg*>(sheet.GetActivePage());
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
     static HTREEITEM Child(CTreeCtrl* tree, HTREEITEM parent, const std::string& text) {
         for (HTREEITEM h = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); h;
              h = tree->GetNextSiblingItem(h))
@@ -176,12 +187,7 @@ TEST_F(WzNetwarePageTest, TheCreateButtonFollowsTheChosenMode) {
 TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog&) {
-        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
-            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
-        sheet.GetWidget()->resize(1000, 700);
-        sheet.GetWidget()->show();  // items have places only in a shown window
-        auto* page = dynamic_cast<CWzNetwareDlg*>(sheet.GetActivePage());
+        CWzNetwareDlg* page = ToNetWarePage(sheet);
         ASSERT_NE(page, nullptr);
         CTreeCtrl* objects = page->GetObjectTree();
         CTreeCtrl* ports = page->GetPortTree();
@@ -309,12 +315,7 @@ TEST_F(WzNetwarePageTest, AnAnsiQueueNameReadsAlikeToTheSummaryAndIsAssigned) {
     Seed();
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog&) {
-        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
-            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
-        sheet.GetWidget()->resize(1000, 700);
-        sheet.GetWidget()->show();
-        auto* page = dynamic_cast<CWzNetwareDlg*>(sheet.GetActivePage());
+        CWzNetwareDlg* page = ToNetWarePage(sheet);
         ASSERT_NE(page, nullptr);
         QWidget* radio = page->GetDlgItem(CWzNetwareModel::IDC_BINDERY)->GetWidget();
         uitest::Click(radio, QPoint(8, radio->height() / 2));

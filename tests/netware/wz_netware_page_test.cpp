@@ -306,6 +306,33 @@ TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
     EXPECT_EQ(unit->ResetCount(), 1);
 }
 
+// The page's mnemonics are its own: Alt+N and Alt+B are the wizard's Next
+// and Back, Alt+D chooses NDS.
+TEST_F(WzNetwarePageTest, ModeMnemonicsLeaveAltNAndAltBToTheWizard) {
+    CWzWizardSheet sheet("Print Server Configuration - " + address);
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
+            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
+        ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
+        // A mnemonic clicks its button a moment after the key.
+        auto press = [](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QTest::qWait(250);
+        };
+        press(Qt::Key_N);  // nothing chosen: on to the next page
+        EXPECT_NE(Active(sheet), IDD_WZ_NETWARE);
+        press(Qt::Key_B);
+        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
+        press(Qt::Key_D);
+        EXPECT_TRUE(sheet.GetActivePage()->IsDlgButtonChecked(CWzNetwareModel::IDC_NDS));
+        EXPECT_EQ(Active(sheet), IDD_WZ_NETWARE);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    EXPECT_EQ(sheet.Run(&target, 1), 0);
+    m_ui.Verify();
+}
+
 // A bindery queue named in the ANSI code page reads as the same text in
 // both trees and the summary, and Finish assigns the queue of those octets.
 TEST_F(WzNetwarePageTest, AnAnsiQueueNameReadsAlikeToTheSummaryAndIsAssigned) {
@@ -350,33 +377,6 @@ TEST_F(WzNetwarePageTest, AnAnsiQueueNameReadsAlikeToTheSummaryAndIsAssigned) {
     const netsim::Property* servers = q->FindProperty("Q_SERVERS");
     ASSERT_NE(servers, nullptr);
     EXPECT_EQ(servers->members.size(), 1u);
-}
-
-// The page's mnemonics are its own: Alt+N and Alt+B are the wizard's Next
-// and Back, Alt+D chooses NDS.
-TEST_F(WzNetwarePageTest, ModeMnemonicsLeaveAltNAndAltBToTheWizard) {
-    CWzWizardSheet sheet("Print Server Configuration - " + address);
-    m_ui.ExpectDialog(0, [&](CDialog&) {
-        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
-            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
-        ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
-        // A mnemonic clicks its button a moment after the key.
-        auto press = [](Qt::Key key) {
-            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-            QTest::qWait(250);
-        };
-        press(Qt::Key_N);  // nothing chosen: on to the next page
-        EXPECT_NE(Active(sheet), IDD_WZ_NETWARE);
-        press(Qt::Key_B);
-        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
-        press(Qt::Key_D);
-        EXPECT_TRUE(sheet.GetActivePage()->IsDlgButtonChecked(CWzNetwareModel::IDC_NDS));
-        EXPECT_EQ(Active(sheet), IDD_WZ_NETWARE);
-        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
-    });
-    EXPECT_EQ(sheet.Run(&target, 1), 0);
-    m_ui.Verify();
 }
 
 }  // namespace

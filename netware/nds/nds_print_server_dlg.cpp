@@ -56,33 +56,48 @@ BOOL CNdsPrintServerDlg::OnInitDialog() {
 
 void CNdsPrintServerDlg::ShowModel() {
     SetDlgItemText(M::IDC_NAME, m_model.m_strName);
-    auto fill = [this](int id, const std::vector<std::string>& items, const std::string& chosen) {
+    // Item data: the place in the model's list, whose names the client takes.
+    auto fill = [this](int id, const std::vector<std::string>& items, const std::string& chosen,
+                       std::string (*shown)(std::string)) {
         CComboBox* combo = GetComboBox(id);
         if (!combo) return;
         combo->ResetContent();
         int sel = -1;
         for (size_t i = 0; i < items.size(); ++i) {
-            combo->AddString(items[i]);
+            const int at = combo->AddString(shown(items[i]));
+            combo->SetItemData(at, i);
             if (items[i] == chosen || (IsNotConfigured(chosen) && items[i] == NotConfiguredText()))
-                sel = static_cast<int>(i);
+                sel = at;
         }
         // Cleared: the list has no entry for an unconfigured value, so it gets one.
-        if (sel < 0 && IsNotConfigured(chosen)) sel = combo->InsertString(0, NotConfiguredText());
+        if (sel < 0 && IsNotConfigured(chosen)) {
+            sel = combo->InsertString(0, NotConfiguredText());
+            combo->SetItemData(sel, items.size());
+        }
         combo->SetCurSel(sel);
     };
-    fill(M::IDC_TREE, m_model.m_trees, m_model.m_strTree);
-    fill(M::IDC_SERVER, m_model.m_servers, m_model.m_strServer);
+    // The directory pads tree names to a fixed width; they read as the NDS page shows them.
+    fill(M::IDC_TREE, m_model.m_trees, m_model.m_strTree, UnpadNdsTree);
+    fill(M::IDC_SERVER, m_model.m_servers, m_model.m_strServer, [](std::string s) { return s; });
+}
+
+std::string CNdsPrintServerDlg::Chosen(int id, const std::vector<std::string>& items) const {
+    CComboBox* combo = GetComboBox(id);
+    const int sel = combo ? combo->GetCurSel() : -1;
+    if (sel < 0) return {};
+    const auto index = static_cast<size_t>(combo->GetItemData(sel));
+    return index < items.size() ? items[index] : NotConfiguredText();
 }
 
 void CNdsPrintServerDlg::TakeServer() {
-    if (CComboBox* combo = GetComboBox(M::IDC_SERVER))
-        if (combo->GetCurSel() >= 0) m_model.OnServerChanged(combo->GetLBText(combo->GetCurSel()));
+    const std::string server = Chosen(M::IDC_SERVER, m_model.m_servers);
+    if (!server.empty()) m_model.OnServerChanged(server);
 }
 
 void CNdsPrintServerDlg::OnTreeChanged() {
-    CComboBox* combo = GetComboBox(M::IDC_TREE);
-    if (!combo || combo->GetCurSel() < 0) return;
-    m_model.OnTreeChanged(combo->GetLBText(combo->GetCurSel()));
+    const std::string tree = Chosen(M::IDC_TREE, m_model.m_trees);
+    if (tree.empty()) return;
+    m_model.OnTreeChanged(tree);
     ShowModel();
 }
 

@@ -3,6 +3,9 @@
 // CNdsPrintServerModel's; it changes nothing in the directory and hands its
 // choices (and a new password) back to the NDS page.
 
+#include <string>
+#include <vector>
+
 #include "netware/nds/nds_print_server_model.h"
 #include "platform/ui/windows/dialog.h"
 
@@ -18,6 +21,8 @@ protected:
 
 private:
     void ShowModel();
+    // The model's name behind a combo's selection; empty for none.
+    std::string Chosen(int id, const std::vector<std::string>& items) const;
     void TakeServer();
     void OnTreeChanged();
     void OnBrowse(bool create);

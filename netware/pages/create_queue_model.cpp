@@ -4,6 +4,7 @@
 #include "access/env/nw_binding.h"
 #include "netware/bindery_admin.h"
 #include "netware/netware_config.h"
+#include "platform/core/text_codec.h"
 #include "platform/ui/windows/wait_cursor.h"
 #include "res/string_ids_netware.h"
 
@@ -16,20 +17,23 @@ CCreateQueueModel::CCreateQueueModel(CNetWareConfig* pConfig, bool bDefaultServe
 void CCreateQueueModel::InitControls() {
     m_ctl.SetLimit(IDC_QUEUE_NAME, kMaxName);
     m_ctl.ResetItems(IDC_SERVER);
+    m_servers.clear();
+    std::string server;
     if (m_bDefaultServerOnly) {
-        std::string server;
         m_pConfig->GetDefaultFileServer(server);
-        m_ctl.AddItem(IDC_SERVER, server);
+        m_servers.push_back(server);
     } else {
-        std::string server;
-        for (int i = 0; m_pConfig->GetAttachedServer(i, server) == 0; ++i) m_ctl.AddItem(IDC_SERVER, server);
+        for (int i = 0; m_pConfig->GetAttachedServer(i, server) == 0; ++i) m_servers.push_back(server);
     }
+    for (size_t i = 0; i < m_servers.size(); ++i)
+        m_ctl.AddItem(IDC_SERVER, textcodec::OutsideToUtf8(m_servers[i]), i);
     m_ctl.SetSel(IDC_SERVER, m_ctl.Count(IDC_SERVER) > 0 ? 0 : -1);
 }
 
 bool CCreateQueueModel::OnOK() {
     const int sel = m_ctl.Sel(IDC_SERVER);
-    m_strServerName = sel >= 0 ? m_ctl.ItemText(IDC_SERVER, sel) : std::string();
+    const size_t index = sel >= 0 ? m_ctl.ItemData(IDC_SERVER, sel) : m_servers.size();
+    m_strServerName = index < m_servers.size() ? m_servers[index] : sel >= 0 ? m_ctl.ItemText(IDC_SERVER, sel) : "";
     m_strQueueName = m_ctl.Text(IDC_QUEUE_NAME);
     CWaitCursor wait;
     uint32_t conn = 0;

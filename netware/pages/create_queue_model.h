@@ -5,6 +5,7 @@
 // A failure is reported with the client's code and keeps the dialog open.
 
 #include <string>
+#include <vector>
 
 #include "config/sheet/page_controls.h"
 
@@ -25,4 +26,8 @@ public:
     bool m_bDefaultServerOnly;
     std::string m_strQueueName;
     std::string m_strServerName;
+
+private:
+    // The servers' octets, in the combo's order; the combo shows their text.
+    std::vector<std::string> m_servers;
 };

@@ -3,6 +3,7 @@
 #include "access/env/nw_binding.h"
 #include "netware/netware_config.h"
 #include "netware/nw_message.h"
+#include "platform/core/text_codec.h"
 #include "res/string_table.h"
 
 namespace {
@@ -22,8 +23,8 @@ CFontDownloadQueuesModel::CFontDownloadQueuesModel(CNetWareConfig* pConfig, int 
 void CFontDownloadQueuesModel::InitControls() {
     m_ctl.SetLimit(IDC_PCL, kMaxName);
     m_ctl.SetLimit(IDC_POSTSCRIPT, kMaxName);
-    m_ctl.SetText(IDC_PCL, m_strPcl);
-    m_ctl.SetText(IDC_POSTSCRIPT, m_strPostScript);
+    m_ctl.SetOutside(IDC_PCL, m_strPcl);
+    m_ctl.SetOutside(IDC_POSTSCRIPT, m_strPostScript);
 }
 
 void CFontDownloadQueuesModel::Take(std::string& held, int entry, const std::string& name) {
@@ -54,33 +55,37 @@ CSelectFontQueueModel::CSelectFontQueueModel(CNetWareConfig* pConfig, std::strin
 
 void CSelectFontQueueModel::InitControls() {
     m_ctl.ResetItems(IDC_QUEUES);
+    m_names.clear();
     m_ctl.AddItem(IDC_QUEUES, Text(kIdsNone));
     uint32_t conn = 0;
     if (NwFindServerConnection(m_strServer.c_str(), 0, &conn, 0) == 0) {
         uint32_t id = 0xFFFFFFFF;
         char name[NW_MAX_BINDERY_NAME] = {};
-        while (NwScanBinderyObjects(conn, "*", NW_TYPE_QUEUE, &id, name) == 0) m_ctl.AddItem(IDC_QUEUES, name);
+        while (NwScanBinderyObjects(conn, "*", NW_TYPE_QUEUE, &id, name) == 0)
+            if (name != m_strOther) Add(name);
     }
-    if (!m_strOther.empty())
-        for (int i = 0; i < m_ctl.Count(IDC_QUEUES); ++i)
-            if (m_ctl.ItemText(IDC_QUEUES, i) == m_strOther) {
-                m_ctl.DeleteItem(IDC_QUEUES, i);
-                break;
-            }
     int sel = 0;
     if (!m_strSelected.empty())
         for (int i = 0; i < m_ctl.Count(IDC_QUEUES); ++i)
-            if (m_ctl.ItemText(IDC_QUEUES, i) == m_strSelected) sel = i;
+            if (NameAt(i) == m_strSelected) sel = i;
     m_ctl.SetSel(IDC_QUEUES, sel);
     m_ctl.SetText(IDC_QUEUES_LABEL, FormatNetWareText(kIdsQueuesOn, {m_strServer}));
 }
 
+int CSelectFontQueueModel::Add(const std::string& name) {
+    m_names.push_back(name);
+    return m_ctl.AddItem(IDC_QUEUES, textcodec::OutsideToUtf8(name), m_names.size());
+}
+
+std::string CSelectFontQueueModel::NameAt(int index) const {
+    const DWORD_PTR data = index >= 0 && index < m_ctl.Count(IDC_QUEUES) ? m_ctl.ItemData(IDC_QUEUES, index) : 0;
+    return data ? m_names[data - 1] : std::string();
+}
+
 void CSelectFontQueueModel::OnOK() {
-    const int sel = m_ctl.Sel(IDC_QUEUES);
-    const std::string text = sel >= 0 ? m_ctl.ItemText(IDC_QUEUES, sel) : std::string();
-    m_strSelected = text == Text(kIdsNone) ? std::string() : text;
+    m_strSelected = NameAt(m_ctl.Sel(IDC_QUEUES));
 }
 
 void CSelectFontQueueModel::AddCreated(const std::string& name) {
-    m_ctl.SetSel(IDC_QUEUES, m_ctl.AddItem(IDC_QUEUES, name));
+    m_ctl.SetSel(IDC_QUEUES, Add(name));
 }

@@ -4,9 +4,11 @@
 // PostScript queues and replaces the configuration's font-queue entries
 // 2 x port and 2 x port + 1 as they are picked; "Select Font Queue" lists the
 // print queues of the default file server, leaving out the queue chosen for
-// the other language, with "<NONE>" for no queue.
+// the other language, with "<NONE>" for no queue. Queue names are the
+// bindery's octets; the list shows their text.
 
 #include <string>
+#include <vector>
 
 #include "config/sheet/page_controls.h"
 
@@ -61,4 +63,11 @@ public:
     std::string m_strServer;
     std::string m_strSelected;
     std::string m_strOther;
+
+private:
+    // Lists a queue; its item data is its place in m_names, plus one.
+    int Add(const std::string& name);
+    // The octets of the queue on a row; empty for "<NONE>".
+    std::string NameAt(int index) const;
+    std::vector<std::string> m_names;
 };

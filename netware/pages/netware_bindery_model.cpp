@@ -4,6 +4,7 @@
 #include "access/session/mib_group.h"
 #include "netware/netware_config.h"
 #include "netware/nw_message.h"
+#include "platform/core/text_codec.h"
 #include "platform/ui/windows/wait_cursor.h"
 #include "res/string_ids_netware.h"
 #include "res/string_table.h"
@@ -27,11 +28,12 @@ DWORD QueueData(int entry, int queue) {
 int EntryOf(DWORD data) { return static_cast<int>(data >> 8 & 0xFF); }
 int QueueOf(DWORD data) { return static_cast<int>(data & 0xFF); }
 
-// The default-file-server combo as the fillers see it.
+// The default-file-server combo as the fillers see it: the names' text, each
+// item's data its attached-server index.
 class CControlComboSink : public CNwComboSink {
 public:
     CControlComboSink(CPageControls& ctl, int id) : m_ctl(ctl), m_id(id) {}
-    int AddString(const std::string& text) override { return m_ctl.AddItem(m_id, text); }
+    int AddString(const std::string& text) override { return m_ctl.AddItem(m_id, textcodec::OutsideToUtf8(text)); }
     void SetItemData(int index, DWORD data) override {
         if (CListEntry* e = m_ctl.Item(m_id, index)) e->data = data;
     }
@@ -67,6 +69,12 @@ CNetWareBinderyModel::CNetWareBinderyModel() {
 std::string CNetWareBinderyModel::DefaultServer() const {
     std::string name;
     if (m_pConfig) m_pConfig->GetDefaultFileServer(name);
+    return name;
+}
+
+std::string CNetWareBinderyModel::ServerAt(int index) const {
+    std::string name;
+    if (m_pConfig) m_pConfig->GetAttachedServer(static_cast<int>(m_ctl.ItemData(IDC_SERVER, index)), name);
     return name;
 }
 
@@ -129,7 +137,7 @@ void CNetWareBinderyModel::UpdateControls() {
     const int last = m_ctl.Count(IDC_SERVER) - 1;
     m_nServerSel = server.empty() ? last : -1;
     for (int i = 0; i < last && !server.empty(); ++i)
-        if (m_ctl.ItemText(IDC_SERVER, i) == server) m_nServerSel = i;
+        if (ServerAt(i) == server) m_nServerSel = i;
     m_ctl.SetSel(IDC_SERVER, m_nServerSel);
     std::string name;
     m_pConfig->GetPrintServerName(name);
@@ -236,10 +244,9 @@ void CNetWareBinderyModel::OnServerChanged() {
     const std::string old = DefaultServer();
     m_nServerSel = m_ctl.Sel(IDC_SERVER);
     if (m_nServerSel < 0) return;
-    std::string name = m_ctl.ItemText(IDC_SERVER, m_nServerSel);
     const bool none = NoBinderyChosen();
+    std::string name = none ? std::string() : ServerAt(m_nServerSel);
     if (none) {
-        name.clear();
         EmptyTrees();
         EnableQueues(false);
     } else if (old.empty()) {

@@ -42,7 +42,7 @@ public:
         IDC_SELECTED_LABEL = 3405,
     };
     enum Kind : DWORD { kPortNode = 0x01, kServerNode = 0x02, kQueueNode = 0x03 };
-    static constexpr int kHelpContext = 27;
+    static constexpr int kHelpContext = 16;
     static constexpr int kMaxName = CNetWareConfig::kMaxBinderyName;
 
     CNetWareBinderyModel();
@@ -93,6 +93,8 @@ public:
 
 private:
     std::string DefaultServer() const;
+    // The attached server behind an item of the server combo.
+    std::string ServerAt(int index) const;
     int PortCount() const;
     bool NoBinderyChosen() const;
     void EnableAll(bool enabled);

@@ -9,6 +9,7 @@
 #include "netware/pages/create_queue_dlg.h"
 #include "netware/pages/netware_name_edit.h"
 #include "netware/pages/queue_output_port_dlg.h"
+#include "platform/core/text_codec.h"
 #include "platform/ui/controls/tree_ctrl.h"
 #include "platform/ui/windows/dialog_layout.h"
 #include "res/images.h"
@@ -102,7 +103,8 @@ void CNetWareBinderyPage::Push(Mirror& m) {
     std::function<void(const CNwTreeState::Nodes&, HTREEITEM)> add = [&](const CNwTreeState::Nodes& nodes,
                                                                           HTREEITEM parent) {
         for (const auto& n : nodes) {
-            HTREEITEM item = m.tree->InsertItem(n->text, n->image, n->image, parent);
+            // The nodes hold the bindery's octets; the tree shows their text.
+            HTREEITEM item = m.tree->InsertItem(textcodec::OutsideToUtf8(n->text), n->image, n->image, parent);
             m.tree->SetItemData(item, n->data);
             m.nodes[item] = n.get();
             m.items[n.get()] = item;

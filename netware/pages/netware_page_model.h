@@ -41,7 +41,7 @@ public:
         IDC_PRINTER_LABEL = 3294,
     };
     enum Selection : int { kPServer = 0, kNPrinter = 1, kRPrinter = 2 };
-    static constexpr int kHelpContext = 25;
+    static constexpr int kHelpContext = 15;
 
     CNetWarePageModel();
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/core/text_codec.h"
 #include "platform/ui/controls/tree_ctrl.h"
 
 namespace {
@@ -38,20 +39,29 @@ void CNwBrowseTree::DeleteChildren(Item item) {
 
 // --- Over a tree control ------------------------------------------------------------
 
-void CTreeCtrlBrowseSink::DeleteAll() { m_plain.DeleteAll(); }
+void CTreeCtrlBrowseSink::DeleteAll() {
+    m_plain.DeleteAll();
+    m_octets.clear();
+}
 
 CNwTreeSink::Item CTreeCtrlBrowseSink::FirstRoot() { return m_plain.FirstRoot(); }
 
+CNwTreeSink::Item CTreeCtrlBrowseSink::Shown(Item item, const std::string& text) {
+    if (item && textcodec::OutsideToUtf8(text) != text) m_octets[item] = text;
+    return item;
+}
+
 CNwTreeSink::Item CTreeCtrlBrowseSink::Insert(Item parent, const std::string& text, int image,
                                               DWORD data) {
-    return m_plain.Insert(parent, text, image, data);
+    return Shown(m_plain.Insert(parent, textcodec::OutsideToUtf8(text), image, data), text);
 }
 
 CNwTreeSink::Item CTreeCtrlBrowseSink::InsertSorted(Item parent, const std::string& text,
                                                     int image, DWORD data) {
-    HTREEITEM item = m_tree.InsertItem(text, image, image, parent ? parent : TVI_ROOT, TVI_SORT);
+    HTREEITEM item = m_tree.InsertItem(textcodec::OutsideToUtf8(text), image, image,
+                                       parent ? parent : TVI_ROOT, TVI_SORT);
     if (item) m_tree.SetItemData(item, data);
-    return item;
+    return Shown(item, text);
 }
 
 CNwTreeSink::Item CTreeCtrlBrowseSink::GetParent(Item item) const {
@@ -66,10 +76,15 @@ CNwTreeSink::Item CTreeCtrlBrowseSink::GetNextSibling(Item item) const {
     return m_tree.GetNextSiblingItem(item);
 }
 
-std::string CTreeCtrlBrowseSink::GetText(Item item) const { return m_tree.GetItemText(item); }
+std::string CTreeCtrlBrowseSink::GetText(Item item) const {
+    auto it = m_octets.find(item);
+    return it != m_octets.end() ? it->second : m_tree.GetItemText(item);
+}
 
 void CTreeCtrlBrowseSink::SetText(Item item, const std::string& text) {
-    m_tree.SetItemText(item, text);
+    m_octets.erase(item);
+    m_tree.SetItemText(item, textcodec::OutsideToUtf8(text));
+    Shown(item, text);
 }
 
 DWORD CTreeCtrlBrowseSink::GetData(Item item) const {
@@ -84,7 +99,16 @@ int CTreeCtrlBrowseSink::GetImage(Item item) const {
     return image;
 }
 
-void CTreeCtrlBrowseSink::Delete(Item item) { m_tree.DeleteItem(item); }
+// A deleted item's handle may come back for a new item.
+void CTreeCtrlBrowseSink::Forget(Item item) {
+    for (Item c = GetChild(item); c; c = GetNextSibling(c)) Forget(c);
+    m_octets.erase(item);
+}
+
+void CTreeCtrlBrowseSink::Delete(Item item) {
+    if (item) Forget(item);
+    m_tree.DeleteItem(item);
+}
 
 void CTreeCtrlBrowseSink::Expand(Item item, bool expand) {
     m_tree.Expand(item, expand ? TVE_EXPAND : TVE_COLLAPSE);

@@ -5,6 +5,7 @@
 // fillers of CNetWareConfig need. The same fillers run on a window's
 // CTreeCtrl (CTreeCtrlBrowseSink) and, in models and tests, on CNwItemTree.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +71,10 @@ public:
     void DeleteChildren(Item item);
 };
 
-// Over a window's tree control.
+// Over a window's tree control. Item texts are names from outside (bindery
+// and directory octets): the control shows them through the text codec, and
+// GetText gives back the octets an item was given, so a name taken from the
+// tree goes back to the file server as it came.
 class CTreeCtrlBrowseSink : public CNwBrowseTree {
 public:
     explicit CTreeCtrlBrowseSink(CTreeCtrl& tree) : m_tree(tree), m_plain(tree) {}
@@ -91,8 +95,13 @@ public:
     bool IsExpanded(Item item) const override;
 
 private:
+    Item Shown(Item item, const std::string& text);
+    void Forget(Item item);
+
     CTreeCtrl& m_tree;
     CTreeCtrlSink m_plain;  // appending and clearing as the other fillers do
+    // The octets of items whose shown text differs from them.
+    std::map<Item, std::string> m_octets;
 };
 
 // A tree held in memory: what the page models and tests fill.

@@ -516,9 +516,10 @@ bool CWzNetwareModel::NextBindery() {
         int count = 0;
         for (Item server : m_pPorts->Children(ports[p]))
             for (Item queue : m_pPorts->Children(server)) {
-                m_assignments.push_back(
-                    {Join(m_pPorts->GetText(queue), " on ", m_pPorts->GetText(server)),
-                     static_cast<int>(p) + 1});
+                // Only the summary shows these: as text, each name in its own code.
+                m_assignments.push_back({Join(textcodec::OutsideToUtf8(m_pPorts->GetText(queue)), " on ",
+                                              textcodec::OutsideToUtf8(m_pPorts->GetText(server))),
+                                         static_cast<int>(p) + 1});
                 ++count;
             }
         if (count > kMaxQueuesPerPort) tooMany = true;
@@ -583,7 +584,7 @@ std::string CWzNetwareModel::GetChangeSummary() {
     for (int i = 1; i <= ports; ++i) {
         text.append("Port ").append(std::to_string(i)).append(":\r\n");
         for (const Assignment& a : m_assignments)
-            if (a.port == i) text.append(a.name).append("\r\n");
+            if (a.port == i) text.append(textcodec::OutsideToUtf8(a.name)).append("\r\n");
     }
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
     return text;

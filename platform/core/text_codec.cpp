@@ -27,6 +27,24 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The next code point of valid UTF-8 at i, which moves past it.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    const size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = len == 1 ? b : b & (0x7F >> len);
+    for (size_t k = 1; k < len && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
+    i += len;
+    return c;
+}
+
+// The Windows-1252 byte that reads as c, or -1.
+int Windows1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (int b = 0x80; b <= 0x9F; ++b)
+        if (kHigh[b - 0x80] ? kHigh[b - 0x80] == c : c == static_cast<char32_t>(b)) return b;
+    return -1;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -80,14 +98,30 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+Encoding EncodingOf(std::string_view bytes) {
+    return IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
 std::string OutsideToUtf8(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) return std::string(bytes);
+    if (EncodingOf(bytes) == Encoding::Utf8) return std::string(bytes);
     return Windows1252ToUtf8(bytes);
+}
+
+std::string Utf8ToEncoding(std::string_view text, Encoding encoding) {
+    if (encoding == Encoding::Utf8 || !IsValidUtf8(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const int b = Windows1252Byte(NextCodePoint(text, i));
+        if (b < 0) return std::string(text);
+        out += static_cast<char>(b);
+    }
+    return out;
 }
 
 std::string Utf8ToOutside(std::string_view text, std::string_view original) {
     if (text == OutsideToUtf8(original)) return std::string(original);
-    return std::string(text);
+    return Utf8ToEncoding(text, EncodingOf(original));
 }
 
 }  // namespace textcodec

@@ -3,21 +3,31 @@
 // legacy INI files, bindery names) carry no declared encoding. They are shown
 // as UTF-8 when they are valid UTF-8 and read as Windows-1252 otherwise, and a
 // value the user did not edit goes back byte for byte: a display text that
-// still equals what the original bytes showed maps back to those bytes.
+// still equals what the original bytes showed maps back to those bytes. An
+// edited text goes back in the code its original was read in, so a name kept
+// in the ANSI code page stays in it; a character that code page lacks sends
+// the whole text as UTF-8 instead, which reads back as typed.
 
 #include <string>
 #include <string_view>
 
 namespace textcodec {
 
+enum class Encoding { Utf8, Windows1252 };
+
 bool IsValidUtf8(std::string_view bytes);
 // Every byte as its Windows-1252 character; the five bytes the code page
 // leaves undefined become the C1 controls of the same value.
 std::string Windows1252ToUtf8(std::string_view bytes);
+// The code outside bytes are read in.
+Encoding EncodingOf(std::string_view bytes);
 // Outside bytes as display text (UTF-8).
 std::string OutsideToUtf8(std::string_view bytes);
+// A display text in the given code; Windows-1252 falls back to UTF-8 for the
+// whole text when a character has no byte there.
+std::string Utf8ToEncoding(std::string_view text, Encoding encoding);
 // The bytes to send or store for a display text: the original bytes when the
-// text is what they showed, else the text itself (UTF-8).
+// text is what they showed, else the text in the original's code.
 std::string Utf8ToOutside(std::string_view text, std::string_view original);
 
 }  // namespace textcodec

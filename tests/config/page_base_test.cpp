@@ -124,14 +124,15 @@ TEST_F(PageBaseTest, ProgramFillsAreNotEditsAndUntouchedTextGoesBackByteForByte)
     EXPECT_EQ(page.m_written, "Caf\xE9");
     EXPECT_FALSE(page.m_ctl.UserChanged(IDC_NAME));
 
-    // The user's typing notifies and is written as typed.
+    // The user's typing notifies and is written as typed, in the code the
+    // unit's name was read in.
     auto* edit = static_cast<QLineEdit*>(page.GetDlgItem(IDC_NAME)->GetWidget());
     edit->setFocus();
     edit->end(false);
     edit->insert("s");
     EXPECT_EQ(page.m_log.back(), "change");
     EXPECT_EQ(page.Apply(nullptr), 0);
-    EXPECT_EQ(page.m_written, "Caf\xC3\xA9s");
+    EXPECT_EQ(page.m_written, "Caf\xE9s");
     EXPECT_TRUE(page.m_ctl.UserChanged(IDC_NAME));
 
     // A longer device value than the limit stays whole.

@@ -16,7 +16,6 @@
 #include "access/groups/device_command_group.h"
 #include "config/pages/snmp_page_model.h"
 #include "config/sheet/config_prop_sheet.h"
-#include "platform/core/text_codec.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/testing/user_input.h"
 #include "tests/config/full_sheet_fixture.h"
@@ -164,8 +163,8 @@ TEST_F(SheetOctetsTest, OneTypedValueIsTheOnlyWrite) {
     CDeviceCommandGroup command;
     EXPECT_EQ(SetOids(), (std::vector<std::string>{"1.3.6.1.2.1.1.4.0",
                                                    command.GetVariable(CDeviceCommandGroup::kReset)->GetName().GetText()}));
-    // What the edit showed, as the user typed it on.
-    EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.4.0"), Hex(textcodec::OutsideToUtf8("Dr\xFC" "ck\x01" "a") + "!"));
+    // What the edit showed, as the user typed it on, in the unit's code page.
+    EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.4.0"), Hex("Dr\xFC" "ck\x01" "a!"));
     EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.5.0"), Hex("Dr\xFC" "ck\x01" "b"));
 }
 

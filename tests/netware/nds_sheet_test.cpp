@@ -247,6 +247,39 @@ TEST_F(NdsSheetTest, ClearShowsEveryFieldNotConfigured) {
     ui.Verify();
 }
 
+// Modify NDS Print Server Object names the trees as the page does, without
+// the directory's padding; a tree chosen there reaches the client padded.
+TEST_F(NdsSheetTest, TheTreeComboShowsTreesAsThePageDoes) {
+    Start(3, 3, kPs1);  // NPrinter
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
+    CNdsPage* nds = Page(sheet);
+    ASSERT_NE(nds, nullptr);
+    ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(nds));
+        EXPECT_EQ(nds->GetDlgItemText(M::IDC_TREE), "ACME");
+        ui.ExpectDialog(CNdsPrintServerModel::IDD, [&](CDialog& d) {
+            auto& dlg = static_cast<CNdsPrintServerDlg&>(d);
+            CComboBox* trees = d.GetComboBox(CNdsPrintServerModel::IDC_TREE);
+            ASSERT_EQ(trees->GetCount(), 2);
+            EXPECT_EQ(trees->GetLBText(0), "ACME");
+            EXPECT_EQ(trees->GetLBText(1), "OTHER");
+            EXPECT_EQ(trees->GetCurSel(), 0);
+            uiinput::ChooseComboItem(*trees, 1);
+            std::string other = "OTHER";
+            other.resize(32, '_');
+            EXPECT_EQ(dlg.Model().m_strTree, other);
+            CComboBox* servers = d.GetComboBox(CNdsPrintServerModel::IDC_SERVER);
+            EXPECT_EQ(servers->FindStringExact(-1, "FS9"), servers->GetCurSel());
+            uiinput::ClickButton(*d.GetButton(IDCANCEL));
+        });
+        uiinput::ClickButton(*nds->GetButton(M::IDC_MODIFY_PRINT_SERVER));
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    sheet.DoModal();
+    ui.Verify();
+}
+
 TEST_F(NdsSheetTest, ABinderyOnlyWorkstationOpensTheSheetInStateTwo) {
     m_builder = std::make_unique<netsim::NetSimBuilder>(m_root);
     World().server("FS1").queue("Q1").attach("FS1", "SUPERVISOR");

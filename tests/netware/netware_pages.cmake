@@ -13,7 +13,9 @@ corvane_test(netware_pages_gui_test FOLDER netware TIER gui GUI
   LIBS corvane_sheet_pages corvane_netsim corvane_sim corvane_ui_testing Qt6::Test)
 target_compile_definitions(netware_pages_gui_test PRIVATE
   NW_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data/netware_files")
-add_dependencies(netware_pages_gui_test corvane_nwapi)
+add_dependencies(netware_pages_gui_test corvane_nwapi corvane_help)
+# Its help test reads the pages the build puts beside the program.
+target_compile_definitions(netware_pages_gui_test PRIVATE CORVANE_HELP_DIR="${CORVANE_HELP_DIR}")
 set_property(TEST netware_pages_gui_test APPEND PROPERTY ENVIRONMENT ${nw_standin_env})
 
 # The pages' pictures come from a virtual X server (package xvfb) and are kept

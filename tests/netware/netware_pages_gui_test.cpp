@@ -14,6 +14,7 @@
 #include "netware/pages/select_font_queue_dlg.h"
 #include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/user_input.h"
+#include "res/help_page.h"
 #include "tests/netware/netware_sheet_fixture.h"
 
 using namespace nwtest;
@@ -24,7 +25,18 @@ namespace {
 
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineEnvironment);
 
-using NetWarePagesGuiTest = NetWareSheetTest;
+class NetWarePagesGuiTest : public NetWareSheetTest {
+protected:
+    // The sheet on the started unit, with both NetWare pages.
+    void InitSheet(CConfigPropSheet& sheet) {
+        ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
+        netware = NetWarePage(sheet);
+        bindery = BinderyPage(sheet);
+        ASSERT_TRUE(netware && bindery);
+    }
+    CNetWarePage* netware = nullptr;
+    CNetWareBinderyPage* bindery = nullptr;
+};
 
 TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
     auto p = Unit(5, 2);
@@ -32,10 +44,8 @@ TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
     p.values[".6.3.2.4.10.1.5.1"] = "FS1";  // variable 10: port 1's PCL column names the server
     StartSheetUnit(p);
     CConfigPropSheet sheet("Print Server Configuration - " + address);
-    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-    auto* netware = NetWarePage(sheet);
-    auto* bindery = BinderyPage(sheet);
-    ASSERT_TRUE(netware && bindery);
+    InitSheet(sheet);
+    if (HasFatalFailure()) return;
 
     ui.ExpectDialog(0, [&](CDialog& d) {
         auto& s = static_cast<CPropertySheet&>(d);
@@ -154,15 +164,179 @@ TEST_F(NetWarePagesGuiTest, BinderyTreesFromTheKeyboard) {
     ui.Verify();
 }
 
+// Bindery names in the ANSI code page (octets that are no UTF-8): each
+// reads as the same text in the Bindery page's combo and trees, Create Queue
+// and both font queue dialogs, and a name chosen there is used, assigned,
+// made a font queue and written to the unit as its own octets.
+TEST_F(NetWarePagesGuiTest, AnsiQueueNamesReadAlikeAndGoBackAsTheirOctets) {
+    const std::string font = "F\xD6NT", serviced = "Q\xC9\xE9", added = "Q\xD6";
+    World().server("FS1").queue(font).queue(serviced).queue(added).member(serviced, kQueue, "Q_SERVERS", "PS1",
+                                                                          kPrintServer);
+    World().server("FS\xC9").queue("QX").attach("FS\xC9", "SUPERVISOR");
+    auto p = Unit(5, 2);
+    p.portCount = 2;
+    StartSheetUnit(p);
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    InitSheet(sheet);
+    if (HasFatalFailure()) return;
+    const char* const fontShown = "F\xC3\x96NT";
+    const char* const servicedShown = "Q\xC3\x89\xC3\xA9";
+    const char* const addedShown = "Q\xC3\x96";
+
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        ASSERT_TRUE(s.SetActivePage(bindery));
+        CTreeCtrl& available = Tree(*bindery, B::IDC_AVAILABLE);
+        CTreeCtrl& selected = Tree(*bindery, B::IDC_SELECTED);
+        EXPECT_NE(Item(available, {"FS1", fontShown}), nullptr);
+        EXPECT_NE(Item(available, {"FS\xC3\x89", "QX"}), nullptr);
+        EXPECT_GE(bindery->GetComboBox(B::IDC_SERVER)->FindStringExact(-1, "FS\xC3\x89"), 0);
+        EXPECT_NE(Item(selected, {"Port 1", "FS1", servicedShown}), nullptr);
+        // ">>" the third one to port 2, by mouse.
+        HTREEITEM queue = Item(available, {"FS1", addedShown});
+        ASSERT_NE(queue, nullptr);
+        uiinput::ClickTreeItem(available, queue);
+        uiinput::ClickTreeItem(selected, Item(selected, {"Port 2"}));
+        uiinput::ClickButton(*bindery->GetButton(B::IDC_ADD));
+        EXPECT_NE(Item(selected, {"Port 2", "FS1", addedShown}), nullptr);
+        // Create offers that server by its text and makes the queue in its bindery.
+        ui.ExpectDialog(CCreateQueueModel::IDD, [](CDialog& create) {
+            CComboBox* servers = create.GetComboBox(CCreateQueueModel::IDC_SERVER);
+            const int at = servers->FindStringExact(-1, "FS\xC3\x89");
+            ASSERT_GE(at, 0);
+            uiinput::ChooseComboItem(*servers, at);
+            QWidget* name = create.GetDlgItem(CCreateQueueModel::IDC_QUEUE_NAME)->GetWidget();
+            name->setFocus();
+            QTest::keyClicks(name, "NEWQ");
+            uiinput::ClickButton(*create.GetButton(IDOK));
+        });
+        uiinput::ClickButton(*bindery->GetButton(B::IDC_CREATE));
+        EXPECT_NE(Item(available, {"FS\xC3\x89", "NEWQ"}), nullptr);
+
+        // The NetWare page: port 1's PCL font queue through both dialogs.
+        ASSERT_TRUE(s.SetActivePage(netware));
+        uiinput::ClickButton(*netware->GetButton(N::IDC_FONT_DOWNLOAD));
+        ui.ExpectDialog(CFontDownloadQueuesModel::IDD, [&](CDialog& fonts) {
+            ui.ExpectDialog(CSelectFontQueueModel::IDD, [&](CDialog& pick) {
+                CListBox* list = pick.GetListBox(CSelectFontQueueModel::IDC_QUEUES);
+                const int row = list->FindStringExact(-1, fontShown);
+                ASSERT_GE(row, 0);
+                uiinput::ClickRow(*list, row);
+                uiinput::ClickButton(*pick.GetButton(IDOK));
+            });
+            uiinput::ClickButton(*fonts.GetButton(CFontDownloadQueuesModel::IDC_PCL_BROWSE));
+            EXPECT_EQ(fonts.GetDlgItemText(CFontDownloadQueuesModel::IDC_PCL), fontShown);
+            uiinput::ClickButton(*fonts.GetButton(IDOK));
+        });
+        uiinput::ClickButton(*netware->GetButton(N::IDC_SELECT_FONT_QUEUES));
+        ui.ExpectBox(3126, IDOK);  // "Save changes and reset print server?"
+        s.PressButton(PSBTN_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    ui.Verify();
+
+    EXPECT_EQ(Value(".6.3.2.4.10.1.5.1"), font);
+    netsim::World w = Stored();
+    netsim::Server* fs1 = w.FindServer("FS1");
+    auto servers = [&](const std::string& name) {
+        std::vector<std::string> names;
+        if (auto* q = fs1->Find(name, kQueue))
+            if (auto* prop = q->FindProperty("Q_SERVERS"))
+                for (uint32_t id : prop->members) names.push_back(fs1->Find(id)->name);
+        return names;
+    };
+    EXPECT_EQ(servers(added), std::vector<std::string>{"PS1"});
+    EXPECT_EQ(servers(font), std::vector<std::string>{"PS1"});
+    EXPECT_EQ(servers(serviced), std::vector<std::string>{"PS1"});
+    const std::string routing =
+        testsupport::ReadBytes(Path(std::string("servers/FS1/volumes/") + kFolder1 + "/ROUTING"));
+    EXPECT_NE(routing.find(RoutingRecord("FS1", added, 2)), std::string::npos);
+    EXPECT_NE(w.FindServer("FS\xC9")->Find("NEWQ", kQueue), nullptr);
+}
+
+// An edited print-server name goes to the unit and the bindery in the code
+// the unit's name was read in; with a letter that code lacks, as UTF-8.
+TEST_F(NetWarePagesGuiTest, AnEditedAnsiPrintServerNameKeepsItsCode) {
+    const std::string held = "PS\xC9\xE9";
+    struct Row {
+        const char* name;
+        Qt::Key key;
+        QString typed;
+        std::string sent;
+    };
+    const Row rows[] = {
+        {"a letter of the code page", Qt::Key_2, QStringLiteral("2"), held + "2"},
+        {"a letter it lacks", Qt::Key_unknown, QString(QChar(0x0100)), "PS\xC3\x89\xC3\xA9\xC4\x80"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ReseedWorld([&](netsim::NetSimBuilder& b) {
+            SeedNetWareWorld(b).server("FS1").printServer(held, 0x77).member("Q2", kQueue, "Q_SERVERS", held,
+                                                                              kPrintServer);
+        });
+        auto p = Unit(5, 2);
+        p.values[".6.3.2.4.4.0"] = held;
+        StartSheetUnit(p);
+        RunSheetWithOk([&](CPropertySheet& s, CNetWarePage&, CNetWareBinderyPage& page) {
+            ASSERT_TRUE(s.SetActivePage(&page));
+            EXPECT_EQ(page.GetDlgItemText(B::IDC_NAME), "PS\xC3\x89\xC3\xA9");
+            QWidget* name = page.GetDlgItem(B::IDC_NAME)->GetWidget();
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_End);
+            QTest::sendKeyEvent(QTest::Click, name, r.key, r.typed, Qt::NoModifier);
+        });
+        EXPECT_EQ(Value(".6.3.2.4.4.0"), r.sent);
+        netsim::World w = Stored();
+        netsim::Server* fs1 = w.FindServer("FS1");
+        const auto* ps = fs1->Find(r.sent, kPrintServer);
+        ASSERT_NE(ps, nullptr);
+        std::vector<uint32_t> members = fs1->Find("Q2", kQueue)->FindProperty("Q_SERVERS")->members;
+        EXPECT_NE(std::find(members.begin(), members.end(), ps->id), members.end());
+    }
+}
+
+// F1 on either page opens that page's own help topic.
+TEST_F(NetWarePagesGuiTest, F1OpensEachPagesOwnHelpTopic) {
+    StartSheetUnit(Unit(5, 2));
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    InitSheet(sheet);
+    if (HasFatalFailure()) return;
+    struct Row {
+        CPropertyPage* page;
+        int control;
+        const char* title;
+    };
+    const Row rows[] = {{netware, N::IDC_SCAN_TIME, "NetWare"}, {bindery, B::IDC_NAME, "NetWare Bindery"}};
+    std::vector<DWORD_PTR> asked;
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        for (const Row& r : rows) {
+            ASSERT_TRUE(s.SetActivePage(r.page));
+            const size_t before = ui.HelpRequests().size();
+            QTest::keyClick(r.page->GetDlgItem(r.control)->GetWidget(), Qt::Key_F1);
+            ASSERT_EQ(ui.HelpRequests().size(), before + 1) << r.title;
+            asked.push_back(ui.HelpRequests().back().data);
+        }
+        s.PressButton(PSBTN_CANCEL);
+    });
+    sheet.DoModal();
+    ui.Verify();
+    ASSERT_EQ(asked.size(), std::size(rows));
+    for (size_t i = 0; i < asked.size(); ++i) {
+        SCOPED_TRACE(rows[i].title);
+        const std::string html = testsupport::ReadBytes(std::string(CORVANE_HELP_DIR) + "/" +
+                                                        res::HelpPageName(static_cast<unsigned>(asked[i])));
+        EXPECT_NE(html.find("<title>" + std::string(rows[i].title) + "</title>"), std::string::npos) << html;
+    }
+}
+
 TEST_F(NetWarePagesGuiTest, LayoutWalkOverBothPagesAndTheirDialogs) {
     auto p = Unit(5, 2);
     p.portCount = 3;
     StartSheetUnit(p);
     CConfigPropSheet sheet("Print Server Configuration - " + address);
-    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
-    auto* netware = NetWarePage(sheet);
-    auto* bindery = BinderyPage(sheet);
-    ASSERT_TRUE(netware && bindery);
+    InitSheet(sheet);
+    if (HasFatalFailure()) return;
     ui.ExpectDialog(0, [&](CDialog& d) {
         auto& s = static_cast<CPropertySheet&>(d);
         layoutwalk::ExpectCleanSheet(s, "Configuration with NetWare");

@@ -65,6 +65,17 @@ protected:
         CPropertyPage* p = sheet.GetActivePage();
         return p ? p->GetTemplateId() : 0;
     }
+    // Next up to the NetWare page, shown large enough for its trees' items
+    // to have places; null (a failure added) when it is not reached.
+    static CWzNetwareDlg* ToNetWarePage(CWzWizardSheet& sheet) {
+        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i) sheet.PressButton(PSBTN_NEXT);
+        EXPECT_EQ(Active(sheet), IDD_WZ_NETWARE);
+        sheet.GetWidget()->resize(1000, 700);
+        sheet.GetWidget()->show();
+        auto* page = dynamic_cast<CWzNetwareDlg*>(sheet.GetActivePage());
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
     static HTREEITEM Child(CTreeCtrl* tree, HTREEITEM parent, const std::string& text) {
         for (HTREEITEM h = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); h;
              h = tree->GetNextSiblingItem(h))
@@ -176,12 +187,7 @@ TEST_F(WzNetwarePageTest, TheCreateButtonFollowsTheChosenMode) {
 TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog&) {
-        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
-            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
-        sheet.GetWidget()->resize(1000, 700);
-        sheet.GetWidget()->show();  // items have places only in a shown window
-        auto* page = dynamic_cast<CWzNetwareDlg*>(sheet.GetActivePage());
+        CWzNetwareDlg* page = ToNetWarePage(sheet);
         ASSERT_NE(page, nullptr);
         CTreeCtrl* objects = page->GetObjectTree();
         CTreeCtrl* ports = page->GetPortTree();
@@ -325,6 +331,52 @@ TEST_F(WzNetwarePageTest, ModeMnemonicsLeaveAltNAndAltBToTheWizard) {
     });
     EXPECT_EQ(sheet.Run(&target, 1), 0);
     m_ui.Verify();
+}
+
+// A bindery queue named in the ANSI code page reads as the same text in
+// both trees and the summary, and Finish assigns the queue of those octets.
+TEST_F(WzNetwarePageTest, AnAnsiQueueNameReadsAlikeToTheSummaryAndIsAssigned) {
+    const std::string font = "F\xD6NT";
+    const char* const shown = "F\xC3\x96NT";
+    World().server("FS1").queue(font);
+    Seed();
+    CWzWizardSheet sheet("Print Server Configuration - " + address);
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        CWzNetwareDlg* page = ToNetWarePage(sheet);
+        ASSERT_NE(page, nullptr);
+        QWidget* radio = page->GetDlgItem(CWzNetwareModel::IDC_BINDERY)->GetWidget();
+        uitest::Click(radio, QPoint(8, radio->height() / 2));
+        CTreeCtrl* objects = page->GetObjectTree();
+        CTreeCtrl* ports = page->GetPortTree();
+        HTREEITEM fs1 = Child(objects, nullptr, "FS1");
+        ASSERT_NE(fs1, nullptr);
+        objects->Expand(fs1, TVE_EXPAND);
+        HTREEITEM queue = Child(objects, fs1, shown);
+        ASSERT_NE(queue, nullptr);
+        objects->EnsureVisible(queue);
+        QCoreApplication::processEvents();
+        HTREEITEM port1 = ports->GetChildItem(ports->GetRootItem());
+        ASSERT_NE(port1, nullptr);
+        Drag(objects, queue, ports, port1);
+        EXPECT_NE(Child(ports, Child(ports, port1, "FS1"), shown), nullptr);
+
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        for (int i = 0; i < 4 && Active(sheet) != IDD_WZ_FINISH; ++i)
+            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
+        const std::string& summary = sheet.m_FinishDlg.GetSummary();
+        EXPECT_NE(summary.find("Port 1:\r\n" + std::string(shown) + " on FS1\r\n"), std::string::npos) << summary;
+        ASSERT_TRUE(sheet.PressButton(PSBTN_FINISH));
+    });
+    EXPECT_EQ(sheet.Run(&target, 1), 0);
+    m_ui.Verify();
+    netsim::World w = Stored();
+    netsim::Server* fs1 = w.FindServer("FS1");
+    netsim::BinderyObject* q = fs1->Find(font, 0x0003);
+    ASSERT_NE(q, nullptr);
+    const netsim::Property* servers = q->FindProperty("Q_SERVERS");
+    ASSERT_NE(servers, nullptr);
+    EXPECT_EQ(servers->members.size(), 1u);
 }
 
 }  // namespace

@@ -37,10 +37,35 @@ TEST(TextCodec, OutsideBytesShownAsUtf8ElseWindows1252) {
     }
 }
 
-TEST(TextCodec, AnEditedTextGoesBackAsTyped) {
-    const std::string original = "Caf\xE9";
-    EXPECT_EQ(textcodec::Utf8ToOutside("Caf\xC3\xA9s", original), "Caf\xC3\xA9s");
-    EXPECT_EQ(textcodec::Utf8ToOutside("", original), "");
+// An edited text goes back in the code its original was read in; a
+// character Windows-1252 lacks sends the whole text as UTF-8.
+TEST(TextCodec, AnEditedTextGoesBackInTheCodeItsOriginalWasReadIn) {
+    struct Edit {
+        const char* name;
+        std::string original, typed, sent;
+    };
+    const Edit edits[] = {
+        {"1252 name, letter added", "PS\xC9\xE9", "PS\xC3\x89\xC3\xA9" "2", "PS\xC9\xE9" "2"},
+        {"1252 name, euro and quotes", "Caf\xE9", "\xE2\x82\xAC\xE2\x80\x9C" "Caf\xC3\xA9", "\x80\x93" "Caf\xE9"},
+        {"1252 name, C1 of an undefined byte", "a\x81", "a\xC2\x81" "b", "a\x81" "b"},
+        {"1252 name, a letter it lacks", "Caf\xE9", "Caf\xC3\xA9\xC4\x80", "Caf\xC3\xA9\xC4\x80"},
+        {"1252 name, a C1 it cannot hold", "Caf\xE9", "Caf\xC2\x80", "Caf\xC2\x80"},
+        {"1252 name, emptied", "Caf\xE9", "", ""},
+        {"utf-8 name", "Caf\xC3\xA9", "Caf\xC3\xA9s", "Caf\xC3\xA9s"},
+        {"ascii name", "PS1", "PS\xC3\x89", "PS\xC3\x89"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(textcodec::Utf8ToOutside(e.typed, e.original), e.sent);
+        // What was sent reads back as what was typed.
+        EXPECT_EQ(textcodec::OutsideToUtf8(e.sent), e.typed);
+    }
+    // Every byte of the code page comes back as itself.
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(textcodec::Utf8ToEncoding(textcodec::Windows1252ToUtf8(byte), textcodec::Encoding::Windows1252),
+                  byte) << b;
+    }
 }
 
 }  // namespace

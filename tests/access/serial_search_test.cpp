@@ -2,6 +2,7 @@
 // nothing) at its end: one record per listed port, a cancel that ends the
 // walk, and the port names a search accepts.
 
+#include <chrono>
 #include <thread>
 
 #include "access/discovery/serial_print_server.h"
@@ -175,6 +176,15 @@ TEST_F(SerialSearchTest, FindOrAddTakesOnlyPortNames) {
     EXPECT_EQ(link.Endpoint().BreaksSeen(), 0) << "a refused name reached the line";
     EXPECT_EQ(list.FindOrAdd("COM4"), 0);
     EXPECT_EQ(list.GetSize(), 1);
+    // The query's goodbye may still be on the line when it returns: count
+    // from when it has come, or a late one reads as a second query.
+    const auto saidGoodbye = [&] {
+        const std::vector<sim::SerialFrame> seen = link.Endpoint().Frames();
+        return !seen.empty() && seen.back().m_type == sim::kFrameGoodbye;
+    };
+    for (int i = 0; i < 500 && !saidGoodbye(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(saidGoodbye()) << "the query did not end with a goodbye frame";
     // Found again by any column, without a query.
     const size_t frames = link.Endpoint().Frames().size();
     EXPECT_EQ(list.FindOrAdd("001122000004"), 0);

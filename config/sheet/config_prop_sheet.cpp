@@ -281,7 +281,10 @@ BOOL CConfigPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     rc = SaveToDevice();
     if (m_pWaitDlg) m_pWaitDlg->End();
     if (rc != 0) return TRUE;
-    return CPropertySheet::OnCommand(wParam, lParam);
+    // The active page was checked and everything written: the base sheet's OK
+    // would check the page again (its questions a second time) after the save.
+    EndDialog(IDOK);
+    return TRUE;
 }
 
 int CConfigPropSheet::SaveToDevice() {

@@ -103,13 +103,24 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
     m_nTotalQueues = 0;
     for (int i = 0; i < m_assignments.GetServerCount(); ++i)
         m_nTotalQueues += m_assignments.GetQueueCount(i);
+    KeepLoaded();
     return 0;
+}
+
+void CNetWareConfig::KeepLoaded() {
+    m_nLoadedMode = m_nMode;
+    std::copy(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_loadedPrinterNumbers));
+}
+
+bool CNetWareConfig::IsPrintingEdited() const {
+    if (m_bTakenAsEdited || m_bPrintingEdited || m_nMode != m_nLoadedMode) return true;
+    return !std::equal(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_loadedPrinterNumbers));
 }
 
 int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
     if (m_nReadCount == 0) return 0;
     if (!pSession) return kSnmpNoValue;
-    if (!m_bEditedByUser) {
+    if (!IsPrintingEdited()) {
         // The pages set the mode they show (PServer for an unconfigured
         // unit); untouched, the unit keeps its own.
         m_netWare.SetMode(m_nUnitMode);
@@ -155,6 +166,7 @@ int CNetWareConfig::LoadFromFile(const char* file) {
         if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) g->GetPrinterNumber(m_printerNumbers[p]);
     m_nNdsConfigured = 0;
     TakeNdsConfigured();
+    KeepLoaded();
     return first;
 }
 
@@ -256,6 +268,7 @@ int CNetWareConfig::IsDirectPrintingOn() {
 
 int CNetWareConfig::QueuesModified(int set) {
     if (set) m_nQueuesModified = 1;
+    if (set) m_bPrintingEdited = true;
     return m_nQueuesModified;
 }
 
@@ -266,6 +279,7 @@ int CNetWareConfig::FontQueuesModified(int set) {
 
 int CNetWareConfig::NdsModified(int set) {
     if (set) m_nNdsModified = 1;
+    if (set) m_bPrintingEdited = true;
     return m_nNdsModified;
 }
 

@@ -311,7 +311,27 @@ protected:
 
 TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable) {
     using Act = std::function<void(Pages&)>;
-    const auto esc = [](CDialog& d) { QTest::keyClick(d.GetWidget(), Qt::Key_Escape); };
+    using Page = CDevicePage& (*)(Pages&);
+    const Page netwarePage = [](Pages& p) -> CDevicePage& { return p.netware; };
+    const Page binderyPage = [](Pages& p) -> CDevicePage& { return p.bindery; };
+    const Page ndsPage = [](Pages& p) -> CDevicePage& { return p.nds; };
+    // A button's dialog left by Cancel, or by Esc.
+    const auto left = [this](Page page, int button, UINT dialog, bool esc) -> Act {
+        return [=, this](Pages& p) {
+            Show(p, page(p));
+            if (esc)
+                ui.ExpectDialog(dialog, [](CDialog& d) { QTest::keyClick(d.GetWidget(), Qt::Key_Escape); });
+            else
+                ui.ExpectDialog(dialog, IDCANCEL);
+            Click(page(p), button);
+        };
+    };
+    const auto secondPort = [](Page page, int combo) -> Act {
+        return [=](Pages& p) {
+            Show(p, page(p));
+            uiinput::ChooseComboItem(*page(p).GetComboBox(combo), 1);
+        };
+    };
     const struct {
         const char* name;
         Act act;
@@ -330,43 +350,15 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
              ClickExpander(tree, fs1);
              EXPECT_TRUE(tree.GetItemState(fs1, TVIS_EXPANDED) & TVIS_EXPANDED);
          }},
-        {"Advanced NetWare, Cancel", [&](Pages& p) {
-             Show(p, p.netware);
-             ui.ExpectDialog(CAdvNetWareModel::IDD, IDCANCEL);
-             Click(p.netware, N::IDC_ADVANCED);
-         }},
-        {"Advanced NetWare, Esc", [&](Pages& p) {
-             Show(p, p.netware);
-             ui.ExpectDialog(CAdvNetWareModel::IDD, esc);
-             Click(p.netware, N::IDC_ADVANCED);
-         }},
-        {"NetWare port 2 shown", [](Pages& p) {
-             Show(p, p.netware);
-             uiinput::ChooseComboItem(*p.netware.GetComboBox(N::IDC_PORT), 1);
-         }},
-        {"Bindery Create, Cancel", [&](Pages& p) {
-             Show(p, p.bindery);
-             ui.ExpectDialog(CCreateQueueModel::IDD, IDCANCEL);
-             Click(p.bindery, B::IDC_CREATE);
-         }},
-        {"Bindery Password, Esc", [&](Pages& p) {
-             Show(p, p.bindery);
-             ui.ExpectDialog(IDD_CHANGE_PASSWORD, esc);
-             Click(p.bindery, B::IDC_PASSWORD);
-         }},
-        {"Bindery port 2 shown", [](Pages& p) {
-             Show(p, p.bindery);
-             uiinput::ChooseComboItem(*p.bindery.GetComboBox(B::IDC_PORT), 1);
-         }},
-        {"NDS Modify Print Server Object, Cancel", [&](Pages& p) {
-             Show(p, p.nds);
-             ui.ExpectDialog(CNdsPrintServerModel::IDD, IDCANCEL);
-             Click(p.nds, NdsPageModel::IDC_MODIFY_PRINT_SERVER);
-         }},
-        {"NDS port 2 shown", [](Pages& p) {
-             Show(p, p.nds);
-             uiinput::ChooseComboItem(*p.nds.GetComboBox(NdsPageModel::IDC_PORT), 1);
-         }},
+        {"Advanced NetWare, Cancel", left(netwarePage, N::IDC_ADVANCED, CAdvNetWareModel::IDD, false)},
+        {"Advanced NetWare, Esc", left(netwarePage, N::IDC_ADVANCED, CAdvNetWareModel::IDD, true)},
+        {"NetWare port 2 shown", secondPort(netwarePage, N::IDC_PORT)},
+        {"Bindery Create, Cancel", left(binderyPage, B::IDC_CREATE, CCreateQueueModel::IDD, false)},
+        {"Bindery Password, Esc", left(binderyPage, B::IDC_PASSWORD, IDD_CHANGE_PASSWORD, true)},
+        {"Bindery port 2 shown", secondPort(binderyPage, B::IDC_PORT)},
+        {"NDS Modify Print Server Object, Cancel",
+         left(ndsPage, NdsPageModel::IDC_MODIFY_PRINT_SERVER, CNdsPrintServerModel::IDD, false)},
+        {"NDS port 2 shown", secondPort(ndsPage, NdsPageModel::IDC_PORT)},
     };
     for (const auto& row : looks) {
         SCOPED_TRACE(row.name);

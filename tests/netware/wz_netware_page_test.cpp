@@ -71,6 +71,16 @@ protected:
             if (tree->GetItemText(h) == text) return h;
         return nullptr;
     }
+    // Next up to the NetWare page, shown (items have places only in a shown
+    // window); null when the wizard has none.
+    static CWzNetwareDlg* ShowNetWarePage(CWzWizardSheet& sheet) {
+        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
+            if (!sheet.PressButton(PSBTN_NEXT)) return nullptr;
+        if (Active(sheet) != IDD_WZ_NETWARE) return nullptr;
+        sheet.GetWidget()->resize(1000, 700);
+        sheet.GetWidget()->show();
+        return dynamic_cast<CWzNetwareDlg*>(sheet.GetActivePage());
+    }
     static QPoint Center(CTreeCtrl* tree, HTREEITEM item) {
         QRect r;
         tree->GetItemRect(item, &r, TRUE);
@@ -182,12 +192,7 @@ TEST_F(WzNetwarePageTest, TheCreateButtonFollowsTheChosenMode) {
 TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog&) {
-        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
-            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
-        sheet.GetWidget()->resize(1000, 700);
-        sheet.GetWidget()->show();  // items have places only in a shown window
-        auto* page = dynamic_cast<CWzNetwareDlg*>(sheet.GetActivePage());
+        CWzNetwareDlg* page = ShowNetWarePage(sheet);
         ASSERT_NE(page, nullptr);
         CTreeCtrl* objects = page->GetObjectTree();
         CTreeCtrl* ports = page->GetPortTree();
@@ -312,12 +317,7 @@ TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
 TEST_F(WzNetwarePageTest, APrinterCreatedInAnUnlistedContainerIsSelectedThere) {
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog&) {
-        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
-            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        ASSERT_EQ(Active(sheet), IDD_WZ_NETWARE);
-        sheet.GetWidget()->resize(1000, 700);
-        sheet.GetWidget()->show();
-        auto* page = dynamic_cast<CWzNetwareDlg*>(sheet.GetActivePage());
+        CWzNetwareDlg* page = ShowNetWarePage(sheet);
         ASSERT_NE(page, nullptr);
         QWidget* nds = page->GetDlgItem(CWzNetwareModel::IDC_NDS)->GetWidget();
         uitest::Click(nds, QPoint(8, nds->height() / 2));

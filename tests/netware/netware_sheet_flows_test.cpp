@@ -266,12 +266,12 @@ class NetWareLookAndChangeTest : public NetWareSheetTest {
 protected:
     // A PServer unit servicing no bindery queue, on FS1 with the directory
     // beside it: every look below used to unconfigure it.
-    void StartUnconfigured() {
+    void StartUnconfigured(const sim::DeviceProfile& p = Unit(5, 2)) {
         ReseedWorld([](netsim::NetSimBuilder& b) {
             ndstest::SeedNdsWorld(b);
             b.server("FS1").queue("Q2").printServer("PS1", 0x12);
         });
-        StartSheetUnit(Unit(5, 2));
+        StartSheetUnit(p);
     }
     // The row's act on the pages, then OK; whether the sheet had edits.
     bool Run(const std::function<void(Pages&)>& act) {
@@ -360,13 +360,19 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
          left(ndsPage, NdsPageModel::IDC_MODIFY_PRINT_SERVER, CNdsPrintServerModel::IDD, false)},
         {"NDS port 2 shown", secondPort(ndsPage, NdsPageModel::IDC_PORT)},
     };
-    for (const auto& row : looks) {
-        SCOPED_TRACE(row.name);
-        StartUnconfigured();
-        EXPECT_FALSE(Run(row.act));  // and so no "Save changes and reset print server?"
+    const auto look = [&](const char* name, const Act& act, const sim::DeviceProfile& unit) {
+        SCOPED_TRACE(name);
+        StartUnconfigured(unit);
+        EXPECT_FALSE(Run(act));  // and so no "Save changes and reset print server?"
         EXPECT_TRUE(SetValues().empty());
         EXPECT_EQ(Value(".6.3.2.4.3.0"), "2");
         EXPECT_EQ(Value(".6.3.2.4.9.1.2.1"), "FS1");
+    };
+    for (const auto& row : looks) look(row.name, row.act, Unit(5, 2));
+    // psim's own Ethernet and Token Ring units: the expand and the Advanced dialog left.
+    for (const char* profile : {"full", "tokenring"}) {
+        SCOPED_TRACE(profile);
+        for (size_t r : {1, 2}) look(looks[r].name, looks[r].act, Profile(profile));
     }
 
     const struct {

@@ -104,6 +104,9 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
     for (int i = 0; i < m_assignments.GetServerCount(); ++i)
         m_nTotalQueues += m_assignments.GetQueueCount(i);
     KeepLoaded();
+    // The unit's, not a restored file's: what a save need not send again.
+    m_strUnitPcl.clear();
+    if (CNetWarePortGroup* first = m_ports.GetPortGroup(0)) first->GetPclFontQueue(m_strUnitPcl);
     return 0;
 }
 
@@ -137,6 +140,12 @@ int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
             first->SetPclFontQueue(pcl);
         }
         m_netWare.SetRPrinterServer(pcl);
+        // Filled for RPrinter, then emptied for the mode saved: back to what
+        // the unit holds, nothing to send.
+        if (pcl == m_strUnitPcl) {
+            first->ClearModified(CNetWarePortGroup::kPclFontQueue);
+            m_netWare.ClearModified(CNetWareGroup::kRPrinterServer);
+        }
     } else {
         std::string held;
         m_netWare.GetRPrinterServer(held);

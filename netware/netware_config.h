@@ -205,6 +205,7 @@ private:
     int m_nUnitMode = 0;  // the mode variable as read
     int m_nLoadedMode = 0;  // the mode the pages started from
     int m_loadedPrinterNumbers[kMaxPorts] = {};
+    std::string m_strUnitPcl;  // port 1's PCL column (variable 10) as read from the unit
     int m_nNdsAdmin = 0;
     int m_nModeReaffirmed = 0;
     int m_nDirectPrintingSupported = 0;

@@ -405,13 +405,12 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
              uiinput::ClickButton(*p.bindery.GetButton(B::IDC_ADD));
          }, {}},
         // The mode changed, with nothing configured: NetWare printing is not
-        // configured. Port 1's PCL column, which RPrinter fills with the
-        // default file server, is emptied again for the mode saved (the
-        // unit's own value, sent once more).
+        // configured (port 1's PCL column, which RPrinter fills with the
+        // default file server, stays as the unit holds it).
         {"RPrinter chosen", [](Pages& p) {
              Show(p, p.netware);
              Click(p.netware, N::IDC_RPRINTER);
-         }, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}, {".6.3.2.4.10.1.5.1", ""}}},
+         }, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
     };
     for (const auto& row : changes) {
         SCOPED_TRACE(row.name);

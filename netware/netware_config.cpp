@@ -103,13 +103,27 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
     m_nTotalQueues = 0;
     for (int i = 0; i < m_assignments.GetServerCount(); ++i)
         m_nTotalQueues += m_assignments.GetQueueCount(i);
+    KeepLoaded();
+    // The unit's, not a restored file's: what a save need not send again.
+    m_strUnitPcl.clear();
+    if (CNetWarePortGroup* first = m_ports.GetPortGroup(0)) first->GetPclFontQueue(m_strUnitPcl);
     return 0;
+}
+
+void CNetWareConfig::KeepLoaded() {
+    m_nLoadedMode = m_nMode;
+    std::copy(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_loadedPrinterNumbers));
+}
+
+bool CNetWareConfig::IsPrintingEdited() const {
+    if (m_bTakenAsEdited || m_bPrintingEdited || m_nMode != m_nLoadedMode) return true;
+    return !std::equal(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_loadedPrinterNumbers));
 }
 
 int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
     if (m_nReadCount == 0) return 0;
     if (!pSession) return kSnmpNoValue;
-    if (!m_bEditedByUser) {
+    if (!IsPrintingEdited()) {
         // The pages set the mode they show (PServer for an unconfigured
         // unit); untouched, the unit keeps its own.
         m_netWare.SetMode(m_nUnitMode);
@@ -126,6 +140,12 @@ int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
             first->SetPclFontQueue(pcl);
         }
         m_netWare.SetRPrinterServer(pcl);
+        // Filled for RPrinter, then emptied for the mode saved: back to what
+        // the unit holds, nothing to send.
+        if (pcl == m_strUnitPcl) {
+            first->ClearModified(CNetWarePortGroup::kPclFontQueue);
+            m_netWare.ClearModified(CNetWareGroup::kRPrinterServer);
+        }
     } else {
         std::string held;
         m_netWare.GetRPrinterServer(held);
@@ -167,6 +187,7 @@ int CNetWareConfig::LoadFromFile(const char* file) {
         if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) g->GetPrinterNumber(m_printerNumbers[p]);
     m_nNdsConfigured = 0;
     TakeNdsConfigured();
+    KeepLoaded();
     return first;
 }
 
@@ -268,6 +289,7 @@ int CNetWareConfig::IsDirectPrintingOn() {
 
 int CNetWareConfig::QueuesModified(int set) {
     if (set) m_nQueuesModified = 1;
+    if (set) m_bPrintingEdited = true;
     return m_nQueuesModified;
 }
 
@@ -278,6 +300,7 @@ int CNetWareConfig::FontQueuesModified(int set) {
 
 int CNetWareConfig::NdsModified(int set) {
     if (set) m_nNdsModified = 1;
+    if (set) m_bPrintingEdited = true;
     return m_nNdsModified;
 }
 

@@ -102,8 +102,14 @@ public:
 
     // Flags.
     int QueuesModified(int set) override;
-    void SetEditedByUser(bool edited) override { m_bEditedByUser = edited; }
-    bool IsEditedByUser() const { return m_bEditedByUser; }
+    void SetTakenAsEdited(bool edited) override { m_bTakenAsEdited = edited; }
+    // The user changed what NetWare printing on the unit is made of (queue
+    // assignments, NDS objects, printer numbers, the mode), or the
+    // configuration is taken as edited: the derived mode and default file
+    // server are written only then.
+    bool IsPrintingEdited() const;
+    // An NDS object changed without NdsModified (it asks for no reset).
+    void NdsObjectsEdited() { m_bPrintingEdited = true; }
     int FontQueuesModified(int set);
     int NdsModified(int set) override;
     void SetNdsConfigured(int configured);
@@ -177,6 +183,8 @@ public:
 
 private:
     void SetFileRules();
+    // What the pages start from, to tell the user's changes from it.
+    void KeepLoaded();
 
     int m_nNdsModified = 0;
     uint32_t m_dwDirContext = 0;
@@ -198,8 +206,12 @@ private:
     int m_nPasswordChanged = 0;
     int m_nPrintServerChanged = 0;
     int m_nQueuesModified = 0;
-    bool m_bEditedByUser = true;
+    bool m_bTakenAsEdited = true;
+    bool m_bPrintingEdited = false;  // queue assignments or NDS objects changed
     int m_nUnitMode = 0;  // the mode variable as read
+    int m_nLoadedMode = 0;  // the mode the pages started from
+    int m_loadedPrinterNumbers[kMaxPorts] = {};
+    std::string m_strUnitPcl;  // port 1's PCL column (variable 10) as read from the unit
     int m_nNdsAdmin = 0;
     int m_nModeReaffirmed = 0;
     int m_nDirectPrintingSupported = 0;

@@ -143,7 +143,9 @@ int CSnmpSession::GetNext(CSnmpVar** vars, int count, int& errorStatus, int& err
 int CSnmpSession::Set(CSnmpVar** vars, int count, int& errorStatus, int& errorIndex) {
     if (m_pTarget == nullptr || SetCommunity(m_pTarget->szSetCommunity) != 0)
         return kSnmpBadContext;
-    return Request(vars, count, errorStatus, errorIndex, m_pTarget->szAddress, SNMP_PDU_SET);
+    const int rc = Request(vars, count, errorStatus, errorIndex, m_pTarget->szAddress, SNMP_PDU_SET);
+    if (rc == 0) ++m_nAcceptedSets;
+    return rc;
 }
 
 int CSnmpSession::RequestArray(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex,

@@ -75,6 +75,8 @@ public:
     HSNMP_SESSION GetHandle() const { return m_hSession; }
     CSnmpTarget* GetTarget() const { return m_pTarget; }
     SNMPAPI_STATUS GetStatus() const { return m_status; }
+    // Sets the agent answered without error: what of a save is on the unit.
+    int GetAcceptedSets() const { return m_nAcceptedSets; }
 
 protected:
     virtual int Request(CSnmpVar** vars, int count, int& errorStatus, int& errorIndex,
@@ -96,6 +98,7 @@ private:
     SNMPAPI_STATUS m_status = SNMPAPI_SUCCESS;
     HSNMP_CONTEXT m_hContext = 0;
     int m_nRetries = 2;
+    int m_nAcceptedSets = 0;
     HSNMP_ENTITY m_hEntity = 0;
     std::string m_entityAddress;
     char m_szEntityText[64] = {};  // how the engine renders it, for matching answers

@@ -27,6 +27,7 @@ namespace {
 constexpr int kNoOutputPortInfo = 3164;
 constexpr int kNoSuchName = 3157;
 constexpr int kFileValuesFailed = 3336;
+constexpr UINT kPartlySaved = 8060;
 
 template <class T>
 std::unique_ptr<T> Make(const CConfigSheetFactories::Make<T>& make) {
@@ -95,6 +96,7 @@ void CConfigPropSheet::Report(UINT message, int category, int code, int detailCa
 int CConfigPropSheet::Init(CSnmpTarget* pTarget, int bNetWareEnabled, int nPortIndex, const char* file) {
     m_bNetWareEnabled = bNetWareEnabled;
     if (file) m_strFile = file;
+    m_pNetWareConfig->SetTakenAsEdited(false);
     if (pTarget) {
         m_pTarget = pTarget;
         m_pWaitDlg = pTarget->pWaitDlg;
@@ -281,7 +283,10 @@ BOOL CConfigPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     rc = SaveToDevice();
     if (m_pWaitDlg) m_pWaitDlg->End();
     if (rc != 0) return TRUE;
-    return CPropertySheet::OnCommand(wParam, lParam);
+    // The active page was checked and everything written: the base sheet's OK
+    // would check the page again (its questions a second time) after the save.
+    EndDialog(IDOK);
+    return TRUE;
 }
 
 int CConfigPropSheet::SaveToDevice() {
@@ -314,9 +319,6 @@ int CConfigPropSheet::SaveToDevice() {
         {m_pEtherTalkPage.get(), kEtherTalk, 5311, cat, ERRCAT_SNMP, 9},
         {m_pSnmpTrapsPage.get(), kTraps, 5312, cat, ERRCAT_SNMP, 9},
     };
-    const auto touched = [](const CDevicePage* page) { return page && page->HasUserInput(); };
-    m_pNetWareConfig->SetEditedByUser(m_bRestored || touched(m_pNetWarePage.get()) ||
-                                      touched(m_pNetWareBinderyPage.get()) || touched(m_pNdsPage.get()));
     bool first = true;
     for (const Step& s : steps) {
         if (s.page) {
@@ -327,6 +329,9 @@ int CConfigPropSheet::SaveToDevice() {
         }
         if (rc != 0) {
             Report(s.message, s.category, rc, s.detailCategory);
+            // What went before is on the unit: it holds neither its old
+            // settings nor the new ones.
+            if (session.GetAcceptedSets() > 0) AfxMessageBox(kPartlySaved, MB_OK | MB_ICONEXCLAMATION);
             return rc;
         }
         Progress(m_nProgress + s.progress);
@@ -369,6 +374,7 @@ bool CConfigPropSheet::RestoreCancelled() {
 
 int CConfigPropSheet::RestoreFromFile() {
     m_bRestored = true;
+    m_pNetWareConfig->SetTakenAsEdited(true);
     const char* file = m_strFile.c_str();
     bool failed = false;
     m_nProgress = 0;

@@ -4,10 +4,11 @@
 //
 // Init reads every page the unit supports through one SNMP session before
 // the sheet is shown (LoadPages), and adds only the pages that loaded, in a
-// fixed order. On OK the active page validates, the user confirms, and
+// fixed order. On OK the active page validates (once), the user confirms, and
 // SaveToDevice writes the pages back in a fixed order (each writes only what
 // changed), then resets the unit when its settings need it and waits for it
-// to answer again. Without being shown the same sheet saves the unit's
+// to answer again; a step that fails after part of the save reached the unit
+// says the unit is partly written. Without being shown the same sheet saves the unit's
 // settings to a configuration file (SaveToFile), or loads a file into its
 // pages before it is shown (RestoreFromFile).
 //

@@ -212,16 +212,26 @@ BOOL CDevicePage::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The program's own fills are not the user's edits.
     if (IsFilling() && HIWORD(wParam) == EN_CHANGE) return TRUE;
     const WORD code = HIWORD(wParam);
-    if (!IsFilling() && code != EN_SETFOCUS && code != EN_KILLFOCUS) m_bUserInput = true;
-    return CPropertyPage::OnCommand(wParam, lParam);
+    return Handle(!IsFilling() && code != EN_SETFOCUS && code != EN_KILLFOCUS,
+                  [&] { return CPropertyPage::OnCommand(wParam, lParam); });
 }
 
 BOOL CDevicePage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    // A tree's selection (the program's or the user's) changes no value.
-    if (const auto* h = reinterpret_cast<const NMHDR*>(lParam); h && !IsFilling() && h->code != NM_SETFOCUS &&
-                                                               h->code != NM_KILLFOCUS && h->code != TVN_SELCHANGED)
-        m_bUserInput = true;
-    return CPropertyPage::OnNotify(wParam, lParam, pResult);
+    // A tree's selection or expansion (the program's or the user's) changes no value.
+    const auto* h = reinterpret_cast<const NMHDR*>(lParam);
+    return Handle(h && !IsFilling() && h->code != NM_SETFOCUS && h->code != NM_KILLFOCUS &&
+                      h->code != TVN_SELCHANGED && h->code != TVN_ITEMEXPANDED,
+                  [&] { return CPropertyPage::OnNotify(wParam, lParam, pResult); });
+}
+
+BOOL CDevicePage::Handle(bool input, const std::function<BOOL()>& handler) {
+    // What a handler may take back is the state before the outermost one:
+    // its own fills and expansions notify too.
+    if (m_nHandling++ == 0) m_bInputBefore = m_bUserInput;
+    if (input) m_bUserInput = true;
+    const BOOL result = handler();
+    --m_nHandling;
+    return result;
 }
 
 void CDevicePage::PushControls() {

@@ -76,14 +76,22 @@ protected:
     // Shows a refusal (its box, then the focus on its control); FALSE.
     BOOL Refuse(const CPageCheck& check);
     BOOL IsFilling() const { return m_nFilling > 0; }
+    // The command being handled changed nothing (navigation, a dialog left by
+    // Cancel): the page counts as touched only if it was before.
+    void DiscardInput() { m_bUserInput = m_bInputBefore; }
 
     int m_bInitialized = 0;
     int m_nFileLoads = 0;
 
 private:
+    // Runs a command's or notification's handling; input: it is the user's act.
+    BOOL Handle(bool input, const std::function<BOOL()>& handler);
+
     CPageControls* m_pControls = nullptr;
     int m_nFilling = 0;
     bool m_bUserInput = false;
+    bool m_bInputBefore = false;  // before the command or notification being handled
+    int m_nHandling = 0;
 };
 
 // Shows a refusal of a model check in a dialog (page or not).

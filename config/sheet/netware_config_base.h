@@ -28,10 +28,11 @@ public:
     // A non-zero argument sets the flag; both return it.
     virtual int QueuesModified(int set) = 0;
     virtual int NdsModified(int set) = 0;
-    // Whether the user acted on a NetWare page or restored a file: what the
-    // pages derive from the whole configuration (the mode, the default file
-    // server) is written only then, never on an open-and-OK.
-    virtual void SetEditedByUser(bool edited) { (void)edited; }
+    // false: what the pages derive from the whole configuration (the "not
+    // configured" mode, the default file server) is written only after the
+    // user changed what it follows from; true (a restored file, the wizard's
+    // own writes): always.
+    virtual void SetTakenAsEdited(bool edited) { (void)edited; }
 
     virtual int GetNetWareLevel() = 0;  // 255 when unread
     virtual DWORD GetCapabilities() = 0;

@@ -62,10 +62,14 @@ void CNdsPage::OnPortChanged() {
     CWaitCursor wait;
     RunModel([this] { m_model.OnPortChanged(); });
     Show();
+    DiscardInput();  // another port's printer shown: nothing changed
 }
 
 void CNdsPage::OnModifyPrinter() {
-    if (!m_model.CanModify()) return;
+    if (!m_model.CanModify()) {
+        DiscardInput();
+        return;
+    }
     CWaitCursor wait;
     const M::PrinterInput in = m_model.PrinterDialogInput();
     CNdsPrinterDlg dlg(this);
@@ -76,18 +80,27 @@ void CNdsPage::OnModifyPrinter() {
     d.m_nMode = in.mode;
     d.m_nPort = in.port;
     d.m_nNumber = in.number;
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) {
+        DiscardInput();
+        return;
+    }
     RunModel([&] { m_model.OnPrinterChosen(d.m_strPrinter, d.m_nNumber); });
     Show();
 }
 
 void CNdsPage::OnModifyPrintServer() {
-    if (!m_model.CanModify()) return;
+    if (!m_model.CanModify()) {
+        DiscardInput();
+        return;
+    }
     CWaitCursor wait;
     CNdsPrintServerDlg dlg(m_pConfig, this);
     CNdsPrintServerModel& d = dlg.Model();
     m_model.PrintServerDialogInput(d.m_strName, d.m_strServer, d.m_strTree);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) {
+        DiscardInput();
+        return;
+    }
     RunModel([&] {
         m_model.OnPrintServerChosen(d.m_strName, d.m_strServer, d.m_strTree, d.m_bPasswordChanged != 0,
                                     d.m_strNewPassword, d.m_strOldPassword);

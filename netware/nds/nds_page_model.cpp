@@ -296,6 +296,7 @@ void NdsPageModel::OnPrintServerChosen(const std::string& name, const std::strin
     }
     if (name != m_ctl.Text(IDC_NAME)) {
         m_bPrintServerChanged = true;
+        m_pConfig->NdsObjectsEdited();
         for (Port& p : m_ports) {
             p.chosen.clear();
             p.changed = false;

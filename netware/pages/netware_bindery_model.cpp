@@ -393,15 +393,15 @@ void CNetWareBinderyModel::OnQueueCreated(const std::string& server, const std::
     OnAvailableSelChanged();
 }
 
-void CNetWareBinderyModel::OnDelete() {
-    if (NetWareMessageBox(kIdsRemoveQueue, {}, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
+bool CNetWareBinderyModel::OnDelete() {
+    if (NetWareMessageBox(kIdsRemoveQueue, {}, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
     Node* queue = m_available.Selected();
-    if (!m_pConfig || !queue || KindOf(queue->data) != kQueueNode || !queue->parent) return;
+    if (!m_pConfig || !queue || KindOf(queue->data) != kQueueNode || !queue->parent) return false;
     const std::string name = queue->text, server = queue->parent->text;
     uint32_t conn = 0, id = 0;
     if (NwFindServerConnection(server.c_str(), 0, &conn, 0) != 0 ||
         NwLookUpObjectId(conn, name.c_str(), NW_TYPE_QUEUE, &id) != 0 || NwRemoveBinderyQueue(conn, id) != 0)
-        return;
+        return false;
     m_available.Delete(queue);
     // A queue that no longer exists cannot stay assigned: every save would
     // fail on it.
@@ -423,6 +423,7 @@ void CNetWareBinderyModel::OnDelete() {
                 if (last) break;
             }
     ApplySelectionRules();
+    return true;
 }
 
 void CNetWareBinderyModel::OnPassword(const std::string& password) {

@@ -71,7 +71,8 @@ public:
     void OnQueueCreated(const std::string& server, const std::string& queue);
     // Delete after its question; the bindery removal, then the queue's
     // assignments and their nodes.
-    void OnDelete();
+    // false when nothing was deleted (the question cancelled, or a failure).
+    bool OnDelete();
     // The Change Password dialog's new password (5366 asked first when the
     // NDS print server shares it).
     void OnPassword(const std::string& password);

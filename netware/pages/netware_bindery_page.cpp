@@ -43,11 +43,18 @@ CNetWareBinderyPage::CNetWareBinderyPage() : CNetWareConfigPage(M::IDD) {
     m_selected.state = &m_model.m_selected;
     MapCommand(M::IDC_ADD, [this] { Run([this] { m_model.OnAdd(); }); });
     MapCommand(M::IDC_REMOVE, [this] { Run([this] { m_model.OnRemove(); }); });
-    MapCommand(M::IDC_DELETE, [this] { Run([this] { m_model.OnDelete(); }); });
+    MapCommand(M::IDC_DELETE, [this] {
+        bool deleted = false;
+        Run([&] { deleted = m_model.OnDelete(); });
+        if (!deleted) DiscardInput();
+    });
     MapCommand(M::IDC_CREATE, [this] { OnCreate(); });
     MapCommand(M::IDC_REASSIGN, [this] { OnReassign(); });
     MapCommand(M::IDC_PASSWORD, [this] { OnPassword(); });
-    MapControl(CBN_SELCHANGE, M::IDC_PORT, [this] { Run([this] { m_model.OnPortChanged(); }); });
+    MapControl(CBN_SELCHANGE, M::IDC_PORT, [this] {
+        Run([this] { m_model.OnPortChanged(); });
+        DiscardInput();  // another port's queues shown: nothing changed
+    });
     MapControl(CBN_SELCHANGE, M::IDC_SERVER, [this] { Run([this] { m_model.OnServerChanged(); }); });
     MapNotify(TVN_SELCHANGED, M::IDC_AVAILABLE, [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_available, h, false); });
     MapNotify(TVN_ITEMEXPANDED, M::IDC_AVAILABLE, [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_available, h, true); });
@@ -180,7 +187,10 @@ int CNetWareBinderyPage::Apply(CSnmpSession*) {
 void CNetWareBinderyPage::OnCreate() {
     if (!m_model.m_pConfig) return;
     CCreateQueueDlg dlg(m_model.m_pConfig, false, this);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) {
+        DiscardInput();
+        return;
+    }
     Run([&] { m_model.OnQueueCreated(dlg.Model().m_strServerName, dlg.Model().m_strQueueName); });
 }
 
@@ -189,15 +199,24 @@ void CNetWareBinderyPage::OnReassign() {
     Pull(m_selected);
     PullControls();
     int port = 0;
-    if (!m_model.BeginReassign(port)) return;
+    if (!m_model.BeginReassign(port)) {
+        DiscardInput();
+        return;
+    }
     CQueueOutputPortDlg dlg(port, m_model.m_pConfig->GetPortCount(), this);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) {
+        DiscardInput();
+        return;
+    }
     Run([&] { m_model.FinishReassign(dlg.Model().m_nPort); });
 }
 
 void CNetWareBinderyPage::OnPassword() {
     CChangePasswordDlg dlg(this);
     dlg.m_nMaxLength = kPasswordLength;
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) {
+        DiscardInput();
+        return;
+    }
     Run([&] { m_model.OnPassword(dlg.GetNewPassword()); });
 }

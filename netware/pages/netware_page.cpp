@@ -88,6 +88,7 @@ void CNetWarePage::OnPortChanged() {
     CPageCheck check;
     RunModel([&] { check = m_model.OnPortChanged(); });
     Refuse(check);
+    DiscardInput();  // another port's settings shown: nothing changed
 }
 
 void CNetWarePage::OnAdvanced() {
@@ -95,14 +96,22 @@ void CNetWarePage::OnAdvanced() {
     if (!m_model.m_pConfig) return;
     CAdvNetWareDlg dlg(this);
     m_model.FillAdvanced(dlg.Model());
-    if (dlg.DoModal() == IDOK) RunModel([&] { m_model.TakeAdvanced(dlg.Model()); });
+    bool changed = false;
+    if (dlg.DoModal() == IDOK) RunModel([&] { changed = m_model.TakeAdvanced(dlg.Model()); });
+    if (!changed) DiscardInput();
 }
 
 void CNetWarePage::OnSelectFontQueues() {
     PullControls();
-    if (!m_model.CanSelectFontQueues()) return;
+    if (!m_model.CanSelectFontQueues()) {
+        DiscardInput();
+        return;
+    }
     CFontDownloadQueuesDlg dlg(m_model.m_pConfig, m_model.m_nPort, m_model.m_strPclQueue,
                                m_model.m_strPostScriptQueue, this);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) {
+        DiscardInput();
+        return;
+    }
     RunModel([&] { m_model.TakeFontQueues(dlg.Model().m_strPcl, dlg.Model().m_strPostScript); });
 }

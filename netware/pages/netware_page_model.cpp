@@ -1,6 +1,7 @@
 #include "netware/pages/netware_page_model.h"
 
 #include <charconv>
+#include <tuple>
 
 #include "access/env/nw_binding.h"
 #include "netware/bindery_admin.h"
@@ -244,6 +245,7 @@ void CNetWarePageModel::OnSetActive() {
 CPageCheck CNetWarePageModel::OnKillActive() {
     TakeValues();
     if (m_pConfig && m_nModeSelection == kRPrinter && m_pConfig->IsNdsConfigured()) {
+        m_pConfig->NdsObjectsEdited();
         m_pConfig->SetNdsFileServer("");
         m_pConfig->SetNdsTree("");
         m_pConfig->SetNdsPrintServer("");
@@ -275,10 +277,10 @@ void CNetWarePageModel::CopyControls() {
     if (!m_pConfig) return;
     CNetWareConfig& c = *m_pConfig;
     TakeValues();
-    // What follows from the whole configuration is the user's to change: a
-    // unit in PServer mode without queues keeps its mode and file server on
-    // an open-and-OK.
-    const bool derive = c.IsEditedByUser();
+    // What follows from the whole configuration changes only with what it
+    // follows from: a unit in PServer mode without queues keeps its mode and
+    // file server when the user only looked, or changed other settings.
+    const bool derive = c.IsPrintingEdited();
     if (derive && c.IsDefaultServerAttached())
         c.SetServerName(c.HasQueues() ? DefaultServer() : std::string(), 0);
     CopyGeneral();
@@ -422,7 +424,9 @@ void CNetWarePageModel::FillAdvanced(CAdvNetWareModel& dlg) const {
     if (level >= 5) dlg.m_bSapDisabled = m_bSapDisabled;
 }
 
-void CNetWarePageModel::TakeAdvanced(const CAdvNetWareModel& dlg) {
+bool CNetWarePageModel::TakeAdvanced(const CAdvNetWareModel& dlg) {
+    const auto values = [this] { return std::tuple(m_nFrameFormat, m_bChecksum, m_nPacketSignature, m_bSapDisabled); };
+    const auto before = values();
     const int level = m_pConfig->GetNetWareLevel();
     m_nFrameFormat = dlg.m_nFrameFormat;
     if (level >= 2) {
@@ -430,4 +434,5 @@ void CNetWarePageModel::TakeAdvanced(const CAdvNetWareModel& dlg) {
         m_nPacketSignature = dlg.m_nPacketSignature;
     }
     if (level >= 5) m_bSapDisabled = dlg.m_bSapDisabled;
+    return values() != before;
 }

@@ -69,7 +69,8 @@ public:
     bool CanSelectFontQueues();
     void TakeFontQueues(const std::string& pcl, const std::string& postScript);
     void FillAdvanced(CAdvNetWareModel& dlg) const;
-    void TakeAdvanced(const CAdvNetWareModel& dlg);
+    // Whether any of the values changed.
+    bool TakeAdvanced(const CAdvNetWareModel& dlg);
 
     // The default file server, and a PCL text that names a file server
     // (what port 1's PCL column holds in RPrinter mode) read as empty.

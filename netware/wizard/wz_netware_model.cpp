@@ -225,9 +225,14 @@ void CWzNetwareModel::OnBindery() {
 void CWzNetwareModel::OnObjectExpanded(Item item) {
     // A tree's own top item was filled below "[Root]" and stays as it is.
     if (m_nMode != kNds || !m_pObjects->GetParent(item) || !m_pObjects->GetChild(item)) return;
-    m_pObjects->DeleteChildren(item);
+    if (item == m_pListed) return;  // OnCreate listed it just before opening it
     m_bChanged = true;
-    m_config.PopulateNdsItem(*m_pObjects, item, 0x2, m_pObjects->GetText(item));
+    Relist(item);
+}
+
+void CWzNetwareModel::Relist(Item container) {
+    m_pObjects->DeleteChildren(container);
+    m_config.PopulateNdsItem(*m_pObjects, container, 0x2, m_pObjects->GetText(container));
 }
 
 // --- Moves -------------------------------------------------------------------------------
@@ -448,8 +453,21 @@ CWzNetwareModel::Item CWzNetwareModel::OnCreate(Item selected) {
         m_strPrintServer = Join(name, ".", UnpadNdsTree(dlg.Model().m_strTree));
         m_pPorts->SetText(m_pPorts->FirstRoot(), m_strPrintServer);
     }
-    return m_pObjects->Insert(selected, dlg.Model().m_strPrinter, kNwImagePrinter,
-                              NdsItemData(kNdsItemPrinter, 0));
+    const std::string printer = dlg.Model().m_strPrinter;
+    if (!m_pObjects->IsExpanded(selected)) {
+        // Showing the printer opens its container, and opening lists the
+        // container again, which would delete an item put there now: list it
+        // first (the directory holds the printer now) and hand back the
+        // printer's item from that list.
+        Relist(selected);
+        m_pListed = selected;
+        m_pObjects->Expand(selected, true);
+        m_pListed = nullptr;
+        for (Item c : m_pObjects->Children(selected))
+            if (NdsItemTypeOf(m_pObjects->GetData(c)) == kNdsItemPrinter && m_pObjects->GetText(c) == printer)
+                return c;
+    }
+    return m_pObjects->Insert(selected, printer, kNwImagePrinter, NdsItemData(kNdsItemPrinter, 0));
 }
 
 CWzNetwareModel::Item CWzNetwareModel::OnObjectInsert(Item selected) {

@@ -99,6 +99,8 @@ private:
     // The padded tree shown as display, else the unit's NDS tree.
     std::string PaddedTree(const std::string& display);
     void EnableControls(bool enable);
+    // The container's children deleted and listed again from the directory.
+    void Relist(Item container);
     Item TargetPort(Item target) const;
     bool CheckPrinterQueue(const std::string& printer);
     Item DropPrinter(Item dragged, bool fromObjects, Item target);
@@ -121,6 +123,7 @@ private:
     std::string m_strNdsFileServer;
     std::vector<Assignment> m_assignments;
     std::vector<Assignment> m_directory;  // the print server's printers when NDS was chosen
+    Item m_pListed = nullptr;  // a container being opened that was just listed
     int m_nMode = kBindery;
     int m_nRadio = -1;
     bool m_bChanged = false;

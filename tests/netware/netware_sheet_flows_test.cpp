@@ -11,10 +11,19 @@
 
 #include <QTest>
 
+#include <QTreeView>
+
+#include "access/env/error_report.h"
+#include "config/dialogs/change_password_dlg.h"
+#include "netware/nds/nds_page.h"
+#include "netware/nds/nds_print_server_model.h"
+#include "netware/pages/adv_netware_model.h"
+#include "netware/pages/create_queue_model.h"
 #include "platform/registry/private_profile.h"
 #include "platform/ui/testing/user_input.h"
 #include "sim/links/ipx_link.h"
 #include "tests/netware/netware_sheet_fixture.h"
+#include "tests/support/nds_world.h"
 
 using namespace nwtest;
 using B = CNetWareBinderyModel;
@@ -176,6 +185,15 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
         QTest::keyClick(name, Qt::Key_X);
         QTest::keyClick(name, Qt::Key_Backspace);
     };
+    // A queue assigned to port 1 and taken off again.
+    const auto assignAndRemove = [](CNetWareBinderyPage& page) {
+        Select(page, B::IDC_AVAILABLE, {"FS1", "Q2"});
+        Select(page, B::IDC_SELECTED, {"Port 1"});
+        uiinput::ClickButton(*page.GetButton(B::IDC_ADD));
+        Select(page, B::IDC_SELECTED, {"Port 1", "FS1", "Q2"});
+        uiinput::ClickButton(*page.GetButton(B::IDC_REMOVE));
+        EXPECT_EQ(Item(Tree(page, B::IDC_SELECTED), {"Port 1", "FS1"}), nullptr);
+    };
     const StateRow rows[] = {
         {"no attached server", Seeding::NothingAttached, 5, 2, {},
          {0, "", true}, {5326, notSupervisor.c_str(), false}, nullptr, {}},
@@ -211,14 +229,19 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
              EXPECT_TRUE(AllEnabled(page, {B::IDC_SERVER, B::IDC_NAME}, true));
          },
          {{".6.3.2.4.9.1.2.1", ""}}},
-        // NDS alone is a configuration (whether or not the NDS page was shown).
+        // NDS alone is a configuration (whether or not the NDS page was
+        // shown): a queue assigned and taken off again leaves the mode, and
+        // the default file server row follows the queues.
         {"PServer with NDS only", Seeding::NothingAssigned, 5, 2, {{".6.3.2.4.13.0", Utf16("CN=PS1.O=ACME")}},
-         {0, "", true}, {0, "", true}, touchName, {{".6.3.2.4.9.1.2.1", ""}}},
-        // No bindery queue, no NDS and no printer number: once the user acts
-        // on the pages, NetWare printing is not configured, and the unit is
-        // told so; opened and left alone, the unit keeps its mode and server.
+         {0, "", true}, {0, "", true}, assignAndRemove, {{".6.3.2.4.9.1.2.1", ""}}},
+        // No bindery queue, no NDS and no printer number: once the user
+        // changes what NetWare printing is made of, it is not configured, and
+        // the unit is told so; an edit of anything else, or none, leaves the
+        // unit its mode and server.
         {"PServer with nothing configured", Seeding::NothingAssigned, 5, 2, {}, {0, "", true}, {0, "", true},
-         touchName, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
+         assignAndRemove, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
+        {"PServer with nothing configured, the name touched", Seeding::NothingAssigned, 5, 2, {}, {0, "", true},
+         {0, "", true}, touchName, {}},
         // As a Token Ring unit at NetWare level 3 holds it: FS1, PServer, no queues.
         {"PServer with nothing configured, left alone", Seeding::NothingAssigned, 3, 2, {}, {0, "", true},
          {0, "", true}, nullptr, {}},
@@ -229,6 +252,213 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
         SCOPED_TRACE(r.name);
         RunStateRow(r);
     }
+}
+
+// The pages a user acts on, and the sheet whose HasEdits decides the question.
+struct Pages {
+    CConfigPropSheet& sheet;
+    CNetWarePage& netware;
+    CNetWareBinderyPage& bindery;
+    CNdsPage& nds;
+};
+
+class NetWareLookAndChangeTest : public NetWareSheetTest {
+protected:
+    // A PServer unit servicing no bindery queue, on FS1 with the directory
+    // beside it: every look below used to unconfigure it.
+    void StartUnconfigured(const sim::DeviceProfile& p = Unit(5, 2)) {
+        ReseedWorld([](netsim::NetSimBuilder& b) {
+            ndstest::SeedNdsWorld(b);
+            b.server("FS1").queue("Q2").printServer("PS1", 0x12);
+        });
+        StartSheetUnit(p);
+    }
+    // The row's act on the pages, then OK; whether the sheet had edits.
+    bool Run(const std::function<void(Pages&)>& act) {
+        bool edits = false;
+        RunSheetWithOk([&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage& bindery) {
+            auto& sheet = static_cast<CConfigPropSheet&>(s);
+            auto* nds = dynamic_cast<CNdsPage*>(sheet.m_pNdsPage.get());
+            ASSERT_NE(nds, nullptr);
+            Pages pages{sheet, netware, bindery, *nds};
+            act(pages);
+            ui.Verify();
+            edits = sheet.HasEdits();
+        });
+        return edits;
+    }
+    static void Show(Pages& p, CPropertyPage& page) { ASSERT_TRUE(p.sheet.SetActivePage(&page)); }
+    static void Click(CDialog& page, int id) { uiinput::ClickButton(*page.GetDlgItem(id)); }
+    static void Type(CDialog& page, int id, const char* text) {
+        QWidget* edit = page.GetDlgItem(id)->GetWidget();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
+    // A click on the item's expand arrow, left of its row.
+    static void ClickExpander(CTreeCtrl& tree, HTREEITEM item) {
+        QRect r;
+        ASSERT_TRUE(tree.GetItemRect(item, &r, FALSE));
+        const int indent = qobject_cast<QTreeView*>(tree.GetWidget())->indentation();
+        QTest::mouseClick(tree.GetViewport(), Qt::LeftButton, {}, QPoint(r.left() - indent / 2, r.center().y()));
+    }
+    // Every Set but the reset's.
+    std::map<std::string, std::string> Written() const {
+        auto out = SetValues();
+        out.erase(".2.2.0");
+        return out;
+    }
+};
+
+TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable) {
+    using Act = std::function<void(Pages&)>;
+    using Page = CDevicePage& (*)(Pages&);
+    const Page netwarePage = [](Pages& p) -> CDevicePage& { return p.netware; };
+    const Page binderyPage = [](Pages& p) -> CDevicePage& { return p.bindery; };
+    const Page ndsPage = [](Pages& p) -> CDevicePage& { return p.nds; };
+    // A button's dialog left by Cancel, or by Esc.
+    const auto left = [this](Page page, int button, UINT dialog, bool esc) -> Act {
+        return [=, this](Pages& p) {
+            Show(p, page(p));
+            if (esc)
+                ui.ExpectDialog(dialog, [](CDialog& d) { QTest::keyClick(d.GetWidget(), Qt::Key_Escape); });
+            else
+                ui.ExpectDialog(dialog, IDCANCEL);
+            Click(page(p), button);
+        };
+    };
+    const auto secondPort = [](Page page, int combo) -> Act {
+        return [=](Pages& p) {
+            Show(p, page(p));
+            uiinput::ChooseComboItem(*page(p).GetComboBox(combo), 1);
+        };
+    };
+    const struct {
+        const char* name;
+        Act act;
+    } looks[] = {
+        {"visit every page", [](Pages& p) {
+             Show(p, p.netware);
+             Show(p, p.nds);
+             Show(p, p.bindery);
+         }},
+        {"expand FS1 in Available", [](Pages& p) {
+             Show(p, p.bindery);
+             CTreeCtrl& tree = Tree(p.bindery, B::IDC_AVAILABLE);
+             HTREEITEM fs1 = Item(tree, {"FS1"});
+             ASSERT_NE(fs1, nullptr);
+             tree.Expand(fs1, TVE_COLLAPSE);
+             ClickExpander(tree, fs1);
+             EXPECT_TRUE(tree.GetItemState(fs1, TVIS_EXPANDED) & TVIS_EXPANDED);
+         }},
+        {"Advanced NetWare, Cancel", left(netwarePage, N::IDC_ADVANCED, CAdvNetWareModel::IDD, false)},
+        {"Advanced NetWare, Esc", left(netwarePage, N::IDC_ADVANCED, CAdvNetWareModel::IDD, true)},
+        {"NetWare port 2 shown", secondPort(netwarePage, N::IDC_PORT)},
+        {"Bindery Create, Cancel", left(binderyPage, B::IDC_CREATE, CCreateQueueModel::IDD, false)},
+        {"Bindery Password, Esc", left(binderyPage, B::IDC_PASSWORD, IDD_CHANGE_PASSWORD, true)},
+        {"Bindery port 2 shown", secondPort(binderyPage, B::IDC_PORT)},
+        {"NDS Modify Print Server Object, Cancel",
+         left(ndsPage, NdsPageModel::IDC_MODIFY_PRINT_SERVER, CNdsPrintServerModel::IDD, false)},
+        {"NDS port 2 shown", secondPort(ndsPage, NdsPageModel::IDC_PORT)},
+    };
+    const auto look = [&](const char* name, const Act& act, const sim::DeviceProfile& unit) {
+        SCOPED_TRACE(name);
+        StartUnconfigured(unit);
+        EXPECT_FALSE(Run(act));  // and so no "Save changes and reset print server?"
+        EXPECT_TRUE(SetValues().empty());
+        EXPECT_EQ(Value(".6.3.2.4.3.0"), "2");
+        EXPECT_EQ(Value(".6.3.2.4.9.1.2.1"), "FS1");
+    };
+    for (const auto& row : looks) look(row.name, row.act, Unit(5, 2));
+    // psim's own Ethernet and Token Ring units: the expand and the Advanced dialog left.
+    for (const char* profile : {"full", "tokenring"}) {
+        SCOPED_TRACE(profile);
+        for (size_t r : {1, 2}) look(looks[r].name, looks[r].act, Profile(profile));
+    }
+
+    const struct {
+        const char* name;
+        Act act;
+        std::map<std::string, std::string> written;
+    } changes[] = {
+        {"Queue Scan Time", [](Pages& p) {
+             Show(p, p.netware);
+             Type(p.netware, N::IDC_SCAN_TIME, "25");
+         }, {{".6.3.2.4.6.0", "25"}}},
+        {"Job Notification of port 1", [](Pages& p) {
+             Show(p, p.netware);
+             Click(p.netware, N::IDC_JOB_NOTIFICATION);
+         }, {{".6.3.2.4.10.1.9.1", "2"}}},
+        {"frame format in Advanced NetWare", [&](Pages& p) {
+             Show(p, p.netware);
+             ui.ExpectDialog(CAdvNetWareModel::IDD, [](CDialog& d) {
+                 CComboBox* frames = d.GetComboBox(CAdvNetWareModel::IDC_FRAME_FORMAT);
+                 uiinput::ChooseComboItem(*frames, frames->GetCurSel() == 1 ? 2 : 1);
+                 uiinput::ClickButton(*d.GetButton(IDOK));
+             });
+             Click(p.netware, N::IDC_ADVANCED);
+         }, {{".6.3.2.4.2.0", "2"}}},
+        // A queue assigned: the derived mode and row stay what the unit holds.
+        {"Q2 assigned to port 1", [](Pages& p) {
+             Show(p, p.bindery);
+             Select(p.bindery, B::IDC_AVAILABLE, {"FS1", "Q2"});
+             Select(p.bindery, B::IDC_SELECTED, {"Port 1"});
+             uiinput::ClickButton(*p.bindery.GetButton(B::IDC_ADD));
+         }, {}},
+        // The mode changed, with nothing configured: NetWare printing is not
+        // configured (port 1's PCL column, which RPrinter fills with the
+        // default file server, stays as the unit holds it).
+        {"RPrinter chosen", [](Pages& p) {
+             Show(p, p.netware);
+             Click(p.netware, N::IDC_RPRINTER);
+         }, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
+    };
+    for (const auto& row : changes) {
+        SCOPED_TRACE(row.name);
+        StartUnconfigured();
+        EXPECT_TRUE(Run(row.act));
+        EXPECT_EQ(Written(), row.written);
+        for (const auto& [oid, value] : row.written) EXPECT_EQ(Value(oid), value) << oid;
+    }
+}
+
+// A unit that takes the port settings and refuses the queue scan time: the
+// save stops with its report, and says that the unit now holds part of it.
+TEST_F(NetWareLookAndChangeTest, ASaveRefusedAfterPartOfItLandedSaysSo) {
+    StartUnconfigured();
+    auto scan = unit->Find(".6.3.2.4.6.0");
+    ASSERT_TRUE(scan.has_value());
+    scan->m_minValue = 1;
+    scan->m_maxValue = 100;
+    unit->Agent().Mib().Add(*scan);
+    std::vector<std::string> reports;
+    InstallErrorBoxPresenter([&](const ErrorBoxRequest& r) {
+        reports.push_back(r.text);
+        return IDOK;
+    });
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
+    CNetWarePage* netware = NetWarePage(sheet);
+    ASSERT_NE(netware, nullptr);
+    ClearLog();
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        ASSERT_TRUE(s.SetActivePage(netware));
+        Click(*netware, N::IDC_JOB_NOTIFICATION);
+        Type(*netware, N::IDC_SCAN_TIME, "200");
+        ui.ExpectBox(3126, IDOK);
+        ui.ExpectBox(8060, IDOK);
+        s.PressButton(PSBTN_OK);
+        ui.Verify();
+        s.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    RemoveErrorBoxPresenter();
+    ui.Verify();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("Cannot save the NetWare information.", 0), 0u) << reports[0];
+    EXPECT_EQ(Value(".6.3.2.4.10.1.9.1"), "2");  // landed
+    EXPECT_NE(Value(".6.3.2.4.6.0"), "200");
+    EXPECT_EQ(unit->ResetCount(), 0);
 }
 
 // Save to a file from one unit, restore into another through the sheet: the

@@ -104,6 +104,12 @@ protected:
     std::vector<std::string> Values(const std::string& object, uint32_t attribute) const {
         return wztest::StoredValues(Stored(), object, attribute);
     }
+    bool HasObject(const std::string& dn, const std::string& className) const {
+        netsim::World w = Stored();
+        for (auto& t : w.trees)
+            if (const netsim::DirObject* o = t.Find(dn)) return o->className == className;
+        return false;
+    }
 
     CPleaseWaitDlg m_wait{0, FALSE};
     CScriptedUiHooks m_ui;
@@ -304,6 +310,67 @@ TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
     for (int i = 0; i < 50 && (unit->IsSilent() || unit->ResetCount() == 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(unit->ResetCount(), 1);
+}
+
+// A printer made from the keyboard in a container whose children were never
+// listed: the container opens (listed from the directory, which holds the
+// new printer now) and the new printer, listed once, is selected.
+TEST_F(WzNetwarePageTest, APrinterCreatedInAnUnlistedContainerIsSelectedThere) {
+    CWzWizardSheet sheet("Print Server Configuration - " + address);
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        CWzNetwareDlg* page = ToNetWarePage(sheet);
+        ASSERT_NE(page, nullptr);
+        QWidget* nds = page->GetDlgItem(CWzNetwareModel::IDC_NDS)->GetWidget();
+        uitest::Click(nds, QPoint(8, nds->height() / 2));
+        CTreeCtrl* objects = page->GetObjectTree();
+        HTREEITEM tree = Child(objects, nullptr, "ACME");
+        ASSERT_NE(tree, nullptr);
+        uitest::Click(objects->GetViewport(), Center(objects, tree));
+        ASSERT_EQ(objects->GetSelectedItem(), tree);
+        QWidget* keys = objects->GetWidget();
+        QTest::keyClick(keys, Qt::Key_Right);
+        QTest::keyClick(keys, Qt::Key_Down);
+        HTREEITEM acme = objects->GetSelectedItem();
+        ASSERT_NE(acme, nullptr);
+        ASSERT_EQ(objects->GetItemText(acme), "ACME");
+        ASSERT_FALSE(objects->GetItemState(acme, TVIS_EXPANDED) & TVIS_EXPANDED);
+
+        m_ui.ExpectDialog(CAddPrintServerDlg::IDD, [&](CDialog& d) {
+            QWidget* name = d.GetDlgItem(CAddPrintServerModel::IDC_PRINTER)->GetWidget();
+            QTest::keyClicks(name, "WZP6");
+            m_ui.ExpectDialog(CSelectVolumeDlg::IDD, [&](CDialog& v) {
+                auto* t = dynamic_cast<CTreeCtrl*>(v.GetDlgItem(CSelectVolumeDlg::IDC_TREE));
+                ASSERT_NE(t, nullptr);
+                HTREEITEM org = Child(t, t->GetRootItem(), "ACME");
+                ASSERT_NE(org, nullptr);
+                t->Expand(org, TVE_EXPAND);
+                HTREEITEM vol = Child(t, org, "FS1_SYS");
+                ASSERT_NE(vol, nullptr);
+                t->SelectItem(vol);
+                uitest::Click(v.GetButton(IDOK)->GetWidget(), QPoint(4, 4));
+            });
+            d.GetButton(CAddPrintServerModel::IDC_BROWSE_VOLUME)->Click();
+            ASSERT_EQ(d.GetDlgItemText(CAddPrintServerModel::IDC_VOLUME), "FS1_SYS.ACME");
+            uitest::Click(d.GetButton(IDOK)->GetWidget(), QPoint(4, 4));
+        });
+        QTest::keyClick(keys, Qt::Key_Insert);
+        m_ui.Verify();
+        EXPECT_TRUE(HasObject("WZP6.ACME", "Printer"));
+        EXPECT_TRUE(HasObject("WZP6_QUEUE.ACME", "Queue"));
+        // The container is open and lists the printer once; it is the selection.
+        EXPECT_TRUE(objects->GetItemState(acme, TVIS_EXPANDED) & TVIS_EXPANDED);
+        int listed = 0;
+        for (HTREEITEM h = objects->GetChildItem(acme); h; h = objects->GetNextSiblingItem(h))
+            if (objects->GetItemText(h) == "WZP6") ++listed;
+        EXPECT_EQ(listed, 1);
+        HTREEITEM made = objects->GetSelectedItem();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(objects->GetItemText(made), "WZP6");
+        EXPECT_EQ(objects->GetParentItem(made), acme);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    EXPECT_EQ(sheet.Run(&target, 1), 0);
+    m_ui.Verify();
 }
 
 // The page's mnemonics are its own: Alt+N and Alt+B are the wizard's Next

@@ -12,6 +12,7 @@
 #include "vines/vines_page.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 #include "platform/registry/private_profile.h"
 #include "platform/ui/controls/controls.h"
@@ -111,6 +112,62 @@ TEST_F(VinesSheetTest, BrowsePasswordAndRowThenOk) {
     EXPECT_EQ(unit->Find(".6.3.3.4.4.1.2.1")->m_value.m_octets, "Laser1@Sales@Acme");
     // The checks asked the directory.
     EXPECT_FALSE(Calls("VnsVerifySPassword").empty());
+}
+
+// Names the directory does not know: OK asks about each once, saves, and
+// the sheet closes; nothing is asked after the save.
+TEST_F(VinesSheetTest, OkAsksAboutUnknownNamesOnceAndCloses) {
+    Seed();
+    const struct {
+        const char* name;
+        const char* typed;  // into row 2, or null
+    } rows[] = {{"left alone", nullptr}, {"row 2 typed", "Gone3@Sales@Acme"}};
+    int host = 3;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartVines(host++, [](sim::DeviceProfile& p) {
+            p.values[".6.3.3.4.1.0"] = "Ghost@Sales@Acme";
+            p.values[".6.3.3.4.4.1.2.1"] = "Gone1@Sales@Acme";
+            p.values[".6.3.3.4.4.1.2.2"] = "Gone2@Sales@Acme";
+        });
+        CConfigPropSheet sheet("Print Server Configuration");
+        ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+        CVinesPage* page = VinesPage(sheet);
+        ASSERT_NE(page, nullptr);
+        ClearLog();
+        const size_t before = m_ui.Boxes().size();
+        m_ui.ExpectDialog(0, [&](CDialog&) {
+            ASSERT_TRUE(sheet.SetActivePage(page));
+            if (row.typed) {
+                QWidget* edit = page->GetDlgItem(M::kNameEdits[1])->GetWidget();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, row.typed);
+                ASSERT_EQ(page->GetDlgItemText(M::kNameEdits[1]), row.typed);
+            }
+            for (int i = 0; i < 3; ++i) m_ui.ExpectBox(5364, IDNO);  // user, row 1, row 2: keep them
+            if (row.typed) m_ui.ExpectBox(3126, IDOK);
+            uiinput::ClickButton(*sheet.GetButton(IDOK));
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        m_ui.Verify();
+        std::vector<UINT> asked;
+        const auto boxes = m_ui.Boxes();
+        for (size_t i = before; i < boxes.size(); ++i) asked.push_back(boxes[i].stringId);
+        std::vector<UINT> expected(3, 5364u);
+        if (row.typed) expected.push_back(3126);
+        EXPECT_EQ(asked, expected);
+        if (!row.typed) {
+            EXPECT_TRUE(Sets().empty());
+            continue;
+        }
+        auto sets = Sets();
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_EQ(Oids(sets[0]), std::vector<std::string>{Full(".6.3.3.4.4.1.2.2")});
+        EXPECT_EQ(Oids(sets[1]), std::vector<std::string>{Full(".2.2.0")});
+        WaitForReset();
+        EXPECT_EQ(unit->Find(".6.3.3.4.4.1.2.2")->m_value.m_octets, row.typed);
+        EXPECT_EQ(unit->ResetCount(), 1);
+    }
 }
 
 TEST_F(VinesSheetTest, WithoutTheLibrarySaveRestoreAndFreeText) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <unordered_set>
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/controls/image_list.h"
@@ -35,11 +36,20 @@ DWORD_PTR ItemData(const QTreeWidgetItem* item) {
 // The comparison a running sort uses (sorts run on the user-interface thread).
 const std::function<int(DWORD_PTR, DWORD_PTR)>* g_sortCompare = nullptr;
 
+// The items alive in one tree: a handler may delete items while the control
+// still holds their handles, and a handle is only looked at when listed here.
+using LiveItems = std::unordered_set<const QTreeWidgetItem*>;
+
 class CTreeItem : public QTreeWidgetItem {
 public:
+    explicit CTreeItem(LiveItems& live) : m_live(live) { m_live.insert(this); }
+    ~CTreeItem() override { m_live.erase(this); }
     bool operator<(const QTreeWidgetItem& other) const override {
         return g_sortCompare && (*g_sortCompare)(ItemData(this), ItemData(&other)) < 0;
     }
+
+private:
+    LiveItems& m_live;
 };
 
 QPoint Pos(QEvent* e) {
@@ -57,7 +67,10 @@ HTREEITEM const TVI_SORT = Sentinel(-0x0FFFD);
 class CTreeWidget : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
+    // The items go while the set they leave still exists.
+    ~CTreeWidget() override { clear(); }
     HTREEITEM m_hDrop = nullptr;
+    LiveItems m_live;
 
     void Parts(QTreeWidgetItem* item, QRect& icon, QRect& label) const {
         QModelIndex index = indexFromItem(item);
@@ -166,6 +179,11 @@ QWidget* CTreeCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
     // selected; that is no selection change, as in a tree view.
     QObject::connect(m_pTree, &QTreeWidget::currentItemChanged, filter,
                      [this](QTreeWidgetItem* cur, QTreeWidgetItem* prev) {
+                         // An item deleted while the change was being made (by
+                         // a handler of an expansion it caused) is not touched;
+                         // the tree has moved on and announced its new current.
+                         if (cur && !Valid(cur)) return;
+                         if (prev && !Valid(prev)) prev = nullptr;
                          if (prev) UpdateImage(prev);
                          if (cur) UpdateImage(cur);
                          const bool wasUnselected = m_bCurrentUnselected;
@@ -227,8 +245,7 @@ QTreeWidgetItem* CTreeCtrl::Selected() const {
 }
 
 bool CTreeCtrl::Valid(HTREEITEM hItem) const {
-    return m_pTree && hItem && hItem != TVI_ROOT && hItem != TVI_FIRST && hItem != TVI_LAST &&
-           hItem != TVI_SORT && Q(hItem)->treeWidget() == m_pTree;
+    return m_pTree && hItem && m_pTree->m_live.count(Q(hItem)) && Q(hItem)->treeWidget() == m_pTree;
 }
 
 QWidget* CTreeCtrl::GetViewport() const {
@@ -248,7 +265,7 @@ HTREEITEM CTreeCtrl::InsertItem(const std::string& text, int nImage, int nSelect
     QTreeWidgetItem* parent =
         hParent == TVI_ROOT || !hParent ? m_pTree->invisibleRootItem() : Q(hParent);
     if (parent != m_pTree->invisibleRootItem() && !Valid(parent)) return nullptr;
-    auto* item = new CTreeItem;
+    auto* item = new CTreeItem(m_pTree->m_live);
     item->setText(0, QString::fromStdString(text));
     item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(0));
     item->setData(0, kImageRole, nImage);
@@ -365,10 +382,25 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
     return Valid(hItem) && Q(hItem)->childCount() > 0;
 }
 
+bool CTreeCtrl::ExpandParents(HTREEITEM hItem) {
+    // Outermost first, each expansion announced; a handler that fills the
+    // folder again may delete the item itself, which then cannot be shown.
+    for (;;) {
+        if (!Valid(hItem)) return false;
+        QTreeWidgetItem* closed = nullptr;
+        for (QTreeWidgetItem* p = Q(hItem)->parent(); p; p = p->parent())
+            if (!p->isExpanded()) closed = p;
+        if (!closed) return true;
+        closed->setExpanded(true);
+    }
+}
+
 BOOL CTreeCtrl::SelectItem(HTREEITEM hItem) {
     if (!m_pTree || (hItem && !Valid(hItem))) return FALSE;
     m_nAction = TVC_UNKNOWN;
     if (hItem) {
+        // The view would open the folders itself while making the item current.
+        if (!ExpandParents(hItem)) return FALSE;
         m_pTree->setCurrentItem(Q(hItem));
     } else {
         m_pTree->setCurrentItem(nullptr);
@@ -386,8 +418,7 @@ BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem) {
 }
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
-    if (!Valid(hItem)) return FALSE;
-    for (QTreeWidgetItem* p = Q(hItem)->parent(); p; p = p->parent()) p->setExpanded(true);
+    if (!ExpandParents(hItem)) return FALSE;
     m_pTree->scrollToItem(Q(hItem));
     return TRUE;
 }

@@ -139,7 +139,9 @@ public:
     HTREEITEM GetDropHilightItem() const { return m_hDrop; }
     BOOL ItemHasChildren(HTREEITEM hItem) const;
 
-    // The program's selection: TVN_SELCHANGED with TVC_UNKNOWN.
+    // The program's selection: TVN_SELCHANGED with TVC_UNKNOWN. Closed
+    // folders above the item open first (TVN_ITEMEXPANDED each); FALSE when
+    // a handler of those deleted the item.
     BOOL SelectItem(HTREEITEM hItem);
     // Highlights a drop target (null: none).
     BOOL SelectDropTarget(HTREEITEM hItem);
@@ -216,6 +218,9 @@ private:
     void UpdateImages(HTREEITEM hItem);  // the item and its subtree
     void LabelEdited(const QString* text);
     bool Valid(HTREEITEM hItem) const;
+    // Opens every closed folder above the item; false when the item did not
+    // survive the expansions' handlers.
+    bool ExpandParents(HTREEITEM hItem);
     QTreeWidgetItem* Selected() const;
     void NotifySelection(QTreeWidgetItem* prev, QTreeWidgetItem* cur);
 

@@ -345,6 +345,49 @@ protected:
     }
 };
 
+// A folder whose opening lists its children afresh, deleting the old ones,
+// as a directory browser does.
+class CRelistingTree : public CTreeCtrl {
+public:
+    int m_relists = 0;
+
+protected:
+    void OnItemExpanded(NMTREEVIEW* nm) override {
+        if (nm->action != TVE_EXPAND) return;
+        ++m_relists;
+        while (HTREEITEM c = GetChildItem(nm->itemNew)) DeleteItem(c);
+        InsertItem("fresh", nm->itemNew);
+    }
+};
+
+// Selecting a child of a closed folder opens the folder first; the child
+// that its listing deleted is neither selected nor looked at again.
+TEST(TreeRelistTest, SelectingAChildThatTheFoldersOpeningDeletes) {
+    QWidget host;
+    host.resize(200, 200);
+    CRelistingTree tree;
+    tree.Create(TVS_HASBUTTONS, &host)->setGeometry(0, 0, 200, 200);
+    HTREEITEM folder = tree.InsertItem("folder");
+    HTREEITEM other = tree.InsertItem("other");
+    HTREEITEM old = tree.InsertItem("old", folder);
+    host.show();
+    ASSERT_TRUE(tree.SelectItem(other));
+    EXPECT_FALSE(tree.SelectItem(old));
+    EXPECT_EQ(tree.m_relists, 1);
+    EXPECT_TRUE(tree.GetItemState(folder, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(tree.GetSelectedItem(), other);
+    HTREEITEM fresh = tree.GetChildItem(folder);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(tree.GetItemText(fresh), "fresh");
+    ASSERT_TRUE(tree.SelectItem(fresh));
+    EXPECT_EQ(tree.GetSelectedItem(), fresh);
+    EXPECT_EQ(tree.m_relists, 1);  // open already
+    // EnsureVisible of a child of a closed folder that relists: the same.
+    tree.Expand(folder, TVE_COLLAPSE);
+    EXPECT_FALSE(tree.EnsureVisible(fresh));
+    EXPECT_EQ(tree.m_relists, 2);
+}
+
 class TreeDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -16,6 +16,7 @@
 
 #include "platform/registry/folders.h"
 #include "platform/registry/test_hooks.h"
+#include "platform/registry/user_file.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ std::string Serialize(const IniText& ini) {
 bool ReadWhole(const std::string& path, std::string* data, bool* missing) {
     data->clear();
     *missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never blocks on a FIFO or device named as the file: it reads as unreadable.
+    int fd = OpenUserFile(path);
     if (fd < 0) {
         *missing = errno == ENOENT;
         return false;

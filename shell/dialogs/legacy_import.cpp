@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <vector>
 
 #include "access/env/access_list.h"
@@ -10,6 +11,7 @@
 #include "platform/registry/app_profile.h"
 #include "platform/registry/folders.h"
 #include "platform/registry/private_profile.h"
+#include "platform/registry/user_file.h"
 #include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_options.h"
 #include "res/string_ids_shell.h"
@@ -53,11 +55,26 @@ bool Present(const std::string& file, const std::string& section, const char* ke
     return !ReadPrivateProfileString(section.c_str(), key, "", file.c_str()).empty();
 }
 
+// The number a value starts with, read as the profile call reads it but
+// without its 32-bit wrap: 4294967297 is far too big, not 1. Empty or
+// without digits: def.
+long long LegacyInt(const std::string& file, const std::string& section, const char* key, long long def) {
+    const std::string text = ReadPrivateProfileString(section.c_str(), key, "", file.c_str());
+    if (text.empty()) return def;
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+') ++i;
+    long long number = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (number < (1LL << 40)) number = number * 10 + (text[i] - '0');  // saturates far past any bound
+    return negative ? -number : number;
+}
+
 void CopyTimeouts(const std::string& file) {
     for (const LegacyTimeoutBound& b : kLegacyTimeoutBounds) {
-        const int value = static_cast<int>(GetPrivateProfileInt("Timeouts", b.name, 0, file.c_str()));
+        const long long value = LegacyInt(file, "Timeouts", b.name, 0);
         if (value != 0 && value >= b.min && value <= b.max)
-            WriteProfileInt(kSectionTimeouts, b.name, value);
+            WriteProfileInt(kSectionTimeouts, b.name, static_cast<int>(value));
     }
 }
 
@@ -104,10 +121,9 @@ void CopyView(const std::string& file, const LegacyUtility& utility, const std::
     }
     // A legacy 0 is a choice too (NetSearchBuild's default is 1).
     for (const char* value : {"Refresh", "NetSearchBuild", "ListBuild"}) {
-        if (Present(file, section, value))
-            WriteProfileInt(key.c_str(), value,
-                            static_cast<int>(GetPrivateProfileInt(section.c_str(), value, 0,
-                                                                  file.c_str())));
+        if (!Present(file, section, value)) continue;
+        const long long number = LegacyInt(file, section, value, 0);
+        if (number >= INT_MIN && number <= INT_MAX) WriteProfileInt(key.c_str(), value, static_cast<int>(number));
     }
     for (int i = 0;; ++i) {
         const std::string dev = "Dev" + std::to_string(i);
@@ -118,10 +134,10 @@ void CopyView(const std::string& file, const LegacyUtility& utility, const std::
 }
 
 void CopyAccess(const std::string& file, const LegacyUtility& utility) {
-    const int port =
-        static_cast<int>(GetPrivateProfileInt("Access", "DiscoveryPort", kDefaultDiscoveryPort,
-                                              file.c_str()));
-    if (port != 0) WriteProfileInt(utility.accessSection, "DiscoveryPort", port);
+    // A port past 65535 would wrap to another one in every search: refused,
+    // so the default stays.
+    const long long port = LegacyInt(file, "Access", "DiscoveryPort", kDefaultDiscoveryPort);
+    if (port > 0 && port <= 65535) WriteProfileInt(utility.accessSection, "DiscoveryPort", static_cast<int>(port));
     for (const std::string& name : KeyNames(file, "Access")) {
         if (strcasecmp(name.c_str(), "DiscoveryPort") == 0) continue;
         // Communities travel to the device byte for byte: no conversion.
@@ -147,10 +163,18 @@ std::string RenameLegacyColumns(const std::string& columns, const std::string& n
 }
 
 void ImportLegacyFile(const std::string& path, const LegacyUtility& utility, bool ask) {
+    if (const std::string why = UserFileProblem(path); !why.empty()) {
+        AfxMessageBoxText(IDS_FILE_UNREADABLE, FormatText(ShellText(IDS_FILE_UNREADABLE), {path, why}),
+                          MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (ask) {
         const std::string question = FormatText(ShellText(IDS_IMPORT_LEGACY_QUESTION), {path});
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     }
+    // Every key below comes from one reading of the file; read per key, a
+    // file of thousands of views took minutes.
+    CPrivateProfileSnapshot snapshot(path.c_str());
     CopyTimeouts(path);
     const std::string current = ReadText(path, "General", "CurrentView", 255);
     if (!current.empty())

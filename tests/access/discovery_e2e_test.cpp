@@ -2,6 +2,12 @@
 // queries, broadcast passes, directed broadcasts, the multicast entry, subnet
 // scans, address files, and the faults a unit can show.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -221,6 +227,25 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
                                       "\r\n" + LoopbackAddress(5) + "\r\n");
     const std::string wordy = testsupport::ScratchPath("wordy.txt");
     testsupport::WriteBytes(wordy, "printer " + LoopbackAddress(2) + "\n" + LoopbackAddress(5) + "\n");
+    // A FIFO nobody writes and a folder are passed over like a missing file;
+    // a writer that would free a reader blocked on the FIFO never finds one.
+    const std::string fifo = testsupport::ScratchPath("fifo.txt");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = testsupport::ScratchPath("folder.txt");
+    ::mkdir(folder.c_str(), 0700);
+    std::atomic<bool> done{false}, readerSeen{false};
+    std::thread writer([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done && std::chrono::steady_clock::now() < end) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                readerSeen = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     struct Row {
         std::vector<std::string> entries;
         std::vector<std::string> listed;  // IP Address column of each record, in order
@@ -230,6 +255,8 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
         {{LoopbackAddress(4), LoopbackAddress(3)}, {LoopbackAddress(4), LoopbackAddress(3)}, 1},
         {{"Multicast<4>"}, {}, 0},
         {{"File<" + testsupport::ScratchPath("missing.txt") + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
+        {{"File<" + fifo + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
+        {{"File<" + folder + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
         // A line that begins with a word asks an empty address: listed, and the file ends.
         {{"File<" + wordy + ">", LoopbackAddress(3)}, {"", LoopbackAddress(3)}, 1},
     };
@@ -253,6 +280,9 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
         }
         EXPECT_EQ(noResponse, row.noResponse);
     }
+    done = true;
+    writer.join();
+    EXPECT_FALSE(readerSeen);
 }
 
 TEST_F(SearchTest, EmptyViewEndsAtOnce) {

@@ -41,8 +41,34 @@ public:
     // After the call: replaces a store found damaged. Reports go to the queue.
     void Finish();
     std::vector<RegStoreReport> TakeReports();
-    // After a failed step: a failed write is told once per opening.
+    // After a failed step: a failed write is told once per opening (a lock
+    // held by another program is the caller's to deal with).
     void NoteStepFailure(int rc, bool writes);
+
+    // A value write the lock kept out of the file, waiting to be written.
+    struct PendingWrite {
+        std::int64_t key = 0;
+        std::string name;
+        std::string fold;
+        bool erase = false;
+        DWORD type = 0;
+        std::vector<BYTE> data;
+        std::string where;  // "key\value", for the report
+    };
+    bool HasPending() const { return !m_pending.empty(); }
+    // Keeps a write; the first of a lock is reported.
+    void Defer(PendingWrite write);
+    // The latest kept write of that value, or null.
+    const PendingWrite* FindPending(std::int64_t key, const std::string& fold) const;
+    // Writes every kept write in one transaction when the lock can be had
+    // within waitMs (negative: as long as a write waits); true when none is left.
+    bool FlushPending(int waitMs);
+    // Reports what is still kept as lost, and forgets it.
+    void DropPending();
+    // A change of keys the lock refused: told each time.
+    void ReportLockedChange(const std::string& what);
+    // The path of a key, root first, for reports.
+    std::string KeyPath(std::int64_t key);
     std::string Path();
 
 private:
@@ -76,6 +102,8 @@ private:
     dev_t m_dev = 0;
     ino_t m_ino = 0;
     std::vector<RegStoreReport> m_reports;
+    std::vector<PendingWrite> m_pending;
+    bool m_reportedDeferred = false;
 };
 
 // One registry call: holds the store's mutex for its lifetime.
@@ -125,3 +153,8 @@ private:
 
 // Resolves the store's path from the environment.
 std::string RegDefaultStorePath();
+
+// The value writes, shared by the calls and the writing of kept values:
+// ?1 key, ?2 name, ?3 folded name, ?4 type, ?5 data (delete: ?1 key, ?2 folded name).
+extern const char* const kSqlSetValue;
+extern const char* const kSqlDeleteValue;

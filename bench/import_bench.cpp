@@ -41,7 +41,7 @@ double ImportMillis(const std::filesystem::path& dir, int views) {
     ImportLegacyFile(file, tcpIp, false);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (GetProfileInt(("Views\\TCP/IP\\View" + std::to_string(views - 1)).c_str(), "Refresh", 0) != 30)
-        std::printf("the last view was not imported\n");
+        std::printf("the last of %d views was not imported\n", views);
     return ms;
 }
 

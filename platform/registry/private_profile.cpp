@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/registry/folders.h"
 #include "platform/registry/test_hooks.h"
@@ -256,30 +257,34 @@ std::string_view StripQuotes(std::string_view value) {
     return value;
 }
 
-void AddUnique(std::vector<std::string>* names, std::string_view name) {
-    for (const std::string& have : *names)
-        if (SameName(have, name)) return;
-    names->emplace_back(name);
-}
+// The first spelling of each name, in file order; a set of folded names keeps
+// a list of thousands from comparing every name with every other.
+struct UniqueNames {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    void Add(std::string_view name) {
+        if (seen.insert(Folded(name)).second) names.emplace_back(name);
+    }
+};
 
 std::vector<std::string> SectionNames(const IniText& ini) {
-    std::vector<std::string> names;
+    UniqueNames unique;
     for (const std::string& text : ini.lines) {
         Line line = Classify(text);
-        if (line.kind == Kind::Section) AddUnique(&names, line.name);
+        if (line.kind == Kind::Section) unique.Add(line.name);
     }
-    return names;
+    return std::move(unique.names);
 }
 
 std::vector<std::string> KeyNames(const IniText& ini, std::string_view section) {
-    std::vector<std::string> names;
+    UniqueNames unique;
     std::vector<Range> sections = FindSections(ini, section);
-    if (sections.empty()) return names;
+    if (sections.empty()) return {};
     for (std::size_t i = sections[0].header + 1; i < sections[0].end; ++i) {
         Line line = Classify(ini.lines[i]);
-        if (line.kind == Kind::Entry) AddUnique(&names, line.name);
+        if (line.kind == Kind::Entry) unique.Add(line.name);
     }
-    return names;
+    return std::move(unique.names);
 }
 
 std::vector<std::string> SectionLines(const IniText& ini, std::string_view section) {
@@ -598,6 +603,11 @@ bool CPrivateProfileBatch::Commit() {
     const bool ok = ReplaceFile(path, Serialize(m_pData->ini));
     m_nError = ok ? 0 : errno;
     return ok;
+}
+
+std::vector<std::string> ReadPrivateProfileKeyNames(const char* section, const char* file) {
+    if (!section) return {};
+    return WithIni(file, [&](const IniText& ini) { return KeyNames(ini, Trim(section)); });
 }
 
 std::vector<std::string> ReadPrivateProfileSection(const char* section, const char* file) {

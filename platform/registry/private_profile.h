@@ -57,6 +57,8 @@ DWORD GetPrivateProfileSectionNames(char* lpszReturnBuffer, DWORD nSize, const c
 std::string ReadPrivateProfileString(const char* section, const char* key, const char* def,
                                      const char* file);
 std::vector<std::string> ReadPrivateProfileSection(const char* section, const char* file);
+// The section's key names as the key-null listing gives them, however many.
+std::vector<std::string> ReadPrivateProfileKeyNames(const char* section, const char* file);
 // The file the calls above would use for this name.
 std::string ResolvePrivateProfilePath(const char* lpFileName);
 

@@ -832,13 +832,13 @@ LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value) 
 }
 
 std::string RegGetStorePath() {
-    std::lock_guard<std::mutex> lock(CRegStore::Instance().Mutex());
+    std::lock_guard<std::recursive_mutex> lock(CRegStore::Instance().Mutex());
     return CRegStore::Instance().Path();
 }
 
 bool RegRetryPendingWrites() {
     {
-        std::lock_guard<std::mutex> lock(CRegStore::Instance().Mutex());
+        std::lock_guard<std::recursive_mutex> lock(CRegStore::Instance().Mutex());
         if (!CRegStore::Instance().HasPending()) return true;
     }
     CRegCall call;  // its opening writes what is kept, if it can
@@ -847,7 +847,7 @@ bool RegRetryPendingWrites() {
 
 void RegEndPendingWrites(int waitMs) {
     {
-        std::lock_guard<std::mutex> lock(CRegStore::Instance().Mutex());
+        std::lock_guard<std::recursive_mutex> lock(CRegStore::Instance().Mutex());
         if (!CRegStore::Instance().HasPending()) return;
     }
     CRegCall call;
@@ -856,7 +856,25 @@ void RegEndPendingWrites(int waitMs) {
 
 void RegCloseStore() {
     RegEndPendingWrites(5000);
-    std::lock_guard<std::mutex> lock(CRegStore::Instance().Mutex());
+    std::lock_guard<std::recursive_mutex> lock(CRegStore::Instance().Mutex());
     CRegStore::Instance().Close();
     g_handles.clear();
+}
+
+CRegWriteBatch::CRegWriteBatch() {
+    CRegStore& store = CRegStore::Instance();
+    store.Mutex().lock();
+    m_active = store.Ensure() == ERROR_SUCCESS && store.FlushPending(0) && store.BeginBatch();
+    std::vector<RegStoreReport> reports = store.TakeReports();
+    if (!m_active) store.Mutex().unlock();
+    RegDeliverReports(reports);
+}
+
+CRegWriteBatch::~CRegWriteBatch() {
+    if (!m_active) return;
+    CRegStore& store = CRegStore::Instance();
+    store.EndBatch();
+    std::vector<RegStoreReport> reports = store.TakeReports();
+    store.Mutex().unlock();
+    RegDeliverReports(reports);
 }

@@ -172,6 +172,22 @@ LONG RegQueryBinary(HKEY hKey, const char* lpValueName, std::vector<BYTE>* pValu
 LONG RegSetDword(HKEY hKey, const char* lpValueName, DWORD value);
 LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value);
 
+// While one lives, the calls of the thread that made it share one transaction,
+// committed when it ends: an import of thousands of values writes the file
+// once instead of once per value. Other threads' calls wait for it. Nested
+// ones join the outermost. When the lock cannot be had at once (another
+// program holds it), it does nothing and the calls go one by one.
+class CRegWriteBatch {
+public:
+    CRegWriteBatch();
+    ~CRegWriteBatch();
+    CRegWriteBatch(const CRegWriteBatch&) = delete;
+    CRegWriteBatch& operator=(const CRegWriteBatch&) = delete;
+
+private:
+    bool m_active = false;
+};
+
 // The store itself.
 // The database file in use, or the one the next call will open.
 std::string RegGetStorePath();

@@ -1,9 +1,11 @@
 #include "platform/registry/registry_store.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +100,20 @@ int QuickCheck(sqlite3* db) {
 
 std::mutex g_hookMutex;
 RegReportHook g_hook;
+
+// This process's id, taken again in a forked child: asking the kernel on every
+// call cost an import of thousands of values a good part of its time.
+std::atomic<pid_t> g_pid{0};
+
+pid_t ProcessId() {
+    static const bool registered = [] {
+        g_pid = ::getpid();
+        ::pthread_atfork(nullptr, nullptr, [] { g_pid = ::getpid(); });
+        return true;
+    }();
+    (void)registered;
+    return g_pid.load(std::memory_order_relaxed);
+}
 
 void DefaultReport(const RegStoreReport& report) {
     static const char* const kWhat[] = {
@@ -255,7 +271,7 @@ std::string CRegStore::Path() {
 LONG CRegStore::Ensure() {
     // A connection must not cross a fork: the child leaves the parent's alone
     // and opens its own.
-    if (m_db && m_pid != ::getpid()) Abandon();
+    if (m_db && m_pid != ProcessId()) Abandon();
     if (m_db) return ERROR_SUCCESS;
 
     const std::string path = RegDefaultStorePath();
@@ -347,7 +363,7 @@ bool CRegStore::Adopt(sqlite3* db, const std::string& path, OpenFailure* why) {
     m_db = db;
     m_path = path;
     m_memory = memory;
-    m_pid = ::getpid();
+    m_pid = ProcessId();
     m_damaged = false;
     m_writing = false;
     m_reportedWrite = false;
@@ -406,6 +422,8 @@ void CRegStore::Abandon() {
 }
 
 void CRegStore::DropConnection() {
+    m_batchDepth = 0;
+    m_savepoint = false;
     for (auto& entry : m_stmts) sqlite3_finalize(entry.second);
     m_stmts.clear();
     if (m_db) sqlite3_close(m_db);
@@ -413,7 +431,7 @@ void CRegStore::DropConnection() {
 }
 
 void CRegStore::Close() {
-    if (m_db && m_pid != ::getpid()) Abandon();
+    if (m_db && m_pid != ProcessId()) Abandon();
     if (!FlushPending(kBusyTimeoutMs)) DropPending();
     DropConnection();
     m_path.clear();
@@ -502,7 +520,35 @@ LONG CRegStore::Fail(int rc) {
     }
 }
 
+bool CRegStore::BeginBatch() {
+    if (m_batchDepth > 0) {
+        ++m_batchDepth;
+        return true;
+    }
+    if (!m_db || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    m_batchDepth = 1;
+    return true;
+}
+
+void CRegStore::EndBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return;
+    if (!m_db) return;
+    const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        m_writing = true;  // told as a failed write
+        NoteStepFailure(rc, true);
+        m_writing = false;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 LONG CRegStore::Begin(bool write) {
+    if (m_batchDepth > 0) {
+        const int rc = sqlite3_exec(m_db, "SAVEPOINT reg_call", nullptr, nullptr, nullptr);
+        m_savepoint = rc == SQLITE_OK;
+        m_writing = write && m_savepoint;
+        return m_savepoint ? ERROR_SUCCESS : Fail(rc);
+    }
     CStmt stmt(*this, write ? "BEGIN IMMEDIATE" : "BEGIN");
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     int rc = stmt.Step();
@@ -511,6 +557,12 @@ LONG CRegStore::Begin(bool write) {
 }
 
 LONG CRegStore::Commit() {
+    if (m_batchDepth > 0) {
+        const int rc = m_savepoint ? sqlite3_exec(m_db, "RELEASE reg_call", nullptr, nullptr, nullptr) : SQLITE_OK;
+        m_savepoint = false;
+        m_writing = false;
+        return Fail(rc);
+    }
     CStmt stmt(*this, "COMMIT");
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     int rc = stmt.Step();
@@ -520,6 +572,15 @@ LONG CRegStore::Commit() {
 
 void CRegStore::Rollback() {
     m_writing = false;
+    if (m_batchDepth > 0) {
+        // Only the call's own part; the batch's transaction goes on.
+        if (m_savepoint && m_db) {
+            sqlite3_exec(m_db, "ROLLBACK TO reg_call", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE reg_call", nullptr, nullptr, nullptr);
+        }
+        m_savepoint = false;
+        return;
+    }
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -650,6 +711,10 @@ CRegCall::~CRegCall() {
     m_store.Finish();
     std::vector<RegStoreReport> reports = m_store.TakeReports();
     m_lock.unlock();
+    RegDeliverReports(reports);
+}
+
+void RegDeliverReports(const std::vector<RegStoreReport>& reports) {
     if (reports.empty()) return;
     RegReportHook hook;
     {

@@ -21,7 +21,8 @@ class CRegStore {
 public:
     static CRegStore& Instance();
 
-    std::mutex& Mutex() { return m_mutex; }
+    // Recursive: a write batch holds it while its thread's calls take it again.
+    std::recursive_mutex& Mutex() { return m_mutex; }
 
     // The rest needs the mutex held.
     // Opens the store when it is not open (or was opened by a parent process).
@@ -34,8 +35,13 @@ public:
     sqlite3_stmt* Prepare(const char* sql);
     // Maps an SQLite result to a registry result; notes damage.
     LONG Fail(int rc);
-    // BEGIN IMMEDIATE for writers so they never have to upgrade a read lock.
+    // BEGIN IMMEDIATE for writers so they never have to upgrade a read lock;
+    // inside a write batch, a savepoint of the batch's transaction.
     LONG Begin(bool write);
+    // A write batch's transaction (nested batches join the outer one): false
+    // when the lock cannot be had now, and the calls go on one by one.
+    bool BeginBatch();
+    void EndBatch();
     LONG Commit();
     void Rollback();
     // After the call: replaces a store found damaged. Reports go to the queue.
@@ -89,7 +95,7 @@ private:
     AsideResult MoveAside(const std::string& path, std::string* aside, std::string* error);
     void Report(RegStoreReport report) { m_reports.push_back(std::move(report)); }
 
-    std::mutex m_mutex;
+    std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> m_stmts;
     std::string m_path;  // of the open database (":memory:" as fallback)
@@ -104,7 +110,12 @@ private:
     std::vector<RegStoreReport> m_reports;
     std::vector<PendingWrite> m_pending;
     bool m_reportedDeferred = false;
+    int m_batchDepth = 0;
+    bool m_savepoint = false;  // a call's savepoint inside the batch
 };
+
+// Tells the reports to the hook; the caller holds no lock of the store's own.
+void RegDeliverReports(const std::vector<RegStoreReport>& reports);
 
 // One registry call: holds the store's mutex for its lifetime.
 class CRegCall {
@@ -119,7 +130,7 @@ public:
 
 private:
     CRegStore& m_store;
-    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<std::recursive_mutex> m_lock;
     LONG m_error;
 };
 

@@ -2,12 +2,8 @@
 // queries, broadcast passes, directed broadcasts, the multicast entry, subnet
 // scans, address files, and the faults a unit can show.
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -18,6 +14,7 @@
 #include "access/env/please_wait_dlg.h"
 #include "tests/access/search_fixture.h"
 #include "tests/support/loopback.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/scratch.h"
 
 using namespace testdiscovery;
@@ -234,18 +231,7 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string folder = testsupport::ScratchPath("folder.txt");
     ::mkdir(folder.c_str(), 0700);
-    std::atomic<bool> done{false}, readerSeen{false};
-    std::thread writer([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done && std::chrono::steady_clock::now() < end) {
-            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                readerSeen = true;
-                ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    testsupport::FifoReaderWatch watch(fifo);
     struct Row {
         std::vector<std::string> entries;
         std::vector<std::string> listed;  // IP Address column of each record, in order
@@ -280,9 +266,7 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
         }
         EXPECT_EQ(noResponse, row.noResponse);
     }
-    done = true;
-    writer.join();
-    EXPECT_FALSE(readerSeen);
+    EXPECT_FALSE(watch.Stop());
 }
 
 TEST_F(SearchTest, EmptyViewEndsAtOnce) {

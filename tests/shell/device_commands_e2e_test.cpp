@@ -5,16 +5,13 @@
 // Configuration Sheet, Reset, What's Wrong, Setup Unlisted IP, the reset of
 // checked rows and the outside programs each run end to end.
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <iostream>
-#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +55,7 @@
 #include "sim/mib/device_unit.h"
 #include "tests/shell/app_fixture.h"
 #include "tests/shell/multi_config_golden.h"
+#include "tests/support/fifo_watch.h"
 
 namespace {
 
@@ -294,25 +292,12 @@ TEST_F(DeviceCommandsE2eTest, ARestoreRefusesWhatIsNoReadableFile) {
             std::cerr << "root reads a file of mode 000: the unreadable-file row is skipped\n";
             continue;
         }
-        std::atomic<bool> done{false}, readerSeen{false};
-        std::thread writer([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!done && std::chrono::steady_clock::now() < end) {
-                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    readerSeen = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
+        testsupport::FifoReaderWatch watch(fifo);
         ui->ExpectFileDialog(row.path);
         ui->ExpectBox(IDS_FILE_UNREADABLE, IDOK);
         EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESTORE_CONFIG));
-        done = true;
-        writer.join();
+        EXPECT_FALSE(watch.Stop());
         ui->Verify();
-        EXPECT_FALSE(readerSeen);
         ASSERT_FALSE(ui->Boxes().empty());
         EXPECT_EQ(ui->Boxes().back().text, "The file " + row.path + " cannot be read (" + row.why + ").");
         EXPECT_TRUE(pauses.empty()) << "no wait window";

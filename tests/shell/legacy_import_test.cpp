@@ -218,19 +218,23 @@ TEST_F(LegacyImportTest, NumbersThatWouldWrapAreRefused) {
     }
 }
 
-// However many views the file holds, it is read once.
-TEST_F(LegacyImportTest, TheFileIsReadOnce) {
+// However many views the file holds (here a list longer than 64 KB), it is
+// read once and every view arrives.
+TEST_F(LegacyImportTest, EveryViewOfALargeFileFromOneReading) {
+    const int views = 2500;
+    auto name = [](int i) { return "A view with a rather long name " + std::to_string(i); };
     std::string text = "[AllViews]\r\n";
-    for (int i = 0; i < 50; ++i) text += "V" + std::to_string(i) + "=1\r\n";
-    for (int i = 0; i < 50; ++i)
-        text += "[View:V" + std::to_string(i) + "]\r\nFilter=IP Address\r\nRefresh=5\r\nDev0=10.0.0." +
-                std::to_string(i) + "\r\n";
+    for (int i = 0; i < views; ++i) text += name(i) + "=1\r\n";
+    ASSERT_GT(text.size(), 65536u);
+    for (int i = 0; i < views; ++i)
+        text += "[View:" + name(i) + "]\r\nRefresh=5\r\nDev0=10.0." + std::to_string(i / 250) + "." +
+                std::to_string(i % 250) + "\r\n";
     const std::string file = Put("ZEDRAIP.INI", text);
     const unsigned reads = IniFileReadsForTest();
     ImportLegacyFile(file, {nullptr, "TCP/IP", 6, 14, "System Name", "Access\\IP"}, false);
     EXPECT_EQ(IniFileReadsForTest() - reads, 1u);
-    EXPECT_EQ("10.0.0.49", Read("TCP/IP\\V49", "Dev0"));
-    EXPECT_EQ(5, Int("Views\\TCP/IP\\V49", "Refresh"));
+    EXPECT_EQ("10.0.9.249", Read("TCP/IP\\" + name(views - 1), "Dev0"));
+    EXPECT_EQ(5, Int(("Views\\TCP/IP\\" + name(views - 1)).c_str(), "Refresh"));
 }
 
 // A file there that cannot be read is named in a box, and nothing is asked.

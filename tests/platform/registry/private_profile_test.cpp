@@ -3,21 +3,18 @@
 #include "platform/registry/private_profile.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "platform/registry/test_hooks.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -226,27 +223,14 @@ TEST_F(PrivateProfileTest, AFifoOrFolderReadsAsUnreadableWithoutBlocking) {
     const std::string fifo = m_dir + "/pipe.ini", folder = m_dir + "/folder.ini";
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
     ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
-    std::atomic<bool> done{false}, readerSeen{false};
-    std::thread writer([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done && std::chrono::steady_clock::now() < end) {
-            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                readerSeen = true;
-                ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
+    testsupport::FifoReaderWatch watch(fifo);
     for (const std::string& path : {fifo, folder}) {
         SCOPED_TRACE(path);
         EXPECT_EQ("<*>", ReadPrivateProfileString("SNMP", "k", "<*>", path.c_str()));
         { CPrivateProfileSnapshot snapshot(path.c_str()); }
         EXPECT_FALSE(WritePrivateProfileString("SNMP", "k", "<4>v", path.c_str()));
     }
-    done = true;
-    writer.join();
-    EXPECT_FALSE(readerSeen);
+    EXPECT_FALSE(watch.Stop());
     struct stat st {};
     ASSERT_EQ(0, ::stat(fifo.c_str(), &st));
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

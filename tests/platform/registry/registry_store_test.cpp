@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/registry/test_hooks.h"
 #include "tests/platform/registry/registry_fixture.h"
 #include "tests/platform/registry/store_faults.h"
 #include "tests/support/scratch.h"
@@ -490,4 +491,33 @@ TEST_F(RegistryTest, WritesStillKeptAtTheEndAreNamed) {
     holder.Release();
     RegCloseStore();
     EXPECT_EQ("<none>", FileValue(path, "First"));
+}
+
+// A batch's writes reach the file once, when it ends; inside it each call
+// stays all or nothing.
+TEST_F(RegistryTest, ABatchWritesTheFileAtItsEndAndEachCallStaysWhole) {
+    const std::string path = testsupport::ScratchPath("batch/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\Batch"));
+    {
+        CRegWriteBatch batch;
+        CRegWriteBatch inner;  // joins
+        ASSERT_EQ(ERROR_SUCCESS, RegSetDword(key, "A", 1));
+        DWORD a = 0;
+        EXPECT_EQ(ERROR_SUCCESS, RegQueryDword(key, "A", &a));
+        EXPECT_EQ(1u, a);
+        ScopedKey made(Create("Software\\Batch\\Made"));
+        EXPECT_NE(nullptr, static_cast<HKEY>(made));
+        RegFailTreeAfterStepsForTest(1);
+        EXPECT_NE(ERROR_SUCCESS, RegCopyTree(HKEY_CURRENT_USER, "Software\\Batch", HKEY_CURRENT_USER, "Software\\Copy"));
+        ScopedKey copy;
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKey(HKEY_CURRENT_USER, "Software\\Copy", copy.Out()));
+        EXPECT_EQ("<none>", FileValue(path, "A")) << "written before the batch ended";
+    }
+    EXPECT_EQ(Dword(1), FileValue(path, "A"));
+    RegCloseStore();
+    ScopedKey made, copy;
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKey(HKEY_CURRENT_USER, "Software\\Batch\\Made", made.Out()));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKey(HKEY_CURRENT_USER, "Software\\Copy", copy.Out()));
 }

@@ -25,8 +25,9 @@ void WriteLegacyFile(const std::string& path, int views) {
     out << "[Timeouts]\r\nGetTimeout=300\r\n[General]\r\nCurrentView=View0\r\n[AllViews]\r\n";
     for (int i = 0; i < views; ++i) out << "View" << i << "=1\r\n";
     for (int i = 0; i < views; ++i)
-        out << "[View:View" << i << "]\r\nColumns=Name,Status\r\nSort=IP Address\r\nRefresh=30\r\nDev0=10."
-            << i / 250 << "." << i % 250 << ".*\r\n";
+        out << "[View:View" << i
+            << "]\r\nColumns=Name,Status\r\nSort=IP Address\r\nRefresh=30\r\nDev0=10." << i / 250
+            << "." << i % 250 << ".*\r\n";
     out << "[Access]\r\nDiscoveryPort=4201\r\nAll=10.*\r\n";
 }
 
@@ -40,7 +41,8 @@ double ImportMillis(const std::filesystem::path& dir, int views) {
     const Clock::time_point start = Clock::now();
     ImportLegacyFile(file, tcpIp, false);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (GetProfileInt(("Views\\TCP/IP\\View" + std::to_string(views - 1)).c_str(), "Refresh", 0) != 30)
+    if (GetProfileInt(("Views\\TCP/IP\\View" + std::to_string(views - 1)).c_str(), "Refresh", 0) !=
+        30)
         std::printf("the last of %d views was not imported\n", views);
     return ms;
 }
@@ -49,7 +51,8 @@ double ImportMillis(const std::filesystem::path& dir, int views) {
 
 int main() {
     std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("corvane-import-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("corvane-import-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         std::printf("no scratch folder\n");

@@ -401,18 +401,21 @@ LONG RegCreateKeyEx(HKEY hKey, const char* lpSubKey, DWORD Reserved, char* lpCla
     // open waits on no other program.
     rc = Walk(store, base.key, names, &key);
     if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return rc;
-    if (rc == ERROR_FILE_NOT_FOUND) rc = InWriteTransaction(store, [&] { return KeyName(store, base.key, lpSubKey); }, [&] {
-        // Creating needs the right to; opening what exists does not.
-        std::int64_t existing = 0;
-        LONG found = Walk(store, base.key, names, &existing);
-        if (found == ERROR_SUCCESS) {
-            key = existing;
-            return ERROR_SUCCESS;
-        }
-        if (found != ERROR_FILE_NOT_FOUND) return found;
-        if (!(base.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-        return WalkCreate(store, base.key, names, false, &key, &created);
-    });
+    if (rc == ERROR_FILE_NOT_FOUND)
+        rc = InWriteTransaction(
+            store, [&] { return KeyName(store, base.key, lpSubKey); },
+            [&] {
+                // Creating needs the right to; opening what exists does not.
+                std::int64_t existing = 0;
+                LONG found = Walk(store, base.key, names, &existing);
+                if (found == ERROR_SUCCESS) {
+                    key = existing;
+                    return ERROR_SUCCESS;
+                }
+                if (found != ERROR_FILE_NOT_FOUND) return found;
+                if (!(base.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+                return WalkCreate(store, base.key, names, false, &key, &created);
+            });
     if (rc != ERROR_SUCCESS) return rc;
     *phkResult = NewHandle(store, key, samDesired);
     if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -688,20 +691,22 @@ LONG RegDeleteKey(HKEY hKey, const char* lpSubKey) {
     std::vector<std::string> names;
     if (rc == ERROR_SUCCESS) rc = SplitPath(lpSubKey, &names);
     if (rc != ERROR_SUCCESS) return rc;
-    return InWriteTransaction(store, [&] { return KeyName(store, base.key, lpSubKey); }, [&] {
-        std::int64_t key = 0;
-        LONG found = Walk(store, base.key, names, &key);
-        if (found != ERROR_SUCCESS) return found;
-        if (key == kUserRoot || key == kMachineRoot) return ERROR_ACCESS_DENIED;
-        CStmt child(store, "SELECT 1 FROM reg_key WHERE parent=?1 LIMIT 1");
-        if (!child.Ok()) return ERROR_REGISTRY_IO_FAILED;
-        child.Bind(1, key);
-        int step = child.Step();
-        if (step == SQLITE_ROW) return ERROR_ACCESS_DENIED;
-        if (step != SQLITE_DONE) return store.Fail(step);
-        LONG result = DeleteValuesOf(store, key);
-        return result == ERROR_SUCCESS ? DeleteKeyRow(store, key) : result;
-    });
+    return InWriteTransaction(
+        store, [&] { return KeyName(store, base.key, lpSubKey); },
+        [&] {
+            std::int64_t key = 0;
+            LONG found = Walk(store, base.key, names, &key);
+            if (found != ERROR_SUCCESS) return found;
+            if (key == kUserRoot || key == kMachineRoot) return ERROR_ACCESS_DENIED;
+            CStmt child(store, "SELECT 1 FROM reg_key WHERE parent=?1 LIMIT 1");
+            if (!child.Ok()) return ERROR_REGISTRY_IO_FAILED;
+            child.Bind(1, key);
+            int step = child.Step();
+            if (step == SQLITE_ROW) return ERROR_ACCESS_DENIED;
+            if (step != SQLITE_DONE) return store.Fail(step);
+            LONG result = DeleteValuesOf(store, key);
+            return result == ERROR_SUCCESS ? DeleteKeyRow(store, key) : result;
+        });
 }
 
 LONG RegDeleteTree(HKEY hKey, const char* lpSubKey) {
@@ -713,13 +718,15 @@ LONG RegDeleteTree(HKEY hKey, const char* lpSubKey) {
     std::vector<std::string> names;
     if (rc == ERROR_SUCCESS) rc = SplitPath(lpSubKey, &names);
     if (rc != ERROR_SUCCESS) return rc;
-    rc = InWriteTransaction(store, [&] { return KeyName(store, base.key, lpSubKey); }, [&] {
-        std::int64_t key = 0;
-        LONG found = Walk(store, base.key, names, &key);
-        if (found != ERROR_SUCCESS) return found;
-        if (names.empty()) return DeleteSubtree(store, key, false);
-        return DeleteSubtree(store, key, true);
-    });
+    rc = InWriteTransaction(
+        store, [&] { return KeyName(store, base.key, lpSubKey); },
+        [&] {
+            std::int64_t key = 0;
+            LONG found = Walk(store, base.key, names, &key);
+            if (found != ERROR_SUCCESS) return found;
+            if (names.empty()) return DeleteSubtree(store, key, false);
+            return DeleteSubtree(store, key, true);
+        });
     g_treeFault = -1;
     return rc;
 }
@@ -734,13 +741,17 @@ LONG RunTreeOp(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstS
     if (call.Error() != ERROR_SUCCESS) return call.Error();
     CRegStore& store = call.Store();
     LONG rc = InWriteTransaction(
-        store, [&] { return std::string(lpSrcSubKey ? lpSrcSubKey : "") + " -> " + (lpDstSubKey ? lpDstSubKey : ""); },
+        store,
         [&] {
-        TreeEnds ends;
-        LONG prepared = PrepareTree(store, hSrc, lpSrcSubKey, hDst, lpDstSubKey, &ends);
-        if (prepared != ERROR_SUCCESS) return prepared;
-        return body(store, ends);
-    });
+            return std::string(lpSrcSubKey ? lpSrcSubKey : "") + " -> " +
+                   (lpDstSubKey ? lpDstSubKey : "");
+        },
+        [&] {
+            TreeEnds ends;
+            LONG prepared = PrepareTree(store, hSrc, lpSrcSubKey, hDst, lpDstSubKey, &ends);
+            if (prepared != ERROR_SUCCESS) return prepared;
+            return body(store, ends);
+        });
     g_treeFault = -1;
     return rc;
 }

@@ -281,7 +281,8 @@ LONG CRegStore::Ensure() {
         std::string aside, error;
         AsideResult moved = MoveAside(path, &aside, &error);
         if (moved == AsideResult::Failed) {
-            Report({RegStoreProblem::DamagedNotMoved, path, "", why.detail + "; " + error, false, ""});
+            Report(
+                {RegStoreProblem::DamagedNotMoved, path, "", why.detail + "; " + error, false, ""});
             OpenEmptyMemory();
             return m_db ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
         }
@@ -525,7 +526,8 @@ bool CRegStore::BeginBatch() {
         ++m_batchDepth;
         return true;
     }
-    if (!m_db || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (!m_db || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
     m_batchDepth = 1;
     return true;
 }
@@ -558,7 +560,9 @@ LONG CRegStore::Begin(bool write) {
 
 LONG CRegStore::Commit() {
     if (m_batchDepth > 0) {
-        const int rc = m_savepoint ? sqlite3_exec(m_db, "RELEASE reg_call", nullptr, nullptr, nullptr) : SQLITE_OK;
+        const int rc = m_savepoint
+                           ? sqlite3_exec(m_db, "RELEASE reg_call", nullptr, nullptr, nullptr)
+                           : SQLITE_OK;
         m_savepoint = false;
         m_writing = false;
         return Fail(rc);
@@ -613,7 +617,8 @@ void CRegStore::Defer(PendingWrite write) {
     Report({RegStoreProblem::WritesDeferred, m_path, "", sqlite3_errstr(SQLITE_BUSY), false, ""});
 }
 
-const CRegStore::PendingWrite* CRegStore::FindPending(std::int64_t key, const std::string& fold) const {
+const CRegStore::PendingWrite* CRegStore::FindPending(std::int64_t key,
+                                                      const std::string& fold) const {
     for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it)
         if (it->key == key && it->fold == fold) return &*it;
     return nullptr;

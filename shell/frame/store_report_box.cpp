@@ -47,7 +47,8 @@ CStoreReportBox::CStoreReportBox() {
     const HWND self = GetSafeHwnd();
     m_previous = RegSetReportHook([self](const RegStoreReport& report) {
         // Any thread may report; the retries run on this box's own.
-        if (report.problem == RegStoreProblem::WritesDeferred) PostMessage(self, UM_STOREWRITESKEPT);
+        if (report.problem == RegStoreProblem::WritesDeferred)
+            PostMessage(self, UM_STOREWRITESKEPT);
         const UINT icon =
             report.problem == RegStoreProblem::Damaged ? MB_ICONINFORMATION : MB_ICONEXCLAMATION;
         AfxMessageBoxText(StoreReportStringId(report), StoreReportText(report), MB_OK | icon);

@@ -56,6 +56,15 @@ const char* const kTcpIpUnit =
     "lanmanager=0\nethertalk=0\ntokenring=0\nport_count=2\ntrap_entries=2\nsmtp_entries=1\n"
     "ethertalk_ports=0\nnetware_servers=0\nvines_services=0\nprotocols=1:TCP/IP\n";
 
+// The Output Port page in the sheet while it lives (the sheet here has none).
+struct WithOutputPortPage {
+    const CConfigSheetFactories saved = ConfigSheetFactories();
+    WithOutputPortPage() {
+        ConfigSheetFactories().outputPort = [] { return std::make_unique<COutputPortPage>(); };
+    }
+    ~WithOutputPortPage() { ConfigSheetFactories() = saved; }
+};
+
 class SheetOnUnitTest : public SimUnitTest {
 protected:
     void Start(const std::string& profile, int host = 2) {
@@ -271,12 +280,7 @@ const char* const kNetWareUnit =
 // keeps its own), the restore says that values did not restore, and OK sends
 // only the values that did. The file is read once for the whole restore.
 TEST_F(SheetOnUnitTest, ARestoreLoadsNoValueItsPageWouldRefuse) {
-    const CConfigSheetFactories saved = ConfigSheetFactories();
-    ConfigSheetFactories().outputPort = [] { return std::make_unique<COutputPortPage>(); };
-    struct Back {
-        const CConfigSheetFactories& saved;
-        ~Back() { ConfigSheetFactories() = saved; }
-    } back{saved};
+    const WithOutputPortPage outputPort;
     StartText(kNetWareUnit, 7);
     CPortEntryGroup port1(0), port2(1);
     const std::string contact = OidOf<CSystemGroup>(CSystemGroup::kContact);
@@ -421,12 +425,7 @@ TEST_F(SheetOnUnitTest, SaveThenRestoreIntoASecondUnit) {
 // Texts holding a NUL (a location, a PCL switch sequence) go into the file
 // and come back octet for octet: the saved file clones its unit.
 TEST_F(SheetOnUnitTest, ValuesHoldingANulCloneIntoASecondUnit) {
-    const CConfigSheetFactories saved = ConfigSheetFactories();
-    ConfigSheetFactories().outputPort = [] { return std::make_unique<COutputPortPage>(); };
-    struct Back {
-        const CConfigSheetFactories& saved;
-        ~Back() { ConfigSheetFactories() = saved; }
-    } back{saved};
+    const WithOutputPortPage outputPort;
     const std::string location = OidOf<CSystemGroup>(CSystemGroup::kLocation);
     const std::string pclSuffix = ".6.2.3.2.1.9.1";
     const std::string locationOctets("L\0\xFC", 3), pclOctets("\x1B\0\xE5\xFC", 4);

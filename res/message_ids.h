@@ -19,4 +19,5 @@ enum MessageId : unsigned int {
     UM_IDENTIFY = 0x8013,    // single-instance probe of a starting copy
     UM_SHOWBYPRINTER = 0x8015,
     UM_FOCUSLIST = 0x8016,  // the list takes the focus, panes and commands as after a click on it
+    UM_STOREWRITESKEPT = 0x8017,  // to the store report box: settings writes wait for a lock
 };

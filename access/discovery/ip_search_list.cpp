@@ -1,5 +1,7 @@
 #include "access/discovery/ip_search_list.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "access/env/error_report.h"
 #include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
+#include "platform/registry/user_file.h"
 #include "res/message_ids.h"
 #include "res/string_ids_discovery.h"
 #include "res/string_table.h"
@@ -78,8 +81,13 @@ int CIpSearchList::QueryAddress(const char* address, BOOL bPostAlways) {
 }
 
 int CIpSearchList::QueryAddressFile(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "r") : nullptr;
-    if (!file) return 0;
+    // A FIFO or device named as the file would hold the search for good.
+    const int fd = path ? OpenUserFile(path) : -1;
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
+    if (!file) {
+        if (fd >= 0) ::close(fd);
+        return 0;
+    }
     int result = 0;
     char line[kAddressLineChars + 1];
     while (result == 0 && std::fgets(line, sizeof line, file)) {

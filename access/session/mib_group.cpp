@@ -44,8 +44,8 @@ int ParseFiledInteger(const std::string& text, long& n) {
 // The digits the program files a binary value as: an even count of
 // hexadecimal digits, whatever length the unit's value has now. Any other
 // text is the octets themselves, as an older file holds them.
-bool ParseFiledHex(const std::string& text, Octets& octets) {
-    if (text.size() % 2 != 0 || text.size() > 2 * static_cast<size_t>(CMibGroup::kMaxFileHexOctets)) return false;
+bool ParseFiledHex(const std::string& text, Octets& octets, size_t limit = CMibGroup::kMaxFileHexOctets) {
+    if (text.size() % 2 != 0 || text.size() > 2 * limit) return false;
     octets.clear();
     for (size_t i = 0; i < text.size(); i += 2) {
         const int hi = HexDigitValue(text[i]), lo = HexDigitValue(text[i + 1]);
@@ -530,11 +530,17 @@ int CMibGroup::SaveToFile(const char* section, const char* file) {
                     value = "<4>" + FormatHex(octets.data(), octets.size());
                     break;
                 }
-                if (octets.size() > static_cast<size_t>(kMaxFileOctets) || !SurvivesFile(octets)) {
+                if (octets.size() > static_cast<size_t>(kMaxFileOctets)) {
                     result = kSnmpNoValue;
                     continue;
                 }
-                value = "<4>" + std::string(octets.begin(), octets.end());
+                // Octets a line cannot carry as they are (a NUL, a line break,
+                // blanks the reader trims) go as hex digits under a tag of
+                // their own, so a file written before reads as it always did.
+                if (SurvivesFile(octets))
+                    value = "<4>" + std::string(octets.begin(), octets.end());
+                else
+                    value = "<x>" + FormatHexOctets(octets.data(), octets.size(), kMaxFileOctets);
                 break;
             }
             case SNMP_SYNTAX_IPADDR: {
@@ -592,10 +598,18 @@ int CMibGroup::LoadFromFile(const char* section, const char* file) {
                 if (rc == 0) rc = SetLong(index, n);
                 break;
             }
-            case '4': {
+            case '4':
+            case 'x': {
                 Octets octets;
-                if (!std::binary_search(m_fileHex.begin(), m_fileHex.end(), index) || !ParseFiledHex(text, octets))
+                if (tag == 'x') {
+                    if (!ParseFiledHex(text, octets, kMaxFileOctets)) {
+                        rc = kMibBadDigit;
+                        break;
+                    }
+                } else if (!std::binary_search(m_fileHex.begin(), m_fileHex.end(), index) ||
+                           !ParseFiledHex(text, octets)) {
                     octets.assign(text.begin(), text.end());
+                }
                 std::vector<BYTE> held;
                 m_vars[i]->GetBytes(held);
                 if (rule && !rule->AcceptsOctets(octets.size()) && held != octets) {

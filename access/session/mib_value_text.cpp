@@ -77,8 +77,8 @@ int ParseHexOctets(const std::string& text, Octets& out) {
     return 0;
 }
 
-std::string FormatHexOctets(const std::uint8_t* octets, std::size_t len) {
-    return JoinHex(octets, len, 128, "");
+std::string FormatHexOctets(const std::uint8_t* octets, std::size_t len, std::size_t limit) {
+    return JoinHex(octets, len, limit, "");
 }
 
 std::string FormatColonHexOctets(const std::uint8_t* octets, std::size_t len) {

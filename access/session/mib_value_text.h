@@ -23,8 +23,8 @@ int HexDigitValue(char c);
 // Pairs of hexadecimal digits into octets (at most 64); a lone digit at the
 // end is ignored; 3334 for any other character.
 int ParseHexOctets(const std::string& text, Octets& out);
-// "%02X" per octet (at most 128), no separators.
-std::string FormatHexOctets(const std::uint8_t* octets, std::size_t len);
+// "%02X" per octet (at most limit), no separators.
+std::string FormatHexOctets(const std::uint8_t* octets, std::size_t len, std::size_t limit = 128);
 // "%02X" per octet (at most 85) joined by ":".
 std::string FormatColonHexOctets(const std::uint8_t* octets, std::size_t len);
 // The first four octets as a dotted quad ("" when fewer).

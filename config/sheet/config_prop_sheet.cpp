@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "access/discovery/ip_print_server.h"
@@ -11,6 +12,7 @@
 #include "access/env/please_wait_dlg.h"
 #include "access/groups/device_command_group.h"
 #include "access/groups/system_info_group.h"
+#include "access/session/mib_group.h"
 #include "access/session/mib_settings.h"
 #include "access/session/snmp_session.h"
 #include "access/session/snmp_target.h"
@@ -20,6 +22,8 @@
 #include "config/sheet/unit_reset.h"
 #include "platform/registry/private_profile.h"
 #include "platform/ui/windows/msgbox.h"
+#include "res/string_ids_shell.h"
+#include "res/string_table.h"
 
 namespace {
 
@@ -436,8 +440,10 @@ int CConfigPropSheet::SaveToFile() {
 
     const char* file = m_strFile.c_str();
     // The file starts empty: a SET community or password that an earlier
-    // save put there must not survive a save that left it blank.
-    std::remove(file);
+    // save put there must not survive a save that left it blank. It is made
+    // whole in memory and put in place at once, so a full disk leaves the
+    // earlier file as it was instead of a part of the new one.
+    CPrivateProfileBatch batch(file, true);
     bool failed = false;
     m_nProgress = 0;
     Progress(0);
@@ -478,6 +484,13 @@ int CConfigPropSheet::SaveToFile() {
                 break;
         }
         Progress(m_nProgress + step);
+    }
+    if (!batch.Commit()) {
+        std::string text = LoadString(IDS_CONFIG_FILE_NOT_WRITTEN).value_or(std::string());
+        for (const std::string& part : {m_strFile, std::string(std::strerror(batch.GetError()))})
+            if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, part);
+        AfxMessageBoxText(IDS_CONFIG_FILE_NOT_WRITTEN, text, MB_OK | MB_ICONEXCLAMATION);
+        return kMibFileWriteFailed;
     }
     if (!failed) return 0;
     AfxMessageBox(5357u, MB_OK | MB_ICONEXCLAMATION);

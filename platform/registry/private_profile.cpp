@@ -13,9 +13,11 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/registry/folders.h"
 #include "platform/registry/test_hooks.h"
+#include "platform/registry/user_file.h"
 
 namespace {
 
@@ -114,7 +116,8 @@ std::string Serialize(const IniText& ini) {
 bool ReadWhole(const std::string& path, std::string* data, bool* missing) {
     data->clear();
     *missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never blocks on a FIFO or device named as the file: it reads as unreadable.
+    int fd = OpenUserFile(path);
     if (fd < 0) {
         *missing = errno == ENOENT;
         return false;
@@ -178,9 +181,23 @@ struct CPrivateProfileSnapshot::Data {
     }
 };
 
+struct CPrivateProfileBatch::Data {
+    std::string name;
+    Data* outer = nullptr;
+    IniText ini;
+};
+
 namespace {
 
 thread_local CPrivateProfileSnapshot::Data* t_snapshot = nullptr;
+thread_local CPrivateProfileBatch::Data* t_batch = nullptr;
+
+CPrivateProfileBatch::Data* Batch(const char* file) {
+    if (!file) return nullptr;
+    for (CPrivateProfileBatch::Data* data = t_batch; data; data = data->outer)
+        if (data->name == file) return data;
+    return nullptr;
+}
 
 // The snapshot of this file on this thread, taken again when a write came since.
 const CPrivateProfileSnapshot::Data* Snapshot(const char* file) {
@@ -195,6 +212,7 @@ const CPrivateProfileSnapshot::Data* Snapshot(const char* file) {
 
 template <typename Read>
 auto WithIni(const char* file, Read read) {
+    if (const CPrivateProfileBatch::Data* batch = Batch(file)) return read(batch->ini);
     if (const CPrivateProfileSnapshot::Data* data = Snapshot(file)) return read(data->ini);
     return read(Load(file));
 }
@@ -239,30 +257,34 @@ std::string_view StripQuotes(std::string_view value) {
     return value;
 }
 
-void AddUnique(std::vector<std::string>* names, std::string_view name) {
-    for (const std::string& have : *names)
-        if (SameName(have, name)) return;
-    names->emplace_back(name);
-}
+// The first spelling of each name, in file order; a set of folded names keeps
+// a list of thousands from comparing every name with every other.
+struct UniqueNames {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    void Add(std::string_view name) {
+        if (seen.insert(Folded(name)).second) names.emplace_back(name);
+    }
+};
 
 std::vector<std::string> SectionNames(const IniText& ini) {
-    std::vector<std::string> names;
+    UniqueNames unique;
     for (const std::string& text : ini.lines) {
         Line line = Classify(text);
-        if (line.kind == Kind::Section) AddUnique(&names, line.name);
+        if (line.kind == Kind::Section) unique.Add(line.name);
     }
-    return names;
+    return std::move(unique.names);
 }
 
 std::vector<std::string> KeyNames(const IniText& ini, std::string_view section) {
-    std::vector<std::string> names;
+    UniqueNames unique;
     std::vector<Range> sections = FindSections(ini, section);
-    if (sections.empty()) return names;
+    if (sections.empty()) return {};
     for (std::size_t i = sections[0].header + 1; i < sections[0].end; ++i) {
         Line line = Classify(ini.lines[i]);
-        if (line.kind == Kind::Entry) AddUnique(&names, line.name);
+        if (line.kind == Kind::Entry) unique.Add(line.name);
     }
-    return names;
+    return std::move(unique.names);
 }
 
 std::vector<std::string> SectionLines(const IniText& ini, std::string_view section) {
@@ -415,7 +437,10 @@ bool ReplaceFile(std::string path, const std::string& data) {
         }
     }
     bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && !(st.st_mode & S_IWUSR)) return false;  // read-only
+    if (exists && !(st.st_mode & S_IWUSR)) {  // read-only
+        errno = EACCES;
+        return false;
+    }
     std::size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -431,12 +456,23 @@ bool ReplaceFile(std::string path, const std::string& data) {
     if (fd < 0) return false;
     bool ok = WriteAll(fd, data) && (!exists || ::fchmod(fd, st.st_mode & 07777) == 0) &&
               ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && g_failBeforeReplace) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && g_failBeforeReplace) {
+        ok = false;
+        error = EIO;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (ok) ++g_writeGeneration;
     if (!ok) {
         ::unlink(temp.c_str());
+        errno = error;  // the caller tells why
         return false;
     }
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -451,6 +487,10 @@ bool ReplaceFile(std::string path, const std::string& data) {
 // whether anything changed; an unchanged file is not rewritten.
 template <typename Change>
 BOOL Rewrite(const char* file, Change change) {
+    if (CPrivateProfileBatch::Data* batch = Batch(file)) {
+        change(&batch->ini);
+        return TRUE;
+    }
     std::string path = ResolvePrivateProfilePath(file);
     if (path.empty()) return FALSE;
     std::lock_guard<std::mutex> lock(g_writeMutex);
@@ -520,7 +560,11 @@ CPrivateProfileSnapshot::~CPrivateProfileSnapshot() {
 std::string ReadPrivateProfileString(const char* section, const char* key, const char* def,
                                      const char* file) {
     if (section && key) {
-        if (const CPrivateProfileSnapshot::Data* data = Snapshot(file)) {
+        std::string_view found;
+        if (const CPrivateProfileBatch::Data* batch = Batch(file)) {
+            if (FindValue(batch->ini, Trim(section), Trim(key), &found))
+                return std::string(StripQuotes(found));
+        } else if (const CPrivateProfileSnapshot::Data* data = Snapshot(file)) {
             auto keys = data->index.find(Folded(Trim(section)));
             if (keys != data->index.end()) {
                 auto value = keys->second.find(Folded(Trim(key)));
@@ -537,6 +581,33 @@ std::string ReadPrivateProfileString(const char* section, const char* key, const
     std::size_t end = fallback.find_last_not_of(kBlanks);
     return std::string(end == std::string_view::npos ? std::string_view()
                                                      : fallback.substr(0, end + 1));
+}
+
+CPrivateProfileBatch::CPrivateProfileBatch(const char* lpFileName, bool startEmpty)
+    : m_pData(std::make_unique<Data>()) {
+    m_pData->name = lpFileName ? lpFileName : "";
+    if (!startEmpty) m_pData->ini = Load(lpFileName);
+    m_pData->outer = t_batch;
+    t_batch = m_pData.get();
+}
+
+CPrivateProfileBatch::~CPrivateProfileBatch() {
+    t_batch = m_pData->outer;
+}
+
+bool CPrivateProfileBatch::Commit() {
+    const std::string path = ResolvePrivateProfilePath(m_pData->name.c_str());
+    m_nError = ENOENT;
+    if (path.empty()) return false;
+    std::lock_guard<std::mutex> lock(g_writeMutex);
+    const bool ok = ReplaceFile(path, Serialize(m_pData->ini));
+    m_nError = ok ? 0 : errno;
+    return ok;
+}
+
+std::vector<std::string> ReadPrivateProfileKeyNames(const char* section, const char* file) {
+    if (!section) return {};
+    return WithIni(file, [&](const IniText& ini) { return KeyNames(ini, Trim(section)); });
 }
 
 std::vector<std::string> ReadPrivateProfileSection(const char* section, const char* file) {

@@ -57,6 +57,8 @@ DWORD GetPrivateProfileSectionNames(char* lpszReturnBuffer, DWORD nSize, const c
 std::string ReadPrivateProfileString(const char* section, const char* key, const char* def,
                                      const char* file);
 std::vector<std::string> ReadPrivateProfileSection(const char* section, const char* file);
+// The section's key names as the key-null listing gives them, however many.
+std::vector<std::string> ReadPrivateProfileKeyNames(const char* section, const char* file);
 // The file the calls above would use for this name.
 std::string ResolvePrivateProfilePath(const char* lpFileName);
 
@@ -76,4 +78,27 @@ public:
 
 private:
     std::unique_ptr<Data> m_pData;
+};
+
+// While one lives, writes of its file on the thread that made it change one
+// copy in memory (begun empty, or from the file), and reads come from that
+// copy. Commit() puts the copy in place in one step, as every write does: a
+// file that cannot be written whole (a full disk) is left as it was. Nothing
+// reaches the file without Commit().
+class CPrivateProfileBatch {
+public:
+    CPrivateProfileBatch(const char* lpFileName, bool startEmpty);
+    ~CPrivateProfileBatch();
+    CPrivateProfileBatch(const CPrivateProfileBatch&) = delete;
+    CPrivateProfileBatch& operator=(const CPrivateProfileBatch&) = delete;
+
+    // False when the file was not replaced; the system's error number then.
+    bool Commit();
+    int GetError() const { return m_nError; }
+
+    struct Data;
+
+private:
+    std::unique_ptr<Data> m_pData;
+    int m_nError = 0;
 };

@@ -122,6 +122,27 @@ LONG Walk(CRegStore& store, std::int64_t base, const std::vector<std::string>& n
     return ERROR_SUCCESS;
 }
 
+// A key below base, by its path, for a report.
+std::string KeyName(CRegStore& store, std::int64_t base, const char* subKey) {
+    const std::string path = store.KeyPath(base);
+    return subKey && *subKey ? path + "\\" + subKey : path;
+}
+
+// Whether the value is there, as the calls would read it (kept writes first).
+LONG ValuePresent(CRegStore& store, std::int64_t key, const std::string& fold, bool* present) {
+    if (const CRegStore::PendingWrite* kept = store.FindPending(key, fold)) {
+        *present = !kept->erase;
+        return ERROR_SUCCESS;
+    }
+    CStmt stmt(store, "SELECT 1 FROM reg_value WHERE key=?1 AND fold=?2");
+    if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
+    stmt.Bind(1, key);
+    stmt.Bind(2, fold);
+    const int step = stmt.Step();
+    *present = step == SQLITE_ROW;
+    return step == SQLITE_ROW || step == SQLITE_DONE ? ERROR_SUCCESS : store.Fail(step);
+}
+
 // Test fault: counts the write steps of a tree operation.
 LONG TreeStep() {
     if (g_treeFault < 0) return ERROR_SUCCESS;
@@ -297,10 +318,17 @@ LONG CopySubtree(CRegStore& store, std::int64_t from, std::int64_t toParent,
     return rc;
 }
 
-// Runs a write transaction; commits when body succeeds, else rolls back.
-template <typename Body>
-LONG InWriteTransaction(CRegStore& store, Body body) {
+// Runs a write transaction; commits when body succeeds, else rolls back. A
+// change of keys cannot wait behind another program's lock, nor pass values
+// still kept from before it: refused, and told each time, naming what.
+template <typename Describe, typename Body>
+LONG InWriteTransaction(CRegStore& store, Describe what, Body body) {
+    if (!store.FlushPending(-1)) {
+        store.ReportLockedChange(what());
+        return ERROR_BUSY;
+    }
     LONG rc = store.Begin(true);
+    if (rc == ERROR_BUSY) store.ReportLockedChange(what());
     if (rc != ERROR_SUCCESS) return rc;
     rc = body();
     if (rc == ERROR_SUCCESS) rc = store.Commit();
@@ -369,18 +397,25 @@ LONG RegCreateKeyEx(HKEY hKey, const char* lpSubKey, DWORD Reserved, char* lpCla
     if (rc != ERROR_SUCCESS) return rc;
     std::int64_t key = 0;
     bool created = false;
-    rc = InWriteTransaction(store, [&] {
-        // Creating needs the right to; opening what exists does not.
-        std::int64_t existing = 0;
-        LONG found = Walk(store, base.key, names, &existing);
-        if (found == ERROR_SUCCESS) {
-            key = existing;
-            return ERROR_SUCCESS;
-        }
-        if (found != ERROR_FILE_NOT_FOUND) return found;
-        if (!(base.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-        return WalkCreate(store, base.key, names, false, &key, &created);
-    });
+    // A key that is there is opened without taking the write lock, so an
+    // open waits on no other program.
+    rc = Walk(store, base.key, names, &key);
+    if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return rc;
+    if (rc == ERROR_FILE_NOT_FOUND)
+        rc = InWriteTransaction(
+            store, [&] { return KeyName(store, base.key, lpSubKey); },
+            [&] {
+                // Creating needs the right to; opening what exists does not.
+                std::int64_t existing = 0;
+                LONG found = Walk(store, base.key, names, &existing);
+                if (found == ERROR_SUCCESS) {
+                    key = existing;
+                    return ERROR_SUCCESS;
+                }
+                if (found != ERROR_FILE_NOT_FOUND) return found;
+                if (!(base.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+                return WalkCreate(store, base.key, names, false, &key, &created);
+            });
     if (rc != ERROR_SUCCESS) return rc;
     *phkResult = NewHandle(store, key, samDesired);
     if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -539,24 +574,32 @@ LONG RegQueryValueEx(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWOR
     LONG rc = LookupFor(call, hKey, KEY_QUERY_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
     CRegStore& store = call.Store();
+    auto give = [&](DWORD type, const BYTE* data, std::size_t size) {
+        if (lpType) *lpType = type;
+        if (lpcbData) {
+            if (lpData && *lpcbData < size) {
+                *lpcbData = static_cast<DWORD>(size);
+                return ERROR_MORE_DATA;
+            }
+            if (lpData && size) std::memcpy(lpData, data, size);
+            *lpcbData = static_cast<DWORD>(size);
+        }
+        return ERROR_SUCCESS;
+    };
+    const std::string fold = Fold(ValueName(lpValueName));
+    // A value kept while the store is locked reads as written.
+    if (const CRegStore::PendingWrite* kept = store.FindPending(handle.key, fold)) {
+        if (kept->erase) return Missing(store, handle.key, ERROR_FILE_NOT_FOUND);
+        return give(kept->type, kept->data.data(), kept->data.size());
+    }
     CStmt stmt(store, "SELECT type, data FROM reg_value WHERE key=?1 AND fold=?2");
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     stmt.Bind(1, handle.key);
-    stmt.Bind(2, Fold(ValueName(lpValueName)));
+    stmt.Bind(2, fold);
     int step = stmt.Step();
     if (step == SQLITE_DONE) return Missing(store, handle.key, ERROR_FILE_NOT_FOUND);
     if (step != SQLITE_ROW) return store.Fail(step);
-    if (lpType) *lpType = static_cast<DWORD>(stmt.Int(0));
-    std::size_t size = stmt.Bytes(1);
-    if (lpcbData) {
-        if (lpData && *lpcbData < size) {
-            *lpcbData = static_cast<DWORD>(size);
-            return ERROR_MORE_DATA;
-        }
-        if (lpData && size) std::memcpy(lpData, stmt.Blob(1), size);
-        *lpcbData = static_cast<DWORD>(size);
-    }
-    return ERROR_SUCCESS;
+    return give(static_cast<DWORD>(stmt.Int(0)), stmt.Blob(1), stmt.Bytes(1));
 }
 
 LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwType,
@@ -580,12 +623,22 @@ LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwT
     LONG rc = LookupFor(call, hKey, KEY_SET_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
     CRegStore& store = call.Store();
+    auto keep = [&] {
+        if ((rc = KeyAlive(store, handle.key)) != ERROR_SUCCESS) return rc;
+        CRegStore::PendingWrite write;
+        write.key = handle.key;
+        write.name = name;
+        write.fold = Fold(name);
+        write.type = dwType;
+        const BYTE* bytes = static_cast<const BYTE*>(data);
+        write.data.assign(bytes, bytes + size);
+        store.Defer(std::move(write));
+        return ERROR_SUCCESS;
+    };
+    // Behind values still kept: kept too, in order, without waiting again.
+    if (store.HasPending()) return keep();
     // One statement, so the key cannot go away between the check and the write.
-    CStmt stmt(store,
-               "INSERT INTO reg_value(key, seq, name, fold, type, data)"
-               " SELECT ?1, (SELECT coalesce(max(seq), 0) + 1 FROM reg_value WHERE key=?1),"
-               " ?2, ?3, ?4, ?5 WHERE EXISTS(SELECT 1 FROM reg_key WHERE id=?1)"
-               " ON CONFLICT(key, fold) DO UPDATE SET type=excluded.type, data=excluded.data");
+    CStmt stmt(store, kSqlSetValue);
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     stmt.Bind(1, handle.key);
     stmt.Bind(2, name);
@@ -593,6 +646,7 @@ LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwT
     stmt.Bind(4, static_cast<std::int64_t>(dwType));
     stmt.BindBlob(5, data, size);
     int step = stmt.Step();
+    if (store.Fail(step) == ERROR_BUSY) return keep();
     if (step != SQLITE_DONE) return store.Fail(step);
     return stmt.Changes() ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
@@ -603,11 +657,26 @@ LONG RegDeleteValue(HKEY hKey, const char* lpValueName) {
     LONG rc = LookupFor(call, hKey, KEY_SET_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
     CRegStore& store = call.Store();
-    CStmt stmt(store, "DELETE FROM reg_value WHERE key=?1 AND fold=?2");
+    const std::string fold = Fold(ValueName(lpValueName));
+    auto keep = [&] {
+        bool present = false;
+        if ((rc = ValuePresent(store, handle.key, fold, &present)) != ERROR_SUCCESS) return rc;
+        if (!present) return Missing(store, handle.key, ERROR_FILE_NOT_FOUND);
+        CRegStore::PendingWrite write;
+        write.key = handle.key;
+        write.name = ValueName(lpValueName);
+        write.fold = fold;
+        write.erase = true;
+        store.Defer(std::move(write));
+        return ERROR_SUCCESS;
+    };
+    if (store.HasPending()) return keep();
+    CStmt stmt(store, kSqlDeleteValue);
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     stmt.Bind(1, handle.key);
-    stmt.Bind(2, Fold(ValueName(lpValueName)));
+    stmt.Bind(2, fold);
     int step = stmt.Step();
+    if (store.Fail(step) == ERROR_BUSY) return keep();
     if (step != SQLITE_DONE) return store.Fail(step);
     return stmt.Changes() ? ERROR_SUCCESS : Missing(store, handle.key, ERROR_FILE_NOT_FOUND);
 }
@@ -622,20 +691,22 @@ LONG RegDeleteKey(HKEY hKey, const char* lpSubKey) {
     std::vector<std::string> names;
     if (rc == ERROR_SUCCESS) rc = SplitPath(lpSubKey, &names);
     if (rc != ERROR_SUCCESS) return rc;
-    return InWriteTransaction(store, [&] {
-        std::int64_t key = 0;
-        LONG found = Walk(store, base.key, names, &key);
-        if (found != ERROR_SUCCESS) return found;
-        if (key == kUserRoot || key == kMachineRoot) return ERROR_ACCESS_DENIED;
-        CStmt child(store, "SELECT 1 FROM reg_key WHERE parent=?1 LIMIT 1");
-        if (!child.Ok()) return ERROR_REGISTRY_IO_FAILED;
-        child.Bind(1, key);
-        int step = child.Step();
-        if (step == SQLITE_ROW) return ERROR_ACCESS_DENIED;
-        if (step != SQLITE_DONE) return store.Fail(step);
-        LONG result = DeleteValuesOf(store, key);
-        return result == ERROR_SUCCESS ? DeleteKeyRow(store, key) : result;
-    });
+    return InWriteTransaction(
+        store, [&] { return KeyName(store, base.key, lpSubKey); },
+        [&] {
+            std::int64_t key = 0;
+            LONG found = Walk(store, base.key, names, &key);
+            if (found != ERROR_SUCCESS) return found;
+            if (key == kUserRoot || key == kMachineRoot) return ERROR_ACCESS_DENIED;
+            CStmt child(store, "SELECT 1 FROM reg_key WHERE parent=?1 LIMIT 1");
+            if (!child.Ok()) return ERROR_REGISTRY_IO_FAILED;
+            child.Bind(1, key);
+            int step = child.Step();
+            if (step == SQLITE_ROW) return ERROR_ACCESS_DENIED;
+            if (step != SQLITE_DONE) return store.Fail(step);
+            LONG result = DeleteValuesOf(store, key);
+            return result == ERROR_SUCCESS ? DeleteKeyRow(store, key) : result;
+        });
 }
 
 LONG RegDeleteTree(HKEY hKey, const char* lpSubKey) {
@@ -647,13 +718,15 @@ LONG RegDeleteTree(HKEY hKey, const char* lpSubKey) {
     std::vector<std::string> names;
     if (rc == ERROR_SUCCESS) rc = SplitPath(lpSubKey, &names);
     if (rc != ERROR_SUCCESS) return rc;
-    rc = InWriteTransaction(store, [&] {
-        std::int64_t key = 0;
-        LONG found = Walk(store, base.key, names, &key);
-        if (found != ERROR_SUCCESS) return found;
-        if (names.empty()) return DeleteSubtree(store, key, false);
-        return DeleteSubtree(store, key, true);
-    });
+    rc = InWriteTransaction(
+        store, [&] { return KeyName(store, base.key, lpSubKey); },
+        [&] {
+            std::int64_t key = 0;
+            LONG found = Walk(store, base.key, names, &key);
+            if (found != ERROR_SUCCESS) return found;
+            if (names.empty()) return DeleteSubtree(store, key, false);
+            return DeleteSubtree(store, key, true);
+        });
     g_treeFault = -1;
     return rc;
 }
@@ -667,12 +740,18 @@ LONG RunTreeOp(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstS
     CRegCall call;
     if (call.Error() != ERROR_SUCCESS) return call.Error();
     CRegStore& store = call.Store();
-    LONG rc = InWriteTransaction(store, [&] {
-        TreeEnds ends;
-        LONG prepared = PrepareTree(store, hSrc, lpSrcSubKey, hDst, lpDstSubKey, &ends);
-        if (prepared != ERROR_SUCCESS) return prepared;
-        return body(store, ends);
-    });
+    LONG rc = InWriteTransaction(
+        store,
+        [&] {
+            return std::string(lpSrcSubKey ? lpSrcSubKey : "") + " -> " +
+                   (lpDstSubKey ? lpDstSubKey : "");
+        },
+        [&] {
+            TreeEnds ends;
+            LONG prepared = PrepareTree(store, hSrc, lpSrcSubKey, hDst, lpDstSubKey, &ends);
+            if (prepared != ERROR_SUCCESS) return prepared;
+            return body(store, ends);
+        });
     g_treeFault = -1;
     return rc;
 }
@@ -764,12 +843,49 @@ LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value) 
 }
 
 std::string RegGetStorePath() {
-    std::lock_guard<std::mutex> lock(CRegStore::Instance().Mutex());
+    std::lock_guard<std::recursive_mutex> lock(CRegStore::Instance().Mutex());
     return CRegStore::Instance().Path();
 }
 
+bool RegRetryPendingWrites() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(CRegStore::Instance().Mutex());
+        if (!CRegStore::Instance().HasPending()) return true;
+    }
+    CRegCall call;  // its opening writes what is kept, if it can
+    return !call.Store().HasPending();
+}
+
+void RegEndPendingWrites(int waitMs) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(CRegStore::Instance().Mutex());
+        if (!CRegStore::Instance().HasPending()) return;
+    }
+    CRegCall call;
+    if (!call.Store().FlushPending(waitMs)) call.Store().DropPending();
+}
+
 void RegCloseStore() {
-    std::lock_guard<std::mutex> lock(CRegStore::Instance().Mutex());
+    RegEndPendingWrites(5000);
+    std::lock_guard<std::recursive_mutex> lock(CRegStore::Instance().Mutex());
     CRegStore::Instance().Close();
     g_handles.clear();
+}
+
+CRegWriteBatch::CRegWriteBatch() {
+    CRegStore& store = CRegStore::Instance();
+    store.Mutex().lock();
+    m_active = store.Ensure() == ERROR_SUCCESS && store.FlushPending(0) && store.BeginBatch();
+    std::vector<RegStoreReport> reports = store.TakeReports();
+    if (!m_active) store.Mutex().unlock();
+    RegDeliverReports(reports);
+}
+
+CRegWriteBatch::~CRegWriteBatch() {
+    if (!m_active) return;
+    CRegStore& store = CRegStore::Instance();
+    store.EndBatch();
+    std::vector<RegStoreReport> reports = store.TakeReports();
+    store.Mutex().unlock();
+    RegDeliverReports(reports);
 }

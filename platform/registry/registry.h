@@ -34,6 +34,13 @@
 // the call that found the damage fails with ERROR_BADDB unless it was the
 // opening itself. A store that cannot be written (read-only, full, locked past
 // the busy timeout) is read once into memory and the session runs on that copy.
+//
+// Another program that holds the store's write lock later (a second instance
+// in a long write) does not make writes wait for seconds: a value written or
+// deleted meanwhile is kept in memory, read back from there, and written in
+// order as soon as the lock is free (at the next call, or RegRetryPendingWrites
+// on a timer); this is reported once. A change of keys (create, delete, copy,
+// move) cannot wait so: it fails with ERROR_BUSY and is reported each time.
 
 #include <cstdint>
 #include <functional>
@@ -165,6 +172,22 @@ LONG RegQueryBinary(HKEY hKey, const char* lpValueName, std::vector<BYTE>* pValu
 LONG RegSetDword(HKEY hKey, const char* lpValueName, DWORD value);
 LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value);
 
+// While one lives, the calls of the thread that made it share one transaction,
+// committed when it ends: an import of thousands of values writes the file
+// once instead of once per value. Other threads' calls wait for it. Nested
+// ones join the outermost. When the lock cannot be had at once (another
+// program holds it), it does nothing and the calls go one by one.
+class CRegWriteBatch {
+public:
+    CRegWriteBatch();
+    ~CRegWriteBatch();
+    CRegWriteBatch(const CRegWriteBatch&) = delete;
+    CRegWriteBatch& operator=(const CRegWriteBatch&) = delete;
+
+private:
+    bool m_active = false;
+};
+
 // The store itself.
 // The database file in use, or the one the next call will open.
 std::string RegGetStorePath();
@@ -180,6 +203,8 @@ enum class RegStoreProblem {
     Locked,           // another program held it longer than the wait
     Unreadable,       // the file cannot be opened at all
     WriteFailed,      // a write failed after the store was opened
+    WritesDeferred,   // another program holds the lock: values are kept until it lets go
+    WritesLost,       // the lock was still held at the end: `changes` were not saved
 };
 struct RegStoreReport {
     RegStoreProblem problem = RegStoreProblem::Unreadable;
@@ -190,6 +215,9 @@ struct RegStoreReport {
     // copy read from the file (true) or on empty settings (false); nothing
     // changed in it is kept. WriteFailed: the store stays on the file.
     bool settingsRead = false;
+    // WritesLost: the values not saved, "key\value" each, one a line; WriteFailed
+    // for a change of keys refused by the lock: the key.
+    std::string changes;
 };
 // Where the store's problems are told, outside any lock: each problem at the
 // opening that meets it, and a failed write once per opening. The default
@@ -197,3 +225,10 @@ struct RegStoreReport {
 // the default. The hook may be called on any thread that uses the registry.
 using RegReportHook = std::function<void(const RegStoreReport& report)>;
 RegReportHook RegSetReportHook(RegReportHook hook);
+// Writes the values kept while the store was locked, if the lock is free now;
+// never waits. True when none is left waiting.
+bool RegRetryPendingWrites();
+// At the end of the session: waits up to waitMs for the lock; what still
+// cannot be written is reported (WritesLost) and dropped. RegCloseStore does
+// this too.
+void RegEndPendingWrites(int waitMs);

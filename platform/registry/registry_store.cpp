@@ -1,9 +1,11 @@
 #include "platform/registry/registry_store.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +16,16 @@
 
 namespace {
 
-// How long a call waits for another program's write transaction to end.
+// How long the opening waits for another program's write transaction to end.
 constexpr int kBusyTimeoutMs = 5000;
+// How long a write waits for it later, on whatever thread (the window's, most
+// often): long enough for another instance's short transactions, and past it a
+// value is kept and written when the lock goes, so no further write waits.
+constexpr int kWriteBusyMs = 1000;
+
+bool IsLockFailure(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 // Roots have fixed ids so the predefined handles need no lookup.
 const char* const kSchema =
@@ -90,6 +100,20 @@ int QuickCheck(sqlite3* db) {
 
 std::mutex g_hookMutex;
 RegReportHook g_hook;
+
+// This process's id, taken again in a forked child: asking the kernel on every
+// call cost an import of thousands of values a good part of its time.
+std::atomic<pid_t> g_pid{0};
+
+pid_t ProcessId() {
+    static const bool registered = [] {
+        g_pid = ::getpid();
+        ::pthread_atfork(nullptr, nullptr, [] { g_pid = ::getpid(); });
+        return true;
+    }();
+    (void)registered;
+    return g_pid.load(std::memory_order_relaxed);
+}
 
 void DefaultReport(const RegStoreReport& report) {
     static const char* const kWhat[] = {
@@ -213,6 +237,13 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
+const char* const kSqlSetValue =
+    "INSERT INTO reg_value(key, seq, name, fold, type, data)"
+    " SELECT ?1, (SELECT coalesce(max(seq), 0) + 1 FROM reg_value WHERE key=?1),"
+    " ?2, ?3, ?4, ?5 WHERE EXISTS(SELECT 1 FROM reg_key WHERE id=?1)"
+    " ON CONFLICT(key, fold) DO UPDATE SET type=excluded.type, data=excluded.data";
+const char* const kSqlDeleteValue = "DELETE FROM reg_value WHERE key=?1 AND fold=?2";
+
 std::string RegDefaultStorePath() {
     const char* env = std::getenv("CORVANE_REGISTRY");
     if (env && *env) return env;
@@ -240,7 +271,7 @@ std::string CRegStore::Path() {
 LONG CRegStore::Ensure() {
     // A connection must not cross a fork: the child leaves the parent's alone
     // and opens its own.
-    if (m_db && m_pid != ::getpid()) Abandon();
+    if (m_db && m_pid != ProcessId()) Abandon();
     if (m_db) return ERROR_SUCCESS;
 
     const std::string path = RegDefaultStorePath();
@@ -250,19 +281,20 @@ LONG CRegStore::Ensure() {
         std::string aside, error;
         AsideResult moved = MoveAside(path, &aside, &error);
         if (moved == AsideResult::Failed) {
-            Report({RegStoreProblem::DamagedNotMoved, path, "", why.detail + "; " + error, false});
+            Report(
+                {RegStoreProblem::DamagedNotMoved, path, "", why.detail + "; " + error, false, ""});
             OpenEmptyMemory();
             return m_db ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
         }
         if (moved == AsideResult::Moved)
-            Report({RegStoreProblem::Damaged, path, aside, why.detail, false});
+            Report({RegStoreProblem::Damaged, path, aside, why.detail, false, ""});
         if (OpenAt(path, &why)) return ERROR_SUCCESS;
     }
     // The file cannot be used: the session runs on what it holds, read once,
     // and is told that nothing changed now will be kept.
     bool read = why.problem != RegStoreProblem::Damaged && CopyToMemory(path);
     if (!read) OpenEmptyMemory();
-    Report({why.problem, path, "", why.detail, read});
+    Report({why.problem, path, "", why.detail, read, ""});
     return m_db ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
 }
 
@@ -328,10 +360,11 @@ bool CRegStore::Adopt(sqlite3* db, const std::string& path, OpenFailure* why) {
     if ((rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
+    sqlite3_busy_timeout(db, kWriteBusyMs);
     m_db = db;
     m_path = path;
     m_memory = memory;
-    m_pid = ::getpid();
+    m_pid = ProcessId();
     m_damaged = false;
     m_writing = false;
     m_reportedWrite = false;
@@ -385,9 +418,13 @@ void CRegStore::Abandon() {
     // Left open on purpose: closing would touch locks the parent still holds.
     m_db = nullptr;
     m_stmts.clear();
+    m_pending.clear();  // the parent's to write
+    m_reportedDeferred = false;
 }
 
 void CRegStore::DropConnection() {
+    m_batchDepth = 0;
+    m_savepoint = false;
     for (auto& entry : m_stmts) sqlite3_finalize(entry.second);
     m_stmts.clear();
     if (m_db) sqlite3_close(m_db);
@@ -395,7 +432,8 @@ void CRegStore::DropConnection() {
 }
 
 void CRegStore::Close() {
-    if (m_db && m_pid != ::getpid()) Abandon();
+    if (m_db && m_pid != ProcessId()) Abandon();
+    if (!FlushPending(kBusyTimeoutMs)) DropPending();
     DropConnection();
     m_path.clear();
     ++m_generation;
@@ -483,7 +521,36 @@ LONG CRegStore::Fail(int rc) {
     }
 }
 
+bool CRegStore::BeginBatch() {
+    if (m_batchDepth > 0) {
+        ++m_batchDepth;
+        return true;
+    }
+    if (!m_db || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    m_batchDepth = 1;
+    return true;
+}
+
+void CRegStore::EndBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return;
+    if (!m_db) return;
+    const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        m_writing = true;  // told as a failed write
+        NoteStepFailure(rc, true);
+        m_writing = false;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 LONG CRegStore::Begin(bool write) {
+    if (m_batchDepth > 0) {
+        const int rc = sqlite3_exec(m_db, "SAVEPOINT reg_call", nullptr, nullptr, nullptr);
+        m_savepoint = rc == SQLITE_OK;
+        m_writing = write && m_savepoint;
+        return m_savepoint ? ERROR_SUCCESS : Fail(rc);
+    }
     CStmt stmt(*this, write ? "BEGIN IMMEDIATE" : "BEGIN");
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     int rc = stmt.Step();
@@ -492,6 +559,14 @@ LONG CRegStore::Begin(bool write) {
 }
 
 LONG CRegStore::Commit() {
+    if (m_batchDepth > 0) {
+        const int rc = m_savepoint
+                           ? sqlite3_exec(m_db, "RELEASE reg_call", nullptr, nullptr, nullptr)
+                           : SQLITE_OK;
+        m_savepoint = false;
+        m_writing = false;
+        return Fail(rc);
+    }
     CStmt stmt(*this, "COMMIT");
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     int rc = stmt.Step();
@@ -501,14 +576,106 @@ LONG CRegStore::Commit() {
 
 void CRegStore::Rollback() {
     m_writing = false;
+    if (m_batchDepth > 0) {
+        // Only the call's own part; the batch's transaction goes on.
+        if (m_savepoint && m_db) {
+            sqlite3_exec(m_db, "ROLLBACK TO reg_call", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE reg_call", nullptr, nullptr, nullptr);
+        }
+        m_savepoint = false;
+        return;
+    }
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void CRegStore::NoteStepFailure(int rc, bool writes) {
+    if (IsLockFailure(rc)) return;
     if (m_memory || m_reportedWrite || !(writes || m_writing) || !IsWriteFailure(rc)) return;
     m_reportedWrite = true;
-    Report({RegStoreProblem::WriteFailed, m_path, "", FailureText(m_db, rc), false});
+    Report({RegStoreProblem::WriteFailed, m_path, "", FailureText(m_db, rc), false, ""});
+}
+
+std::string CRegStore::KeyPath(std::int64_t key) {
+    std::string path;
+    for (int depth = 0; key != 0 && depth < 512; ++depth) {
+        CStmt stmt(*this, "SELECT parent, name FROM reg_key WHERE id=?1");
+        if (!stmt.Ok()) break;
+        stmt.Bind(1, key);
+        if (stmt.Step() != SQLITE_ROW) break;
+        path = path.empty() ? stmt.Text(1) : stmt.Text(1) + "\\" + path;
+        key = stmt.Int(0);
+    }
+    return path;
+}
+
+void CRegStore::Defer(PendingWrite write) {
+    write.where = KeyPath(write.key) + "\\" + write.name;
+    m_pending.push_back(std::move(write));
+    if (m_reportedDeferred) return;
+    m_reportedDeferred = true;
+    Report({RegStoreProblem::WritesDeferred, m_path, "", sqlite3_errstr(SQLITE_BUSY), false, ""});
+}
+
+const CRegStore::PendingWrite* CRegStore::FindPending(std::int64_t key,
+                                                      const std::string& fold) const {
+    for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it)
+        if (it->key == key && it->fold == fold) return &*it;
+    return nullptr;
+}
+
+bool CRegStore::FlushPending(int waitMs) {
+    if (m_pending.empty()) return true;
+    if (!m_db) return false;
+    if (waitMs < 0) waitMs = kWriteBusyMs;
+    sqlite3_busy_timeout(m_db, waitMs);
+    const int begin = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, kWriteBusyMs);
+    if (begin != SQLITE_OK) return false;
+    m_writing = true;
+    bool ok = true;
+    for (const PendingWrite& w : m_pending) {
+        CStmt stmt(*this, w.erase ? kSqlDeleteValue : kSqlSetValue);
+        if (!stmt.Ok()) {
+            ok = false;
+            break;
+        }
+        stmt.Bind(1, w.key);
+        if (w.erase) {
+            stmt.Bind(2, w.fold);
+        } else {
+            stmt.Bind(2, w.name);
+            stmt.Bind(3, w.fold);
+            stmt.Bind(4, static_cast<std::int64_t>(w.type));
+            stmt.BindBlob(5, w.data.data(), w.data.size());
+        }
+        if (stmt.Step() != SQLITE_DONE) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) ok = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        Rollback();
+        return false;
+    }
+    m_writing = false;
+    m_pending.clear();
+    m_reportedDeferred = false;
+    return true;
+}
+
+void CRegStore::DropPending() {
+    if (m_pending.empty()) return;
+    std::string changes;
+    for (const PendingWrite& w : m_pending) changes += w.where + (w.erase ? " (deleted)\n" : "\n");
+    m_pending.clear();
+    m_reportedDeferred = false;
+    Report({RegStoreProblem::WritesLost, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, changes});
+}
+
+void CRegStore::ReportLockedChange(const std::string& what) {
+    Report({RegStoreProblem::WriteFailed, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, what});
 }
 
 void CRegStore::Finish() {
@@ -521,7 +688,7 @@ void CRegStore::Finish() {
         std::string aside, error;
         switch (MoveAside(m_path, &aside, &error)) {
             case AsideResult::Moved:
-                Report({RegStoreProblem::Damaged, m_path, aside, why, false});
+                Report({RegStoreProblem::Damaged, m_path, aside, why, false, ""});
                 break;
             case AsideResult::Failed:  // told by the next opening, which finds it again
             case AsideResult::Replaced:
@@ -541,12 +708,18 @@ std::vector<RegStoreReport> CRegStore::TakeReports() {
 
 CRegCall::CRegCall() : m_store(CRegStore::Instance()), m_lock(m_store.Mutex()) {
     m_error = m_store.Ensure();
+    // Kept values go first, so every write lands in the order it was made.
+    if (m_error == ERROR_SUCCESS && m_store.HasPending()) m_store.FlushPending(0);
 }
 
 CRegCall::~CRegCall() {
     m_store.Finish();
     std::vector<RegStoreReport> reports = m_store.TakeReports();
     m_lock.unlock();
+    RegDeliverReports(reports);
+}
+
+void RegDeliverReports(const std::vector<RegStoreReport>& reports) {
     if (reports.empty()) return;
     RegReportHook hook;
     {

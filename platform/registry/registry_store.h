@@ -21,7 +21,8 @@ class CRegStore {
 public:
     static CRegStore& Instance();
 
-    std::mutex& Mutex() { return m_mutex; }
+    // Recursive: a write batch holds it while its thread's calls take it again.
+    std::recursive_mutex& Mutex() { return m_mutex; }
 
     // The rest needs the mutex held.
     // Opens the store when it is not open (or was opened by a parent process).
@@ -34,15 +35,46 @@ public:
     sqlite3_stmt* Prepare(const char* sql);
     // Maps an SQLite result to a registry result; notes damage.
     LONG Fail(int rc);
-    // BEGIN IMMEDIATE for writers so they never have to upgrade a read lock.
+    // BEGIN IMMEDIATE for writers so they never have to upgrade a read lock;
+    // inside a write batch, a savepoint of the batch's transaction.
     LONG Begin(bool write);
+    // A write batch's transaction (nested batches join the outer one): false
+    // when the lock cannot be had now, and the calls go on one by one.
+    bool BeginBatch();
+    void EndBatch();
     LONG Commit();
     void Rollback();
     // After the call: replaces a store found damaged. Reports go to the queue.
     void Finish();
     std::vector<RegStoreReport> TakeReports();
-    // After a failed step: a failed write is told once per opening.
+    // After a failed step: a failed write is told once per opening (a lock
+    // held by another program is the caller's to deal with).
     void NoteStepFailure(int rc, bool writes);
+
+    // A value write the lock kept out of the file, waiting to be written.
+    struct PendingWrite {
+        std::int64_t key = 0;
+        std::string name;
+        std::string fold;
+        bool erase = false;
+        DWORD type = 0;
+        std::vector<BYTE> data;
+        std::string where;  // "key\value", for the report
+    };
+    bool HasPending() const { return !m_pending.empty(); }
+    // Keeps a write; the first of a lock is reported.
+    void Defer(PendingWrite write);
+    // The latest kept write of that value, or null.
+    const PendingWrite* FindPending(std::int64_t key, const std::string& fold) const;
+    // Writes every kept write in one transaction when the lock can be had
+    // within waitMs (negative: as long as a write waits); true when none is left.
+    bool FlushPending(int waitMs);
+    // Reports what is still kept as lost, and forgets it.
+    void DropPending();
+    // A change of keys the lock refused: told each time.
+    void ReportLockedChange(const std::string& what);
+    // The path of a key, root first, for reports.
+    std::string KeyPath(std::int64_t key);
     std::string Path();
 
 private:
@@ -63,7 +95,7 @@ private:
     AsideResult MoveAside(const std::string& path, std::string* aside, std::string* error);
     void Report(RegStoreReport report) { m_reports.push_back(std::move(report)); }
 
-    std::mutex m_mutex;
+    std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> m_stmts;
     std::string m_path;  // of the open database (":memory:" as fallback)
@@ -76,7 +108,14 @@ private:
     dev_t m_dev = 0;
     ino_t m_ino = 0;
     std::vector<RegStoreReport> m_reports;
+    std::vector<PendingWrite> m_pending;
+    bool m_reportedDeferred = false;
+    int m_batchDepth = 0;
+    bool m_savepoint = false;  // a call's savepoint inside the batch
 };
+
+// Tells the reports to the hook; the caller holds no lock of the store's own.
+void RegDeliverReports(const std::vector<RegStoreReport>& reports);
 
 // One registry call: holds the store's mutex for its lifetime.
 class CRegCall {
@@ -91,7 +130,7 @@ public:
 
 private:
     CRegStore& m_store;
-    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<std::recursive_mutex> m_lock;
     LONG m_error;
 };
 
@@ -125,3 +164,8 @@ private:
 
 // Resolves the store's path from the environment.
 std::string RegDefaultStorePath();
+
+// The value writes, shared by the calls and the writing of kept values:
+// ?1 key, ?2 name, ?3 folded name, ?4 type, ?5 data (delete: ?1 key, ?2 folded name).
+extern const char* const kSqlSetValue;
+extern const char* const kSqlDeleteValue;

@@ -17,6 +17,7 @@
 #include "config/sheet/config_pause.h"
 #include "platform/core/message_queue.h"
 #include "platform/registry/private_profile.h"
+#include "platform/registry/user_file.h"
 #include "platform/ui/windows/file_dialog.h"
 #include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
@@ -329,7 +330,15 @@ void CDeviceCommands::OnRestoreConfiguration() {
                     kConfigFilter);
     dlg.SetTitle(ShellText(IDS_RESTORE_CONFIG_TITLE));
     if (dlg.DoModal() != IDOK) return;
-    RunConfigDriver(2, dlg.GetPathName());
+    const std::string path = dlg.GetPathName();
+    // A FIFO would hold the window in open(); a file that cannot be read
+    // would open the sheet with nothing loaded.
+    if (const std::string why = UserFileProblem(path); !why.empty()) {
+        AfxMessageBoxText(IDS_FILE_UNREADABLE, FormatText(ShellText(IDS_FILE_UNREADABLE), {path, why}),
+                          MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    RunConfigDriver(2, path);
 }
 
 void CDeviceCommands::OnConfigurationWizard() {

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <vector>
 
 #include "access/env/access_list.h"
@@ -10,6 +11,8 @@
 #include "platform/registry/app_profile.h"
 #include "platform/registry/folders.h"
 #include "platform/registry/private_profile.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/user_file.h"
 #include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_options.h"
 #include "res/string_ids_shell.h"
@@ -35,29 +38,30 @@ std::string ReadText(const std::string& file, const std::string& section, const 
     return std::string(buffer.data(), n);
 }
 
-// The section's key names in file order.
-std::vector<std::string> KeyNames(const std::string& file, const char* section) {
-    std::vector<char> buffer(1 << 16);
-    const DWORD n = GetPrivateProfileString(section, nullptr, "", buffer.data(),
-                                            static_cast<DWORD>(buffer.size()), file.c_str());
-    std::vector<std::string> names;
-    for (DWORD i = 0; i < n;) {
-        std::string name(buffer.data() + i);
-        i += static_cast<DWORD>(name.size()) + 1;
-        if (!name.empty()) names.push_back(std::move(name));
-    }
-    return names;
-}
-
 bool Present(const std::string& file, const std::string& section, const char* key) {
     return !ReadPrivateProfileString(section.c_str(), key, "", file.c_str()).empty();
 }
 
+// The number a value starts with, read as the profile call reads it but
+// without its 32-bit wrap: 4294967297 is far too big, not 1. Empty or
+// without digits: def.
+long long LegacyInt(const std::string& file, const std::string& section, const char* key, long long def) {
+    const std::string text = ReadPrivateProfileString(section.c_str(), key, "", file.c_str());
+    if (text.empty()) return def;
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+') ++i;
+    long long number = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (number < (1LL << 40)) number = number * 10 + (text[i] - '0');  // saturates far past any bound
+    return negative ? -number : number;
+}
+
 void CopyTimeouts(const std::string& file) {
     for (const LegacyTimeoutBound& b : kLegacyTimeoutBounds) {
-        const int value = static_cast<int>(GetPrivateProfileInt("Timeouts", b.name, 0, file.c_str()));
+        const long long value = LegacyInt(file, "Timeouts", b.name, 0);
         if (value != 0 && value >= b.min && value <= b.max)
-            WriteProfileInt(kSectionTimeouts, b.name, value);
+            WriteProfileInt(kSectionTimeouts, b.name, static_cast<int>(value));
     }
 }
 
@@ -69,60 +73,74 @@ void CopyOemLines(const std::string& file) {
     }
 }
 
+// The key of a profile section, open while it lives (null when it cannot be made).
+class SectionKey {
+public:
+    explicit SectionKey(const std::string& section) : m_key(AfxGetAppProfile().GetSectionKey(section.c_str())) {}
+    ~SectionKey() {
+        if (m_key) RegCloseKey(m_key);
+    }
+    SectionKey(const SectionKey&) = delete;
+    SectionKey& operator=(const SectionKey&) = delete;
+    operator HKEY() const { return m_key; }
+
+private:
+    HKEY m_key;
+};
+
 // Type and Icons for a node that does not exist yet; an existing one keeps its own.
-void EnsureNode(const std::string& section, DWORD type, DWORD icons) {
-    if (GetProfileInt(section.c_str(), "Type", 0) != 0) return;
-    WriteProfileInt(section.c_str(), "Type", static_cast<int>(type));
-    WriteProfileInt(section.c_str(), "Icons", static_cast<int>(icons));
+void EnsureNode(HKEY key, DWORD type, DWORD icons) {
+    DWORD have = 0;
+    if (RegQueryDword(key, "Type", &have) == ERROR_SUCCESS && have != 0) return;
+    RegSetDword(key, "Type", type);
+    RegSetDword(key, "Icons", icons);
 }
 
 void CopyView(const std::string& file, const LegacyUtility& utility, const std::string& rawName) {
     const std::string name = textcodec::OutsideToUtf8(rawName);
     // A nameless or nested key would not be this view.
     if (name.empty() || name.find('\\') != std::string::npos) return;
-    const std::string key = "Views\\" + utility.folderName + "\\" + name;
+    // One handle for all of the view's values: found again per value, the
+    // key took most of an import of thousands of views.
+    const SectionKey key("Views\\" + utility.folderName + "\\" + name);
+    if (!key) return;
     EnsureNode(key, utility.viewType, kLegacyViewIcons);
 
     const std::string section = "View:" + rawName;
     for (const char* value : {"Filter", "FilterValue"}) {
         const std::string text = ReadText(file, section, value, 256);
-        if (!text.empty())
-            WriteProfileString(key.c_str(), value, textcodec::OutsideToUtf8(text).c_str());
+        if (!text.empty()) RegSetString(key, value, textcodec::OutsideToUtf8(text));
     }
     const std::string sort = ReadText(file, section, "Sort", 256);
     if (!sort.empty()) {
         // Appended, not ">" + text: g++ 12 at -O3 warns falsely on the latter.
         std::string value(1, '>');
         value.append(textcodec::OutsideToUtf8(sort));
-        WriteProfileString(key.c_str(), "Sort", value.c_str());
+        RegSetString(key, "Sort", value);
     }
     const std::string columns = ReadText(file, section, "Columns", 256);
-    if (!columns.empty()) {
-        WriteProfileString(
-            key.c_str(), "Columns",
-            RenameLegacyColumns(textcodec::OutsideToUtf8(columns), utility.nameColumn).c_str());
-    }
+    if (!columns.empty())
+        RegSetString(key, "Columns", RenameLegacyColumns(textcodec::OutsideToUtf8(columns), utility.nameColumn));
     // A legacy 0 is a choice too (NetSearchBuild's default is 1).
     for (const char* value : {"Refresh", "NetSearchBuild", "ListBuild"}) {
-        if (Present(file, section, value))
-            WriteProfileInt(key.c_str(), value,
-                            static_cast<int>(GetPrivateProfileInt(section.c_str(), value, 0,
-                                                                  file.c_str())));
+        if (!Present(file, section, value)) continue;
+        const long long number = LegacyInt(file, section, value, 0);
+        if (number >= INT_MIN && number <= INT_MAX) RegSetDword(key, value, static_cast<DWORD>(number));
     }
     for (int i = 0;; ++i) {
         const std::string dev = "Dev" + std::to_string(i);
         const std::string text = ReadText(file, section, dev.c_str(), 256);
         if (text.empty()) break;
-        WriteProfileString(key.c_str(), dev.c_str(), textcodec::OutsideToUtf8(text).c_str());
+        RegSetString(key, dev.c_str(), textcodec::OutsideToUtf8(text));
     }
 }
 
 void CopyAccess(const std::string& file, const LegacyUtility& utility) {
-    const int port =
-        static_cast<int>(GetPrivateProfileInt("Access", "DiscoveryPort", kDefaultDiscoveryPort,
-                                              file.c_str()));
-    if (port != 0) WriteProfileInt(utility.accessSection, "DiscoveryPort", port);
-    for (const std::string& name : KeyNames(file, "Access")) {
+    // A port past 65535 would wrap to another one in every search: refused,
+    // so the default stays.
+    const long long port = LegacyInt(file, "Access", "DiscoveryPort", kDefaultDiscoveryPort);
+    if (port > 0 && port <= 65535) WriteProfileInt(utility.accessSection, "DiscoveryPort", static_cast<int>(port));
+    for (const std::string& name : ReadPrivateProfileKeyNames("Access", file.c_str())) {
         if (strcasecmp(name.c_str(), "DiscoveryPort") == 0) continue;
         // Communities travel to the device byte for byte: no conversion.
         const std::string text = ReadText(file, "Access", name.c_str(), 256);
@@ -147,18 +165,28 @@ std::string RenameLegacyColumns(const std::string& columns, const std::string& n
 }
 
 void ImportLegacyFile(const std::string& path, const LegacyUtility& utility, bool ask) {
+    if (const std::string why = UserFileProblem(path); !why.empty()) {
+        AfxMessageBoxText(IDS_FILE_UNREADABLE, FormatText(ShellText(IDS_FILE_UNREADABLE), {path, why}),
+                          MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (ask) {
         const std::string question = FormatText(ShellText(IDS_IMPORT_LEGACY_QUESTION), {path});
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     }
+    // Every key below comes from one reading of the file; read per key, a
+    // file of thousands of views took minutes.
+    CPrivateProfileSnapshot snapshot(path.c_str());
+    // And the settings store is written once, not once per value.
+    CRegWriteBatch batch;
     CopyTimeouts(path);
     const std::string current = ReadText(path, "General", "CurrentView", 255);
     if (!current.empty())
         WriteProfileString(kSectionGeneral, "CurrentView", textcodec::OutsideToUtf8(current).c_str());
     CopyOemLines(path);
 
-    EnsureNode("Views\\" + utility.folderName, 2, utility.folderIcon);
-    for (const std::string& name : KeyNames(path, "AllViews")) CopyView(path, utility, name);
+    if (const SectionKey folder("Views\\" + utility.folderName); folder) EnsureNode(folder, 2, utility.folderIcon);
+    for (const std::string& name : ReadPrivateProfileKeyNames("AllViews", path.c_str())) CopyView(path, utility, name);
     CopyAccess(path, utility);
 }
 

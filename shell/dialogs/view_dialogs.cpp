@@ -17,6 +17,7 @@
 #include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
+#include "res/string_ids_shell.h"
 #include "res/string_table.h"
 #include "shell/dialogs/dialog_tree.h"
 #include "shell/views/shell_text.h"
@@ -253,6 +254,13 @@ void CSpecifyDeviceDlg::OnOK() {
     const ViewCheck check = CSpecifyDeviceModel::Build(Kind(), GetDlgItemText(3737), &entry);
     if (!check.ok()) {
         ShowViewCheck(check);
+        GotoDlgCtrl(GetDlgItem(3737));
+        return;
+    }
+    // A search would read it on its worker: a FIFO there would hold it for good.
+    if (const std::string problem = CSpecifyDeviceModel::FileProblemText(Kind(), GetDlgItemText(3737));
+        !problem.empty()) {
+        AfxMessageBoxText(IDS_FILE_UNREADABLE, problem, MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(3737));
         return;
     }

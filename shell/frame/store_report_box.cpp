@@ -1,6 +1,8 @@
 #include "shell/frame/store_report_box.h"
 
+#include "platform/core/message_queue.h"
 #include "platform/ui/windows/msgbox.h"
+#include "res/message_ids.h"
 #include "res/string_ids_shell.h"
 #include "shell/views/shell_text.h"
 
@@ -18,25 +20,35 @@ UINT StoreReportStringId(const RegStoreReport& report) {
             return IDS_STORE_LOCKED;
         case RegStoreProblem::Unreadable:
             return IDS_STORE_UNREADABLE;
+        case RegStoreProblem::WritesDeferred:
+            return IDS_STORE_WRITES_DEFERRED;
+        case RegStoreProblem::WritesLost:
+            return IDS_STORE_WRITES_LOST;
         case RegStoreProblem::WriteFailed:
             break;
     }
-    return IDS_STORE_WRITE_FAILED;
+    return report.changes.empty() ? IDS_STORE_WRITE_FAILED : IDS_STORE_CHANGE_REFUSED;
 }
 
 std::string StoreReportText(const RegStoreReport& report) {
     const UINT id = StoreReportStringId(report);
     if (id == IDS_STORE_DAMAGED)
         return FormatText(ShellText(id), {report.path, report.detail, report.aside});
+    if (id == IDS_STORE_WRITES_LOST || id == IDS_STORE_CHANGE_REFUSED)
+        return FormatText(ShellText(id), {report.path, report.detail, report.changes});
     std::string text = FormatText(ShellText(id), {report.path, report.detail});
-    if (id != IDS_STORE_WRITE_FAILED)
+    if (id != IDS_STORE_WRITE_FAILED && id != IDS_STORE_WRITES_DEFERRED)
         text += " " + ShellText(report.settingsRead ? IDS_STORE_SESSION_ON_COPY
                                                     : IDS_STORE_SESSION_EMPTY);
     return text;
 }
 
 CStoreReportBox::CStoreReportBox() {
-    m_previous = RegSetReportHook([](const RegStoreReport& report) {
+    const HWND self = GetSafeHwnd();
+    m_previous = RegSetReportHook([self](const RegStoreReport& report) {
+        // Any thread may report; the retries run on this box's own.
+        if (report.problem == RegStoreProblem::WritesDeferred)
+            PostMessage(self, UM_STOREWRITESKEPT);
         const UINT icon =
             report.problem == RegStoreProblem::Damaged ? MB_ICONINFORMATION : MB_ICONEXCLAMATION;
         AfxMessageBoxText(StoreReportStringId(report), StoreReportText(report), MB_OK | icon);
@@ -44,5 +56,23 @@ CStoreReportBox::CStoreReportBox() {
 }
 
 CStoreReportBox::~CStoreReportBox() {
+    if (m_retrying) KillTimer(GetSafeHwnd(), kRetryTimer);
+    // Told while the hook is still this box's.
+    RegEndPendingWrites(kEndWaitMs);
     RegSetReportHook(std::move(m_previous));
+}
+
+LRESULT CStoreReportBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == UM_STOREWRITESKEPT && !m_retrying) {
+        m_retrying = SetTimer(GetSafeHwnd(), kRetryTimer, kRetryMs) == kRetryTimer;
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kRetryTimer) {
+        if (RegRetryPendingWrites()) {
+            KillTimer(GetSafeHwnd(), kRetryTimer);
+            m_retrying = false;
+        }
+        return 0;
+    }
+    return CMsgTarget::WindowProc(message, wParam, lParam);
 }

@@ -1,14 +1,19 @@
 #include "shell/views/view_dialog_models.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "access/discovery/discovery_settings.h"
 #include "access/discovery/spx_print_server.h"
 #include "access/env/error_report.h"
 #include "access/env/nw_binding.h"
 #include "platform/registry/folders.h"
+#include "platform/registry/user_file.h"
+#include "res/string_ids_shell.h"
 #include "res/string_table.h"
 #include "shell/views/shell_text.h"
 
@@ -163,6 +168,15 @@ ViewCheck CSpecifyDeviceModel::Build(int kind, const std::string& text, std::str
     default:
         return bad;
     }
+}
+
+std::string CSpecifyDeviceModel::FileProblemText(int kind, const std::string& text) {
+    if (kind != File || text.empty()) return {};
+    std::string why;
+    const int fd = OpenUserFile(text, &why);
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0 || errno == ENOENT) return {};
+    return FormatText(ShellText(IDS_FILE_UNREADABLE), {text, why});
 }
 
 // --- Specify Devices/Networks ---------------------------------------------------

@@ -73,6 +73,10 @@ public:
     static KindView ChooseKind(int kind);
     // The entry for the text, or 5003 (the program's own category).
     static ViewCheck Build(int kind, const std::string& text, std::string* entry);
+    // For a file entry whose path names something that cannot be read as a
+    // file (a FIFO, a folder, a file without read permission): the box text
+    // naming it. "" otherwise; a missing file may be made later.
+    static std::string FileProblemText(int kind, const std::string& text);
     // Four decimal parts 0 to 255.
     static bool IsDottedAddress(const std::string& text);
     // The default address file: the program folder and "qkp_addr.txt".

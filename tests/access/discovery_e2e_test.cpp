@@ -2,6 +2,8 @@
 // queries, broadcast passes, directed broadcasts, the multicast entry, subnet
 // scans, address files, and the faults a unit can show.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "access/env/please_wait_dlg.h"
 #include "tests/access/search_fixture.h"
 #include "tests/support/loopback.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/scratch.h"
 
 using namespace testdiscovery;
@@ -221,6 +224,14 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
                                       "\r\n" + LoopbackAddress(5) + "\r\n");
     const std::string wordy = testsupport::ScratchPath("wordy.txt");
     testsupport::WriteBytes(wordy, "printer " + LoopbackAddress(2) + "\n" + LoopbackAddress(5) + "\n");
+    // A FIFO nobody writes and a folder are passed over like a missing file;
+    // a writer that would free a reader blocked on the FIFO never finds one.
+    const std::string fifo = testsupport::ScratchPath("fifo.txt");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = testsupport::ScratchPath("folder.txt");
+    ::mkdir(folder.c_str(), 0700);
+    testsupport::FifoReaderWatch watch(fifo);
     struct Row {
         std::vector<std::string> entries;
         std::vector<std::string> listed;  // IP Address column of each record, in order
@@ -230,6 +241,8 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
         {{LoopbackAddress(4), LoopbackAddress(3)}, {LoopbackAddress(4), LoopbackAddress(3)}, 1},
         {{"Multicast<4>"}, {}, 0},
         {{"File<" + testsupport::ScratchPath("missing.txt") + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
+        {{"File<" + fifo + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
+        {{"File<" + folder + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
         // A line that begins with a word asks an empty address: listed, and the file ends.
         {{"File<" + wordy + ">", LoopbackAddress(3)}, {"", LoopbackAddress(3)}, 1},
     };
@@ -253,6 +266,7 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
         }
         EXPECT_EQ(noResponse, row.noResponse);
     }
+    EXPECT_FALSE(watch.Stop());
 }
 
 TEST_F(SearchTest, EmptyViewEndsAtOnce) {

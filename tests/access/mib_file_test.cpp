@@ -182,23 +182,33 @@ TEST_F(FileTest, ValuesOutsideTheirRuleAreNotLoaded) {
     }
 }
 
-// Octet strings the INI form cannot carry whole are refused, never cut.
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    while (n-- > 0) out += s;
+    return out;
+}
+
+// Octet strings go to the file whole or not at all: what a line cannot carry
+// as it is goes as hex digits under the tag "x" and comes back octet for octet.
 TEST_F(FileTest, OctetStringsSurviveOrAreRefused) {
     struct Row {
         const char* name;
         std::string octets;
         int saveResult;
+        std::string stored;  // the value in the file; empty: "<4>" and the octets
     } rows[] = {
-        {"255 octets", std::string(255, 'q'), 0},
-        {"256 octets", std::string(256, 'q'), kSnmpNoValue},
-        {"300 octets", std::string(300, 'q'), kSnmpNoValue},
-        {"line break", "two\r\nlines", kSnmpNoValue},
-        {"NUL", std::string("a\0b", 3), kSnmpNoValue},
-        {"trailing blank", "name ", kSnmpNoValue},
-        {"leading blank", " name", kSnmpNoValue},
-        {"inner blanks and quotes", "\"a b\"", 0},
-        {"empty", "", 0},
-        {"escape and high octets", "\x1B" "E\xE9", 0},
+        {"255 octets", std::string(255, 'q'), 0, ""},
+        {"255 octets with a NUL", std::string(254, 'q') + '\0', 0, "<x>" + Repeat("71", 254) + "00"},
+        {"256 octets", std::string(256, 'q'), kSnmpNoValue, ""},
+        {"300 octets", std::string(300, 'q'), kSnmpNoValue, ""},
+        {"line break", "two\r\nlines", 0, "<x>74776F0D0A6C696E6573"},
+        {"NUL", std::string("L\0\xFC", 3), 0, "<x>4C00FC"},
+        {"switch sequence with a NUL", std::string("\x1B\0\xE5\xFC", 4), 0, "<x>1B00E5FC"},
+        {"trailing blank", "name ", 0, "<x>6E616D6520"},
+        {"leading blank", " name", 0, "<x>206E616D65"},
+        {"inner blanks and quotes", "\"a b\"", 0, ""},
+        {"empty", "", 0, ""},
+        {"escape and high octets", "\x1B" "E\xE9", 0, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -212,6 +222,7 @@ TEST_F(FileTest, OctetStringsSurviveOrAreRefused) {
             EXPECT_EQ(stored, "none");
             continue;
         }
+        EXPECT_EQ(stored, row.stored.empty() ? "<4>" + row.octets : row.stored);
         ThreeValues back;
         back.Fill();
         back.GetVariable(2)->SetString("different");
@@ -219,6 +230,36 @@ TEST_F(FileTest, OctetStringsSurviveOrAreRefused) {
         std::vector<BYTE> octets;
         back.GetVariable(2)->GetBytes(octets);
         EXPECT_EQ(std::string(octets.begin(), octets.end()), row.octets);
+    }
+}
+
+// Hex digits under "x" that are no octets leave the value as it was; "<4>"
+// text that looks like hex is still the text itself, as older files hold it.
+TEST_F(FileTest, HexTaggedValuesLoadOnlyWhole) {
+    struct Row {
+        const char* name;
+        std::string value;
+        int result;
+        std::string expected;
+    } rows[] = {
+        {"hex", "<x>4C00FC", 0, std::string("L\0\xFC", 3)},
+        {"lower case", "<x>4c00fc", 0, std::string("L\0\xFC", 3)},
+        {"empty", "<x>", 0, ""},
+        {"odd count", "<x>4C0", kMibBadDigit, "abc"},
+        {"not hex", "<x>4G", kMibBadDigit, "abc"},
+        {"over 255 octets", "<x>" + std::string(512, 'A'), kMibBadDigit, "abc"},
+        {"plain text of hex digits", "<4>4C00FC", 0, "4C00FC"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::remove(file.c_str());
+        Write("S", kPrefix + ".6.3.1.5.1.0", row.value);
+        ThreeValues group;
+        group.Fill();
+        EXPECT_EQ(group.LoadFromFile("S", file.c_str()), row.result);
+        std::vector<BYTE> octets;
+        group.GetVariable(2)->GetBytes(octets);
+        EXPECT_EQ(std::string(octets.begin(), octets.end()), row.expected);
     }
 }
 

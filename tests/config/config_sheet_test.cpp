@@ -333,7 +333,7 @@ TEST_F(ConfigSheetTest, SaveToFileTakesTheWriteOnlyTextsAndStartsTheFileEmpty) {
     EXPECT_EQ(m_log.calls, (std::vector<std::string>{"output.save", "snmp.save:newset", "protocols.save",
                                                      "traps.save", "tokenring.save", "tcpip.save",
                                                      "nwconfig.save:nwpass", "vines.save", "ethertalk.save"}));
-    EXPECT_EQ(std::fopen(file.c_str(), "r"), nullptr);  // nothing of the old file is left
+    EXPECT_EQ(testsupport::ReadBytes(file), "");  // nothing of the old file is left
     m_ui.Verify();
 
     // Closed with Escape: all four texts empty, the save goes on; a failure is summed up.

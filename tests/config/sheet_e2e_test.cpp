@@ -5,6 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
@@ -32,6 +42,7 @@
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/testing/user_input.h"
 #include "res/resource_ids.h"
+#include "res/string_ids_shell.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/snmp/peer_process.h"
 #include "tests/support/scratch.h"
@@ -44,6 +55,15 @@ const char* const kTcpIpUnit =
     "line=maker\ngeneral=5\ncommands=1\ncommunity=1\nports=6\ntcpip=5\nnetware=0\nvines=0\n"
     "lanmanager=0\nethertalk=0\ntokenring=0\nport_count=2\ntrap_entries=2\nsmtp_entries=1\n"
     "ethertalk_ports=0\nnetware_servers=0\nvines_services=0\nprotocols=1:TCP/IP\n";
+
+// The Output Port page in the sheet while it lives (the sheet here has none).
+struct WithOutputPortPage {
+    const CConfigSheetFactories saved = ConfigSheetFactories();
+    WithOutputPortPage() {
+        ConfigSheetFactories().outputPort = [] { return std::make_unique<COutputPortPage>(); };
+    }
+    ~WithOutputPortPage() { ConfigSheetFactories() = saved; }
+};
 
 class SheetOnUnitTest : public SimUnitTest {
 protected:
@@ -301,12 +321,7 @@ const char* const kNetWareUnit =
 // keeps its own), the restore says that values did not restore, and OK sends
 // only the values that did. The file is read once for the whole restore.
 TEST_F(SheetOnUnitTest, ARestoreLoadsNoValueItsPageWouldRefuse) {
-    const CConfigSheetFactories saved = ConfigSheetFactories();
-    ConfigSheetFactories().outputPort = [] { return std::make_unique<COutputPortPage>(); };
-    struct Back {
-        const CConfigSheetFactories& saved;
-        ~Back() { ConfigSheetFactories() = saved; }
-    } back{saved};
+    const WithOutputPortPage outputPort;
     StartText(kNetWareUnit, 7);
     CPortEntryGroup port1(0), port2(1);
     const std::string contact = OidOf<CSystemGroup>(CSystemGroup::kContact);
@@ -446,6 +461,98 @@ TEST_F(SheetOnUnitTest, SaveThenRestoreIntoASecondUnit) {
     EXPECT_EQ(location->m_value.m_octets, "Room 101");
     EXPECT_EQ(unit->ActiveSetCommunity(), "filedset");  // the reset made it active
     m_ui.Verify();
+}
+
+// Texts holding a NUL (a location, a PCL switch sequence) go into the file
+// and come back octet for octet: the saved file clones its unit.
+TEST_F(SheetOnUnitTest, ValuesHoldingANulCloneIntoASecondUnit) {
+    const WithOutputPortPage outputPort;
+    const std::string location = OidOf<CSystemGroup>(CSystemGroup::kLocation);
+    const std::string pclSuffix = ".6.2.3.2.1.9.1";
+    const std::string locationOctets("L\0\xFC", 3), pclOctets("\x1B\0\xE5\xFC", 4);
+    auto start = [&](int host, bool nul) {
+        std::string error;
+        auto p = sim::ParseProfile(kTcpIpUnit, &error);
+        ASSERT_TRUE(p.has_value()) << error;
+        if (nul) {
+            p->values[location] = locationOctets;
+            p->values[pclSuffix] = pclOctets;
+        }
+        StartUnitOf(*p, host);
+        AfterStart();
+    };
+    start(9, true);
+    const std::string pcl = unit->Enterprise() + pclSuffix;
+    const std::string file = testsupport::ScratchPath("nul.cfg");
+    {
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+        m_ui.ExpectDialog(IDD_WRITE_ONLY_INFO, [](CDialog& d) { d.GetButton(IDOK)->Click(); });
+        EXPECT_EQ(sheet.SaveToFile(), 0);  // and no 5357
+        m_ui.Verify();
+    }
+    unit->Stop();
+    start(10, false);
+    ASSERT_NE(unit->Find(location)->m_value.m_octets, locationOctets);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+    EXPECT_EQ(sheet.RestoreFromFile(), 0);
+    m_ui.ExpectDialog(0, [&](CDialog&) { sheet.GetButton(IDOK)->Click(); });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    EXPECT_EQ(unit->Find(location)->m_value.m_octets, locationOctets);
+    EXPECT_EQ(unit->Find(pcl)->m_value.m_octets, pclOctets);
+}
+
+// A save over a file on a full disk leaves that file as it was and says so;
+// nothing half-written is left beside it. The disk is a small tmpfs mounted
+// in this thread's own mount namespace.
+TEST_F(SheetOnUnitTest, ASaveOnAFullDiskKeepsTheEarlierFile) {
+    if (::unshare(CLONE_NEWNS) != 0)
+        GTEST_SKIP() << "no mount namespace here (" << std::strerror(errno) << ")";
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    const std::string dir = testsupport::ScratchPath("full-disk");
+    ::mkdir(dir.c_str(), 0700);
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{dir};
+    StartText(kTcpIpUnit, 11);
+    const std::string file = dir + "/unit.cfg";
+    auto save = [&](int expected) {
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+        m_ui.ExpectDialog(IDD_WRITE_ONLY_INFO, [](CDialog& d) { d.GetButton(IDOK)->Click(); });
+        if (expected != 0) m_ui.ExpectBox(IDS_CONFIG_FILE_NOT_WRITTEN, IDOK);
+        EXPECT_EQ(sheet.SaveToFile(), expected);
+        m_ui.Verify();
+    };
+    save(0);
+    const std::string before = testsupport::ReadBytes(file);
+    ASSERT_FALSE(before.empty());
+    // Nothing left but the earlier file's own room.
+    const std::string filler = dir + "/filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+
+    save(99);
+    EXPECT_EQ(testsupport::ReadBytes(file), before);
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.' || (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")))
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "unit.cfg"}));
 }
 
 }  // namespace

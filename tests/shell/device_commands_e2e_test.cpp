@@ -5,7 +5,13 @@
 // Configuration Sheet, Reset, What's Wrong, Setup Unlisted IP, the reset of
 // checked rows and the outside programs each run end to end.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <iostream>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +44,7 @@
 #include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "res/resource_ids.h"
+#include "res/string_ids_shell.h"
 #include "res/string_table.h"
 #include "shell/commands/config_command_factory.h"
 #include "shell/commands/device_commands.h"
@@ -48,6 +55,7 @@
 #include "sim/mib/device_unit.h"
 #include "tests/shell/app_fixture.h"
 #include "tests/shell/multi_config_golden.h"
+#include "tests/support/fifo_watch.h"
 
 namespace {
 
@@ -257,6 +265,44 @@ TEST_F(DeviceCommandsE2eTest, CancelInTheWaitWindowAbandonsARestore) {
     app->ExitInstance();
     app.reset();
     SetPleaseWaitViewFactory({});
+}
+
+// A restore from a FIFO, a folder or a file the user cannot read is refused
+// with a box naming it, before any wait: nothing opens the FIFO to read it (a
+// writer that would free a blocked reader never finds one).
+TEST_F(DeviceCommandsE2eTest, ARestoreRefusesWhatIsNoReadableFile) {
+    StartUnits({{"Source", {}}});
+    StartProgram();
+    Focus("Source");
+    const std::string fifo = testsupport::ScratchPath("pipe.cfg");
+    const std::string folder = testsupport::ScratchPath("folder.cfg");
+    const std::string locked = testsupport::ScratchPath("locked.cfg");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder);
+    WritePrivateProfileString("SNMP", "1.3.6.1.2.1.1.6.0", "<4>Elsewhere", locked.c_str());
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    struct Row {
+        std::string path;
+        std::string why;
+    } rows[] = {{fifo, "not a regular file"}, {folder, "not a regular file"}, {locked, std::strerror(EACCES)}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        if (row.path == locked && ::geteuid() == 0) {
+            std::cerr << "root reads a file of mode 000: the unreadable-file row is skipped\n";
+            continue;
+        }
+        testsupport::FifoReaderWatch watch(fifo);
+        ui->ExpectFileDialog(row.path);
+        ui->ExpectBox(IDS_FILE_UNREADABLE, IDOK);
+        EXPECT_TRUE(app->OnCommand(ID_DEVICE_RESTORE_CONFIG));
+        EXPECT_FALSE(watch.Stop());
+        ui->Verify();
+        ASSERT_FALSE(ui->Boxes().empty());
+        EXPECT_EQ(ui->Boxes().back().text, "The file " + row.path + " cannot be read (" + row.why + ").");
+        EXPECT_TRUE(pauses.empty()) << "no wait window";
+    }
+    ::chmod(locked.c_str(), 0600);
 }
 
 // The program's own factory opens the setup wizard and the multi-unit dialog;

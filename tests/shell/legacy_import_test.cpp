@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/registry/app_profile.h"
+#include "platform/registry/test_hooks.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "tests/shell/views_fixture.h"
 #include "tests/support/scratch.h"
@@ -183,6 +184,66 @@ TEST_F(LegacyImportTest, AnExistingViewKeepsItsTypeAndIconsButTakesTheValues) {
     EXPECT_EQ(3, Int("Views\\TCP/IP", "Icons"));
     EXPECT_EQ(0x100013, Int("Views\\TCP/IP\\Office", "Icons"));
     EXPECT_EQ("System Name,Status", Read("TCP/IP\\Office", "Columns"));
+}
+
+// Numbers are taken as the file writes them: one past the 32-bit range does
+// not wrap into range, and a port past 65535 is refused (the default 4201
+// stays) instead of becoming another port in every search.
+TEST_F(LegacyImportTest, NumbersThatWouldWrapAreRefused) {
+    const LegacyUtility ip{nullptr, "TCP/IP", 6, 14, "System Name", "Access\\IP"};
+    struct Row {
+        const char* section;
+        const char* key;
+        const char* text;
+        const char* profileSection;
+        int expected;  // -1: nothing written
+    } rows[] = {
+        {"Access", "DiscoveryPort", "70000", "Access\\IP", -1},
+        {"Access", "DiscoveryPort", "4294971506", "Access\\IP", -1},  // 2^32 + 4210
+        {"Access", "DiscoveryPort", "-4", "Access\\IP", -1},
+        {"Access", "DiscoveryPort", "65535", "Access\\IP", 65535},
+        {"Access", "DiscoveryPort", "1", "Access\\IP", 1},
+        {"Timeouts", "GetTimeout", "4294967596", "Timeouts", -1},  // 2^32 + 300
+        {"Timeouts", "GetTimeout", "300", "Timeouts", 300},
+        {"View:Office", "Refresh", "4294967326", "Views\\TCP/IP\\Office", -1},  // 2^32 + 30
+        {"View:Office", "Refresh", "30", "Views\\TCP/IP\\Office", 30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.key) + "=" + row.text);
+        WriteProfileString(row.profileSection, row.key, nullptr);
+        const std::string file = Put("ZEDRAIP.INI", std::string("[AllViews]\r\nOffice=1\r\n[") + row.section +
+                                                         "]\r\n" + row.key + "=" + row.text + "\r\n");
+        ImportLegacyFile(file, ip, false);
+        EXPECT_EQ(row.expected, Int(row.profileSection, row.key));
+    }
+}
+
+// However many views the file holds (here a list longer than 64 KB), it is
+// read once and every view arrives.
+TEST_F(LegacyImportTest, EveryViewOfALargeFileFromOneReading) {
+    const int views = 2500;
+    auto name = [](int i) { return "A view with a rather long name " + std::to_string(i); };
+    std::string text = "[AllViews]\r\n";
+    for (int i = 0; i < views; ++i) text += name(i) + "=1\r\n";
+    ASSERT_GT(text.size(), 65536u);
+    for (int i = 0; i < views; ++i)
+        text += "[View:" + name(i) + "]\r\nRefresh=5\r\nDev0=10.0." + std::to_string(i / 250) + "." +
+                std::to_string(i % 250) + "\r\n";
+    const std::string file = Put("ZEDRAIP.INI", text);
+    const unsigned reads = IniFileReadsForTest();
+    ImportLegacyFile(file, {nullptr, "TCP/IP", 6, 14, "System Name", "Access\\IP"}, false);
+    EXPECT_EQ(IniFileReadsForTest() - reads, 1u);
+    EXPECT_EQ("10.0.9.249", Read("TCP/IP\\" + name(views - 1), "Dev0"));
+    EXPECT_EQ(5, Int(("Views\\TCP/IP\\" + name(views - 1)).c_str(), "Refresh"));
+}
+
+// A file there that cannot be read is named in a box, and nothing is asked.
+TEST_F(LegacyImportTest, AFileThatCannotBeReadIsNamed) {
+    const std::string ip = m_windows + "/ZEDRAIP.INI";
+    std::filesystem::create_directories(ip);  // a folder of that name: no file to read
+    ui.ExpectBoxText("The file " + ip + " cannot be read (not a regular file).", IDOK);
+    ImportLegacyFile(ip, {nullptr, "TCP/IP", 6, 14, "System Name", "Access\\IP"}, true);
+    ui.Verify();
 }
 
 TEST(LegacyColumns, OnlyWholeTitlesAreRenamed) {

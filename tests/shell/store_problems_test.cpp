@@ -169,4 +169,31 @@ TEST_F(StoreProblemsTest, WriteThatFailsWhileRunningIsToldOnce) {
     RegCloseStore();
 }
 
+// Another program takes the store's lock while Corvane runs: one box says the
+// changes are kept, the program reads them back at once, and its retry
+// writes them to the file soon after the lock goes.
+TEST_F(StoreProblemsTest, ChangesMadeWhileTheStoreIsHeldAreWrittenWhenItIsReleased) {
+    const std::string dir = testsupport::ScratchPath("held-while-running");
+    ::mkdir(dir.c_str(), 0700);
+    const std::string path = dir + "/registry.db";
+    SeedStoreAt(path);
+    ASSERT_TRUE(Start());
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    ui->ExpectBox(IDS_STORE_WRITES_DEFERRED, IDOK);
+    EXPECT_TRUE(WriteProfileInt("General", "Kept", 5));
+    EXPECT_TRUE(WriteProfileString("General", "Later", "typed"));  // no second box
+    ui->Verify();
+    ASSERT_EQ(1u, ui->Boxes().size());
+    EXPECT_NE(std::string::npos, ui->Boxes()[0].text.find(path)) << ui->Boxes()[0].text;
+    EXPECT_EQ(5u, GetProfileInt("General", "Kept", 0));
+    EXPECT_EQ("typed", GetProfileString("General", "Later", ""));
+    EXPECT_EQ("<none>", storefaults::FileValue(path, "Later"));
+    holder.Release();
+    EXPECT_EQ(WaitOutcome::Arrived,
+              PumpWait([&] { return storefaults::FileValue(path, "Later") != "<none>"; }, nullptr, 10000));
+    EXPECT_EQ(std::string("typed", 6), storefaults::FileValue(path, "Later"));
+    Stop();
+}
+
 }  // namespace

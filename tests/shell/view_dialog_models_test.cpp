@@ -3,6 +3,10 @@
 
 #include "shell/views/view_dialog_models.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +14,7 @@
 #include "access/env/network_info.h"
 #include "shell/views/view_manager.h"
 #include "tests/shell/views_fixture.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -164,6 +169,18 @@ TEST(SpecifyDevice, EntryForms) {
             EXPECT_EQ(row.entry, entry);
         }
     }
+    // A file entry naming a FIFO or a folder is refused with its name; a
+    // missing file may be made later.
+    const std::string fifo = testsupport::ScratchPath("entry-fifo.txt");
+    const std::string folder = testsupport::ScratchPath("entry-folder.txt");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ("The file " + fifo + " cannot be read (not a regular file).", CSpecifyDeviceModel::FileProblemText(4, fifo));
+    EXPECT_EQ("The file " + folder + " cannot be read (not a regular file).",
+              CSpecifyDeviceModel::FileProblemText(4, folder));
+    EXPECT_EQ("", CSpecifyDeviceModel::FileProblemText(4, testsupport::ScratchPath("entry-missing.txt")));
+    EXPECT_EQ("", CSpecifyDeviceModel::FileProblemText(0, folder));
     EXPECT_EQ(3757, CSpecifyDeviceModel::ChooseKind(3).label);
     EXPECT_EQ("5", CSpecifyDeviceModel::ChooseKind(3).text);
     EXPECT_TRUE(CSpecifyDeviceModel::ChooseKind(4).browse);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/registry/test_hooks.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -214,6 +215,51 @@ TEST_F(PrivateProfileTest, MissingFileReadsAsEmpty) {
     EXPECT_TRUE(WritePrivateProfileString("Access", "Key", nullptr, m_file.c_str()));
     EXPECT_TRUE(WritePrivateProfileString("Access", nullptr, nullptr, m_file.c_str()));
     EXPECT_TRUE(FilesIn(m_dir).empty());
+}
+
+// A FIFO or folder named as the file reads as an unreadable file at once
+// (nobody ever opens the FIFO to read it), and a write to it fails.
+TEST_F(PrivateProfileTest, AFifoOrFolderReadsAsUnreadableWithoutBlocking) {
+    const std::string fifo = m_dir + "/pipe.ini", folder = m_dir + "/folder.ini";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    testsupport::FifoReaderWatch watch(fifo);
+    for (const std::string& path : {fifo, folder}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ("<*>", ReadPrivateProfileString("SNMP", "k", "<*>", path.c_str()));
+        { CPrivateProfileSnapshot snapshot(path.c_str()); }
+        EXPECT_FALSE(WritePrivateProfileString("SNMP", "k", "<4>v", path.c_str()));
+    }
+    EXPECT_FALSE(watch.Stop());
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(fifo.c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A batch keeps its writes in memory, reads them back, and only Commit puts
+// the file in place, with the mode the earlier file had.
+TEST_F(PrivateProfileTest, ABatchWritesTheFileOnlyWhenCommitted) {
+    const char* f = m_file.c_str();
+    WriteBytes(m_file, "[Old]\r\nStale=1\r\n");
+    ::chmod(f, 0640);
+    {
+        CPrivateProfileBatch batch(f, true);
+        ASSERT_TRUE(WritePrivateProfileString("SNMP", "k", "<4>v", f));
+        EXPECT_EQ("<4>v", ReadPrivateProfileString("SNMP", "k", "", f));
+        EXPECT_EQ("", ReadPrivateProfileString("Old", "Stale", "", f));  // begun empty
+    }
+    EXPECT_EQ("[Old]\r\nStale=1\r\n", ReadBytes(m_file));  // never committed
+    {
+        CPrivateProfileBatch batch(f, false);
+        ASSERT_TRUE(WritePrivateProfileString("SNMP", "k", "<4>v", f));
+        EXPECT_EQ("[Old]\r\nStale=1\r\n", ReadBytes(m_file));
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ("[Old]\r\nStale=1\r\n\r\n[SNMP]\r\nk=<4>v\r\n", ReadBytes(m_file));
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(f, &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, FilesIn(m_dir));
 }
 
 TEST_F(PrivateProfileTest, WritesKeepTheRestAndEndLinesWithCrLf) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/registry/test_hooks.h"
 #include "tests/platform/registry/registry_fixture.h"
 #include "tests/platform/registry/store_faults.h"
 #include "tests/support/scratch.h"
@@ -231,6 +232,7 @@ TEST_F(RegistryTest, TwoProcessesWritingTheSameKeysLoseNothing) {
                     ERROR_SUCCESS ||
                 RegSetDword(result, me.c_str(), static_cast<DWORD>(created)) != ERROR_SUCCESS)
                 ++failures;
+            RegEndPendingWrites(5000);  // as the program's end does
             ::_exit(failures ? 1 : 0);
         }
         children[child] = pid;
@@ -390,4 +392,132 @@ TEST_F(RegistryTest, WriteThatFailsLaterIsReportedOnce) {
     EXPECT_EQ(path, reports[0].path);
     EXPECT_FALSE(reports[0].detail.empty());
     EXPECT_EQ(path, RegGetStorePath()) << "the store stays on its file";
+}
+
+namespace {
+
+using storefaults::FileValue;
+
+std::string Dword(DWORD n) { return std::string(reinterpret_cast<const char*>(&n), sizeof n); }
+
+}  // namespace
+
+// Another program takes the store's lock after it was opened (a child holding
+// a write transaction): writes neither wait for it nor get lost. The values
+// are kept and read back, the user is told once, and they reach the file in
+// order when the lock goes; a change of keys is refused and told each time.
+TEST_F(RegistryTest, WritesWhileAnotherProgramHoldsTheLockAreKeptUntilItLetsGo) {
+    const std::string path = testsupport::ScratchPath("held/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\Held"));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetDword(key, "Old", 1));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetString(key, "Gone", "x"));
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "A", 7));
+    EXPECT_EQ(ERROR_SUCCESS, RegSetString(key, "B", "kept"));
+    EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "A", 8));  // the later one counts
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteValue(key, "Gone"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValue(key, "Never"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValue(key, "Gone"));
+    {
+        ScopedKey again(Create("Software\\Held"));  // there already: no lock needed
+        EXPECT_NE(nullptr, static_cast<HKEY>(again));
+        ScopedKey fresh;
+        EXPECT_EQ(ERROR_BUSY, RegCreateKey(HKEY_CURRENT_USER, "Software\\Held\\New", fresh.Out()));
+        EXPECT_EQ(ERROR_BUSY, RegDeleteTree(HKEY_CURRENT_USER, "Software\\Held"));
+    }
+    // Not every call waits out the lock: seven such waits take over half a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
+    DWORD a = 0;
+    std::string b;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryDword(key, "A", &a));
+    EXPECT_EQ(8u, a);
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryString(key, "B", &b));
+    EXPECT_EQ("kept", b);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryString(key, "Gone", &b));
+    EXPECT_FALSE(RegRetryPendingWrites());
+    EXPECT_EQ("<none>", FileValue(path, "A"));
+
+    ASSERT_EQ(3u, reports.size());
+    EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
+    EXPECT_EQ(path, reports[0].path);
+    EXPECT_EQ("database is locked", reports[0].detail);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(RegStoreProblem::WriteFailed, reports[i].problem);
+        EXPECT_EQ(path, reports[i].path);
+    }
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Held\\New", reports[1].changes);
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Held", reports[2].changes);
+
+    holder.Release();
+    EXPECT_TRUE(RegRetryPendingWrites());
+    EXPECT_EQ(Dword(8), FileValue(path, "A"));
+    EXPECT_EQ(std::string("kept", 5), FileValue(path, "B"));
+    EXPECT_EQ("<none>", FileValue(path, "Gone"));
+    EXPECT_EQ(Dword(1), FileValue(path, "Old"));
+    ScopedKey made(Create("Software\\Held\\New"));
+    EXPECT_NE(nullptr, static_cast<HKEY>(made));
+    RegSetReportHook(old);
+    EXPECT_EQ(3u, reports.size()) << "nothing more to tell";
+}
+
+// What is still kept when the session ends under the lock is named, not lost
+// without a word.
+TEST_F(RegistryTest, WritesStillKeptAtTheEndAreNamed) {
+    const std::string path = testsupport::ScratchPath("held-to-the-end/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\Late"));
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "First", 1));
+    EXPECT_EQ(ERROR_SUCCESS, RegSetString(key, "Second", "2"));
+    RegEndPendingWrites(100);
+    RegSetReportHook(old);
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
+    EXPECT_EQ(RegStoreProblem::WritesLost, reports[1].problem);
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Late\\First\nHKEY_CURRENT_USER\\Software\\Late\\Second\n",
+              reports[1].changes);
+    EXPECT_TRUE(RegRetryPendingWrites()) << "given up";
+    holder.Release();
+    RegCloseStore();
+    EXPECT_EQ("<none>", FileValue(path, "First"));
+}
+
+// A batch's writes reach the file once, when it ends; inside it each call
+// stays all or nothing.
+TEST_F(RegistryTest, ABatchWritesTheFileAtItsEndAndEachCallStaysWhole) {
+    const std::string path = testsupport::ScratchPath("batch/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\Batch"));
+    {
+        CRegWriteBatch batch;
+        CRegWriteBatch inner;  // joins
+        ASSERT_EQ(ERROR_SUCCESS, RegSetDword(key, "A", 1));
+        DWORD a = 0;
+        EXPECT_EQ(ERROR_SUCCESS, RegQueryDword(key, "A", &a));
+        EXPECT_EQ(1u, a);
+        ScopedKey made(Create("Software\\Batch\\Made"));
+        EXPECT_NE(nullptr, static_cast<HKEY>(made));
+        RegFailTreeAfterStepsForTest(1);
+        EXPECT_NE(ERROR_SUCCESS, RegCopyTree(HKEY_CURRENT_USER, "Software\\Batch", HKEY_CURRENT_USER, "Software\\Copy"));
+        ScopedKey copy;
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKey(HKEY_CURRENT_USER, "Software\\Copy", copy.Out()));
+        EXPECT_EQ("<none>", FileValue(path, "A")) << "written before the batch ended";
+    }
+    EXPECT_EQ(Dword(1), FileValue(path, "A"));
+    RegCloseStore();
+    ScopedKey made, copy;
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKey(HKEY_CURRENT_USER, "Software\\Batch\\Made", made.Out()));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKey(HKEY_CURRENT_USER, "Software\\Copy", copy.Out()));
 }

@@ -120,4 +120,23 @@ private:
     bool m_held = false;
 };
 
+// A value as another program reads it from the file (the first of that name
+// in any key): its data, or "<none>".
+inline std::string FileValue(const std::string& path, const char* name) {
+    sqlite3* db = nullptr;
+    std::string value = "<none>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT data FROM reg_value WHERE name=?1", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                value.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                             static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 }  // namespace storefaults

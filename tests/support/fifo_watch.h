@@ -1,0 +1,49 @@
+#pragma once
+// Watches a FIFO for anyone opening it to read: a writer opened without
+// blocking only succeeds while a reader is there, and closing it at once gives
+// a reader blocked in open() or read() its end of file, so a fault shows as a
+// failed check instead of a test that hangs. Bounded to a minute.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+class FifoReaderWatch {
+public:
+    explicit FifoReaderWatch(std::string path) : m_path(std::move(path)) {
+        m_thread = std::thread([this] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!m_done && std::chrono::steady_clock::now() < end) {
+                const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    m_readerSeen = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~FifoReaderWatch() { Stop(); }
+    FifoReaderWatch(const FifoReaderWatch&) = delete;
+    FifoReaderWatch& operator=(const FifoReaderWatch&) = delete;
+
+    // Ends the watch; whether anyone opened the FIFO to read meanwhile.
+    bool Stop() {
+        m_done = true;
+        if (m_thread.joinable()) m_thread.join();
+        return m_readerSeen;
+    }
+
+private:
+    std::string m_path;
+    std::atomic<bool> m_done{false}, m_readerSeen{false};
+    std::thread m_thread;
+};
+
+}  // namespace testsupport

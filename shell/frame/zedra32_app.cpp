@@ -322,8 +322,9 @@ BOOL CZedra32App::OnCommand(UINT id) {
             return TRUE;
         }
         case ID_HELP_REGISTRATION:
-            if (!ShellOpen(ShellText(IDS_REGISTRATION_URL)))
-                AfxMessageBox(IDS_CANNOT_LAUNCH_BROWSER, MB_OK);
+            ShellOpen(ShellText(IDS_REGISTRATION_URL), [](bool ok) {
+                if (!ok) AfxMessageBox(IDS_CANNOT_LAUNCH_BROWSER, MB_OK);
+            });
             return TRUE;
         case ID_HELP_CONTENTS:
             WinHelp(0, HELP_CONTENTS);

@@ -162,17 +162,37 @@ bool CScriptedUiHooks::Launched(Launch::Kind kind, std::vector<std::string> args
     return m_launchResult;
 }
 
-bool CScriptedUiHooks::OpenUrl(const std::string& url) {
-    return Launched(Launch::Url, {url});
+void CScriptedUiHooks::OpenUrl(const std::string& url, LaunchResult done) {
+    const bool ok = Launched(Launch::Url, {url});
+    if (Passing())
+        DefaultLaunchHook().OpenUrl(url, std::move(done));
+    else if (done)
+        done(ok);
 }
-bool CScriptedUiHooks::OpenDocument(const std::string& path) {
-    return Launched(Launch::Document, {path});
+void CScriptedUiHooks::OpenDocument(const std::string& path, LaunchResult done) {
+    const bool ok = Launched(Launch::Document, {path});
+    if (Passing())
+        DefaultLaunchHook().OpenDocument(path, std::move(done));
+    else if (done)
+        done(ok);
 }
 bool CScriptedUiHooks::LaunchProgram(const std::vector<std::string>& argv) {
-    return Launched(Launch::Program, argv);
+    const bool ok = Launched(Launch::Program, argv);
+    return Passing() ? DefaultLaunchHook().LaunchProgram(argv) : ok;
 }
 bool CScriptedUiHooks::LaunchSelf(const std::vector<std::string>& args) {
-    return Launched(Launch::Self, args);
+    const bool ok = Launched(Launch::Self, args);
+    return Passing() ? DefaultLaunchHook().LaunchSelf(args) : ok;
+}
+
+void CScriptedUiHooks::PassLaunch(bool on) {
+    std::lock_guard lock(m_mu);
+    m_passLaunch = on;
+}
+
+bool CScriptedUiHooks::Passing() const {
+    std::lock_guard lock(m_mu);
+    return m_passLaunch;
 }
 
 bool CScriptedUiHooks::RaiseWindow(const std::string& title, const std::string& windowClass) {

@@ -36,6 +36,7 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
 #include "platform/ui/testing/user_input.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/command_ids.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
@@ -48,6 +49,8 @@
 #include "sim/mib/device_unit.h"
 #include "tests/shell/app_fixture.h"
 #include "tests/shell/multi_config_golden.h"
+#include "tests/support/scratch.h"
+#include "tests/support/stand_in_opener.h"
 
 namespace {
 
@@ -749,6 +752,66 @@ TEST_F(DeviceKeysTest, ClickedRowThenAltLetterMenuAndSheetAccelerators) {
         ui->Verify();
     }
     EXPECT_TRUE(ListHasFocus());
+}
+
+// The desktop's handler may take seconds to say that it could not open a
+// page (xdg-open asks the desktop first). Each entry point returns at once,
+// shows the wait cursor meanwhile and tells the user when the answer comes;
+// F1's answer comes after 4 s.
+TEST_F(DeviceKeysTest, EveryLaunchTellsAFailureWhenItComes) {
+    StartUnits({{"Net", {}}});
+    StartActive();
+    Focus("Net");
+    std::filesystem::create_directories(std::filesystem::path(app->GetHelpFilePath()).parent_path());
+    testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
+    testsupport::CLateOpener opener(0.3);
+    ui->PassLaunch(true);
+    ui->PassHelp(true);
+    const std::string noHelp = "Help could not be opened. Open its page by hand:\n\n" + app->GetHelpFilePath();
+    const std::string noMail =
+        "Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature requests to\n" +
+        CDeviceCommands::SupportAddress() + " with the subject \"Corvane Feedback\"";
+    struct Row {
+        const char* name;
+        double delay;
+        std::function<void()> run;
+        std::function<void()> expect;
+    } rows[] = {
+        {"F1 in the main window", 4, [] { Press(Qt::Key_F1); }, [&] { ui->ExpectBoxText(noHelp, IDOK); }},
+        {"F1 in About",
+         0.3,
+         [&] {
+             ui->ExpectDialog(IDD_ABOUT, [](CDialog& d) {
+                 ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+                 Press(Qt::Key_F1);
+                 d.EndDialog(IDOK);
+             });
+             app->OnCommand(ID_APP_ABOUT);
+         },
+         [&] { ui->ExpectBoxText(noHelp, IDOK); }},
+        {"HTTP Session", 0.3, [&] { app->OnCommand(ID_TOOLS_HTTP); }, [&] { ui->ExpectBox(5031, IDOK); }},
+        {"E-Mail Support", 0.3, [&] { app->OnCommand(ID_TOOLS_EMAIL_SUPPORT); },
+         [&] { ui->ExpectBoxText(noMail, IDOK); }},
+        {"Online Product Registration", 0.3, [&] { app->OnCommand(ID_HELP_REGISTRATION); },
+         [&] { ui->ExpectBox(5031, IDOK); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        opener.SetDelay(row.delay);
+        const int starts = opener.Starts();
+        const size_t boxes = ui->Boxes().size();
+        row.run();
+        ui->Verify();  // no box yet: the window went on
+        EXPECT_EQ(ui->Boxes().size(), boxes);
+        EXPECT_TRUE(CWaitCursor::IsShown());
+        row.expect();
+        WaitUntil([&] { return ui->Boxes().size() > boxes; }, 10000);
+        ui->Verify();
+        EXPECT_EQ(opener.Starts(), starts + 1);
+        EXPECT_FALSE(CWaitCursor::IsShown());
+    }
+    ui->PassLaunch(false);
+    ui->PassHelp(false);
 }
 
 TEST_F(DeviceKeysTest, MultiSelectMenuOpenedTwiceKeepsItsCommands) {

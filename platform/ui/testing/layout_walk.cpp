@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QDialog>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTreeView>
 #include <QWindow>
 #include <QStyle>
@@ -26,6 +27,7 @@
 #include <map>
 
 #include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/multi_row_tab_bar.h"
 #include "platform/ui/windows/property_sheet.h"
 
 namespace layoutwalk {
@@ -36,6 +38,7 @@ using Names = std::map<const QWidget*, int>;
 // Plain holders (a page, the sheet's page area) are walked through; every
 // other widget is a control, and only a group frame holds controls itself.
 bool IsHolder(const QWidget* w) {
+    if (dynamic_cast<const CMultiRowTabBar*>(w)) return false;
     return w->metaObject() == &QWidget::staticMetaObject || qobject_cast<const QStackedWidget*>(w);
 }
 
@@ -205,6 +208,31 @@ std::string NarrowColumn(const QWidget* w) {
     return "has a column of " + std::to_string(column) + " px for texts of " + std::to_string(widest) + " px";
 }
 
+// Tabs a user cannot see whole: a tab outside the strip or too narrow for
+// its caption, or tabs hidden behind the strip's scroll arrows.
+std::vector<std::string> CutTabs(const QWidget* w) {
+    std::vector<std::string> problems;
+    const auto* bar = qobject_cast<const QTabBar*>(w);
+    const auto* rows = dynamic_cast<const CMultiRowTabBar*>(w);
+    if (!bar && !rows) return problems;
+    const int count = bar ? bar->count() : rows->count();
+    for (int i = 0; i < count; ++i) {
+        const QRect r = bar ? bar->tabRect(i) : rows->tabRect(i);
+        const QString text = bar ? bar->tabText(i) : rows->tabText(i);
+        const int need = w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) +
+                         w->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, w) / 2;
+        if (!w->rect().contains(r) || r.width() < need)
+            problems.push_back("cuts its tab \"" + Plain(text) + "\" " + Rect(r) + " (needs " +
+                               std::to_string(need) + " px)");
+    }
+    for (const QToolButton* arrow : w->findChildren<QToolButton*>())
+        if (arrow->isVisible()) {
+            problems.push_back("hides tabs behind scroll arrows");
+            break;
+        }
+    return problems;
+}
+
 // The window's size and place: on a 1024x768 screen, inside the screen's
 // available area, centred on the window it belongs to (kept inside the area).
 std::vector<std::string> Placement(QWidget* window, bool opening = true) {
@@ -305,6 +333,7 @@ std::vector<std::string> Find(QWidget* window, const Names& names) {
         }
         const std::string narrow = NarrowColumn(w);
         if (!narrow.empty()) problems.push_back(what + " " + Rect(r) + " " + narrow);
+        for (const std::string& tab : CutTabs(w)) problems.push_back(what + " " + Rect(r) + " " + tab);
         const std::string narrowList = NarrowList(w);
         if (!narrowList.empty()) problems.push_back(what + " " + Rect(r) + " " + narrowList);
     }

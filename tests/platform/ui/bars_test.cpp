@@ -405,8 +405,15 @@ TEST_F(BarsTest, ALongPaneTextEndsInAnEllipsisAndNeverWidensTheBar) {
     QWidget* w = bar.Create(m_frame.GetWidget());
     const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_COUNT, ID_INDICATOR_PROTOCOL};
     ASSERT_TRUE(bar.SetIndicators(indicators, 3));
+    // A short text is whole, whatever its letters' widths round to.
+    for (const char* text : {"View: Lab", "View: LAB", "View: L", "View: Office", "View: WWW", "View: Remote Sites",
+                             "Protocol: TCP/IP", "Protocol: NetWare", "View: All Print Servers", "View: iiiiiii"}) {
+        SCOPED_TRACE(text);
+        bar.SetPaneText(2, text);
+        EXPECT_EQ(bar.GetShownText(2), text);
+        EXPECT_TRUE(bar.GetPaneWidget(2)->toolTip().isEmpty());
+    }
     bar.SetPaneText(2, "View: Lab");
-    EXPECT_EQ(bar.GetShownText(2), "View: Lab");  // a short text is whole
     const int shortWidth = w->minimumSizeHint().width();
     const std::string name = "View: " + std::string(303, 'x');
     bar.SetPaneText(2, name);

@@ -35,6 +35,7 @@
 #include "platform/registry/private_profile.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/user_input.h"
 #include "platform/ui/windows/wait_cursor.h"
 #include "res/command_ids.h"
@@ -752,6 +753,23 @@ TEST_F(DeviceKeysTest, ClickedRowThenAltLetterMenuAndSheetAccelerators) {
         ui->Verify();
     }
     EXPECT_TRUE(ListHasFocus());
+}
+
+// The program as it opens, at its default size, once the first search has
+// filled the list: every cell, pane and bar control shows whole, also a
+// short view name in the status bar and the search animation at the end of
+// the menu row.
+TEST_F(DeviceCommandsE2eTest, TheMainWindowShowsItsTextsWholeAfterTheFirstSearch) {
+    StartUnits({{"Net", {}}, {"A much longer system name", {}}});
+    IpView("LAB", {LoopbackPrefix() + "*"}, "System Name,IP Address,H/W Address");
+    WriteProfileString("General", "CurrentView", "LAB");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    Pump(100);
+    ASSERT_EQ(List().GetItemCount(), 2);
+    QWidget* window = Frame().GetWindow();
+    EXPECT_EQ(window->width(), 620);
+    for (const std::string& p : layoutwalk::FindCutTexts(window)) ADD_FAILURE() << p;
 }
 
 // The desktop's handler may take seconds to say that it could not open a

@@ -24,8 +24,10 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <map>
 
+#include "platform/ui/controls/list_item_delegate.h"
 #include "platform/ui/windows/dialog.h"
 #include "platform/ui/windows/multi_row_tab_bar.h"
 #include "platform/ui/windows/property_sheet.h"
@@ -393,6 +395,52 @@ void Check(CDialog& dlg, CDialog* page, const std::string& name) {
 std::vector<std::string> FindLayoutProblems(QWidget* window) {
     std::vector<std::string> problems = Placement(window);
     for (std::string& p : Find(window, {})) problems.push_back(std::move(p));
+    return problems;
+}
+
+std::vector<std::string> FindCutTexts(QWidget* window) {
+    std::vector<std::string> problems;
+    const Names none;
+    for (QTreeView* view : window->findChildren<QTreeView*>()) {
+        auto* delegate = dynamic_cast<CListItemDelegate*>(view->itemDelegate());
+        if (!view->isVisible() || !view->model() || !delegate) continue;
+        const QAbstractItemModel* m = view->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (view->isColumnHidden(c) || view->columnWidth(c) <= 0) continue;
+            for (int r = 0; r < std::min(m->rowCount(), 500); ++r) {
+                const QModelIndex index = m->index(r, c);
+                QStyleOptionViewItem opt;
+                opt.initFrom(view);
+                opt.font = view->font();
+                opt.rect = view->visualRect(index);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                const QString shown = delegate->ShownText(opt, index);
+                if (!text.isEmpty() && shown != text) {
+                    problems.push_back(Describe(view, none) + " cuts the cell \"" + text.toStdString() + "\" to \"" +
+                                       shown.toStdString() + "\" in a column of " +
+                                       std::to_string(view->columnWidth(c)) + " px");
+                    break;  // one row of a column says it
+                }
+            }
+        }
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->toolTip().isEmpty() || label->text() == label->toolTip()) continue;
+        const int need = static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->toolTip())));
+        if (need <= label->contentsRect().width())
+            problems.push_back(Describe(label, none) + " " + Rect(InWindow(label, window)) +
+                               " elides \"" + label->toolTip().toStdString() + "\" though it has room for it");
+    }
+    // A layout places its widgets inside their holder unless the holder was
+    // squeezed below what they need: then the end of one is cut off.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QWidget* holder = w->parentWidget();
+        if (!w->isVisible() || w->isWindow() || !holder || !holder->layout() || holder->layout()->indexOf(w) < 0)
+            continue;
+        if (!holder->rect().contains(w->geometry()))
+            problems.push_back(Describe(w, none) + " " + Rect(InWindow(w, window)) + " is cut by the end of " +
+                               Describe(holder, none) + " " + Rect(InWindow(holder, window)));
+    }
     return problems;
 }
 

@@ -759,12 +759,29 @@ TEST_F(DeviceKeysTest, ClickedRowThenAltLetterMenuAndSheetAccelerators) {
 // filled the list: every cell, pane and bar control shows whole, also a
 // short view name in the status bar and the search animation at the end of
 // the menu row.
-TEST_F(DeviceCommandsE2eTest, TheMainWindowShowsItsTextsWholeAfterTheFirstSearch) {
+TEST_F(DeviceCommandsE2eTest, TheMainWindowShowsItsTextsWholeAsTheFirstSearchFillsIt) {
     StartUnits({{"Net", {}}, {"A much longer system name", {}}});
     IpView("LAB", {LoopbackPrefix() + "*"}, "System Name,IP Address,H/W Address");
     WriteProfileString("General", "CurrentView", "LAB");
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(WaitSearchDone());
+    // Each row as it arrives fits its columns, not only once the search ends.
+    bool started = false;
+    int seen = 0;
+    std::vector<std::string> whileSearching;
+    ASSERT_EQ(PumpWait(
+                  [&] {
+                      started = started || Frame().IsSearching();
+                      if (Frame().IsSearching() && List().GetItemCount() != seen) {
+                          seen = List().GetItemCount();
+                          for (std::string& p : layoutwalk::FindCutTexts(Frame().GetWindow()))
+                              whileSearching.push_back(std::to_string(seen) + " rows: " + p);
+                      }
+                      return started && !Frame().IsSearching();
+                  },
+                  nullptr, 30000),
+              WaitOutcome::Arrived);
+    EXPECT_GT(seen, 0) << "rows arrived while searching";
+    for (const std::string& p : whileSearching) ADD_FAILURE() << p;
     Pump(100);
     ASSERT_EQ(List().GetItemCount(), 2);
     QWidget* window = Frame().GetWindow();

@@ -244,11 +244,12 @@ std::vector<std::string> Placement(QWidget* window, bool opening = true) {
         problems.push_back("the window " + Rect(frame) + " is larger than " + std::to_string(kMaxWidth) + "x" +
                            std::to_string(kMaxHeight));
     // A title bar shows the title in a bold face beside its icon and three
-    // buttons.
+    // buttons, with the window manager's padding around each (openbox's
+    // default theme cuts a title with less than 140 pixels beside it).
     QFont bold = window->font();
     bold.setBold(true);
     const int title = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
-    if (title > 0 && title + 100 > frame.width())
+    if (title > 0 && title + 140 > frame.width())
         problems.push_back("the window " + Rect(frame) + " cuts its title \"" + window->windowTitle().toStdString() +
                            "\" (" + std::to_string(title) + " px)");
     QScreen* screen = window->screen();

@@ -162,19 +162,21 @@ bool CScriptedUiHooks::Launched(Launch::Kind kind, std::vector<std::string> args
     return m_launchResult;
 }
 
+void CScriptedUiHooks::Opened(Launch::Kind kind, const std::string& target, LaunchResult done) {
+    const bool ok = Launched(kind, {target});
+    if (!Passing()) {
+        if (done) done(ok);
+    } else if (kind == Launch::Url) {
+        DefaultLaunchHook().OpenUrl(target, std::move(done));
+    } else {
+        DefaultLaunchHook().OpenDocument(target, std::move(done));
+    }
+}
 void CScriptedUiHooks::OpenUrl(const std::string& url, LaunchResult done) {
-    const bool ok = Launched(Launch::Url, {url});
-    if (Passing())
-        DefaultLaunchHook().OpenUrl(url, std::move(done));
-    else if (done)
-        done(ok);
+    Opened(Launch::Url, url, std::move(done));
 }
 void CScriptedUiHooks::OpenDocument(const std::string& path, LaunchResult done) {
-    const bool ok = Launched(Launch::Document, {path});
-    if (Passing())
-        DefaultLaunchHook().OpenDocument(path, std::move(done));
-    else if (done)
-        done(ok);
+    Opened(Launch::Document, path, std::move(done));
 }
 bool CScriptedUiHooks::LaunchProgram(const std::vector<std::string>& argv) {
     const bool ok = Launched(Launch::Program, argv);

@@ -109,6 +109,7 @@ private:
     static std::string Describe(const Expectation& e);
     bool Launched(Launch::Kind kind, std::vector<std::string> args);
     bool Passing() const;
+    void Opened(Launch::Kind kind, const std::string& target, LaunchResult done);
 
     mutable std::mutex m_mu;
     std::vector<Expectation> m_queue;

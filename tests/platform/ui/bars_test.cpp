@@ -456,7 +456,10 @@ TEST_F(BarsTest, RebarBandsInRowsByStyleAndOrder) {
     ReBarBandInfo info[4];
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(rebar.GetBandInfo(i, info[i]));
     EXPECT_EQ(info[0].pChild, &menu);
-    EXPECT_EQ(info[1].cx, 53);  // fixed size
+    // Fixed size: the child whole beside the band's gripper.
+    EXPECT_EQ(info[1].cx, 53 + rebar.GetGripper(1)->width() + 2);
+    EXPECT_EQ(anim.GetWidget()->width(), 53);
+    EXPECT_TRUE(anim.GetWidget()->parentWidget()->rect().contains(anim.GetWidget()->geometry()));
     EXPECT_EQ(info[2].fStyle, RBBS_FIXEDBMP | RBBS_BREAK);
     auto top = [&](CWnd* bar) {
         return bar->GetWidget()->mapTo(rebar.GetWidget(), QPoint(0, 0)).y();

@@ -133,6 +133,12 @@ void CMultiRowTabBar::SetRowWidth(int width) {
     updateGeometry();
 }
 
+int CMultiRowTabBar::OneRowWidth() const {
+    int sum = 0;
+    for (int i = 0; i < count(); ++i) sum += TabSize(i).width();
+    return sum;
+}
+
 QSize CMultiRowTabBar::sizeHint() const {
     return minimumSizeHint();
 }
@@ -143,7 +149,7 @@ QSize CMultiRowTabBar::minimumSizeHint() const {
     int widest = 0;
     for (int i = 0; i < count(); ++i) widest = std::max(widest, TabSize(i).width());
     const int planned = std::max(widest, m_arrangedWidth > 0 && testAttribute(Qt::WA_Resized) ? width() : m_rowWidth);
-    return QSize(widest, std::max(1, Arrange(planned).rows) * RowHeight());
+    return QSize(std::max(widest, m_rowWidth), std::max(1, Arrange(planned).rows) * RowHeight());
 }
 
 void CMultiRowTabBar::resizeEvent(QResizeEvent* e) {

@@ -27,9 +27,12 @@ public:
     int tabAt(const QPoint& pos) const;
     int rowCount() const;
 
-    // The width the rows are planned for until the bar has its own: that of
-    // the sheet's page area. Its height is then as many rows as that needs.
+    // The width the rows are planned for until the bar has its own, and the
+    // least the bar asks for: that of the sheet's page area. Its height is
+    // then as many rows as that needs.
     void SetRowWidth(int width);
+    // All tabs side by side.
+    int OneRowWidth() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

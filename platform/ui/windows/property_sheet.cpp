@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSize>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -337,6 +338,11 @@ BOOL CPropertySheet::OnInitDialog() {
         if (m_pButtonRow) column = std::max(column, m_pButtonRow->minimumSize().width());
         if (m_pHeaderArea && !m_pHeaderArea->isHidden())
             column = std::max(column, m_pHeaderArea->minimumSizeHint().width());
+        // Tabs that fit one row of a sheet of a sensible width widen it to
+        // that row; more of them take rows at the pages' width.
+        QScreen* screen = GetWidget()->screen();
+        const int sensible = screen ? screen->availableGeometry().width() * 2 / 3 : 680;
+        if (m_pTabs->OneRowWidth() <= sensible) column = std::max(column, m_pTabs->OneRowWidth());
         m_pTabs->SetRowWidth(column);
     }
     if (!m_pages.empty()) {

@@ -125,5 +125,7 @@ void CMultiConfigLog::OfferToView(int resetting) {
     if (resetting != 0) question = Fill(Text(6139), "%i", std::to_string(resetting));
     question.append(Text(6123));
     if (AfxMessageBoxText(6123, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    if (!LaunchHook().OpenDocument(m_strPath)) AfxMessageBox(5024u, MB_OK | MB_ICONEXCLAMATION);
+    LaunchHook().OpenDocument(m_strPath, [](bool ok) {
+        if (!ok) AfxMessageBox(5024u, MB_OK | MB_ICONEXCLAMATION);
+    });
 }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -37,11 +36,8 @@ bool HasScheme(const std::string& url, const char* scheme) {
 
 namespace {
 
-// Starts argv; with checkMs > 0 waits that long for it to end, and an exit
-// with a failure status is a failure (the desktop opener reports a page or
-// file it cannot open that way). A program still running then counts as
-// started. Reaped in the background either way.
-bool Spawn(const std::vector<std::string>& argv, std::string* error, int checkMs) {
+// Starts argv in a session of its own (closing our terminal does not end it).
+bool Spawn(const std::vector<std::string>& argv, pid_t* started, std::string* error) {
     if (argv.empty() || argv[0].empty()) {
         SetError(error, "no program given");
         return false;
@@ -54,7 +50,6 @@ bool Spawn(const std::vector<std::string>& argv, std::string* error, int checkMs
     pid_t pid = 0;
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    // Its own session: closing our terminal does not end it.
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
     int rc = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
     posix_spawnattr_destroy(&attr);
@@ -62,28 +57,25 @@ bool Spawn(const std::vector<std::string>& argv, std::string* error, int checkMs
         SetError(error, argv[0] + ": " + std::strerror(rc));
         return false;
     }
-    for (int waited = 0; waited < checkMs; waited += 20) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-            SetError(error, argv[0] + ": failed (status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
-            return false;
-        }
-        if (done < 0 && errno != EINTR) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    // Reap it whenever it ends so no zombie stays behind.
+    *started = pid;
+    return true;
+}
+
+void ReapInBackground(pid_t pid) {
     std::thread([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
-    return true;
 }
 
-// How long an opener may take to say it failed.
-constexpr int kOpenerCheckMs = 3000;
+bool StartOpener(const std::string& target, OpenerProcess* opener, std::string* error) {
+    OpenerProcess started;
+    started.program = Opener();
+    if (!Spawn({started.program, target}, &started.pid, error)) return false;
+    *opener = started;
+    return true;
+}
 
 }  // namespace
 
@@ -108,18 +100,21 @@ std::string FindProgramOnPath(const std::string& name) {
 }
 
 bool LaunchProgram(const std::vector<std::string>& argv, std::string* error) {
-    return Spawn(argv, error, 0);
+    pid_t pid = -1;
+    if (!Spawn(argv, &pid, error)) return false;
+    ReapInBackground(pid);
+    return true;
 }
 
-bool OpenUrl(const std::string& url, std::string* error) {
+bool StartOpenUrl(const std::string& url, OpenerProcess* opener, std::string* error) {
     if (!HasScheme(url, "http://") && !HasScheme(url, "https://") && !HasScheme(url, "mailto:")) {
         SetError(error, "not an http, https or mailto address: " + url);
         return false;
     }
-    return Spawn({Opener(), url}, error, kOpenerCheckMs);
+    return StartOpener(url, opener, error);
 }
 
-bool OpenDocument(const std::string& path, std::string* error) {
+bool StartOpenDocument(const std::string& path, OpenerProcess* opener, std::string* error) {
     std::error_code ec;
     auto full = std::filesystem::canonical(path, ec);
     if (ec || !std::filesystem::is_regular_file(full, ec)) {
@@ -127,7 +122,30 @@ bool OpenDocument(const std::string& path, std::string* error) {
         return false;
     }
     // An absolute path: never mistaken for an option of the opener.
-    return Spawn({Opener(), full.string()}, error, kOpenerCheckMs);
+    return StartOpener(full.string(), opener, error);
+}
+
+bool OpenerEnded(const OpenerProcess& opener, bool* ok, std::string* error) {
+    int status = 0;
+    pid_t done = -1;
+    do {
+        done = waitpid(opener.pid, &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done == 0) return false;
+    if (done < 0) {
+        // Reaped elsewhere (a SIGCHLD handler of a library): no answer to be had.
+        *ok = true;
+        return true;
+    }
+    *ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!*ok)
+        SetError(error, opener.program + ": failed (status " +
+                            std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
+    return true;
+}
+
+void ReapWhenEnded(const OpenerProcess& opener) {
+    if (opener.pid > 0) ReapInBackground(opener.pid);
 }
 
 std::string OwnExecutablePath() {

@@ -2,6 +2,8 @@
 // Starting other programs. Always by argument vector, never through a shell,
 // so no text from a device or a setting can turn into a command.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -12,12 +14,26 @@ bool LaunchProgram(const std::vector<std::string>& argv, std::string* error = nu
 // The full path of a program found on PATH, or "" when there is none.
 std::string FindProgramOnPath(const std::string& name);
 
-// Opens an http, https or mailto address with the desktop's handler (xdg-open,
-// or the program named by CORVANE_URL_OPENER). Other schemes are refused.
-bool OpenUrl(const std::string& url, std::string* error = nullptr);
+// The desktop's handler (xdg-open, or the program named by CORVANE_URL_OPENER)
+// started on a page or file. Its exit status is the answer, and it may take
+// many seconds to give it (xdg-open asks the desktop first), so the caller
+// watches it with OpenerEnded instead of waiting.
+struct OpenerProcess {
+    pid_t pid = -1;
+    std::string program;
+};
 
-// Opens an existing file with the desktop's handler.
-bool OpenDocument(const std::string& path, std::string* error = nullptr);
+// Starts the handler on an http, https or mailto address (other schemes are
+// refused) or on an existing file. FALSE, with *error, when it did not start.
+bool StartOpenUrl(const std::string& url, OpenerProcess* opener, std::string* error = nullptr);
+bool StartOpenDocument(const std::string& path, OpenerProcess* opener, std::string* error = nullptr);
+
+// Never blocks: FALSE while the handler runs; once it has ended (and is
+// reaped) TRUE, with *ok telling whether it opened what it was given.
+bool OpenerEnded(const OpenerProcess& opener, bool* ok, std::string* error = nullptr);
+
+// No one waits for it any longer: it is reaped whenever it ends.
+void ReapWhenEnded(const OpenerProcess& opener);
 
 // The absolute path of this program's own file, or "" when it cannot be read.
 std::string OwnExecutablePath();

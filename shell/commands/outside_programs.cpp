@@ -90,18 +90,22 @@ void CDeviceCommands::OnHttp() {
     if (address.empty()) return;
     std::string url = "http://";
     url.append(address);
-    if (!ShellOpen(url)) AfxMessageBox(IDS_CANNOT_LAUNCH_BROWSER, MB_OK);
+    ShellOpen(url, [](bool ok) {
+        if (!ok) AfxMessageBox(IDS_CANNOT_LAUNCH_BROWSER, MB_OK);
+    });
 }
 
 void CDeviceCommands::OnEmailSupport() {
     CWaitCursor cursor;
     std::string link = "mailto:";
     link.append(SupportAddress()).append("?subject=Corvane%20Support&body=%0D%0A");
-    if (ShellOpen(link)) return;
-    std::string text =
-        "Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature requests to\n";
-    text.append(SupportAddress()).append(" with the subject \"Corvane Feedback\"");
-    AfxMessageBox(text, MB_OK);
+    ShellOpen(link, [](bool ok) {
+        if (ok) return;
+        std::string text =
+            "Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature requests to\n";
+        text.append(SupportAddress()).append(" with the subject \"Corvane Feedback\"");
+        AfxMessageBox(text, MB_OK);
+    });
 }
 
 BOOL CDeviceCommands::StartAlertUtility(const std::string& path) {

@@ -113,6 +113,23 @@ QRect ReadStoredFrameRect() {
     return QRect(QPoint(left, top), QSize(right - left, bottom - top));
 }
 
+void WriteStoredFrameRect(const QRect& rect) {
+    CAppProfile& p = AfxGetAppProfile();
+    p.WriteProfileInt(kSectionGeneral, "Left", rect.left());
+    p.WriteProfileInt(kSectionGeneral, "Top", rect.top());
+    p.WriteProfileInt(kSectionGeneral, "Right", rect.left() + rect.width());
+    p.WriteProfileInt(kSectionGeneral, "Bottom", rect.top() + rect.height());
+}
+
+QRect CascadeFrameRect(const QRect& from, const QRect& area, int step) {
+    QRect placed = from.translated(step, step);
+    if (!area.isValid()) return placed;
+    // The rectangle is the client area's: its title bar sits above it.
+    if (placed.right() > area.right() || placed.bottom() > area.bottom())
+        placed.moveTopLeft(area.topLeft() + QPoint(0, step));
+    return placed;
+}
+
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
@@ -638,6 +655,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void CMainFrame::SaveFrameRect() {
+    WriteStoredFrameRect(GetNormalRect());
+}
+
 void CMainFrame::SaveLayout() {
     CAppProfile& p = AfxGetAppProfile();
     int position = 0;
@@ -660,11 +681,7 @@ void CMainFrame::SaveLayout() {
                           id == kBarAnimation ? 0 : info.pChild->GetWidget()->width() + 9);
         p.WriteProfileInt(section.c_str(), "Style", static_cast<int>(info.fStyle));
     }
-    const QRect normal = GetNormalRect();
-    p.WriteProfileInt(kSectionGeneral, "Left", normal.left());
-    p.WriteProfileInt(kSectionGeneral, "Top", normal.top());
-    p.WriteProfileInt(kSectionGeneral, "Right", normal.left() + normal.width());
-    p.WriteProfileInt(kSectionGeneral, "Bottom", normal.top() + normal.height());
+    SaveFrameRect();
     const int width = GetTreeWidth();
     p.WriteProfileInt(kSectionGeneral, "Splitter",
                       !m_wndSplitter.IsPaneHidden() && width > 0 ? width : m_nTreeWidth);

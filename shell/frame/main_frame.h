@@ -31,6 +31,12 @@ class QComboBox;
 // The window's stored normal rectangle (General Left, Top, Right, Bottom),
 // by default 620 by 440 centred on the desktop.
 QRect ReadStoredFrameRect();
+// Writes rect as the stored normal rectangle.
+void WriteStoredFrameRect(const QRect& rect);
+// Where a further main window opens over one at from: a title bar's height
+// down and right, as windows cascade; back at the area's top-left corner
+// (its title bar inside the area) when that would leave the area.
+QRect CascadeFrameRect(const QRect& from, const QRect& area, int step);
 
 class CMainFrame : public CFrameWnd {
 public:
@@ -83,6 +89,10 @@ public:
     void UpdateCommandUI();
     // The status panes of the current view.
     void UpdatePanes();
+
+    // The window's normal rectangle into the stored layout, for a copy of the
+    // program that opens beside it.
+    void SaveFrameRect();
 
 protected:
     int OnCreate() override;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStyle>
 #include <filesystem>
 
 #include "access/discovery/discovery_settings.h"
@@ -82,11 +83,12 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
 
     // 8.
     if (newWindow) {
-        const QRect stored = ReadStoredFrameRect();
-        p.WriteProfileInt(kSectionGeneral, "Left", 0);
-        p.WriteProfileInt(kSectionGeneral, "Top", 0);
-        p.WriteProfileInt(kSectionGeneral, "Right", stored.width());
-        p.WriteProfileInt(kSectionGeneral, "Bottom", stored.height());
+        // Cascaded over the window that asked for it (it stored its place),
+        // so the new one is seen to open; the layout keeps the place.
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const int step = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        WriteStoredFrameRect(
+            CascadeFrameRect(ReadStoredFrameRect(), screen ? screen->availableGeometry() : QRect(), step));
     } else if (m_bFoundInstance) {
         return FALSE;
     }
@@ -222,6 +224,8 @@ void CZedra32App::OnOpenInNewWindow() {
     StopStep();
     CViewNode* node = m_pMainFrame ? m_pMainFrame->GetLeftView()->GetSelectedNode() : nullptr;
     if (!node || node->IsFolder()) return;
+    // The new copy opens cascaded over this window's place.
+    m_pMainFrame->SaveFrameRect();
     // The name travels as one argument, whatever it holds.
     StartSelf({"/new", "/v", node->GetName()});
     m_pMainFrame->GetLeftView()->SelectTreeItem(m_viewManager.GetCurrentView());
@@ -322,8 +326,9 @@ BOOL CZedra32App::OnCommand(UINT id) {
             return TRUE;
         }
         case ID_HELP_REGISTRATION:
-            if (!ShellOpen(ShellText(IDS_REGISTRATION_URL)))
-                AfxMessageBox(IDS_CANNOT_LAUNCH_BROWSER, MB_OK);
+            ShellOpen(ShellText(IDS_REGISTRATION_URL), [](bool ok) {
+                if (!ok) AfxMessageBox(IDS_CANNOT_LAUNCH_BROWSER, MB_OK);
+            });
             return TRUE;
         case ID_HELP_CONTENTS:
             WinHelp(0, HELP_CONTENTS);

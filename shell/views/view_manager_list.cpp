@@ -57,8 +57,10 @@ int WidthFloor(int id, size_t column) {
 
 // What a text of this width in the list column showing id does to the widths:
 // the first column always fits its texts, the others with automatic widths.
-void Widen(int id, size_t column, int width, bool autoWidths) {
-    int autoWidth = CSearchList::GetAutoWidth(id);
+// TRUE when the automatic width grew.
+bool Widen(int id, size_t column, int width, bool autoWidths) {
+    const int before = CSearchList::GetAutoWidth(id);
+    int autoWidth = before;
     if (column == 0 && width + 28 > autoWidth) {
         autoWidth = width + 28;
         CSearchList::SetAutoWidth(id, autoWidth);
@@ -67,6 +69,7 @@ void Widen(int id, size_t column, int width, bool autoWidths) {
         CSearchList::SetAutoWidth(id, width + 12);
         CSearchList::SetColumnWidth(id, width + 12);
     }
+    return CSearchList::GetAutoWidth(id) != before;
 }
 
 // The display filter's settings, read once for a whole fill rather than for
@@ -168,8 +171,11 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
         const std::string_view text = Text(device, id);
         // Below the floor a text changes no width, so the list need not
         // measure it exactly.
-        if (column == 0 || autoWidths)
-            Widen(id, column, m_pList->GetStringWidthOver(text, WidthFloor(id, column)), autoWidths);
+        // A row that arrives during a search shows whole at once, not only
+        // when the search has ended.
+        if ((column == 0 || autoWidths) &&
+            Widen(id, column, m_pList->GetStringWidthOver(text, WidthFloor(id, column)), autoWidths) && autoWidths)
+            m_pList->SetColumnWidth(static_cast<int>(column), CSearchList::GetAutoWidth(id));
         m_pList->SetItemText(row, static_cast<int>(column), std::string(text));
     }
     if (select) m_pList->SelectItem(row);

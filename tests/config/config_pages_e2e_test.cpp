@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTabBar>
+#include "platform/ui/windows/multi_row_tab_bar.h"
 
 #include <chrono>
 #include <cstdio>
@@ -225,7 +225,7 @@ TEST_F(ConfigPagesE2eTest, ATrapConditionTickedByMouseIsWhatTheUnitHolds) {
     ui.ExpectDialog(0, [&](CDialog& d) {
         auto& s = static_cast<CPropertySheet&>(d);
         d.GetWidget()->show();
-        QTabBar* tabs = s.GetTabBar();
+        CMultiRowTabBar* tabs = s.GetTabBar();
         ASSERT_NE(tabs, nullptr);
         const int tab = s.GetPageIndex(traps);
         ASSERT_GE(tab, 0);

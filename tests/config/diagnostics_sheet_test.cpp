@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
-#include <QTabBar>
+#include "platform/ui/windows/multi_row_tab_bar.h"
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -310,7 +310,7 @@ TEST_F(DiagnosticsSheetTest, NetworkPageValuesStartRightOfTheirLabels) {
     QWidget* window = sheet.GetWidget();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* tabs = window->findChild<QTabBar*>();
+    CMultiRowTabBar* tabs = sheet.GetTabBar();
     ASSERT_NE(tabs, nullptr);
     uiinput::Click(tabs, tabs->tabRect(2).center());
     ASSERT_EQ(sheet.GetActivePage(), &sheet.m_networkPage);

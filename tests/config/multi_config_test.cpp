@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <QTest>
+
 #include "config/multi/multi_config_list.h"
 #include "config/multi/multi_config_log.h"
 #include "config/multi/multi_config_model.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/testing/scripted_hooks.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/support/scratch.h"
+#include "tests/support/stand_in_opener.h"
 
 namespace {
 
@@ -374,8 +377,21 @@ TEST(MultiConfigLogTest, OfferToViewOpensTheLogOrSaysItCannot) {
     ui.ExpectBoxText("View the results of the multi-unit configuration?", IDNO);
     log.OfferToView(0);
     ui.Verify();
+    // A handler that says only later that it cannot open the log: 5024 then.
+    {
+        testsupport::CLateOpener late(0.3);
+        ui.PassLaunch(true);
+        ui.ExpectBoxText("View the results of the multi-unit configuration?", IDYES);
+        log.OfferToView(0);
+        ui.Verify();
+        ui.ExpectBox(5024, IDOK);
+        const size_t boxes = ui.Boxes().size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ui.Boxes().size() > boxes; }, 10000));
+        ui.Verify();
+        ui.PassLaunch(false);
+    }
     const auto launches = ui.Launches();
-    ASSERT_EQ(launches.size(), 2u);
+    ASSERT_EQ(launches.size(), 3u);
     EXPECT_EQ(launches[0].kind, CScriptedUiHooks::Launch::Document);
     EXPECT_EQ(launches[0].args, std::vector<std::string>{GetProgramFolder() + "zdmltcfg.txt"});
 }

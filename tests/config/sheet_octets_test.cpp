@@ -10,7 +10,7 @@
 #include <cctype>
 
 #include <QCoreApplication>
-#include <QTabBar>
+#include "platform/ui/windows/multi_row_tab_bar.h"
 #include <QTest>
 
 #include "access/groups/device_command_group.h"
@@ -94,7 +94,7 @@ protected:
         m_ui.ExpectDialog(0, [&](CDialog& d) {
             auto& s = static_cast<CPropertySheet&>(d);
             d.GetWidget()->show();
-            QTabBar* tabs = s.GetTabBar();
+            CMultiRowTabBar* tabs = s.GetTabBar();
             ASSERT_NE(tabs, nullptr);
             for (int i = 0; i < s.GetPageCount(); ++i) {
                 uiinput::Click(tabs, tabs->tabRect(i).center());

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,6 +39,7 @@
 #include "tests/shell/views_fixture.h"
 #include "tests/support/loopback.h"
 #include "tests/support/scratch.h"
+#include "tests/support/stand_in_opener.h"
 
 namespace {
 
@@ -344,32 +346,45 @@ TEST_F(CustomizeSheetTest, HelpButtonsOpenTheInstalledPageOfTheirWindow) {
 }
 
 // Help from the first-run Welcome page opens the contents; when no viewer
-// takes the page, a box names its file so the user can open it by hand.
+// takes the page, a box names its file so the user can open it by hand, also
+// when the desktop's handler says so only after the page was left.
 TEST_F(CustomizeSheetTest, WelcomeHelpOpensTheContentsOrNamesItsFile) {
     const std::string contents = std::string(CORVANE_HELP_DIR) + "/index.html";
+    const std::string box = "Help could not be opened. Open its page by hand:\n\n" + contents;
     AfxSetHelpFilePath(contents);
     ui.PassHelp(true);
     struct Row {
         bool opens;
-    } rows[] = {{true}, {false}};
+        bool late;  // the stand-in handler answers after the wizard has gone
+    } rows[] = {{true, false}, {false, false}, {false, true}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.opens);
+        SCOPED_TRACE(testing::Message() << row.opens << row.late);
         ui.SetLaunchResult(row.opens);
+        std::optional<testsupport::CLateOpener> opener;
+        if (row.late) opener.emplace(0.3);
+        ui.PassLaunch(row.late);
         const size_t before = ui.Launches().size();
         ui.ExpectDialog(3700, [&](CDialog& d) {
             ASSERT_EQ(PageId(d), 3748u);  // Welcome
-            if (!row.opens) ui.ExpectBoxText("Help could not be opened. Open its page by hand:\n\n" + contents, IDOK);
+            if (!row.opens && !row.late) ui.ExpectBoxText(box, IDOK);
             uiinput::ClickButton(*(d.GetButton(IDHELP) ? d.GetButton(IDHELP) : d.GetButton(ID_HELP)));
             d.GetButton(IDCANCEL)->Click();
         });
         RunCustomizeViewSheet(host, kModeFirstRunWizard, nullptr);
         ui.Verify();
+        if (row.late) {
+            ui.ExpectBoxText(box, IDOK);
+            const size_t boxes = ui.Boxes().size();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ui.Boxes().size() > boxes; }, 10000));
+            ui.Verify();
+        }
         const auto launches = ui.Launches();
         ASSERT_EQ(launches.size(), before + 1);
         EXPECT_EQ(launches.back().kind, CScriptedUiHooks::Launch::Document);
         EXPECT_EQ(launches.back().args, std::vector<std::string>{contents});
         EXPECT_TRUE(launches.back().waitCursor);
     }
+    ui.PassLaunch(false);
     ui.PassHelp(false);
     AfxSetHelpFilePath("");
 }

@@ -41,7 +41,9 @@
 #include "platform/registry/private_profile.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/user_input.h"
+#include "platform/ui/windows/wait_cursor.h"
 #include "res/command_ids.h"
 #include "res/resource_ids.h"
 #include "res/string_ids_shell.h"
@@ -56,6 +58,8 @@
 #include "tests/shell/app_fixture.h"
 #include "tests/shell/multi_config_golden.h"
 #include "tests/support/fifo_watch.h"
+#include "tests/support/scratch.h"
+#include "tests/support/stand_in_opener.h"
 
 namespace {
 
@@ -795,6 +799,100 @@ TEST_F(DeviceKeysTest, ClickedRowThenAltLetterMenuAndSheetAccelerators) {
         ui->Verify();
     }
     EXPECT_TRUE(ListHasFocus());
+}
+
+// The program as it opens, at its default size, once the first search has
+// filled the list: every cell, pane and bar control shows whole, also a
+// short view name in the status bar and the search animation at the end of
+// the menu row.
+TEST_F(DeviceCommandsE2eTest, TheMainWindowShowsItsTextsWholeAsTheFirstSearchFillsIt) {
+    StartUnits({{"Net", {}}, {"A much longer system name", {}}});
+    IpView("LAB", {LoopbackPrefix() + "*"}, "System Name,IP Address,H/W Address");
+    WriteProfileString("General", "CurrentView", "LAB");
+    ASSERT_TRUE(Start());
+    // Each row as it arrives fits its columns, not only once the search ends.
+    bool started = false;
+    int seen = 0;
+    std::vector<std::string> whileSearching;
+    ASSERT_EQ(PumpWait(
+                  [&] {
+                      started = started || Frame().IsSearching();
+                      if (Frame().IsSearching() && List().GetItemCount() != seen) {
+                          seen = List().GetItemCount();
+                          for (std::string& p : layoutwalk::FindCutTexts(Frame().GetWindow()))
+                              whileSearching.push_back(std::to_string(seen) + " rows: " + p);
+                      }
+                      return started && !Frame().IsSearching();
+                  },
+                  nullptr, 30000),
+              WaitOutcome::Arrived);
+    EXPECT_GT(seen, 0) << "rows arrived while searching";
+    for (const std::string& p : whileSearching) ADD_FAILURE() << p;
+    Pump(100);
+    ASSERT_EQ(List().GetItemCount(), 2);
+    QWidget* window = Frame().GetWindow();
+    EXPECT_EQ(window->width(), 620);
+    for (const std::string& p : layoutwalk::FindCutTexts(window)) ADD_FAILURE() << p;
+}
+
+// The desktop's handler may take seconds to say that it could not open a
+// page (xdg-open asks the desktop first). Each entry point returns at once,
+// shows the wait cursor meanwhile and tells the user when the answer comes;
+// F1's answer comes after 4 s.
+TEST_F(DeviceKeysTest, EveryLaunchTellsAFailureWhenItComes) {
+    StartUnits({{"Net", {}}});
+    StartActive();
+    Focus("Net");
+    std::filesystem::create_directories(std::filesystem::path(app->GetHelpFilePath()).parent_path());
+    testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
+    testsupport::CLateOpener opener(0.3);
+    ui->PassLaunch(true);
+    ui->PassHelp(true);
+    const std::string noHelp = "Help could not be opened. Open its page by hand:\n\n" + app->GetHelpFilePath();
+    const std::string noMail =
+        "Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature requests to\n" +
+        CDeviceCommands::SupportAddress() + " with the subject \"Corvane Feedback\"";
+    struct Row {
+        const char* name;
+        double delay;
+        std::function<void()> run;
+        std::function<void()> expect;
+    } rows[] = {
+        {"F1 in the main window", 4, [] { Press(Qt::Key_F1); }, [&] { ui->ExpectBoxText(noHelp, IDOK); }},
+        {"F1 in About",
+         0.3,
+         [&] {
+             ui->ExpectDialog(IDD_ABOUT, [](CDialog& d) {
+                 ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+                 Press(Qt::Key_F1);
+                 d.EndDialog(IDOK);
+             });
+             app->OnCommand(ID_APP_ABOUT);
+         },
+         [&] { ui->ExpectBoxText(noHelp, IDOK); }},
+        {"HTTP Session", 0.3, [&] { app->OnCommand(ID_TOOLS_HTTP); }, [&] { ui->ExpectBox(5031, IDOK); }},
+        {"E-Mail Support", 0.3, [&] { app->OnCommand(ID_TOOLS_EMAIL_SUPPORT); },
+         [&] { ui->ExpectBoxText(noMail, IDOK); }},
+        {"Online Product Registration", 0.3, [&] { app->OnCommand(ID_HELP_REGISTRATION); },
+         [&] { ui->ExpectBox(5031, IDOK); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        opener.SetDelay(row.delay);
+        const int starts = opener.Starts();
+        const size_t boxes = ui->Boxes().size();
+        row.run();
+        ui->Verify();  // no box yet: the window went on
+        EXPECT_EQ(ui->Boxes().size(), boxes);
+        EXPECT_TRUE(CWaitCursor::IsShown());
+        row.expect();
+        WaitUntil([&] { return ui->Boxes().size() > boxes; }, 10000);
+        ui->Verify();
+        EXPECT_EQ(opener.Starts(), starts + 1);
+        EXPECT_FALSE(CWaitCursor::IsShown());
+    }
+    ui->PassLaunch(false);
+    ui->PassHelp(false);
 }
 
 TEST_F(DeviceKeysTest, MultiSelectMenuOpenedTwiceKeepsItsCommands) {

@@ -8,6 +8,7 @@
 #include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "shell/dialogs/customize_view_prop_sheet.h"
+#include "shell/dialogs/options_prop_sheet.h"
 #include "shell/dialogs/view_dialogs.h"
 #include "shell/views/protocol_search_lists.h"
 #include "shell/views/search_list_factory.h"
@@ -152,6 +153,11 @@ TEST_F(ShellLayoutWalk, ViewDialogs) {
         d.EndDialog(IDCANCEL);
     });
     CSpecifyDeviceDlg().DoModal();
+    // A short dialog under a long title is as wide as its title bar needs.
+    for (int protocol : {6, 7}) {
+        walk(IDD_ACCESS_ENTRY, "Add an Access Entry");
+        CAccessEntryDlg(protocol, nullptr).DoModal();
+    }
     ui.Verify();
 }
 

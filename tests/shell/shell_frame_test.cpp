@@ -157,11 +157,14 @@ TEST_F(FrameTest, StartupReadsCountsAndCommandLine) {
     ASSERT_TRUE(Start({"/new", "/v", "Remote"}));
     EXPECT_EQ(GetProfileInt("General", "RunIndex", 0), 11u);
     EXPECT_EQ(GetProfileString("General", "Location", "<none>"), "<none>");
-    // /new: the stored size at the top-left corner.
-    EXPECT_EQ(GetProfileInt("General", "Left", 9), 0u);
-    EXPECT_EQ(GetProfileInt("General", "Top", 9), 0u);
-    EXPECT_EQ(GetProfileInt("General", "Right", 0), 400u);
-    EXPECT_EQ(GetProfileInt("General", "Bottom", 0), 300u);
+    // /new: the stored size, cascaded a title bar's height from the stored place.
+    const int step = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    ASSERT_GT(step, 0);
+    EXPECT_EQ(GetProfileInt("General", "Left", 9), 100u + step);
+    EXPECT_EQ(GetProfileInt("General", "Top", 9), 50u + step);
+    EXPECT_EQ(GetProfileInt("General", "Right", 0), 500u + step);
+    EXPECT_EQ(GetProfileInt("General", "Bottom", 0), 350u + step);
+    EXPECT_EQ(Frame().GetNormalRect(), QRect(100 + step, 50 + step, 400, 300));
     // /v: that view is opened and searched.
     EXPECT_EQ(app->GetViewManager().GetCurrentViewName(), "Remote");
     ASSERT_TRUE(WaitSearchDone());
@@ -169,6 +172,42 @@ TEST_F(FrameTest, StartupReadsCountsAndCommandLine) {
     EXPECT_EQ(Frame().GetViewCombo()->currentText().toStdString(), "Remote");
     EXPECT_EQ(Frame().GetViewCombo()->count(), 3);  // two views and <<Create New View>>
     EXPECT_EQ(Frame().GetLeftView()->GetSelectedNode()->GetName(), "Remote");
+}
+
+// Open in New Window: the copy it starts opens cascaded over this window, a
+// title bar's height down and right, or at the screen's top-left corner when
+// that would leave the screen.
+TEST_F(FrameTest, OpenInNewWindowCascadesTheSecondWindow) {
+    SeedViews();
+    const int step = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Row {
+        const char* name;
+        QRect first;
+        QPoint second;
+    } rows[] = {
+        {"room below and right", QRect(120, 80, 620, 440), QPoint(120 + step, 80 + step)},
+        {"at the screen's end", QRect(area.right() - 630, area.bottom() - 445, 620, 440),
+         area.topLeft() + QPoint(0, step)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Start({"/ns"}));
+        Frame().SetNormalRect(row.first);
+        ASSERT_EQ(Frame().GetNormalRect(), row.first);
+        Frame().GetLeftView()->SelectTreeItem(app->GetViewManager().FindNode("Remote"));
+        const size_t launched = ui->Launches().size();
+        Command(ID_TREE_OPEN_NEW_WINDOW);
+        ASSERT_EQ(ui->Launches().size(), launched + 1);
+        const std::vector<std::string> args = ui->Launches().back().args;
+        app->ExitInstance();
+        app.reset();
+        // The copy as it starts with those arguments.
+        ASSERT_TRUE(Start(args));
+        EXPECT_EQ(Frame().GetNormalRect(), QRect(row.second, row.first.size()));
+        app->ExitInstance();
+        app.reset();
+    }
 }
 
 TEST_F(FrameTest, SecondInstanceIsAnsweredAndStrangersAreNot) {

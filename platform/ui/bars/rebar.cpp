@@ -1,6 +1,7 @@
 #include "platform/ui/bars/rebar.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLayoutItem>
 #include <QMouseEvent>
 #include <QPainter>
@@ -198,9 +199,14 @@ void CReBar::Relayout() {
             m_rows->addLayout(row);
         }
         box->m_cx = b.cx;
-        box->setMinimumSize(b.cxMin, b.cyMin);
+        // The band's minimum is its child's; the gripper beside it comes on
+        // top, and a child of fixed size is never squeezed.
+        const QSize chrome = box->layout() ? box->layout()->minimumSize() : QSize();
+        const int gripper = (b.style & RBBS_NOGRIPPER) ? 0 : b.gripper->width() + box->layout()->spacing();
+        const int least = std::max(b.cxMin + gripper, chrome.width());
+        box->setMinimumSize(least, b.cyMin);
         if (b.style & RBBS_FIXEDSIZE)
-            box->setFixedWidth(std::max(b.cx, b.cxMin));
+            box->setFixedWidth(std::max(b.cx, least));
         else
             box->setMaximumWidth(QWIDGETSIZE_MAX);
         row->addWidget(box, 0);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
+#include <cmath>
 
 #include "res/string_table.h"
 
@@ -80,9 +81,12 @@ void CStatusBar::Show(int nIndex) {
     }
     // A pane is at most about 40 characters wide: a longer text (a view's
     // name) ends in an ellipsis instead of widening the window.
+    // The text's exact width, rounded up: a width rounded to the nearest
+    // pixel can be a fraction short, and the text would lose its end.
     const QFontMetrics fm(p.label->font());
-    const int room = std::max(p.width, std::min(fm.horizontalAdvance(text), MaxPaneWidth(fm)));
-    const QString shown = fm.elidedText(text, Qt::ElideRight, room);
+    const int need = static_cast<int>(std::ceil(QFontMetricsF(p.label->font()).horizontalAdvance(text)));
+    const int room = std::max(p.width, std::min(need, MaxPaneWidth(fm)));
+    const QString shown = need <= room ? text : fm.elidedText(text, Qt::ElideRight, room);
     p.label->setText(shown);
     p.label->setToolTip(shown == text ? QString() : text);
     p.label->setFixedWidth(room + 6);

@@ -70,6 +70,13 @@ CListItemDelegate::Parts CListItemDelegate::Layout(const QRect& cell, const QMod
     return parts;
 }
 
+QString CListItemDelegate::ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const Parts parts = Layout(option.rect, index, option.fontMetrics);
+    if (text.isEmpty() || parts.label.isEmpty()) return {};
+    return option.fontMetrics.elidedText(text, Qt::ElideRight, parts.label.width() - 2 * kGap);
+}
+
 void CListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
@@ -93,12 +100,11 @@ void CListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawPixmap(parts.icon.topLeft(),
                             m_pImages->GetImage(index.data(CListItemModel::ImageRole).toInt()));
 
-    QString text = index.data(Qt::DisplayRole).toString();
-    if (text.isEmpty() || parts.label.isEmpty()) return;
+    const QString shown = ShownText(option, index);
+    if (shown.isEmpty()) return;
     QRect tr = parts.label.adjusted(kGap, 0, -kGap, 0);
     int align = m_bLarge ? static_cast<int>(Qt::AlignHCenter | Qt::AlignTop)
                          : index.data(Qt::TextAlignmentRole).toInt();
-    QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, tr.width());
     QPalette::ColorGroup cg =
         (option.state & QStyle::State_Enabled)
             ? ((option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive)

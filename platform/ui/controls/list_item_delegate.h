@@ -31,6 +31,10 @@ public:
     // Where the parts of the item at index lie inside its cell rectangle.
     Parts Layout(const QRect& cell, const QModelIndex& index, const QFontMetrics& fm) const;
 
+    // The text as paint shows it in option.rect: ending in an ellipsis when
+    // it does not fit.
+    QString ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

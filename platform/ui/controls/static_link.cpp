@@ -38,7 +38,9 @@ std::string CStaticLink::GetLink() const {
 
 BOOL CStaticLink::Click() {
     const std::string link = GetLink();
-    return !link.empty() && ShellOpen(link);
+    if (link.empty()) return FALSE;
+    ShellOpen(link);
+    return TRUE;
 }
 
 void CStaticLink::ConnectNotifications(CDlgNotifier& notifier) {

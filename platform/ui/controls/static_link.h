@@ -17,7 +17,8 @@ public:
     void SetLink(const std::string& link) { m_strLink = link; }
     // What a click opens.
     std::string GetLink() const;
-    // As a click of the mouse; FALSE when the address could not be opened.
+    // As a click of the mouse: its address opened (a handler that cannot is
+    // silent, as a link is); FALSE when it has none.
     BOOL Click();
 
 protected:

@@ -17,15 +17,19 @@
 #include <QStatusBar>
 #include <QDialog>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTreeView>
 #include <QWindow>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <map>
 
+#include "platform/ui/controls/list_item_delegate.h"
 #include "platform/ui/windows/dialog.h"
+#include "platform/ui/windows/multi_row_tab_bar.h"
 #include "platform/ui/windows/property_sheet.h"
 
 namespace layoutwalk {
@@ -36,6 +40,7 @@ using Names = std::map<const QWidget*, int>;
 // Plain holders (a page, the sheet's page area) are walked through; every
 // other widget is a control, and only a group frame holds controls itself.
 bool IsHolder(const QWidget* w) {
+    if (dynamic_cast<const CMultiRowTabBar*>(w)) return false;
     return w->metaObject() == &QWidget::staticMetaObject || qobject_cast<const QStackedWidget*>(w);
 }
 
@@ -205,6 +210,31 @@ std::string NarrowColumn(const QWidget* w) {
     return "has a column of " + std::to_string(column) + " px for texts of " + std::to_string(widest) + " px";
 }
 
+// Tabs a user cannot see whole: a tab outside the strip or too narrow for
+// its caption, or tabs hidden behind the strip's scroll arrows.
+std::vector<std::string> CutTabs(const QWidget* w) {
+    std::vector<std::string> problems;
+    const auto* bar = qobject_cast<const QTabBar*>(w);
+    const auto* rows = dynamic_cast<const CMultiRowTabBar*>(w);
+    if (!bar && !rows) return problems;
+    const int count = bar ? bar->count() : rows->count();
+    for (int i = 0; i < count; ++i) {
+        const QRect r = bar ? bar->tabRect(i) : rows->tabRect(i);
+        const QString text = bar ? bar->tabText(i) : rows->tabText(i);
+        const int need = w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) +
+                         w->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, w) / 2;
+        if (!w->rect().contains(r) || r.width() < need)
+            problems.push_back("cuts its tab \"" + Plain(text) + "\" " + Rect(r) + " (needs " +
+                               std::to_string(need) + " px)");
+    }
+    for (const QToolButton* arrow : w->findChildren<QToolButton*>())
+        if (arrow->isVisible()) {
+            problems.push_back("hides tabs behind scroll arrows");
+            break;
+        }
+    return problems;
+}
+
 // The window's size and place: on a 1024x768 screen, inside the screen's
 // available area, centred on the window it belongs to (kept inside the area).
 std::vector<std::string> Placement(QWidget* window, bool opening = true) {
@@ -214,11 +244,12 @@ std::vector<std::string> Placement(QWidget* window, bool opening = true) {
         problems.push_back("the window " + Rect(frame) + " is larger than " + std::to_string(kMaxWidth) + "x" +
                            std::to_string(kMaxHeight));
     // A title bar shows the title in a bold face beside its icon and three
-    // buttons.
+    // buttons, with the window manager's padding around each (openbox's
+    // default theme cuts a title with less than 140 pixels beside it).
     QFont bold = window->font();
     bold.setBold(true);
     const int title = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
-    if (title > 0 && title + 100 > frame.width())
+    if (title > 0 && title + 140 > frame.width())
         problems.push_back("the window " + Rect(frame) + " cuts its title \"" + window->windowTitle().toStdString() +
                            "\" (" + std::to_string(title) + " px)");
     QScreen* screen = window->screen();
@@ -305,6 +336,7 @@ std::vector<std::string> Find(QWidget* window, const Names& names) {
         }
         const std::string narrow = NarrowColumn(w);
         if (!narrow.empty()) problems.push_back(what + " " + Rect(r) + " " + narrow);
+        for (const std::string& tab : CutTabs(w)) problems.push_back(what + " " + Rect(r) + " " + tab);
         const std::string narrowList = NarrowList(w);
         if (!narrowList.empty()) problems.push_back(what + " " + Rect(r) + " " + narrowList);
     }
@@ -364,6 +396,52 @@ void Check(CDialog& dlg, CDialog* page, const std::string& name) {
 std::vector<std::string> FindLayoutProblems(QWidget* window) {
     std::vector<std::string> problems = Placement(window);
     for (std::string& p : Find(window, {})) problems.push_back(std::move(p));
+    return problems;
+}
+
+std::vector<std::string> FindCutTexts(QWidget* window) {
+    std::vector<std::string> problems;
+    const Names none;
+    for (QTreeView* view : window->findChildren<QTreeView*>()) {
+        auto* delegate = dynamic_cast<CListItemDelegate*>(view->itemDelegate());
+        if (!view->isVisible() || !view->model() || !delegate) continue;
+        const QAbstractItemModel* m = view->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (view->isColumnHidden(c) || view->columnWidth(c) <= 0) continue;
+            for (int r = 0; r < std::min(m->rowCount(), 500); ++r) {
+                const QModelIndex index = m->index(r, c);
+                QStyleOptionViewItem opt;
+                opt.initFrom(view);
+                opt.font = view->font();
+                opt.rect = view->visualRect(index);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                const QString shown = delegate->ShownText(opt, index);
+                if (!text.isEmpty() && shown != text) {
+                    problems.push_back(Describe(view, none) + " cuts the cell \"" + text.toStdString() + "\" to \"" +
+                                       shown.toStdString() + "\" in a column of " +
+                                       std::to_string(view->columnWidth(c)) + " px");
+                    break;  // one row of a column says it
+                }
+            }
+        }
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->toolTip().isEmpty() || label->text() == label->toolTip()) continue;
+        const int need = static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->toolTip())));
+        if (need <= label->contentsRect().width())
+            problems.push_back(Describe(label, none) + " " + Rect(InWindow(label, window)) +
+                               " elides \"" + label->toolTip().toStdString() + "\" though it has room for it");
+    }
+    // A layout places its widgets inside their holder unless the holder was
+    // squeezed below what they need: then the end of one is cut off.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QWidget* holder = w->parentWidget();
+        if (!w->isVisible() || w->isWindow() || !holder || !holder->layout() || holder->layout()->indexOf(w) < 0)
+            continue;
+        if (!holder->rect().contains(w->geometry()))
+            problems.push_back(Describe(w, none) + " " + Rect(InWindow(w, window)) + " is cut by the end of " +
+                               Describe(holder, none) + " " + Rect(InWindow(holder, window)));
+    }
     return problems;
 }
 

@@ -32,6 +32,11 @@ namespace layoutwalk {
 // Every fault of the top-level window as it is laid out now, one line each.
 std::vector<std::string> FindLayoutProblems(QWidget* window);
 
+// What a main window shows cut, one line each: a list cell whose text ends in
+// an ellipsis, a label (a status pane) that elides a text it has room for,
+// and a control of a bar row cut short by the row's end.
+std::vector<std::string> FindCutTexts(QWidget* window);
+
 // Shows the dialog's window (made by Create, or inside a modal hook), lets
 // the layouts settle and fails the current test for each fault, naming the
 // window by name.

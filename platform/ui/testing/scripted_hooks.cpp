@@ -162,17 +162,39 @@ bool CScriptedUiHooks::Launched(Launch::Kind kind, std::vector<std::string> args
     return m_launchResult;
 }
 
-bool CScriptedUiHooks::OpenUrl(const std::string& url) {
-    return Launched(Launch::Url, {url});
+void CScriptedUiHooks::Opened(Launch::Kind kind, const std::string& target, LaunchResult done) {
+    const bool ok = Launched(kind, {target});
+    if (!Passing()) {
+        if (done) done(ok);
+    } else if (kind == Launch::Url) {
+        DefaultLaunchHook().OpenUrl(target, std::move(done));
+    } else {
+        DefaultLaunchHook().OpenDocument(target, std::move(done));
+    }
 }
-bool CScriptedUiHooks::OpenDocument(const std::string& path) {
-    return Launched(Launch::Document, {path});
+void CScriptedUiHooks::OpenUrl(const std::string& url, LaunchResult done) {
+    Opened(Launch::Url, url, std::move(done));
+}
+void CScriptedUiHooks::OpenDocument(const std::string& path, LaunchResult done) {
+    Opened(Launch::Document, path, std::move(done));
 }
 bool CScriptedUiHooks::LaunchProgram(const std::vector<std::string>& argv) {
-    return Launched(Launch::Program, argv);
+    const bool ok = Launched(Launch::Program, argv);
+    return Passing() ? DefaultLaunchHook().LaunchProgram(argv) : ok;
 }
 bool CScriptedUiHooks::LaunchSelf(const std::vector<std::string>& args) {
-    return Launched(Launch::Self, args);
+    const bool ok = Launched(Launch::Self, args);
+    return Passing() ? DefaultLaunchHook().LaunchSelf(args) : ok;
+}
+
+void CScriptedUiHooks::PassLaunch(bool on) {
+    std::lock_guard lock(m_mu);
+    m_passLaunch = on;
+}
+
+bool CScriptedUiHooks::Passing() const {
+    std::lock_guard lock(m_mu);
+    return m_passLaunch;
 }
 
 bool CScriptedUiHooks::RaiseWindow(const std::string& title, const std::string& windowClass) {

@@ -68,8 +68,12 @@ public:
     std::vector<Launch> Launches() const;
     std::vector<Help> HelpRequests() const;
     std::vector<UINT> Beeps() const;
-    // What launches report (default success).
+    // What launches report (default success); a page or file's result is
+    // told before the call returns.
     void SetLaunchResult(bool ok);
+    // With passLaunch a launch is recorded and then made by the default
+    // launch hook (the desktop's handler, as CORVANE_URL_OPENER names it).
+    void PassLaunch(bool on);
     // Windows of other programs the finder sees: {title, class} each. With
     // passWindowFinder the desktop's real finder answers instead.
     void SetRunningWindows(std::vector<std::pair<std::string, std::string>> windows);
@@ -87,8 +91,8 @@ public:
     std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override;
     void WinHelp(const std::string& helpFile, UINT command, DWORD_PTR data) override;
     void MessageBeep(UINT type) override;
-    bool OpenUrl(const std::string& url) override;
-    bool OpenDocument(const std::string& path) override;
+    void OpenUrl(const std::string& url, LaunchResult done) override;
+    void OpenDocument(const std::string& path, LaunchResult done) override;
     bool LaunchProgram(const std::vector<std::string>& argv) override;
     bool LaunchSelf(const std::vector<std::string>& args) override;
     bool RaiseWindow(const std::string& title, const std::string& windowClass) override;
@@ -104,6 +108,8 @@ private:
     };
     static std::string Describe(const Expectation& e);
     bool Launched(Launch::Kind kind, std::vector<std::string> args);
+    bool Passing() const;
+    void Opened(Launch::Kind kind, const std::string& target, LaunchResult done);
 
     mutable std::mutex m_mu;
     std::vector<Expectation> m_queue;
@@ -117,5 +123,6 @@ private:
     std::vector<std::pair<std::string, std::string>> m_windows, m_windowQueries, m_raised;
     bool m_passWindowFinder = false;
     bool m_passHelp = false;
+    bool m_passLaunch = false;
     UiHooks m_previous;
 };

@@ -11,12 +11,14 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 #include "platform/core/message_queue.h"
 #include "platform/launch/launch.h"
 #include "platform/ui/windows/file_dialog.h"
 #include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/opener_watch.h"
 #include "platform/ui/windows/wait_cursor.h"
 #include "platform/ui/windows/wnd.h"
 #include "res/command_ids.h"
@@ -183,10 +185,13 @@ public:
         std::fprintf(stderr, "help: \"%s\" command %u data %lu\n", helpFile.c_str(), command,
                      static_cast<unsigned long>(data));
         const std::string page = HelpTopicPath(helpFile, command, data);
-        if (page.empty() || LaunchHook().OpenDocument(page)) return;
-        // No viewer took the page: name its file, so the user can open it by hand.
-        AfxMessageBox("Help could not be opened. Open its page by hand:\n\n" + page,
-                      MB_OK | MB_ICONWARNING);
+        if (page.empty()) return;
+        LaunchHook().OpenDocument(page, [page](bool ok) {
+            // No viewer took the page: name its file, so the user can open it by hand.
+            if (!ok)
+                AfxMessageBox("Help could not be opened. Open its page by hand:\n\n" + page,
+                              MB_OK | MB_ICONWARNING);
+        });
     }
 };
 
@@ -205,13 +210,15 @@ public:
 
 class CDefaultLaunchHook : public CLaunchHook {
 public:
-    bool OpenUrl(const std::string& url) override {
+    void OpenUrl(const std::string& url, LaunchResult done) override {
+        OpenerProcess opener;
         std::string error;
-        return Report(::OpenUrl(url, &error), url, error);
+        Watch(::StartOpenUrl(url, &opener, &error), opener, url, error, std::move(done));
     }
-    bool OpenDocument(const std::string& path) override {
+    void OpenDocument(const std::string& path, LaunchResult done) override {
+        OpenerProcess opener;
         std::string error;
-        return Report(::OpenDocument(path, &error), path, error);
+        Watch(::StartOpenDocument(path, &opener, &error), opener, path, error, std::move(done));
     }
     bool LaunchProgram(const std::vector<std::string>& argv) override {
         std::string error;
@@ -227,20 +234,30 @@ private:
         if (!ok) std::fprintf(stderr, "cannot start %s: %s\n", what.c_str(), error.c_str());
         return ok;
     }
+    static void Watch(bool started, const OpenerProcess& opener, const std::string& what, const std::string& error,
+                      LaunchResult done) {
+        if (!started) {
+            Report(false, what, error);
+            if (done) done(false);
+            return;
+        }
+        WatchOpener(opener, kOpenerAnswerLimitMs, [what, done = std::move(done)](bool ok, const std::string& why) {
+            Report(ok, what, why);
+            if (done) done(ok);
+        });
+    }
 };
 
-// Every launch waits for the outside program's answer (an opener can take
-// seconds to fail) under the wait cursor, whichever hook answers.
+// Every launch shows the wait cursor until the outside program has answered
+// (an opener can take seconds to fail), whichever hook answers.
 class CWaitingLaunchHook : public CLaunchHook {
 public:
     explicit CWaitingLaunchHook(const std::atomic<CLaunchHook*>& slot) : m_slot(slot) {}
-    bool OpenUrl(const std::string& url) override {
-        CWaitCursor wait;
-        return Target().OpenUrl(url);
+    void OpenUrl(const std::string& url, LaunchResult done) override {
+        Target().OpenUrl(url, Waiting(std::move(done)));
     }
-    bool OpenDocument(const std::string& path) override {
-        CWaitCursor wait;
-        return Target().OpenDocument(path);
+    void OpenDocument(const std::string& path, LaunchResult done) override {
+        Target().OpenDocument(path, Waiting(std::move(done)));
     }
     bool LaunchProgram(const std::vector<std::string>& argv) override {
         CWaitCursor wait;
@@ -255,6 +272,14 @@ private:
     CLaunchHook& Target() const {
         CLaunchHook* p = m_slot.load();
         return p ? *p : DefaultLaunchHook();
+    }
+    // The cursor goes before the answer is told: a box it opens shows the arrow.
+    static LaunchResult Waiting(LaunchResult done) {
+        auto cursor = std::make_shared<std::unique_ptr<CWaitCursor>>(std::make_unique<CWaitCursor>());
+        return [cursor, done = std::move(done)](bool ok) {
+            cursor->reset();
+            if (done) done(ok);
+        };
     }
     const std::atomic<CLaunchHook*>& m_slot;
 };
@@ -386,11 +411,12 @@ std::string AfxGetHelpFilePath() {
     return g_helpFile;
 }
 
-BOOL ShellOpen(const std::string& target) {
+void ShellOpen(const std::string& target, LaunchResult done) {
     auto scheme = [&](const char* s) { return target.rfind(s, 0) == 0; };
     if (scheme("http://") || scheme("https://") || scheme("mailto:"))
-        return LaunchHook().OpenUrl(target) ? TRUE : FALSE;
-    return LaunchHook().OpenDocument(target) ? TRUE : FALSE;
+        LaunchHook().OpenUrl(target, std::move(done));
+    else
+        LaunchHook().OpenDocument(target, std::move(done));
 }
 
 BOOL StartProgram(const std::vector<std::string>& argv) {

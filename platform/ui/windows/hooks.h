@@ -74,11 +74,17 @@ public:
     virtual void MessageBeep(UINT type) = 0;
 };
 
+// How opening a page or file went, told once on the user-interface thread:
+// at once when no handler could be started, else when the handler has said
+// (which may take many seconds; the window goes on meanwhile).
+using LaunchResult = std::function<void(bool ok)>;
+
 class CLaunchHook {
 public:
     virtual ~CLaunchHook() = default;
-    virtual bool OpenUrl(const std::string& url) = 0;        // http, https, mailto
-    virtual bool OpenDocument(const std::string& path) = 0;  // a file, with its handler
+    virtual void OpenUrl(const std::string& url, LaunchResult done) = 0;        // http, https, mailto
+    virtual void OpenDocument(const std::string& path, LaunchResult done) = 0;  // a file, with its handler
+    // A program is started or not: the answer is at hand when it returns.
     virtual bool LaunchProgram(const std::vector<std::string>& argv) = 0;
     virtual bool LaunchSelf(const std::vector<std::string>& args) = 0;
 };
@@ -152,8 +158,9 @@ BOOL WinHelp(HWND hWndMain, const std::string& helpFile, UINT uCommand, DWORD_PT
 std::string HelpTopicPath(const std::string& helpFile, UINT uCommand, DWORD_PTR dwData);
 // The help file the build puts beside a program: help/index.html next to it.
 std::string HelpFileOfProgram(const std::string& exePath);
-// The shell's "open" verb: a URL (http, https, mailto) or a file.
-BOOL ShellOpen(const std::string& target);
+// The shell's "open" verb: a URL (http, https, mailto) or a file; done (if
+// any) hears how it went, under the wait cursor until then.
+void ShellOpen(const std::string& target, LaunchResult done = {});
 // Starts a program by argument vector (never a shell string).
 BOOL StartProgram(const std::vector<std::string>& argv);
 // Starts another copy of this program with the given arguments.

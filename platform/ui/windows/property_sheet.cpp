@@ -5,16 +5,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSize>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 
 #include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/multi_row_tab_bar.h"
 #include "platform/ui/windows/tab_stops.h"
 #include "res/command_ids.h"
 #include "res/string_table.h"
@@ -26,7 +26,7 @@ namespace {
 // its tab shown, also while its message is up.
 class CTabSwitchFilter : public QObject {
 public:
-    CTabSwitchFilter(QTabBar* tabs, std::function<void(int)> switchTo)
+    CTabSwitchFilter(CMultiRowTabBar* tabs, std::function<void(int)> switchTo)
         : QObject(tabs), m_pTabs(tabs), m_switchTo(std::move(switchTo)) {}
 
 protected:
@@ -50,7 +50,7 @@ protected:
     }
 
 private:
-    QTabBar* m_pTabs;
+    CMultiRowTabBar* m_pTabs;
     std::function<void(int)> m_switchTo;
 };
 
@@ -257,13 +257,8 @@ void CPropertySheet::BuildTemplate() {
     m_pHeaderArea->hide();
     outer->addWidget(m_pHeaderArea);
 
-    m_pTabs = new QTabBar(w);
-    m_pTabs->setDrawBase(true);
-    m_pTabs->setExpanding(false);
+    m_pTabs = new CMultiRowTabBar(w);
     for (CPropertyPage* p : m_pages) m_pTabs->addTab(QString::fromStdString(p->GetCaption()));
-    // The strip's scroll arrows are for the mouse; the strip takes the keys.
-    for (QToolButton* arrow : m_pTabs->findChildren<QToolButton*>())
-        arrow->setFocusPolicy(Qt::NoFocus);
     AddControl(AFX_IDC_TAB_CONTROL, m_pTabs);
     outer->addWidget(m_pTabs);
     auto switchTo = [this](int index) {
@@ -277,7 +272,7 @@ void CPropertySheet::BuildTemplate() {
         m_pKeyFilter = new CPageKeyFilter(w, [this](int delta) { StepPage(delta); });
         qApp->installEventFilter(m_pKeyFilter);
     }
-    QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pTabs, [this](int index) {
+    m_pTabs->setOnCurrentChanged([this](int index) {
         if (m_bSwitching || index == m_nActive) return;
         m_bSwitching = true;
         if (!SetActivePage(index)) {
@@ -337,6 +332,19 @@ BOOL CPropertySheet::OnInitDialog() {
             p->m_pSheet = nullptr;  // not one of this run's pages
         }
     if (m_pStack && largest.isValid()) m_pStack->setMinimumSize(largest);
+    // The tabs wrap at the width the pages and buttons give the sheet.
+    if (m_pTabs) {
+        int column = m_pStack ? m_pStack->minimumSize().width() : 0;
+        if (m_pButtonRow) column = std::max(column, m_pButtonRow->minimumSize().width());
+        if (m_pHeaderArea && !m_pHeaderArea->isHidden())
+            column = std::max(column, m_pHeaderArea->minimumSizeHint().width());
+        // Tabs that fit one row of a sheet of a sensible width widen it to
+        // that row; more of them take rows at the pages' width.
+        QScreen* screen = GetWidget()->screen();
+        const int sensible = screen ? screen->availableGeometry().width() * 2 / 3 : 680;
+        if (m_pTabs->OneRowWidth() <= sensible) column = std::max(column, m_pTabs->OneRowWidth());
+        m_pTabs->SetRowWidth(column);
+    }
     if (!m_pages.empty()) {
         int start =
             static_cast<int>(m_nStartPage) < GetPageCount() ? static_cast<int>(m_nStartPage) : 0;

@@ -23,7 +23,7 @@
 class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
-class QTabBar;
+class CMultiRowTabBar;
 
 // Button ids.
 constexpr int ID_APPLY_NOW = 0x3021;
@@ -98,7 +98,8 @@ public:
     // large enough for it too, so the sheet keeps one size whichever pages
     // a run adds.
     void SizeForPage(CPropertyPage* pPage);
-    QTabBar* GetTabBar() const { return m_pTabs; }
+    // The tabs, in as many rows as they need.
+    CMultiRowTabBar* GetTabBar() const { return m_pTabs; }
 
     BOOL DestroyWindow() override;
 
@@ -141,7 +142,7 @@ private:
     DWORD m_dwWizButtons = PSWIZB_BACK | PSWIZB_NEXT;
     std::string m_strFinish;
     QWidget* m_pHeaderArea = nullptr;
-    QTabBar* m_pTabs = nullptr;
+    CMultiRowTabBar* m_pTabs = nullptr;
     QStackedWidget* m_pStack = nullptr;
     QHBoxLayout* m_pButtonRow = nullptr;
     bool m_bSwitching = false;

@@ -22,7 +22,9 @@ CWaitCursor::CWaitCursor() {
 }
 
 CWaitCursor::~CWaitCursor() {
-    if (m_bOverride) QGuiApplication::restoreOverrideCursor();
+    // One that outlived the application (a launch still unanswered) has no cursor to restore.
+    if (m_bOverride && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
     --g_nWaitCursors;
 }
 

@@ -262,7 +262,9 @@ int TitleBarWidth(const QWidget* w) {
     if (!w || w->windowTitle().isEmpty()) return 0;
     QFont bold = w->font();
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 100;
+    // The icon, three buttons and the window manager's padding around them
+    // and the title: openbox's default theme cuts a title with less beside it.
+    return QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 140;
 }
 
 void PlaceCentred(QWidget* w, QWidget* over) {

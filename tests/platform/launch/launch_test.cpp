@@ -52,34 +52,56 @@ TEST(Launch, MissingProgramIsReported) {
     EXPECT_FALSE(LaunchProgram({}, &error));
 }
 
+// The opener's answer, however long it takes (bounded for the test).
+bool Answer(const OpenerProcess& opener, std::string* error = nullptr) {
+    bool ok = false;
+    for (int i = 0; i < 1000; ++i) {
+        if (OpenerEnded(opener, &ok, error)) return ok;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the opener did not end";
+    return false;
+}
+
 TEST(Launch, UrlsGoToTheOpenerAndOnlyKnownSchemesPass) {
     std::string out = testsupport::ScratchPath("url.txt");
     setenv("CORVANE_URL_OPENER", MakeRecorder(out).c_str(), 1);
-    ASSERT_TRUE(OpenUrl("http://127.0.0.2/"));
+    OpenerProcess opener;
+    ASSERT_TRUE(StartOpenUrl("http://127.0.0.2/", &opener));
+    EXPECT_TRUE(Answer(opener));
     EXPECT_EQ(WaitForFile(out), "http://127.0.0.2/\n");
     std::remove(out.c_str());
-    ASSERT_TRUE(OpenUrl("mailto:support@example.com?subject=a%20b"));
+    ASSERT_TRUE(StartOpenUrl("mailto:support@example.com?subject=a%20b", &opener));
+    EXPECT_TRUE(Answer(opener));
     EXPECT_EQ(WaitForFile(out), "mailto:support@example.com?subject=a%20b\n");
 
     for (const char* bad : {"--help", "file:///etc/passwd", "javascript:x", "", "http:"})
-        EXPECT_FALSE(OpenUrl(bad)) << bad;
+        EXPECT_FALSE(StartOpenUrl(bad, &opener)) << bad;
 
     std::string doc = testsupport::ScratchPath("results.txt");
     std::ofstream(doc) << "x";
     std::remove(out.c_str());
-    ASSERT_TRUE(OpenDocument(doc));
+    ASSERT_TRUE(StartOpenDocument(doc, &opener));
+    EXPECT_TRUE(Answer(opener));
     EXPECT_EQ(WaitForFile(out), doc + "\n");
-    EXPECT_FALSE(OpenDocument(testsupport::ScratchPath("missing.txt")));
+    EXPECT_FALSE(StartOpenDocument(testsupport::ScratchPath("missing.txt"), &opener));
+    unsetenv("CORVANE_URL_OPENER");
+}
 
-    // An opener that cannot open the page says so by its exit status.
+// An opener that cannot open the page says so by its exit status, however
+// late: the answer is waited for, not guessed from a program still running.
+TEST(Launch, AnOpenersLateFailureIsItsAnswer) {
     std::string failing = testsupport::ScratchPath("failing.sh");
-    std::ofstream(failing) << "#!/bin/sh\nexit 4\n";
+    std::ofstream(failing) << "#!/bin/sh\nsleep 0.4\nexit 4\n";
     chmod(failing.c_str(), 0700);
     setenv("CORVANE_URL_OPENER", failing.c_str(), 1);
+    OpenerProcess opener;
+    ASSERT_TRUE(StartOpenUrl("https://127.0.0.2/register", &opener));
+    bool ok = true;
+    EXPECT_FALSE(OpenerEnded(opener, &ok)) << "still running";
     std::string error;
-    EXPECT_FALSE(OpenUrl("https://127.0.0.2/register", &error));
+    EXPECT_FALSE(Answer(opener, &error));
     EXPECT_NE(std::string::npos, error.find("status 4")) << error;
-    EXPECT_FALSE(OpenDocument(doc));
     unsetenv("CORVANE_URL_OPENER");
 }
 

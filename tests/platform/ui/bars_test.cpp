@@ -405,8 +405,15 @@ TEST_F(BarsTest, ALongPaneTextEndsInAnEllipsisAndNeverWidensTheBar) {
     QWidget* w = bar.Create(m_frame.GetWidget());
     const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_COUNT, ID_INDICATOR_PROTOCOL};
     ASSERT_TRUE(bar.SetIndicators(indicators, 3));
+    // A short text is whole, whatever its letters' widths round to.
+    for (const char* text : {"View: Lab", "View: LAB", "View: L", "View: Office", "View: WWW", "View: Remote Sites",
+                             "Protocol: TCP/IP", "Protocol: NetWare", "View: All Print Servers", "View: iiiiiii"}) {
+        SCOPED_TRACE(text);
+        bar.SetPaneText(2, text);
+        EXPECT_EQ(bar.GetShownText(2), text);
+        EXPECT_TRUE(bar.GetPaneWidget(2)->toolTip().isEmpty());
+    }
     bar.SetPaneText(2, "View: Lab");
-    EXPECT_EQ(bar.GetShownText(2), "View: Lab");  // a short text is whole
     const int shortWidth = w->minimumSizeHint().width();
     const std::string name = "View: " + std::string(303, 'x');
     bar.SetPaneText(2, name);
@@ -449,7 +456,10 @@ TEST_F(BarsTest, RebarBandsInRowsByStyleAndOrder) {
     ReBarBandInfo info[4];
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(rebar.GetBandInfo(i, info[i]));
     EXPECT_EQ(info[0].pChild, &menu);
-    EXPECT_EQ(info[1].cx, 53);  // fixed size
+    // Fixed size: the child whole beside the band's gripper.
+    EXPECT_EQ(info[1].cx, 53 + rebar.GetGripper(1)->width() + 2);
+    EXPECT_EQ(anim.GetWidget()->width(), 53);
+    EXPECT_TRUE(anim.GetWidget()->parentWidget()->rect().contains(anim.GetWidget()->geometry()));
     EXPECT_EQ(info[2].fStyle, RBBS_FIXEDBMP | RBBS_BREAK);
     auto top = [&](CWnd* bar) {
         return bar->GetWidget()->mapTo(rebar.GetWidget(), QPoint(0, 0)).y();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <atomic>
@@ -17,7 +18,9 @@
 #include "platform/ui/windows/wait_cursor.h"
 #include "platform/ui/windows/wnd.h"
 #include "res/string_ids.h"
+#include "platform/ui/windows/opener_watch.h"
 #include "tests/support/scratch.h"
+#include "tests/support/stand_in_opener.h"
 
 namespace {
 
@@ -175,9 +178,12 @@ TEST(FileDialog, AHelpButtonAsksTheOwnersHelp) {
 
 TEST(Launch, ShellCallsGoThroughTheHookWithArgumentVectors) {
     CScriptedUiHooks ui;
-    EXPECT_TRUE(ShellOpen("http://127.0.0.2/"));
-    EXPECT_TRUE(ShellOpen("mailto:support@example.com"));
-    EXPECT_TRUE(ShellOpen("/tmp/zdmltcfg.txt"));
+    std::vector<bool> told;
+    auto tell = [&](bool ok) { told.push_back(ok); };
+    ShellOpen("http://127.0.0.2/", tell);
+    ShellOpen("mailto:support@example.com", tell);
+    ShellOpen("/tmp/zdmltcfg.txt", tell);
+    EXPECT_EQ(told, std::vector<bool>(3, true));
     EXPECT_TRUE(StartSelf({"/new", "/v", "My View; rm -rf ~"}));
     ui.SetLaunchResult(false);
     EXPECT_FALSE(StartProgram({"telnet", "127.0.0.2"}));
@@ -195,7 +201,7 @@ TEST(Launch, ShellCallsGoThroughTheHookWithArgumentVectors) {
     EXPECT_EQ(launches[4].args, (std::vector<std::string>{"telnet", "127.0.0.2"}));
     // Every launch, also one asked of the hook directly, waits for the
     // outside program's answer under the wait cursor.
-    LaunchHook().OpenDocument("/tmp/zdmltcfg.txt");
+    LaunchHook().OpenDocument("/tmp/zdmltcfg.txt", {});
     launches = ui.Launches();
     ASSERT_EQ(launches.size(), 6u);
     for (const L& l : launches) {
@@ -203,6 +209,54 @@ TEST(Launch, ShellCallsGoThroughTheHookWithArgumentVectors) {
         EXPECT_TRUE(l.waitCursor);
     }
     EXPECT_FALSE(CWaitCursor::IsShown());
+}
+
+// The desktop's handler may take seconds to say it failed: the call returns
+// at once, the wait cursor shows until the answer, and the answer comes from
+// the event loop, a late one as well as an early one.
+TEST(Launch, AHandlersLateFailureIsToldWhenItComes) {
+    CScriptedUiHooks ui;
+    ui.PassLaunch(true);
+    testsupport::CLateOpener opener(0.3);
+    const std::string doc = testsupport::ScratchPath("late.txt");
+    testsupport::WriteBytes(doc, "x");
+    struct Row {
+        const char* target;
+        double delay;
+    } rows[] = {{"http://127.0.0.2/", 0.3}, {doc.c_str(), 0.3}, {"mailto:a@127.0.0.2", 3.5}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        opener.SetDelay(row.delay);
+        std::vector<bool> told;
+        QElapsedTimer clock;
+        clock.start();
+        ShellOpen(row.target, [&](bool ok) { told.push_back(ok); });
+        EXPECT_LT(clock.elapsed(), 250) << "the window waited for the handler";
+        EXPECT_TRUE(told.empty());
+        EXPECT_TRUE(CWaitCursor::IsShown());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 10000));
+        EXPECT_EQ(told, std::vector<bool>{false});
+        EXPECT_FALSE(CWaitCursor::IsShown());
+    }
+    // One that cannot be started at all is told before the call returns.
+    std::vector<bool> told;
+    ShellOpen(testsupport::ScratchPath("missing.txt"), [&](bool ok) { told.push_back(ok); });
+    EXPECT_EQ(told, std::vector<bool>{false});
+    EXPECT_FALSE(CWaitCursor::IsShown());
+}
+
+// A handler still running at the limit is taken to show the page itself.
+TEST(Launch, AHandlerStillRunningAtTheLimitCountsAsOpened) {
+    testsupport::CLateOpener opener(1.2);
+    OpenerProcess started;
+    ASSERT_TRUE(StartOpenUrl("http://127.0.0.2/", &started));
+    std::vector<bool> told;
+    QElapsedTimer clock;
+    clock.start();
+    WatchOpener(started, 300, [&](bool ok, const std::string&) { told.push_back(ok); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 1000));
+    EXPECT_EQ(told, std::vector<bool>{true});
+    EXPECT_LT(clock.elapsed(), 1000) << "told at the limit, not when the handler ended";
 }
 
 TEST(Help, TheApplicationsHandlerComesFirst) {

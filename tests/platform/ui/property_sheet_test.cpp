@@ -4,14 +4,16 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/multi_row_tab_bar.h"
 
 namespace {
 
@@ -185,7 +187,7 @@ TEST_F(SheetTest, AClickedTabShowsOnlyOnceThePageHasLetGo) {
     CTestSheet sheet(m_log, 1);
     ASSERT_TRUE(sheet.Create());
     sheet.GetWidget()->show();
-    QTabBar* tabs = sheet.GetTabBar();
+    CMultiRowTabBar* tabs = sheet.GetTabBar();
     std::vector<int> shownWhileAsked;
     sheet.m_b.m_onKill = [&] { shownWhileAsked.push_back(tabs->currentIndex()); };
     struct Case {
@@ -210,6 +212,46 @@ TEST_F(SheetTest, AClickedTabShowsOnlyOnceThePageHasLetGo) {
     }
 }
 
+// More tabs than one row holds: they take rows, every tab whole; a click on
+// a tab of another row asks the page first, and its row comes next to the
+// page; Ctrl+PageDown walks them all in order.
+TEST_F(SheetTest, ManyTabsTakeRowsAndEachIsReachable) {
+    const char* names[] = {"TCP/IP", "NetWare", "NDS", "NetWare Bindery", "VINES", "EtherTalk",
+                           "Output Port", "SNMP", "Protocols", "SNMP Traps", "Token Ring"};
+    std::vector<std::unique_ptr<CLogPage>> pages;
+    CPropertySheet sheet(std::string("Print Server Configuration"));
+    for (const char* name : names) {
+        pages.push_back(std::make_unique<CLogPage>(163, name, m_log));
+        sheet.AddPage(pages.back().get());
+    }
+    ASSERT_TRUE(sheet.Create());
+    layoutwalk::ExpectCleanLayout(sheet, "eleven pages");
+    CMultiRowTabBar* tabs = sheet.GetTabBar();
+    ASSERT_GT(tabs->rowCount(), 1);
+    const int pageTop = sheet.GetActivePage()->GetWidget()->mapTo(sheet.GetWidget(), QPoint()).y();
+    auto bottomOf = [&](int tab) { return tabs->mapTo(sheet.GetWidget(), tabs->tabRect(tab).bottomLeft()).y(); };
+    EXPECT_LE(bottomOf(0), pageTop);
+    for (int i = 0; i < tabs->count(); ++i)
+        for (int j = i + 1; j < tabs->count(); ++j) EXPECT_FALSE(tabs->tabRect(i).intersects(tabs->tabRect(j)));
+    // The last tab sits in a row away from the page: a click there.
+    const int last = tabs->count() - 1;
+    ASSERT_LT(bottomOf(last), bottomOf(0));
+    pages[0]->m_refuseKill = true;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(last).center());
+    EXPECT_EQ(sheet.GetActiveIndex(), 0) << "the page refused to go";
+    pages[0]->m_refuseKill = false;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(last).center());
+    EXPECT_EQ(sheet.GetActiveIndex(), last);
+    EXPECT_EQ(tabs->currentIndex(), last);
+    EXPECT_GT(bottomOf(last), bottomOf(0)) << "the chosen row comes next to the page";
+    layoutwalk::ExpectCleanLayout(sheet, "eleven pages, the last chosen");
+    for (int step = 1; step <= tabs->count(); ++step) {
+        QTest::keyClick(sheet.GetActivePage()->GetDlgItem(IDC_VALUE)->GetWidget(), Qt::Key_PageDown,
+                        Qt::ControlModifier);
+        EXPECT_EQ(sheet.GetActiveIndex(), (last + step) % tabs->count());
+    }
+}
+
 TEST_F(SheetTest, TheSheetOpensOnItsPagesFirstTabStop) {
     for (UINT start : {0u, 2u}) {
         SCOPED_TRACE(start);
@@ -228,7 +270,7 @@ TEST_F(SheetTest, CtrlTabAndItsKinTurnThePageFromAnywhereAskingThePageFirst) {
     CTestSheet sheet(m_log);
     ASSERT_TRUE(sheet.Create());
     sheet.GetWidget()->show();
-    QTabBar* tabs = sheet.GetTabBar();
+    CMultiRowTabBar* tabs = sheet.GetTabBar();
     auto pageEdit = [&] { return sheet.GetActivePage()->GetDlgItem(IDC_VALUE)->GetWidget(); };
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier,
                                 ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
@@ -278,14 +320,10 @@ TEST_F(SheetTest, TabGoesFromTheStripToThePageAndThenToTheButtons) {
     for (CLogPage* p : {&a, &b, &c}) sheet.AddPage(p);
     ASSERT_TRUE(sheet.Create());
     sheet.GetWidget()->show();
-    // Narrower than its tabs: the strip shows its scroll arrows.
-    sheet.GetWidget()->resize(sheet.GetWidget()->minimumSizeHint().width(),
-                              sheet.GetWidget()->height());
     QApplication::processEvents();
-    QTabBar* tabs = sheet.GetTabBar();
-    bool arrows = false;
-    for (QWidget* child : tabs->findChildren<QWidget*>()) arrows = arrows || child->isVisible();
-    EXPECT_TRUE(arrows);
+    // Narrower than its tabs: they take more than one row.
+    CMultiRowTabBar* tabs = sheet.GetTabBar();
+    EXPECT_GT(tabs->rowCount(), 1);
     for (int page : {0, 1}) {
         SCOPED_TRACE(page);
         ASSERT_TRUE(sheet.SetActivePage(page));  // a page made after the buttons, too

@@ -43,6 +43,7 @@ const char* const kTcpIpUnit =
 const char* const kMainTitle = "Corvane";
 const char* const kSheetTitle = "Print Server Configuration";
 const char* const kResetTitle = "Reset Print Server";
+const char* const kWaitTitle = "Please Wait";
 
 void Sleep(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -171,6 +172,31 @@ protected:
             m_row = SelectedRow();
         }
         ASSERT_FALSE(m_row.Empty()) << "no row selected in the list";
+    }
+
+    // What the units have heard so far, discovery and SNMP.
+    size_t Traffic() const {
+        size_t n = m_farm->ReceivedCount();
+        for (size_t i = 0; i < m_farm->Size(); ++i) n += m_farm->Mib(i)->Agent().Requests().size();
+        return n;
+    }
+    // The program is done with what the last window's end started: the
+    // units heard nothing more for a moment and no wait window is up. A
+    // key pressed before lands in the wait, as it would for any user.
+    void WaitIdle() const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        size_t last = Traffic();
+        auto quietSince = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end) {
+            Sleep(10);
+            const size_t now = Traffic();
+            if (now != last || !s_desktop->Find(kWaitTitle).empty()) {
+                last = now;
+                quietSince = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(150)) {
+                return;
+            }
+        }
     }
 
     // The list's selected row on the screen: the first band of lines of
@@ -313,6 +339,7 @@ protected:
         }
         ASSERT_FALSE(s_desktop->Find(kSheetTitle).empty()) << "the sheet does not open at all";
         CloseSheet(Close::Esc);
+        WaitIdle();
     }
 
     // Opens and closes the sheet every way, reopening at once, after 0.2 s
@@ -332,6 +359,7 @@ protected:
                 continue;
             }
             CloseSheet(close);
+            WaitIdle();
             Sleep(delay);
         }
         return failed;

@@ -188,6 +188,26 @@ CXDesktop::WindowId CXDesktop::Active() const {
     return active.empty() ? 0 : active.front();
 }
 
+CXDesktop::WindowId CXDesktop::FocusedWindow() const {
+    Display* d = Dpy(m_pDisplay);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return 0;
+    const auto clients = Property32(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW);
+    for (Window w = focus; w;) {
+        for (unsigned long c : clients)
+            if (c == w) return c;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (parent == root) break;
+        w = parent;
+    }
+    return focus;
+}
+
 XRect CXDesktop::Geometry(WindowId w) const {
     Display* d = Dpy(m_pDisplay);
     XRect r;

@@ -44,6 +44,9 @@ public:
     std::string Title(WindowId w) const;
     // The window manager's active window (0 when none).
     WindowId Active() const;
+    // The window that has the X input focus (0 when none), as the
+    // top-level window it belongs to when that is one of the managed ones.
+    WindowId FocusedWindow() const;
     // A window's client area on the screen.
     XRect Geometry(WindowId w) const;
     // Mapped windows the manager does not manage (menus, combo lists).

@@ -381,4 +381,116 @@ TEST_F(SheetLoopTest, EveryWayOpensTheSheetAtTheFirstTry) {
     EXPECT_TRUE(failed.empty()) << Join(failed);
 }
 
+// The program's own message box is up and the desktop has it active.
+bool WaitForBox(const CXDesktop& desktop, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        if (CXDesktop::WindowId w = desktop.Active(); w && desktop.Title(w) == kMainTitle) return true;
+        Sleep(20);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+TEST_F(SheetLoopTest, AfterTheResetDialogsRestoreTheSheetOpensAtTheFirstTry) {
+    const CCpuLoad load(2, 120);
+    auto sets = [this] {
+        size_t n = 0;
+        for (const auto& r : m_farm->Mib(0)->Agent().Requests()) n += r.m_message.m_pdu == sim::kSetRequest;
+        return n;
+    };
+    constexpr int kRestores = 8;
+    const std::vector<std::string> failed = Rounds(kRestores, [&](int round) {
+        SCOPED_TRACE("restore before round " + std::to_string(round));
+        const size_t before = sets();
+        s_desktop->Keys("alt+r");
+        ASSERT_TRUE(s_desktop->WaitFor(kResetTitle, kOpenMs)) << "no Reset Print Server dialog";
+        // The first item's box ("Output Ports"), top left in its list.
+        const XRect dialog = s_desktop->Geometry(s_desktop->Find(kResetTitle).front());
+        s_desktop->Click(dialog.x + 129, dialog.y + 20);
+        s_desktop->Keys("alt+s");
+        ASSERT_TRUE(WaitForBox(*s_desktop, kOpenMs)) << "no question before the restore";
+        s_desktop->Keys("Return");
+        ASSERT_TRUE(s_desktop->WaitGone(kResetTitle, 10000)) << "the dialog stayed after Restore";
+        WaitIdle();
+        // The unit was told to restore its settings.
+        EXPECT_GT(sets(), before);
+    });
+    std::printf("after Restore: %zu of %d rounds opened nothing at the first try\n", failed.size(), kRestores);
+    EXPECT_TRUE(failed.empty()) << Join(failed);
+}
+
+TEST_F(SheetLoopTest, AfterAQuestionAnsweredNoTheSheetOpensAtTheFirstTry) {
+    const CCpuLoad load(2, 120);
+    constexpr int kQuestions = 8;
+    const std::vector<std::string> failed = Rounds(kQuestions, [&](int round) {
+        SCOPED_TRACE("question before round " + std::to_string(round));
+        const XRect popup = OpenDeviceMenu();
+        ASSERT_FALSE(popup.Empty()) << "no Device menu";
+        const XRect item = DeviceMenuItem(popup, 3);  // Print Configuration Sheet
+        s_desktop->Click(item.CentreX(), item.CentreY());
+        ASSERT_TRUE(WaitForBox(*s_desktop, kOpenMs)) << "no question before printing";
+        s_desktop->Keys("alt+n");
+        WaitIdle();
+    });
+    std::printf("after No: %zu of %d rounds opened nothing at the first try\n", failed.size(), kQuestions);
+    EXPECT_TRUE(failed.empty()) << Join(failed);
+}
+
+// A menu opened by mouse and left with Esc leaves the commands as they were:
+// the next opening shows Configuration enabled and a click on it runs it.
+TEST_F(SheetLoopTest, AMenuLeftWithEscLeavesItsCommandsEnabled) {
+    for (int escapes : {1, 2}) {
+        SCOPED_TRACE(std::to_string(escapes) + " Esc");
+        ASSERT_FALSE(OpenDeviceMenu().Empty());
+        for (int i = 0; i < escapes; ++i) s_desktop->Keys("Escape");
+        ASSERT_TRUE(s_desktop->WaitNoPopup(2000));
+        EXPECT_TRUE(OpenSheet(Open::Menu)) << "Configuration did not run";
+        if (!s_desktop->Find(kSheetTitle).empty()) CloseSheet(Close::Esc);
+        WaitIdle();
+    }
+}
+
+// Multi-select mode with one row checked: the command says so and goes on
+// with that device's own sheet or dialog.
+TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
+    struct Row {
+        const char* command;
+        std::function<void()> give;
+        const char* opens;
+    };
+    const Row rows[] = {
+        {"Multiple Configuration",
+         [] {
+             s_desktop->Keys("alt+d");
+             ASSERT_TRUE(s_desktop->WaitPopup(2000));
+             s_desktop->Keys("m");
+         },
+         kSheetTitle},
+        {"Reset Selected Devices", [] { s_desktop->Keys("alt+r"); }, kResetTitle},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        s_desktop->Keys("alt+v");
+        ASSERT_TRUE(s_desktop->WaitPopup(2000));
+        s_desktop->Keys("u");  // Multi-Select Mode
+        ASSERT_TRUE(s_desktop->WaitNoPopup(2000));
+        s_desktop->Keys("alt+v");
+        ASSERT_TRUE(s_desktop->WaitPopup(2000));
+        s_desktop->Keys("n");  // Select None
+        ASSERT_TRUE(s_desktop->WaitNoPopup(2000));
+        Sleep(200);
+        s_desktop->Keys("space");  // checks the focused row
+        Sleep(200);
+        row.give();
+        ASSERT_TRUE(WaitForBox(*s_desktop, kOpenMs)) << "no \"Only one item selected\" box";
+        s_desktop->Keys("Return");
+        EXPECT_TRUE(s_desktop->WaitFor(row.opens, kOpenMs)) << row.opens << " did not open";
+        if (!s_desktop->Find(row.opens).empty()) {
+            s_desktop->Keys("Escape");
+            ASSERT_TRUE(s_desktop->WaitGone(row.opens, 10000));
+        }
+        WaitIdle();
+    }
+}
+
 }  // namespace

@@ -77,6 +77,7 @@ public:
     CFocusTracker() {
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now && !IsMenu(now)) m_pLast = now;
+            if (now) m_pPending = nullptr;
             if (auto* bar = qobject_cast<QMenuBar*>(now)) bar->installEventFilter(this);
         });
         if (QWidget* now = QApplication::focusWidget(); now && !IsMenu(now)) m_pLast = now;
@@ -88,6 +89,7 @@ public:
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
             if (w && w->isVisible()) {
                 m_reasserted.invalidate();
+                m_pPending = nullptr;
                 if (QWidget* top = TopOf(w); top && !IsMenu(top)) Activated(top);
                 connect(w, &QWindow::visibleChanged, this, &CFocusTracker::OnVisibleChanged, Qt::UniqueConnection);
                 return;
@@ -96,6 +98,12 @@ public:
         });
     }
     QWidget* Last() const { return m_pLast; }
+
+    // The control given the focus as a modal run, box or wait ended, while
+    // its window's activation is still on its way: the focus in the
+    // meantime, so a command given then is judged by it.
+    void SetPending(QWidget* w) { m_pPending = w; }
+    QWidget* Pending() const { return CanTakeFocus(m_pPending) ? m_pPending.data() : nullptr; }
 
     // The window that is to be active while Qt holds a hidden one active:
     // the modal window on top, else the last visible one that was active.
@@ -156,6 +164,7 @@ private:
     }
 
     QPointer<QWidget> m_pLast;
+    QPointer<QWidget> m_pPending;
     std::vector<QPointer<QWidget>> m_activated;
     QElapsedTimer m_reasserted;
 };
@@ -181,9 +190,12 @@ QWidget* GetFocusWidget() {
     // A hidden window's control is nobody's focus: the window on top is the
     // one the user works in, and its activation is on its way back.
     if (f && !f->window()->isVisible()) {
+        if (QWidget* pending = tracker ? tracker->Pending() : nullptr) return pending;
         QWidget* owner = tracker ? tracker->VisibleOwner() : nullptr;
         return owner ? LastFocusIn(owner) : nullptr;
     }
+    if (!f && !QApplication::activeWindow())
+        if (QWidget* pending = tracker ? tracker->Pending() : nullptr) return pending;
     if (f && !IsMenu(f)) return f;
     // A menu is open (Qt leaves the focus widget alone for the first popup,
     // but gives it to the menu bar in its keyboard mode).
@@ -204,7 +216,7 @@ QWidget* LastFocusIn(QWidget* w) {
 
 void GiveFocus(QWidget* w) {
     if (!w) return;
-    Tracker();
+    CFocusTracker* tracker = Tracker();
     QWidget* top = w->window();
     if (w == top) {
         QWidget* last = LastFocusIn(top);
@@ -212,7 +224,10 @@ void GiveFocus(QWidget* w) {
     }
     if (top->isVisible() && !top->isActiveWindow()) {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == top) top->activateWindow();
+        if (!modal || modal == top) {
+            top->activateWindow();
+            if (tracker) tracker->SetPending(w);
+        }
     }
     w->setFocus(Qt::OtherFocusReason);
 }

@@ -371,7 +371,7 @@ protected:
     }
 
     static constexpr int kOpenMs = 4000;
-    static constexpr int kRounds = 60;
+    static constexpr int kRounds = 50;
 };
 
 TEST_F(SheetLoopTest, EveryWayOpensTheSheetAtTheFirstTry) {

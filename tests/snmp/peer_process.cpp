@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,22 +39,40 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
     return env;
 }
 
-// Starts argv with stdout and stderr to outFd (-1: /dev/null); the child's pid or -1.
-pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extraEnv, int outFd) {
+}  // namespace
+
+pid_t StartProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                   int outFd, int keepFd) {
+    if (argv.empty()) return -1;
     std::vector<std::string> env = MergedEnvironment(extraEnv);
-    std::vector<char*> args = Pointers(argv);
+    std::vector<std::string> args = argv;
+    std::vector<char*> argp = Pointers(args);
     std::vector<char*> envp = Pointers(env);
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
+    // A test that dies leaves no peer behind.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int devnull = ::open("/dev/null", O_RDWR);
     ::dup2(devnull, 0);
     ::dup2(outFd >= 0 ? outFd : devnull, 1);
     ::dup2(outFd >= 0 ? outFd : devnull, 2);
-    ::execve(args[0], args.data(), envp.data());
+    if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
+    ::execve(argp[0], argp.data(), envp.data());
     ::_exit(127);
 }
 
-}  // namespace
+void EndProcess(pid_t& pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 50 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    pid = -1;
+}
 
 std::string FindProgram(const std::string& name) {
     std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -75,7 +94,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     ProcessResult result;
     int pipeFds[2];
     if (argv.empty() || ::pipe2(pipeFds, O_CLOEXEC) != 0) return result;
-    const pid_t pid = Spawn(argv, env, pipeFds[1]);
+    const pid_t pid = StartProcess(argv, env, pipeFds[1]);
     ::close(pipeFds[1]);
     if (pid < 0) {
         ::close(pipeFds[0]);
@@ -132,7 +151,7 @@ bool CSnmpd::Start(const std::string& address, const std::string& folder, std::s
             << "sysLocation corvane lab\n";
         for (const auto& line : extraLines) out << line << "\n";
     }
-    m_pid = Spawn({snmpd, "-f", "-C", "-c", conf, "-Lf", folder + "/snmpd.log", "-p",
+    m_pid = StartProcess({snmpd, "-f", "-C", "-c", conf, "-Lf", folder + "/snmpd.log", "-p",
                    folder + "/snmpd.pid"},
                   NetSnmpEnvironment(folder), -1);
     if (m_pid < 0) {
@@ -161,16 +180,7 @@ bool CSnmpd::Start(const std::string& address, const std::string& folder, std::s
 }
 
 void CSnmpd::Stop() {
-    if (m_pid <= 0) return;
-    ::kill(m_pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 50 && ::waitpid(m_pid, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (::waitpid(m_pid, &status, WNOHANG) == 0) {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, &status, 0);
-    }
-    m_pid = -1;
+    EndProcess(m_pid);
 }
 
 }  // namespace snmptest

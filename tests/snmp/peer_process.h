@@ -22,6 +22,14 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::vector<std::string>& env = {}, int timeoutMs = 60000);
 
+// Starts argv[0] in the background with extra environment entries, its
+// output to outFd (-1: /dev/null); keepFd (when not -1) stays open in it.
+// The child's pid, or -1.
+pid_t StartProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                   int outFd = -1, int keepFd = -1);
+// Ends a started process: SIGTERM, then SIGKILL after a second; pid becomes -1.
+void EndProcess(pid_t& pid);
+
 // net-snmp's agent on address:161 with a configuration and a persistent
 // folder of its own under folder.
 class CSnmpd {

@@ -1,10 +1,19 @@
 #include "platform/ui/windows/focus.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <vector>
+
+#ifdef CORVANE_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
 
 namespace {
 
@@ -20,6 +29,47 @@ bool CanTakeFocus(const QWidget* w) {
     return w && w->isVisible() && w->isEnabled();
 }
 
+#ifdef CORVANE_HAVE_XCB
+xcb_connection_t* XConnection() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
+// The program's shown top-level window that has the desktop's keyboard
+// focus; null where no such window has it (or there is no X server).
+QWidget* DesktopFocusWindow() {
+#ifdef CORVANE_HAVE_XCB
+    xcb_connection_t* c = XConnection();
+    if (!c) return nullptr;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : static_cast<xcb_window_t>(XCB_NONE);
+    free(reply);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowHandle() && static_cast<xcb_window_t>(top->winId()) == focus)
+            return top;
+#endif
+    return nullptr;
+}
+
+// The desktop has its focus on top while Qt holds no shown window active
+// (it took a late activation of a window hidden meanwhile): an activation
+// request would change nothing the X server reports, so the focus is moved
+// off and back, and the X server tells Qt where it is.
+void ReassertDesktopFocus(QWidget* top) {
+#ifdef CORVANE_HAVE_XCB
+    xcb_connection_t* c = XConnection();
+    if (!c) return;
+    const auto id = static_cast<xcb_window_t>(top->winId());
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(c);
+#else
+    (void)top;
+#endif
+}
+
 // Follows Qt's focus changes and keeps the last widget that took the focus
 // and was no menu.
 class CFocusTracker : public QObject {
@@ -27,11 +77,43 @@ public:
     CFocusTracker() {
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now && !IsMenu(now)) m_pLast = now;
+            if (now) m_pPending = nullptr;
             if (auto* bar = qobject_cast<QMenuBar*>(now)) bar->installEventFilter(this);
         });
         if (QWidget* now = QApplication::focusWidget(); now && !IsMenu(now)) m_pLast = now;
+        // A window asks the desktop for activation as it shows; the answer
+        // may come after it was hidden again (a wait window that flashed, a
+        // box answered at once), and Qt then takes the hidden window for
+        // its active one, or none, while the desktop's focus stays on the
+        // window the user sees. Activation goes back to that one.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (w && w->isVisible()) {
+                m_reasserted.invalidate();
+                m_pPending = nullptr;
+                if (QWidget* top = TopOf(w); top && !IsMenu(top)) Activated(top);
+                connect(w, &QWindow::visibleChanged, this, &CFocusTracker::OnVisibleChanged, Qt::UniqueConnection);
+                return;
+            }
+            QueueHandBack();
+        });
     }
     QWidget* Last() const { return m_pLast; }
+
+    // The control given the focus as a modal run, box or wait ended, while
+    // its window's activation is still on its way: the focus in the
+    // meantime, so a command given then is judged by it.
+    void SetPending(QWidget* w) { m_pPending = w; }
+    QWidget* Pending() const { return CanTakeFocus(m_pPending) ? m_pPending.data() : nullptr; }
+
+    // The window that is to be active while Qt holds a hidden one active:
+    // the modal window on top, else the last visible one that was active.
+    QWidget* VisibleOwner() const {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) return modal;
+        for (auto it = m_activated.rbegin(); it != m_activated.rend(); ++it)
+            if (*it && (*it)->isVisible()) return *it;
+        return nullptr;
+    }
 
 protected:
     // A menu bar opened again by Alt+letter while in its keyboard mode takes
@@ -49,7 +131,42 @@ protected:
     }
 
 private:
+    static QWidget* TopOf(QWindow* w) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == w) return top;
+        return nullptr;
+    }
+    // The windows in the order they were last active, the latest last.
+    void Activated(QWidget* top) {
+        std::erase_if(m_activated, [top](const QPointer<QWidget>& w) { return !w || w == top; });
+        m_activated.emplace_back(top);
+    }
+    void OnVisibleChanged(bool visible) {
+        if (!visible && sender() == QGuiApplication::focusWindow()) QueueHandBack();
+    }
+    void QueueHandBack() {
+        QTimer::singleShot(0, this, [this] { HandBack(); });
+    }
+    void HandBack() {
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (focus && focus->isVisible()) return;
+        if (QWidget* onTop = DesktopFocusWindow()) {
+            // Once until Qt has a shown window active again: the focus
+            // events it brings are on their way.
+            if (m_reasserted.isValid() && m_reasserted.elapsed() < 500) return;
+            m_reasserted.start();
+            ReassertDesktopFocus(onTop);
+            return;
+        }
+        // A hidden window took the activation meant for the one on top.
+        if (focus)
+            if (QWidget* to = VisibleOwner()) to->activateWindow();
+    }
+
     QPointer<QWidget> m_pLast;
+    QPointer<QWidget> m_pPending;
+    std::vector<QPointer<QWidget>> m_activated;
+    QElapsedTimer m_reasserted;
 };
 
 CFocusTracker* Tracker() {
@@ -70,6 +187,15 @@ void TrackFocus() {
 QWidget* GetFocusWidget() {
     CFocusTracker* tracker = Tracker();
     QWidget* f = QApplication::focusWidget();
+    // A hidden window's control is nobody's focus: the window on top is the
+    // one the user works in, and its activation is on its way back.
+    if (f && !f->window()->isVisible()) {
+        if (QWidget* pending = tracker ? tracker->Pending() : nullptr) return pending;
+        QWidget* owner = tracker ? tracker->VisibleOwner() : nullptr;
+        return owner ? LastFocusIn(owner) : nullptr;
+    }
+    if (!f && !QApplication::activeWindow())
+        if (QWidget* pending = tracker ? tracker->Pending() : nullptr) return pending;
     if (f && !IsMenu(f)) return f;
     // A menu is open (Qt leaves the focus widget alone for the first popup,
     // but gives it to the menu bar in its keyboard mode).
@@ -90,7 +216,7 @@ QWidget* LastFocusIn(QWidget* w) {
 
 void GiveFocus(QWidget* w) {
     if (!w) return;
-    Tracker();
+    CFocusTracker* tracker = Tracker();
     QWidget* top = w->window();
     if (w == top) {
         QWidget* last = LastFocusIn(top);
@@ -98,7 +224,10 @@ void GiveFocus(QWidget* w) {
     }
     if (top->isVisible() && !top->isActiveWindow()) {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == top) top->activateWindow();
+        if (!modal || modal == top) {
+            top->activateWindow();
+            if (tracker) tracker->SetPending(w);
+        }
     }
     w->setFocus(Qt::OtherFocusReason);
 }

@@ -1,0 +1,17 @@
+# The program itself on a virtual desktop (Xvfb and openbox, packages in
+# cmake/apt/desktop.txt), driven through the X server; it skips itself where
+# either is missing. One process, one desktop, a few tests.
+find_library(CORVANE_X11_LIBRARY X11)
+find_library(CORVANE_XTST_LIBRARY Xtst)
+find_path(CORVANE_XTEST_INCLUDE X11/extensions/XTest.h)
+if(TARGET corvane AND TARGET corvane_sim AND CORVANE_X11_LIBRARY AND CORVANE_XTST_LIBRARY
+   AND CORVANE_XTEST_INCLUDE)
+  corvane_test(shell_desktop_test FOLDER shell TIER desktop
+    SOURCES desktop_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/x_desktop.cpp
+    LIBS corvane_sim corvane_platform_registry corvane_test_peer
+         ${CORVANE_XTST_LIBRARY} ${CORVANE_X11_LIBRARY})
+  target_compile_definitions(shell_desktop_test PRIVATE CORVANE_APP="$<TARGET_FILE:corvane>")
+  add_dependencies(shell_desktop_test corvane)
+  # The program's start and its loops under the sanitizers on two cores.
+  set_tests_properties(shell_desktop_test PROPERTIES TIMEOUT 600)
+endif()

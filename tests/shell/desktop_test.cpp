@@ -1,0 +1,496 @@
+// The program as a user starts it, on a virtual desktop with a window
+// manager, against simulated print servers: every way of giving a device
+// command opens what it names at the first try, however the windows before
+// it ended, because activation and focus here are the desktop's own.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/registry/app_profile.h"
+#include "platform/registry/registry.h"
+#include "sim/agent/agent_ber.h"
+#include "sim/farm.h"
+#include "sim/mib/device_unit.h"
+#include "tests/snmp/peer_process.h"
+#include "tests/support/loopback.h"
+#include "tests/support/scratch.h"
+#include "tests/support/x_desktop.h"
+
+namespace {
+
+using testsupport::CXDesktop;
+using testsupport::LoopbackAddress;
+using testsupport::LoopbackPrefix;
+using testsupport::XRect;
+
+const char* const kTcpIpUnit =
+    "line=maker\ngeneral=5\ncommands=1\ncommunity=1\nports=6\ntcpip=5\nnetware=0\nvines=0\n"
+    "lanmanager=0\nethertalk=0\ntokenring=0\nport_count=2\ntrap_entries=2\nsmtp_entries=1\n"
+    "ethertalk_ports=0\nnetware_servers=0\nvines_services=0\nprotocols=1:TCP/IP\n";
+
+const char* const kMainTitle = "Corvane";
+const char* const kSheetTitle = "Print Server Configuration";
+const char* const kResetTitle = "Reset Print Server";
+const char* const kWaitTitle = "Please Wait";
+
+void Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Busy threads beside the program for a bounded time, so its timing varies
+// as on a loaded machine.
+class CCpuLoad {
+public:
+    CCpuLoad(int threads, int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this, end] {
+                volatile unsigned long sink = 0;
+                while (!m_stop && std::chrono::steady_clock::now() < end)
+                    for (int k = 0; k < 100000; ++k) sink = sink + static_cast<unsigned long>(k);
+            });
+    }
+    ~CCpuLoad() {
+        m_stop = true;
+        for (auto& t : m_threads) t.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+class DesktopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_desktop = new CXDesktop;
+        if (!s_desktop->Start(&s_why)) {
+            delete s_desktop;
+            s_desktop = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete s_desktop;
+        s_desktop = nullptr;
+    }
+
+    void SetUp() override {
+        if (!s_desktop) GTEST_SKIP() << "no desktop for this test: " << s_why;
+        StartUnits(2);
+        PrepareRegistry();
+        StartProgram();
+    }
+    void TearDown() override {
+        if (HasFailure() && s_desktop) {
+            const std::string path = testsupport::ScratchPath(
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ppm");
+            s_desktop->SaveScreen(path);
+            std::printf("screen at the failure: %s\n", path.c_str());
+        }
+        snmptest::EndProcess(m_program);
+        if (m_farm) m_farm->Stop();
+    }
+
+    void StartUnits(int count) {
+        sim::SimFarm::Options options;
+        options.port = testsupport::LoopbackPortBase();
+        options.sharedAddress = "0.0.0.0";
+        m_farm = std::make_unique<sim::SimFarm>(options);
+        std::string error;
+        auto profile = sim::ParseProfile(kTcpIpUnit, &error);
+        ASSERT_TRUE(profile.has_value()) << error;
+        for (int i = 0; i < count; ++i) {
+            sim::SimProfile p;
+            p.systemName = "unit-" + std::to_string(i + 1);
+            m_farm->AddUnit(LoopbackAddress(i + 2), p, sim::SimHwAddress(static_cast<uint32_t>(200 + i)));
+            m_farm->AttachMib(static_cast<size_t>(i), *profile);
+        }
+        ASSERT_TRUE(m_farm->Start()) << m_farm->Error();
+    }
+
+    // A TCP/IP view of this process's block as the current view, the units'
+    // communities in the access list, the window at a known place.
+    void PrepareRegistry() {
+        RegCloseStore();
+        CAppProfile& p = AfxGetAppProfile();
+        p.SetRegistryKey("Morv Group, Inc.");
+        p.SetAppName("Corvane");
+        p.WriteProfileInt("General", "RunIndex", 5);
+        p.WriteProfileInt("General", "Left", 40);
+        p.WriteProfileInt("General", "Top", 40);
+        p.WriteProfileInt("General", "Right", 840);
+        p.WriteProfileInt("General", "Bottom", 600);
+        p.WriteProfileString("General", "CurrentView", "Lab");
+        // A double click opens the configuration (the Options' choice).
+        p.WriteProfileInt("General", "DoubleClick", 32772);
+        p.WriteProfileInt("Access\\IP", "DiscoveryPort", testsupport::LoopbackPortBase());
+        p.WriteProfileInt("Timeouts", "Broadcast", 200);
+        p.WriteProfileString("Access\\IP", "<Default>Get", m_farm->Mib(0)->ActiveGetCommunity().c_str());
+        p.WriteProfileString("Access\\IP", "<Default>Set", m_farm->Mib(0)->ActiveSetCommunity().c_str());
+        {
+            HKEY key = p.GetSectionKey("Views\\Lab");
+            ASSERT_NE(nullptr, key);
+            RegSetDword(key, "Type", 6);
+            RegSetDword(key, "Icons", 16);
+            RegCloseKey(key);
+        }
+        p.WriteProfileString("Views\\Lab", "Columns", "System Name,IP Address,H/W Address");
+        p.WriteProfileInt("Views\\Lab", "NetSearchBuild", 0);
+        p.WriteProfileInt("Views\\Lab", "ListBuild", 1);
+        p.WriteProfileString("Views\\Lab", "dev0", (LoopbackPrefix() + "*").c_str());
+        RegCloseStore();
+    }
+
+    void StartProgram() {
+        const std::string log = testsupport::ScratchPath("corvane.log");
+        FILE* out = std::fopen(log.c_str(), "w");
+        ASSERT_NE(nullptr, out);
+        m_program = snmptest::StartProcess(
+            {CORVANE_APP},
+            {"DISPLAY=" + s_desktop->DisplayName(), "QT_QPA_PLATFORM=xcb", "CORVANE_NET_SANDBOX=loopback",
+             "ASAN_OPTIONS=detect_leaks=0"},
+            fileno(out));
+        std::fclose(out);
+        ASSERT_GT(m_program, 0);
+        ASSERT_TRUE(s_desktop->WaitFor(kMainTitle, 30000)) << "the main window did not show; see " << log;
+        m_main = s_desktop->Find(kMainTitle).front();
+        // The search found the units: the first row shows selected.
+        for (int i = 0; i < 300 && m_row.Empty(); ++i) {
+            Sleep(100);
+            m_row = SelectedRow();
+        }
+        ASSERT_FALSE(m_row.Empty()) << "no row selected in the list";
+    }
+
+    // What the units have heard so far, discovery and SNMP.
+    size_t Traffic() const {
+        size_t n = m_farm->ReceivedCount();
+        for (size_t i = 0; i < m_farm->Size(); ++i) n += m_farm->Mib(i)->Agent().Requests().size();
+        return n;
+    }
+    // The program is done with what the last window's end started: the
+    // units heard nothing more for a moment and no wait window is up. A
+    // key pressed before lands in the wait, as it would for any user.
+    void WaitIdle() const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        size_t last = Traffic();
+        auto quietSince = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end) {
+            Sleep(10);
+            const size_t now = Traffic();
+            if (now != last || !s_desktop->Find(kWaitTitle).empty()) {
+                last = now;
+                quietSince = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(150)) {
+                return;
+            }
+        }
+    }
+
+    // The list's selected row on the screen: the first band of lines of
+    // the main window that are mostly the highlight colour (the tree's
+    // selected item is narrower).
+    XRect SelectedRow() const {
+        const XRect area = s_desktop->Geometry(m_main);
+        const std::vector<uint32_t> pixels = s_desktop->Grab(area);
+        auto highlight = [](uint32_t p) {
+            const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            return b > 150 && r < 110 && g > 90 && g < 180;
+        };
+        XRect band;
+        for (int y = 0; y < area.h && !pixels.empty(); ++y) {
+            // The longest stretch of the line in that colour, over the gaps
+            // of the row's text.
+            int best = 0, bestLeft = 0, left = -1, last = -1;
+            for (int x = 0; x <= area.w; ++x) {
+                const bool on = x < area.w && highlight(pixels[static_cast<size_t>(y * area.w + x)]);
+                if (on) {
+                    if (left < 0 || x - last > 20) left = x;
+                    last = x;
+                    if (last - left + 1 > best) {
+                        best = last - left + 1;
+                        bestLeft = left;
+                    }
+                }
+            }
+            if (best >= 150) {
+                if (band.Empty()) band = {area.x + bestLeft, area.y + y, best, 0};
+                ++band.h;
+            } else if (!band.Empty()) {
+                break;
+            }
+        }
+        return band;
+    }
+
+    static CXDesktop* s_desktop;
+    static std::string s_why;
+    std::unique_ptr<sim::SimFarm> m_farm;
+    pid_t m_program = -1;
+    CXDesktop::WindowId m_main = 0;
+    XRect m_row;
+};
+
+CXDesktop* DesktopTest::s_desktop = nullptr;
+std::string DesktopTest::s_why;
+
+// The ways a user opens the configuration sheet and closes it.
+enum class Open { Menu, AltC, AltDEnter, DoubleClick };
+enum class Close { Ok, Cancel, Esc };
+
+const char* Name(Open how) {
+    switch (how) {
+        case Open::Menu: return "Device menu by mouse";
+        case Open::AltC: return "Alt+C";
+        case Open::AltDEnter: return "Alt+D Enter";
+        default: return "double click";
+    }
+}
+const char* Name(Close how) {
+    switch (how) {
+        case Close::Ok: return "OK";
+        case Close::Cancel: return "Cancel";
+        default: return "Esc";
+    }
+}
+
+class SheetLoopTest : public DesktopTest {
+protected:
+    // Where the Device menu's title is in the menu bar.
+    XRect DeviceMenuTitle() const {
+        const XRect main = s_desktop->Geometry(m_main);
+        return {main.x + 107, main.y + 1, 20, 16};
+    }
+    // Opens the Device menu by mouse; its popup, or an empty one.
+    XRect OpenDeviceMenu() const {
+        const XRect title = DeviceMenuTitle();
+        s_desktop->Click(title.CentreX(), title.CentreY());
+        XRect popup;
+        return s_desktop->WaitPopup(2000, &popup) ? popup : XRect{};
+    }
+    // Item n (from 0, separators not counted) of the Device menu's popup.
+    static XRect DeviceMenuItem(const XRect& popup, int n) {
+        static const int kTops[] = {3, 25, 47, 69, 91, 115, 137, 159, 183, 205, 229};
+        return {popup.x + 20, popup.y + kTops[n], 100, 20};
+    }
+
+    // Gives the command one way; true when the sheet showed.
+    bool OpenSheet(Open how) {
+        switch (how) {
+            case Open::Menu: {
+                const XRect popup = OpenDeviceMenu();
+                if (popup.Empty()) return false;
+                const XRect item = DeviceMenuItem(popup, 0);
+                s_desktop->Click(item.CentreX(), item.CentreY());
+                break;
+            }
+            case Open::AltC:
+                s_desktop->Keys("alt+c");
+                break;
+            case Open::AltDEnter:
+                s_desktop->Keys("alt+d");
+                if (!s_desktop->WaitPopup(2000)) return false;
+                s_desktop->Keys("Return");
+                break;
+            case Open::DoubleClick:
+                s_desktop->DoubleClick(m_row.x + 40, m_row.CentreY());
+                break;
+        }
+        return s_desktop->WaitFor(kSheetTitle, kOpenMs);
+    }
+    void CloseSheet(Close how) {
+        const std::vector<CXDesktop::WindowId> sheets = s_desktop->Find(kSheetTitle);
+        ASSERT_EQ(1u, sheets.size());
+        // The buttons sit at the sheet's lower right: OK, Cancel, Help.
+        const XRect sheet = s_desktop->Geometry(sheets.front());
+        switch (how) {
+            case Close::Ok:
+                s_desktop->Click(sheet.x + sheet.w - 240, sheet.y + sheet.h - 20);
+                break;
+            case Close::Cancel:
+                s_desktop->Click(sheet.x + sheet.w - 146, sheet.y + sheet.h - 20);
+                break;
+            case Close::Esc:
+                s_desktop->Keys("Escape");
+                break;
+        }
+        ASSERT_TRUE(s_desktop->WaitGone(kSheetTitle, 10000)) << "the sheet did not close by " << Name(how);
+    }
+    // After a failed try: what a user would do next, a click on the row and
+    // the menu, until the sheet shows (bounded), so the loop goes on.
+    void Recover() {
+        for (int i = 0; i < 3 && s_desktop->Find(kSheetTitle).empty(); ++i) {
+            s_desktop->Keys("Escape");
+            s_desktop->Click(m_row.x + 40, m_row.CentreY());
+            OpenSheet(Open::Menu);
+        }
+        ASSERT_FALSE(s_desktop->Find(kSheetTitle).empty()) << "the sheet does not open at all";
+        CloseSheet(Close::Esc);
+        WaitIdle();
+    }
+
+    // Opens and closes the sheet every way, reopening at once, after 0.2 s
+    // and after 1 s; before each round, what comes first (if anything).
+    // Returns the rounds whose first try opened nothing.
+    std::vector<std::string> Rounds(int count, const std::function<void(int)>& before = {}) {
+        std::vector<std::string> failed;
+        static const int kDelays[] = {0, 200, 1000};
+        for (int round = 0; round < count && !HasFatalFailure(); ++round) {
+            if (before) before(round);
+            const Open open = static_cast<Open>(round % 4);
+            const Close close = static_cast<Close>(round / 4 % 3);
+            const int delay = kDelays[round % 3];
+            if (!OpenSheet(open)) {
+                failed.push_back("round " + std::to_string(round) + ": " + Name(open));
+                Recover();
+                continue;
+            }
+            CloseSheet(close);
+            WaitIdle();
+            Sleep(delay);
+        }
+        return failed;
+    }
+    static std::string Join(const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    }
+
+    static constexpr int kOpenMs = 4000;
+    static constexpr int kRounds = 50;
+};
+
+TEST_F(SheetLoopTest, EveryWayOpensTheSheetAtTheFirstTry) {
+    const CCpuLoad load(2, 150);
+    const std::vector<std::string> failed = Rounds(kRounds);
+    std::printf("sheet loop: %zu of %d rounds opened nothing at the first try\n", failed.size(), kRounds);
+    EXPECT_TRUE(failed.empty()) << Join(failed);
+}
+
+// The program's own message box is up and the desktop has it active.
+bool WaitForBox(const CXDesktop& desktop, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        if (CXDesktop::WindowId w = desktop.Active(); w && desktop.Title(w) == kMainTitle) return true;
+        Sleep(20);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+TEST_F(SheetLoopTest, AfterTheResetDialogsRestoreTheSheetOpensAtTheFirstTry) {
+    const CCpuLoad load(2, 120);
+    auto sets = [this] {
+        size_t n = 0;
+        for (const auto& r : m_farm->Mib(0)->Agent().Requests()) n += r.m_message.m_pdu == sim::kSetRequest;
+        return n;
+    };
+    constexpr int kRestores = 8;
+    const std::vector<std::string> failed = Rounds(kRestores, [&](int round) {
+        SCOPED_TRACE("restore before round " + std::to_string(round));
+        const size_t before = sets();
+        s_desktop->Keys("alt+r");
+        ASSERT_TRUE(s_desktop->WaitFor(kResetTitle, kOpenMs)) << "no Reset Print Server dialog";
+        // The first item's box ("Output Ports"), top left in its list.
+        const XRect dialog = s_desktop->Geometry(s_desktop->Find(kResetTitle).front());
+        s_desktop->Click(dialog.x + 129, dialog.y + 20);
+        s_desktop->Keys("alt+s");
+        ASSERT_TRUE(WaitForBox(*s_desktop, kOpenMs)) << "no question before the restore";
+        s_desktop->Keys("Return");
+        ASSERT_TRUE(s_desktop->WaitGone(kResetTitle, 10000)) << "the dialog stayed after Restore";
+        WaitIdle();
+        // The unit was told to restore its settings.
+        EXPECT_GT(sets(), before);
+    });
+    std::printf("after Restore: %zu of %d rounds opened nothing at the first try\n", failed.size(), kRestores);
+    EXPECT_TRUE(failed.empty()) << Join(failed);
+}
+
+TEST_F(SheetLoopTest, AfterAQuestionAnsweredNoTheSheetOpensAtTheFirstTry) {
+    const CCpuLoad load(2, 120);
+    constexpr int kQuestions = 8;
+    const std::vector<std::string> failed = Rounds(kQuestions, [&](int round) {
+        SCOPED_TRACE("question before round " + std::to_string(round));
+        const XRect popup = OpenDeviceMenu();
+        ASSERT_FALSE(popup.Empty()) << "no Device menu";
+        const XRect item = DeviceMenuItem(popup, 3);  // Print Configuration Sheet
+        s_desktop->Click(item.CentreX(), item.CentreY());
+        ASSERT_TRUE(WaitForBox(*s_desktop, kOpenMs)) << "no question before printing";
+        s_desktop->Keys("alt+n");
+        WaitIdle();
+    });
+    std::printf("after No: %zu of %d rounds opened nothing at the first try\n", failed.size(), kQuestions);
+    EXPECT_TRUE(failed.empty()) << Join(failed);
+}
+
+// A menu opened by mouse and left with Esc leaves the commands as they were:
+// the next opening shows Configuration enabled and a click on it runs it.
+TEST_F(SheetLoopTest, AMenuLeftWithEscLeavesItsCommandsEnabled) {
+    for (int escapes : {1, 2}) {
+        SCOPED_TRACE(std::to_string(escapes) + " Esc");
+        ASSERT_FALSE(OpenDeviceMenu().Empty());
+        for (int i = 0; i < escapes; ++i) s_desktop->Keys("Escape");
+        ASSERT_TRUE(s_desktop->WaitNoPopup(2000));
+        EXPECT_TRUE(OpenSheet(Open::Menu)) << "Configuration did not run";
+        if (!s_desktop->Find(kSheetTitle).empty()) CloseSheet(Close::Esc);
+        WaitIdle();
+    }
+}
+
+// Multi-select mode with one row checked: the command says so and goes on
+// with that device's own sheet or dialog.
+TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
+    struct Row {
+        const char* command;
+        std::function<void()> give;
+        const char* opens;
+    };
+    const Row rows[] = {
+        {"Multiple Configuration",
+         [] {
+             s_desktop->Keys("alt+d");
+             ASSERT_TRUE(s_desktop->WaitPopup(2000));
+             s_desktop->Keys("m");
+         },
+         kSheetTitle},
+        {"Reset Selected Devices", [] { s_desktop->Keys("alt+r"); }, kResetTitle},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        s_desktop->Keys("alt+v");
+        ASSERT_TRUE(s_desktop->WaitPopup(2000));
+        s_desktop->Keys("u");  // Multi-Select Mode
+        ASSERT_TRUE(s_desktop->WaitNoPopup(2000));
+        s_desktop->Keys("alt+v");
+        ASSERT_TRUE(s_desktop->WaitPopup(2000));
+        s_desktop->Keys("n");  // Select None
+        ASSERT_TRUE(s_desktop->WaitNoPopup(2000));
+        Sleep(200);
+        s_desktop->Keys("space");  // checks the focused row
+        Sleep(200);
+        row.give();
+        ASSERT_TRUE(WaitForBox(*s_desktop, kOpenMs)) << "no \"Only one item selected\" box";
+        s_desktop->Keys("Return");
+        EXPECT_TRUE(s_desktop->WaitFor(row.opens, kOpenMs)) << row.opens << " did not open";
+        if (!s_desktop->Find(row.opens).empty()) {
+            s_desktop->Keys("Escape");
+            ASSERT_TRUE(s_desktop->WaitGone(row.opens, 10000));
+        }
+        WaitIdle();
+    }
+}
+
+}  // namespace

@@ -513,8 +513,9 @@ TEST_F(SheetTest, WizardGoesByPageIdsAndEndsWithFinish) {
 TEST_F(SheetTest, WizardNextRunsTheLeavingPagesValidation) {
     CTestWizard wiz(m_log);
     ASSERT_TRUE(wiz.Create());
+    ASSERT_TRUE(uiinput::Activate(wiz.GetWidget()));
     m_log.clear();
-    wiz.PressButton(PSBTN_NEXT);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter in a wizard is Next
     EXPECT_EQ(m_log, (Log{"welcome.next", "welcome.kill", "protocols.init", "protocols.set"}));
     wiz.m_protocols.SetDlgItemText(IDC_VALUE, "x");
     m_ui.ExpectBoxText("Please enter an integer.", IDOK);

@@ -20,6 +20,7 @@
 #include "access/env/error_report.h"
 #include "access/env/please_wait_dlg.h"
 #include "access/session/mib_settings.h"
+#include "config/diagnostics/diagnostics_ids.h"
 #include "config/diagnostics/diagnostics_prop_sheet.h"
 #include "platform/ipx/hub_protocol.h"
 #include "platform/ipx/ipx.h"
@@ -229,6 +230,33 @@ TEST_F(DiagnosticsSheetTest, TcpIpUnitReadsEveryPageInOrderAndShowsSevenTabs) {
     sheet.m_networkPage.SendCommand(IDC_NET_PROTOCOL, CBN_SELCHANGE);
     EXPECT_EQ(sheet.m_networkPage.GetDlgItemText(IDC_NET_STATUS), "(Disabled)\r\n");
     sheet.DestroyWindow();
+}
+
+// Enter on the PJL page: the focused Clear clears the response; from the
+// Request list it is the sheet's Close, and the response stays.
+TEST_F(DiagnosticsSheetTest, EnterOnThePjlPagePressesTheFocusedButtonElseClose) {
+    CDiagnosticsPropSheet sheet("Status - " + address);
+    ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab 2: B/W", 0), 0);
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
+    QTabBar* tabs = sheet.GetTabBar();
+    uiinput::Click(tabs, tabs->tabRect(sheet.GetPageIndex(&sheet.m_pjlPage)).center());
+    CPjlPage& pjl = sheet.m_pjlPage;
+    ASSERT_EQ(sheet.GetActivePage(), &pjl);
+    auto enterOn = [&](int id) {
+        QWidget* w = pjl.GetDlgItem(id)->GetWidget();
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_Return);
+    };
+    pjl.SetDlgItemText(IDC_PJL_RESPONSE, "@PJL INFO ID");
+    enterOn(IDC_PJL_CLEAR);
+    EXPECT_EQ(pjl.GetDlgItemText(IDC_PJL_RESPONSE), "");
+    EXPECT_TRUE(sheet.GetWidget()->isVisible());
+    pjl.SetDlgItemText(IDC_PJL_RESPONSE, "@PJL INFO ID");
+    enterOn(IDC_PJL_REQUEST);
+    EXPECT_EQ(pjl.GetDlgItemText(IDC_PJL_RESPONSE), "@PJL INFO ID");
+    EXPECT_FALSE(sheet.GetWidget()->isVisible());
 }
 
 TEST_F(DiagnosticsSheetTest, SavedWithoutVisitingATabTheReportIsComplete) {

@@ -9,15 +9,18 @@
 
 #include <cctype>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include "platform/ui/windows/multi_row_tab_bar.h"
 #include <QTest>
 
 #include "access/groups/device_command_group.h"
 #include "config/pages/snmp_page_model.h"
+#include "config/pages/snmp_traps_page_model.h"
 #include "config/sheet/config_prop_sheet.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/testing/user_input.h"
+#include "res/resource_ids.h"
 #include "tests/config/full_sheet_fixture.h"
 #include "tests/config/sheet_wire_plan.h"
 #include "tests/snmp/peer_process.h"
@@ -166,6 +169,42 @@ TEST_F(SheetOctetsTest, OneTypedValueIsTheOnlyWrite) {
     // What the edit showed, as the user typed it on, in the unit's code page.
     EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.4.0"), Hex("Dr\xFC" "ck\x01" "a!"));
     EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.5.0"), Hex("Dr\xFC" "ck\x01" "b"));
+}
+
+// Enter on the sheet as it opens is OK, not the TCP/IP page's Telnet/Http
+// Password: nothing was changed, so nothing is asked or written. After the
+// SNMP Traps page's Add was used, Enter in its list is OK again (which asks,
+// a page button having been pressed), not Add.
+TEST_F(SheetOctetsTest, EnterIsTheSheetsOkAlsoAfterAPageButton) {
+    for (bool viaTraps : {false, true}) {
+        SCOPED_TRACE(viaTraps ? "after Add on SNMP Traps" : "as the sheet opens");
+        StartWith("lab", viaTraps ? 12 : 11);
+        CConfigPropSheet sheet("Print Server Configuration - " + address);
+        ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
+        ClearLog();
+        m_ui.ExpectDialog(0, [&](CDialog& d) {
+            auto& s = static_cast<CPropertySheet&>(d);
+            ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+            if (viaTraps) {
+                CPropertyPage* traps = s.GetPage(s.GetPageCount() - 1);
+                uiinput::Click(s.GetTabBar(), s.GetTabBar()->tabRect(s.GetPageCount() - 1).center());
+                ASSERT_EQ(s.GetActivePage(), traps);
+                m_ui.ExpectDialog(IDD_TRAP_DEST, IDCANCEL);
+                uiinput::ClickButton(*traps->GetDlgItem(CSnmpTrapsPageModel::IDC_ADD));
+                ASSERT_EQ(QApplication::focusWidget(), traps->GetDlgItem(CSnmpTrapsPageModel::IDC_ADD)->GetWidget());
+                traps->GetDlgItem(CSnmpTrapsPageModel::IDC_PORTS)->GetWidget()->setFocus(Qt::TabFocusReason);
+                m_ui.ExpectBox(3126, IDCANCEL);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (viaTraps) {
+                m_ui.Verify();
+                uiinput::ClickButton(*s.GetButton(IDCANCEL));
+            }
+        });
+        EXPECT_EQ(sheet.DoModal(), viaTraps ? IDCANCEL : IDOK);
+        m_ui.Verify();
+        EXPECT_EQ(SetOids(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(SheetOctetsTest, NetWareMessagesQuoteTheFileServerAsText) {

@@ -5,6 +5,10 @@
 
 #include <thread>
 
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+
 #include "access/env/nw_binding.h"
 #include "config/dialogs/change_password_model.h"
 #include "config/sheet/config_pause.h"
@@ -300,6 +304,45 @@ TEST_F(NdsSheetTest, ABinderyOnlyWorkstationOpensTheSheetInStateTwo) {
     ui.Verify();
     ASSERT_FALSE(ui.HelpRequests().empty());
     EXPECT_EQ(ui.HelpRequests().back().data, 17u);
+}
+
+// The page's two buttons from the keyboard: reached by Tab, Space and Enter
+// each press the focused one.
+TEST_F(NdsSheetTest, SpaceAndEnterPressTheFocusedPageButton) {
+    Start(3, 3, kPs1);
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
+    CNdsPage* nds = Page(sheet);
+    ASSERT_NE(nds, nullptr);
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        QTabBar* tabs = sheet.GetTabBar();
+        uiinput::Click(tabs, tabs->tabRect(sheet.GetPageIndex(nds)).center());
+        ASSERT_EQ(sheet.GetActivePage(), nds);
+        struct Case {
+            QWidget* before;  // the tab stop before the button
+            int button;
+            UINT dialog;
+        };
+        const Case cases[] = {
+            {tabs, M::IDC_MODIFY_PRINT_SERVER, CNdsPrintServerModel::IDD},
+            {nds->GetDlgItem(M::IDC_QUEUES)->GetWidget(), M::IDC_MODIFY_PRINTER, CNdsPrinterModel::IDD},
+        };
+        for (const Case& c : cases)
+            for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+                SCOPED_TRACE(nds->GetDlgItemText(c.button) + (key == Qt::Key_Space ? ", Space" : ", Enter"));
+                c.before->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(c.before, Qt::Key_Tab);
+                QWidget* button = nds->GetDlgItem(c.button)->GetWidget();
+                ASSERT_EQ(QApplication::focusWidget(), button);
+                ui.ExpectDialog(c.dialog, IDCANCEL);
+                QTest::keyClick(button, key);
+                ui.Verify();
+            }
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    sheet.DoModal();
+    ui.Verify();
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
 }
 
 // The Bindery page's trees from the keyboard: their labels' letters lead to
-// them (Alt+A is shared with "&Apply", so it may take two presses), and
-// Right opens a collapsed server.
+// them (Alt+A is shared with "&Apply", so it may take two presses), Right
+// opens a collapsed server, and Enter in a tree is the sheet's.
 TEST_F(NetWarePagesGuiTest, BinderyTreesFromTheKeyboard) {
     auto p = Unit(5, 2);
     p.portCount = 3;
@@ -158,6 +158,15 @@ TEST_F(NetWarePagesGuiTest, BinderyTreesFromTheKeyboard) {
         press(Qt::Key_Right);
         EXPECT_TRUE(available.GetItemState(fs1, TVIS_EXPANDED) & TVIS_EXPANDED);
         EXPECT_EQ(available.GetSelectedItem(), fs1);
+        // After Create was used, Enter in a tree is the sheet's OK (which asks,
+        // a page button having been pressed), not Create again.
+        ui.ExpectDialog(CCreateQueueModel::IDD, IDCANCEL);
+        uiinput::ClickButton(*bindery->GetDlgItem(B::IDC_CREATE));
+        ui.Verify();
+        available.GetWidget()->setFocus(Qt::TabFocusReason);
+        ui.ExpectBox(3126, IDCANCEL);
+        press(Qt::Key_Return);
+        ui.Verify();
         s.PressButton(PSBTN_CANCEL);
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);

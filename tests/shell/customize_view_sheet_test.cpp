@@ -635,4 +635,35 @@ TEST_F(CustomizeSheetTest, SpecifyADeviceTakesTypedAddressAndGivesTheFocusBackTo
     ui.Verify();
 }
 
+// The arrow keys in the kind's radio buttons choose the kind as they move,
+// round the group, and the dialog shows what that kind asks for.
+TEST_F(CustomizeSheetTest, SpecifyADeviceArrowsChooseTheKindAsTheyMove) {
+    ui.ExpectDialog(IDD_SPECIFY_DEVICE, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        uiinput::ClickButton(*d.GetDlgItem(3750));
+        struct Step {
+            int key;
+            int checked;
+            int label;  // the one of 3756, 3757, 3758 shown
+            bool browse;
+        };
+        const Step steps[] = {
+            {Qt::Key_Down, 3751, 3756, false}, {Qt::Key_Right, 3752, 3756, false},
+            {Qt::Key_Down, 3753, 3757, false}, {Qt::Key_Down, 3754, 3758, true},
+            {Qt::Key_Down, 3750, 3756, false}, {Qt::Key_Up, 3754, 3758, true},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.checked);
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(s.key));
+            EXPECT_EQ(d.GetDlgItem(s.checked)->GetWidget(), QApplication::focusWidget());
+            EXPECT_EQ(s.checked, d.GetCheckedRadioButton(3750, 3754));
+            for (int label : {3756, 3757, 3758}) EXPECT_EQ(label == s.label, d.GetDlgItem(label)->IsWindowVisible() != 0) << label;
+            EXPECT_EQ(s.browse, d.GetDlgItem(3808)->IsWindowVisible() != 0);
+        }
+        ClickAt(d, IDCANCEL);
+    });
+    CSpecifyDeviceDlg().DoModal();
+    ui.Verify();
+}
+
 }  // namespace

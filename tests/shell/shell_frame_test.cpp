@@ -770,7 +770,7 @@ TEST_F(FrameTest, DeviceListTreeAndMenusFromTheKeyboard) {
     QTest::keyClick(Frame().GetLeftView()->GetWidget(), Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_EQ(takePopup(), "&Open");  // menu 135
 
-    // In Details "Line &Up Icons" is grey: U is "M&ulti-Select Mode".
+    // U is "M&ulti-Select Mode".
     Command(ID_VIEW_DETAILS);
     QMenu* viewMenu = Frame().GetMenuBar().GetPopup(1);
     ASSERT_NE(viewMenu, nullptr);
@@ -962,6 +962,44 @@ TEST_F(FrameTest, MenuTextsAndToolTipsAreTheCommandsOwn) {
         EXPECT_EQ(find(device, ID_DEVICE_RESET)->text().toStdString(), reset);
         device->hide();
     }
+}
+
+// A letter of a menu-bar pop-up picks one item: M in the View menu is
+// Modify Current View, I is Small Icons; no two items of a pop-up share a
+// letter, except two pairs whose letters are both the commands' own.
+TEST_F(FrameTest, EachMenuLetterPicksOneItem) {
+    SeedViews();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    ASSERT_TRUE(uiinput::Activate(Frame().GetWindow()));
+    CMenuBar& bar = Frame().GetMenuBar();
+    for (int i = 0; QMenu* popup = bar.GetPopup(i); ++i) {
+        SCOPED_TRACE(popup->title().toStdString());
+        std::map<QChar, std::vector<std::string>> byLetter;
+        for (QAction* a : popup->actions()) {
+            const QString text = a->text();
+            const qsizetype amp = text.indexOf('&');
+            if (amp >= 0 && amp + 1 < text.size()) byLetter[text[amp + 1].toUpper()].push_back(text.toStdString());
+        }
+        for (const auto& [letter, items] : byLetter) {
+            if (items == std::vector<std::string>{"Show View &Tree", "&Tools"} ||
+                items == std::vector<std::string>{"&Status\tAlt+S", "&Search"})
+                continue;
+            EXPECT_EQ(items.size(), 1u) << items.front() << " / " << items.back();
+        }
+    }
+    QMenu* view = bar.GetPopup(1);
+    ASSERT_NE(view, nullptr);
+    ui->ExpectDialog(3700, IDCANCEL);  // the customize-view sheet
+    view->popup(Frame().GetWindow()->mapToGlobal(QPoint(10, 10)));
+    QTest::keyClick(view, Qt::Key_M);
+    Pump();
+    ui->Verify();
+    EXPECT_FALSE(view->isVisible());
+    view->popup(Frame().GetWindow()->mapToGlobal(QPoint(10, 10)));
+    QTest::keyClick(view, Qt::Key_I);
+    Pump();
+    EXPECT_EQ(Frame().GetListView()->GetStyle() & LVS_TYPEMASK, LVS_SMALLICON);
 }
 
 // Alt+R resets as the menu says: typed with a row of the list focused, it

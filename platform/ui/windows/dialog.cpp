@@ -59,21 +59,21 @@ protected:
             Command(ID_HELP);
             return;
         }
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && plain &&
-            !HasDefaultButton()) {
-            Command(IDOK);  // no default push button: Enter means OK
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && plain) {
+            // The focused push button is the default one while it has the
+            // focus (page buttons included); otherwise the dialog's is, so a
+            // page's button never keeps Enter from the sheet's OK.
+            auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            if (focused && focused->isVisible() && focused->isEnabled())
+                focused->click();
+            else if (m_notifier)
+                m_notifier->Send(WM_KEYDOWN, VK_RETURN, 0);
             return;
         }
         QDialog::keyPressEvent(e);  // Esc ends in reject()
     }
 
 private:
-    bool HasDefaultButton() const {
-        for (QPushButton* b : findChildren<QPushButton*>())
-            if (b->isVisible() && (b->isDefault() || (b->autoDefault() && b->hasFocus())))
-                return true;
-        return false;
-    }
     void Command(int id) {
         if (m_notifier) m_notifier->Notify(id, BN_CLICKED, 0);
     }
@@ -138,12 +138,46 @@ void CDialog::BuildTemplate() {}
 
 namespace {
 
+// The arrow keys on a radio button go to the next (Down, Right) or previous
+// (Up, Left) button of its group that can take the focus, round at the ends,
+// and check it as a click would, with its BN_CLICKED: the desktop's dialogs
+// do so. Qt's own arrows check only when the button left was checked, and
+// stop at the ends.
+class CRadioArrows : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        int step = 0;
+        if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Right) step = 1;
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Left) step = -1;
+        auto* radio = qobject_cast<QRadioButton*>(o);
+        if (!step || !radio || !radio->group()) return false;
+        const QList<QAbstractButton*> buttons = radio->group()->buttons();
+        const qsizetype n = buttons.size();
+        const qsizetype at = buttons.indexOf(radio);
+        for (qsizetype i = 1; i < n; ++i) {
+            QAbstractButton* next = buttons[((at + step * i) % n + n) % n];
+            if (!next->isEnabled() || !next->isVisibleTo(radio->window())) continue;
+            next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (!next->isChecked()) next->click();
+            break;
+        }
+        return true;
+    }
+};
+
 // A frame starts a group of radio buttons, as the group box does in a
 // template: the buttons in one frame (or in none) are exclusive among
 // themselves, wherever a row's holder put them. Qt's own exclusivity goes by
 // parent widget, which splits a frame's buttons and joins two frames'.
 void GroupRadioButtons(QWidget* dialog, const std::vector<CWnd*>& controls) {
     std::map<QWidget*, QButtonGroup*> groups;
+    CRadioArrows* arrows = nullptr;
     for (CWnd* c : controls) {
         auto* radio = qobject_cast<QRadioButton*>(c->GetWidget());
         if (!radio || radio->group()) continue;
@@ -152,6 +186,8 @@ void GroupRadioButtons(QWidget* dialog, const std::vector<CWnd*>& controls) {
         QButtonGroup*& group = groups[frame];
         if (!group) group = new QButtonGroup(dialog);
         group->addButton(radio);
+        if (!arrows) arrows = new CRadioArrows(dialog);
+        radio->installEventFilter(arrows);
     }
 }
 
@@ -186,6 +222,7 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParent) {
     if (w->isWindow()) CenterWindow();
     BuildTemplate();
     GroupRadioButtons(w, m_order);
+    ShowDefaultButton();
     if (OnInitDialog() && w->isWindow() && !w->focusWidget()) FocusFirstTabStop(w);
     return TRUE;
 }
@@ -307,6 +344,9 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             OnNotify(wParam, lParam, &result);
             return result;
         }
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) PressDefaultButton();
+            return 0;
         case WM_CLOSE: {
             // Closing is Cancel, unless the Cancel button is disabled.
             CWnd* cancel = GetDlgItem(IDCANCEL);
@@ -530,9 +570,26 @@ BOOL CDialog::ShowDlgItem(int nID, int nCmdShow) {
 }
 
 void CDialog::SetDefID(UINT nID) {
+    m_nDefID = nID;
+    ShowDefaultButton();
+}
+
+void CDialog::ShowDefaultButton() {
+    // A page's buttons live in its sheet's window: only the window's own
+    // dialog marks its default button.
+    QWidget* w = GetWidget();
+    if (!w || !w->isWindow()) return;
     for (CWnd* c : m_order)
         if (auto* b = qobject_cast<QPushButton*>(c->GetWidget()))
-            b->setDefault(c->GetDlgCtrlID() == static_cast<int>(nID));
+            b->setDefault(c->GetDlgCtrlID() == static_cast<int>(m_nDefID));
+}
+
+void CDialog::PressDefaultButton() {
+    // A disabled default button takes Enter and does nothing; without one
+    // the command goes anyway, as it would for IDOK.
+    CWnd* b = Find(static_cast<int>(m_nDefID));
+    if (b && !b->IsWindowEnabled()) return;
+    SendCommand(static_cast<int>(m_nDefID));
 }
 
 void CDialog::ResizeToContents() {

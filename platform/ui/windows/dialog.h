@@ -73,7 +73,8 @@ public:
     void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck);
     int GetCheckedRadioButton(int nIDFirst, int nIDLast) const;  // 0 when none
     BOOL EnableDlgItem(int nID, BOOL bEnable = TRUE);
-    // The push button that Enter presses.
+    // The button that Enter presses where the focus is on no push button
+    // (IDOK unless set). A page's own has no effect: Enter is its sheet's.
     void SetDefID(UINT nID);
     // Fits the window to its visible controls (after some were shown or
     // hidden): no narrower than it was, around the same centre.
@@ -143,6 +144,9 @@ protected:
 
 private:
     CWnd* Find(int nID) const;
+    void ShowDefaultButton();
+    // Enter that no control took.
+    void PressDefaultButton();
     template <class T>
     T* FindAs(int nID) const;
 
@@ -157,6 +161,7 @@ private:
     bool m_bModalRunning = false;
     bool m_bInQtLoop = false;
     INT_PTR m_nModalResult = 0;
+    UINT m_nDefID = IDOK;
 };
 
 // --- Data exchange ------------------------------------------------------

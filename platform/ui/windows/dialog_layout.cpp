@@ -206,7 +206,7 @@ void CDialogRows::AddButtons(Buttons buttons) {
     bool first = true;
     for (const auto& [id, text] : buttons) {
         QPushButton* b = Button(id, text);
-        if (first) b->setDefault(true);
+        if (first) m_dlg.SetDefID(static_cast<UINT>(id));
         first = false;
         row->addWidget(b);
     }

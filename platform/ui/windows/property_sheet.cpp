@@ -311,7 +311,7 @@ void CPropertySheet::BuildTemplate() {
 
     m_pTabs->setVisible(!wizard);
     if (!wizard) {
-        qobject_cast<QPushButton*>(GetButton(IDOK)->GetWidget())->setDefault(true);
+        SetDefID(IDOK);
         EnableDlgItem(ID_APPLY_NOW, FALSE);
         if (m_psh.dwFlags & PSH_NOAPPLYNOW) ShowDlgItem(ID_APPLY_NOW, SW_HIDE);
     }
@@ -392,11 +392,7 @@ void CPropertySheet::ShowButtons() {
     EnableDlgItem(ID_WIZNEXT, (m_dwWizButtons & PSWIZB_NEXT) != 0);
     ShowDlgItem(ID_WIZFINISH, finish ? SW_SHOW : SW_HIDE);
     EnableDlgItem(ID_WIZFINISH, (m_dwWizButtons & PSWIZB_FINISH) != 0);
-    auto setDefault = [this](int id, bool on) {
-        if (CButton* b = GetButton(id)) qobject_cast<QPushButton*>(b->GetWidget())->setDefault(on);
-    };
-    setDefault(ID_WIZNEXT, !finish);
-    setDefault(ID_WIZFINISH, finish);
+    SetDefID(finish ? ID_WIZFINISH : ID_WIZNEXT);
 }
 
 BOOL CPropertySheet::PressButton(int nButton) {

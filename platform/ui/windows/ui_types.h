@@ -59,6 +59,8 @@ constexpr UINT MB_DEFMASK = 0x0F00;
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_INITDIALOG = 0x0110;
+// A key no control of the dialog took (Enter), from the dialog's window.
+constexpr UINT WM_KEYDOWN = 0x0100;
 
 // WM_NOTIFY: wParam = the control id, lParam = an NMHDR (or a structure that
 // begins with one), valid only during the call.

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/net/net_fixture.h"
@@ -180,13 +182,18 @@ TEST_F(Winsock, ArrivalTimesStampEachDatagramWhenItCame) {
         const timeval limit{2, 0};
         return ws::select(0, &readable, nullptr, nullptr, &limit) == 1;
     };
-    // The first enabling in a process may take effect a little later.
+    // While no other socket of the host has stamps on, the kernel switches
+    // them on a while later (it patches its code from a worker): until then
+    // datagrams are stamped as they are read. Wait for it by the clock, not
+    // by a count of tries, which a fast loop uses up in a millisecond.
     char buf[8];
     ws::ArrivalTime at;
-    for (int i = 0; i < 200 && !at.known; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!at.known && std::chrono::steady_clock::now() < deadline) {
         ASSERT_EQ(1, ws::sendto(sender, "w", 1, 0, Sa(to), sizeof to));
         ASSERT_TRUE(waitReadable(receiver));
         ASSERT_EQ(1, ws::recvfromAt(receiver, buf, sizeof buf, 0, nullptr, nullptr, &at));
+        if (!at.known) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(at.known);
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -24,6 +26,7 @@
 #include "platform/ui/controls/animate_ctrl.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/image_list.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
 #include "res/resource_ids.h"
@@ -425,6 +428,43 @@ TEST_F(BarsTest, ALongPaneTextEndsInAnEllipsisAndNeverWidensTheBar) {
     EXPECT_EQ(QString::fromStdString(name), bar.GetPaneWidget(2)->toolTip());
     EXPECT_EQ(name, bar.GetPaneText(2));
     EXPECT_LT(w->minimumSizeHint().width(), shortWidth + 400);
+}
+
+// F10 selects the menu bar as Alt does, and again leaves it; the focus goes
+// back where it was. Shift+F10 is the focused window's context menu.
+TEST_F(BarsTest, F10AndAltSelectTheMenuBar) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(MainMenu()));
+    CMenuBar bar;
+    bar.Create(m_frame.GetWidget());
+    ASSERT_TRUE(bar.LoadMenu(menu, m_cmds));
+    auto* edit = new QLineEdit(m_frame.GetWidget());
+    edit->move(0, 60);
+    ASSERT_TRUE(uiinput::Activate(m_frame.GetWidget()));
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QMenuBar* q = bar.GetMenuBar();
+    QAction* first = q->actions().value(0);
+    struct Step {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool selected;
+    };
+    const Step steps[] = {
+        {"Alt", Qt::Key_Alt, Qt::NoModifier, true},       {"Alt again", Qt::Key_Alt, Qt::NoModifier, false},
+        {"F10", Qt::Key_F10, Qt::NoModifier, true},       {"F10 again", Qt::Key_F10, Qt::NoModifier, false},
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        QTest::keyClick(QApplication::focusWidget(), s.key, s.mods);
+        EXPECT_EQ(q->activeAction(), s.selected ? first : nullptr);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // selected, not dropped down
+        if (!s.selected) {
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+        }
+    }
 }
 
 TEST_F(BarsTest, RebarBandsInRowsByStyleAndOrder) {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/ip_address_ctrl.h"
 #include "platform/ui/testing/scripted_hooks.h"
@@ -19,13 +20,18 @@
 namespace {
 
 constexpr int IDC_NAME = 3001, IDC_IP = 3002, IDC_MASK = 3003, IDC_DATA_BITS = 3004,
-              IDC_BIDI = 3005, IDC_AFTER = 3006;
+              IDC_BIDI = 3005, IDC_AFTER = 3006, IDC_SPECIFIC = 3007, IDC_DIRECTED = 3008,
+              IDC_SUBNET = 3009, IDC_FROM_FILE = 3010;
 
 class CKeysDlg : public CDialog {
 public:
-    CKeysDlg() : CDialog(4711) {}
+    CKeysDlg() : CDialog(4711) {
+        for (int id : {IDC_SPECIFIC, IDC_DIRECTED, IDC_SUBNET, IDC_FROM_FILE})
+            MapCommand(static_cast<UINT>(id), [this, id] { m_clicked.push_back(id); });
+    }
     CIPAddressCtrl* m_pIp = nullptr;
     CIPAddressCtrl* m_pMask = nullptr;
+    std::vector<int> m_clicked;  // BN_CLICKED of the radio buttons
 
 protected:
     void BuildTemplate() override {
@@ -36,6 +42,11 @@ protected:
         rows.AddCombo(IDC_DATA_BITS, "&Data Bits:");
         rows.AddCombo(IDC_BIDI, "Bidirectional &Data:");
         rows.AddEdit(IDC_AFTER, "&After:");
+        CDialogRows kind = rows.AddGroup(-1, "Search");
+        kind.AddRadio(IDC_SPECIFIC, "Specific IP Address");
+        kind.AddRadio(IDC_DIRECTED, "Directed Broadcast");
+        kind.AddRadio(IDC_SUBNET, "Subnet Search");
+        kind.AddRadio(IDC_FROM_FILE, "Address List From File");
     }
 
 private:
@@ -200,3 +211,34 @@ TEST_F(KeyboardTest, AFieldTypedOverItsRangeIsRefusedWithTheRange) {
 }
 
 }  // namespace
+
+TEST_F(KeyboardTest, ArrowsInARadioGroupMoveAndCheckRoundTheGroup) {
+    m_dlg.EnableDlgItem(IDC_SUBNET, FALSE);
+    struct Case {
+        const char* name;
+        int from;     // focused, and checked unless checked is given
+        int checked;  // -1: none
+        int key;
+        int to;
+    };
+    const Case cases[] = {
+        {"Down: the next one", IDC_SPECIFIC, 0, Qt::Key_Down, IDC_DIRECTED},
+        {"Right, past a disabled one", IDC_DIRECTED, 0, Qt::Key_Right, IDC_FROM_FILE},
+        {"Down on the last: round to the first", IDC_FROM_FILE, 0, Qt::Key_Down, IDC_SPECIFIC},
+        {"Up on the first: round to the last", IDC_SPECIFIC, 0, Qt::Key_Up, IDC_FROM_FILE},
+        {"Left, past a disabled one", IDC_FROM_FILE, 0, Qt::Key_Left, IDC_DIRECTED},
+        {"Down with none checked checks the next", IDC_SPECIFIC, -1, Qt::Key_Down, IDC_DIRECTED},
+        {"Down onto the checked one clicks nothing", IDC_SPECIFIC, IDC_DIRECTED, Qt::Key_Down, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dlg.CheckRadioButton(IDC_SPECIFIC, IDC_FROM_FILE, c.checked < 0 ? 0 : c.checked ? c.checked : c.from);
+        m_dlg.GotoDlgCtrl(m_dlg.GetDlgItem(c.from));
+        m_dlg.m_clicked.clear();
+        Press(c.key);
+        const int reached = c.to ? c.to : c.checked;
+        EXPECT_EQ(Focus(), Item(reached));
+        EXPECT_EQ(m_dlg.GetCheckedRadioButton(IDC_SPECIFIC, IDC_FROM_FILE), reached);
+        EXPECT_EQ(m_dlg.m_clicked, c.to ? std::vector<int>{c.to} : std::vector<int>{});
+    }
+}

@@ -12,6 +12,7 @@
 
 #include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/scripted_hooks.h"
+#include "platform/ui/testing/user_input.h"
 #include "platform/ui/windows/dialog_layout.h"
 #include "platform/ui/windows/multi_row_tab_bar.h"
 
@@ -371,6 +372,115 @@ TEST_F(SheetTest, ApplyFollowsModifiedPagesAndHelpTheActivePage) {
     EXPECT_TRUE(plain.GetDlgItem(IDOK)->IsWindowVisible());
 }
 
+// A page with its own buttons at its foot, as the TCP/IP and SNMP Traps
+// pages have: radio buttons first, a list, and a row of buttons whose first
+// opens a dialog.
+constexpr int IDC_FIRST = 2101, IDC_SECOND = 2102, IDC_ROWS = 2103, IDC_ADD_ROW = 2104,
+              IDC_REMOVE_ROW = 2105;
+constexpr UINT IDD_ADD_ROW = 4713;
+
+class CButtonsPage : public CPropertyPage {
+public:
+    CButtonsPage(UINT id, Log& log) : CPropertyPage(id), m_log(log) {
+        SetCaption("Page " + std::to_string(id));
+        MapCommand(IDC_ADD_ROW, [this] {
+            m_log.push_back("add");
+            CDialog dlg(IDD_ADD_ROW, this);
+            dlg.DoModal();
+        });
+        MapCommand(IDC_REMOVE_ROW, [this] { m_log.push_back("remove"); });
+    }
+
+protected:
+    void BuildTemplate() override {
+        CDialogRows rows(*this);
+        rows.AddRadio(IDC_FIRST, "&First");
+        rows.AddRadio(IDC_SECOND, "&Second");
+        rows.AddList(IDC_ROWS, "R&ows:", 30);
+        rows.AddButtons({{IDC_ADD_ROW, "A&dd"}, {IDC_REMOVE_ROW, "Re&move"}});
+    }
+    BOOL OnInitDialog() override {
+        GetListBox(IDC_ROWS)->AddString("public");
+        GetListBox(IDC_ROWS)->AddString("private");
+        return CPropertyPage::OnInitDialog();
+    }
+
+private:
+    Log& m_log;
+};
+
+class CButtonsSheet : public CPropertySheet {
+public:
+    explicit CButtonsSheet(Log& log)
+        : CPropertySheet(std::string("Keys")), m_a(4714, log), m_b(4715, log), m_log(log) {
+        AddPage(&m_a);
+        AddPage(&m_b);
+    }
+    CButtonsPage m_a, m_b;
+
+protected:
+    void OnOK() override { m_log.push_back("ok"); }
+    void OnCancel() override { m_log.push_back("cancel"); }
+
+private:
+    Log& m_log;
+};
+
+// Enter presses the focused push button, the page's or the sheet's; from any
+// other control it is the sheet's OK, also after a page button was used.
+TEST_F(SheetTest, EnterIsOkUnlessAPushButtonHasTheFocus) {
+    CButtonsSheet sheet(m_log);
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
+    auto item = [&](CPropertyPage& page, int id) { return page.GetDlgItem(id)->GetWidget(); };
+    auto clickRow = [&](CPropertyPage& page) { uiinput::ClickRow(*page.GetListBox(IDC_ROWS), 1); };
+    auto press = [](int key) { return [key] { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }; };
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        Log expected;
+    };
+    const Step steps[] = {
+        {"the page's first control, as the sheet opens", [] {}, {"ok"}},
+        {"a list on the next page, opened by Ctrl+Tab",
+         [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+             clickRow(sheet.m_b);
+         },
+         {"ok"}},
+        {"the list after the page's first button was clicked",
+         [&] {
+             m_ui.ExpectDialog(IDD_ADD_ROW, IDCANCEL);
+             uiinput::ClickButton(*sheet.m_b.GetDlgItem(IDC_ADD_ROW));
+             m_ui.Verify();
+             clickRow(sheet.m_b);
+         },
+         {"ok"}},
+        {"the page's second button, reached by Tab", [&] { press(Qt::Key_Tab)(); press(Qt::Key_Tab)(); },
+         {"remove"}},
+        {"a radio button after that", [&] { uiinput::ClickButton(*sheet.m_b.GetDlgItem(IDC_SECOND)); },
+         {"ok"}},
+        {"the sheet's Cancel, reached by Tab",
+         [&] {
+             QWidget* remove = item(sheet.m_b, IDC_REMOVE_ROW);
+             remove->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Tab)();
+             press(Qt::Key_Tab)();
+         },
+         {"cancel"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.before();
+        m_log.clear();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(m_log, s.expected) << focus->metaObject()->className();
+        m_ui.Verify();
+    }
+}
+
 // The wizard walks by template ids: welcome 106, protocols 4607, TCP/IP 4608,
 // EtherTalk 4611, finish 4612, in tab order 106, 4607, 4611, 4608, 4612.
 class CTestWizard : public CPropertySheet {
@@ -441,8 +551,9 @@ TEST_F(SheetTest, WizardGoesByPageIdsAndEndsWithFinish) {
 TEST_F(SheetTest, WizardNextRunsTheLeavingPagesValidation) {
     CTestWizard wiz(m_log);
     ASSERT_TRUE(wiz.Create());
+    ASSERT_TRUE(uiinput::Activate(wiz.GetWidget()));
     m_log.clear();
-    wiz.PressButton(PSBTN_NEXT);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter in a wizard is Next
     EXPECT_EQ(m_log, (Log{"welcome.next", "welcome.kill", "protocols.init", "protocols.set"}));
     wiz.m_protocols.SetDlgItemText(IDC_VALUE, "x");
     m_ui.ExpectBoxText("Please enter an integer.", IDOK);

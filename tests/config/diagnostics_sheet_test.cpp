@@ -239,7 +239,7 @@ TEST_F(DiagnosticsSheetTest, EnterOnThePjlPagePressesTheFocusedButtonElseClose) 
     ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab 2: B/W", 0), 0);
     ASSERT_TRUE(sheet.Create());
     ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
-    QTabBar* tabs = sheet.GetTabBar();
+    CMultiRowTabBar* tabs = sheet.GetTabBar();
     uiinput::Click(tabs, tabs->tabRect(sheet.GetPageIndex(&sheet.m_pjlPage)).center());
     CPjlPage& pjl = sheet.m_pjlPage;
     ASSERT_EQ(sheet.GetActivePage(), &pjl);

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include <QApplication>
-#include <QTabBar>
 #include <QTest>
 
 #include "access/env/nw_binding.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/controls/list_ctrl.h"
 #include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/user_input.h"
+#include "platform/ui/windows/multi_row_tab_bar.h"
 #include "res/command_ids.h"
 #include "res/resource_ids.h"
 #include "tests/access/mib_sim_fixture.h"
@@ -316,7 +316,7 @@ TEST_F(NdsSheetTest, SpaceAndEnterPressTheFocusedPageButton) {
     ASSERT_NE(nds, nullptr);
     ui.ExpectDialog(0, [&](CDialog& d) {
         ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
-        QTabBar* tabs = sheet.GetTabBar();
+        CMultiRowTabBar* tabs = sheet.GetTabBar();
         uiinput::Click(tabs, tabs->tabRect(sheet.GetPageIndex(nds)).center());
         ASSERT_EQ(sheet.GetActivePage(), nds);
         struct Case {

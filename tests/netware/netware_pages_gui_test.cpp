@@ -158,18 +158,15 @@ TEST_F(NetWarePagesGuiTest, BinderyTreesFromTheKeyboard) {
         press(Qt::Key_Right);
         EXPECT_TRUE(available.GetItemState(fs1, TVIS_EXPANDED) & TVIS_EXPANDED);
         EXPECT_EQ(available.GetSelectedItem(), fs1);
-        // After Create was used, Enter in a tree is the sheet's OK (which asks,
-        // a page button having been pressed), not Create again.
+        // After Create was used, Enter in a tree is the sheet's OK, not Create
+        // again; Create left by Cancel changed nothing, so OK asks nothing.
         ui.ExpectDialog(CCreateQueueModel::IDD, IDCANCEL);
         uiinput::ClickButton(*bindery->GetDlgItem(B::IDC_CREATE));
         ui.Verify();
         available.GetWidget()->setFocus(Qt::TabFocusReason);
-        ui.ExpectBox(3126, IDCANCEL);
         press(Qt::Key_Return);
-        ui.Verify();
-        s.PressButton(PSBTN_CANCEL);
     });
-    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
     ui.Verify();
 }
 

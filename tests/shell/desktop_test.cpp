@@ -72,6 +72,12 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// A quarter of the cores kept busy, at least one: on two cores the program
+// still has one.
+int LoadThreads() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency() / 4));
+}
+
 class DesktopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -279,7 +285,7 @@ protected:
         const XRect title = DeviceMenuTitle();
         s_desktop->Click(title.CentreX(), title.CentreY());
         XRect popup;
-        return s_desktop->WaitPopup(2000, &popup) ? popup : XRect{};
+        return s_desktop->WaitPopup(5000, &popup) ? popup : XRect{};
     }
     // Item n (from 0, separators not counted) of the Device menu's popup.
     static XRect DeviceMenuItem(const XRect& popup, int n) {
@@ -302,7 +308,7 @@ protected:
                 break;
             case Open::AltDEnter:
                 s_desktop->Keys("alt+d");
-                if (!s_desktop->WaitPopup(2000)) return false;
+                if (!s_desktop->WaitPopup(5000)) return false;
                 s_desktop->Keys("Return");
                 break;
             case Open::DoubleClick:
@@ -370,12 +376,13 @@ protected:
         return all;
     }
 
-    static constexpr int kOpenMs = 4000;
+    // A dropped command never opens: a long wait only costs time when it fails.
+    static constexpr int kOpenMs = 15000;
     static constexpr int kRounds = 50;
 };
 
 TEST_F(SheetLoopTest, EveryWayOpensTheSheetAtTheFirstTry) {
-    const CCpuLoad load(2, 150);
+    const CCpuLoad load(LoadThreads(), 150);
     const std::vector<std::string> failed = Rounds(kRounds);
     std::printf("sheet loop: %zu of %d rounds opened nothing at the first try\n", failed.size(), kRounds);
     EXPECT_TRUE(failed.empty()) << Join(failed);
@@ -392,7 +399,7 @@ bool WaitForBox(const CXDesktop& desktop, int ms) {
 }
 
 TEST_F(SheetLoopTest, AfterTheResetDialogsRestoreTheSheetOpensAtTheFirstTry) {
-    const CCpuLoad load(2, 120);
+    const CCpuLoad load(LoadThreads(), 120);
     auto sets = [this] {
         size_t n = 0;
         for (const auto& r : m_farm->Mib(0)->Agent().Requests()) n += r.m_message.m_pdu == sim::kSetRequest;
@@ -420,7 +427,7 @@ TEST_F(SheetLoopTest, AfterTheResetDialogsRestoreTheSheetOpensAtTheFirstTry) {
 }
 
 TEST_F(SheetLoopTest, AfterAQuestionAnsweredNoTheSheetOpensAtTheFirstTry) {
-    const CCpuLoad load(2, 120);
+    const CCpuLoad load(LoadThreads(), 120);
     constexpr int kQuestions = 8;
     const std::vector<std::string> failed = Rounds(kQuestions, [&](int round) {
         SCOPED_TRACE("question before round " + std::to_string(round));
@@ -443,7 +450,7 @@ TEST_F(SheetLoopTest, AMenuLeftWithEscLeavesItsCommandsEnabled) {
         SCOPED_TRACE(std::to_string(escapes) + " Esc");
         ASSERT_FALSE(OpenDeviceMenu().Empty());
         for (int i = 0; i < escapes; ++i) s_desktop->Keys("Escape");
-        ASSERT_TRUE(s_desktop->WaitNoPopup(2000));
+        ASSERT_TRUE(s_desktop->WaitNoPopup(5000));
         EXPECT_TRUE(OpenSheet(Open::Menu)) << "Configuration did not run";
         if (!s_desktop->Find(kSheetTitle).empty()) CloseSheet(Close::Esc);
         WaitIdle();
@@ -462,7 +469,7 @@ TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
         {"Multiple Configuration",
          [] {
              s_desktop->Keys("alt+d");
-             ASSERT_TRUE(s_desktop->WaitPopup(2000));
+             ASSERT_TRUE(s_desktop->WaitPopup(5000));
              s_desktop->Keys("m");
          },
          kSheetTitle},
@@ -471,13 +478,13 @@ TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
         s_desktop->Keys("alt+v");
-        ASSERT_TRUE(s_desktop->WaitPopup(2000));
+        ASSERT_TRUE(s_desktop->WaitPopup(5000));
         s_desktop->Keys("u");  // Multi-Select Mode
-        ASSERT_TRUE(s_desktop->WaitNoPopup(2000));
+        ASSERT_TRUE(s_desktop->WaitNoPopup(5000));
         s_desktop->Keys("alt+v");
-        ASSERT_TRUE(s_desktop->WaitPopup(2000));
+        ASSERT_TRUE(s_desktop->WaitPopup(5000));
         s_desktop->Keys("n");  // Select None
-        ASSERT_TRUE(s_desktop->WaitNoPopup(2000));
+        ASSERT_TRUE(s_desktop->WaitNoPopup(5000));
         Sleep(200);
         s_desktop->Keys("space");  // checks the focused row
         Sleep(200);

@@ -320,6 +320,10 @@ protected:
     void CloseSheet(Close how) {
         const std::vector<CXDesktop::WindowId> sheets = s_desktop->Find(kSheetTitle);
         ASSERT_EQ(1u, sheets.size());
+        // A user answers a window once it is active: keys sent before the
+        // desktop gave it the focus would go to the window under it.
+        for (int i = 0; i < 500 && s_desktop->FocusedWindow() != sheets.front(); ++i) Sleep(20);
+        ASSERT_EQ(s_desktop->FocusedWindow(), sheets.front()) << "the sheet never took the desktop's focus";
         // The buttons sit at the sheet's lower right: OK, Cancel, Help.
         const XRect sheet = s_desktop->Geometry(sheets.front());
         switch (how) {

@@ -21,10 +21,6 @@ HTREEITEM Sentinel(std::intptr_t v) {
     return reinterpret_cast<HTREEITEM>(v);
 }
 
-QTreeWidgetItem* Q(HTREEITEM h) {
-    return static_cast<QTreeWidgetItem*>(h);
-}
-
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelectedImageRole = Qt::UserRole + 2;
@@ -36,21 +32,42 @@ DWORD_PTR ItemData(const QTreeWidgetItem* item) {
 // The comparison a running sort uses (sorts run on the user-interface thread).
 const std::function<int(DWORD_PTR, DWORD_PTR)>* g_sortCompare = nullptr;
 
-// The items alive in one tree: a handler may delete items while the control
-// still holds their handles, and a handle is only looked at when listed here.
-using LiveItems = std::unordered_set<const QTreeWidgetItem*>;
+// The items alive in one tree, by handle. A handle is an id that the tree
+// never gives out again, not the item's address: a handler may delete items
+// while callers still hold their handles, and a freed address is soon an
+// address of a new item, which a stale handle must not reach.
+struct LiveItems {
+    std::unordered_map<std::uintptr_t, QTreeWidgetItem*> byId;
+    // What the view's own signals pass is an address, which is looked up
+    // before it is read.
+    std::unordered_set<const QTreeWidgetItem*> addresses;
+    std::uintptr_t next = 1;
+};
 
 class CTreeItem : public QTreeWidgetItem {
 public:
-    explicit CTreeItem(LiveItems& live) : m_live(live) { m_live.insert(this); }
-    ~CTreeItem() override { m_live.erase(this); }
+    explicit CTreeItem(LiveItems& live) : m_live(live), m_id(live.next++) {
+        m_live.byId.emplace(m_id, this);
+        m_live.addresses.insert(this);
+    }
+    ~CTreeItem() override {
+        m_live.byId.erase(m_id);
+        m_live.addresses.erase(this);
+    }
+    HTREEITEM Handle() const { return reinterpret_cast<HTREEITEM>(m_id); }
     bool operator<(const QTreeWidgetItem& other) const override {
         return g_sortCompare && (*g_sortCompare)(ItemData(this), ItemData(&other)) < 0;
     }
 
 private:
     LiveItems& m_live;
+    std::uintptr_t m_id;
 };
+
+// Every item of a tree is a CTreeItem (the invisible root is never handed out).
+HTREEITEM H(const QTreeWidgetItem* item) {
+    return item ? static_cast<const CTreeItem*>(item)->Handle() : nullptr;
+}
 
 QPoint Pos(QEvent* e) {
     return static_cast<QMouseEvent*>(e)->position().toPoint();
@@ -71,6 +88,11 @@ public:
     ~CTreeWidget() override { clear(); }
     HTREEITEM m_hDrop = nullptr;
     LiveItems m_live;
+
+    QTreeWidgetItem* Find(HTREEITEM h) const {
+        auto it = m_live.byId.find(reinterpret_cast<std::uintptr_t>(h));
+        return it == m_live.byId.end() ? nullptr : it->second;
+    }
 
     void Parts(QTreeWidgetItem* item, QRect& icon, QRect& label) const {
         QModelIndex index = indexFromItem(item);
@@ -123,7 +145,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (m_tree->m_hDrop && m_tree->IndexOf(Q(m_tree->m_hDrop)) == index)
+        if (m_tree->m_hDrop && m_tree->IndexOf(m_tree->Find(m_tree->m_hDrop)) == index)
             option->state |= QStyle::State_Selected;
     }
 
@@ -182,10 +204,10 @@ QWidget* CTreeCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
                          // An item deleted while the change was being made (by
                          // a handler of an expansion it caused) is not touched;
                          // the tree has moved on and announced its new current.
-                         if (cur && !Valid(cur)) return;
-                         if (prev && !Valid(prev)) prev = nullptr;
-                         if (prev) UpdateImage(prev);
-                         if (cur) UpdateImage(cur);
+                         if (cur && !m_pTree->m_live.addresses.count(cur)) return;
+                         if (prev && !m_pTree->m_live.addresses.count(prev)) prev = nullptr;
+                         if (prev) UpdateImage(H(prev));
+                         if (cur) UpdateImage(H(cur));
                          const bool wasUnselected = m_bCurrentUnselected;
                          m_bCurrentUnselected = cur && !cur->isSelected();
                          if (m_bCurrentUnselected) return;
@@ -198,19 +220,19 @@ QWidget* CTreeCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
         if (!cur) return;
         if (m_bCurrentUnselected && cur->isSelected()) {
             m_bCurrentUnselected = false;
-            UpdateImage(cur);
+            UpdateImage(H(cur));
             NotifySelection(nullptr, cur);
         } else if (!m_bCurrentUnselected && m_pTree->selectedItems().isEmpty()) {
             m_bCurrentUnselected = true;
-            UpdateImage(cur);
+            UpdateImage(H(cur));
             NotifySelection(cur, nullptr);
         }
     });
     auto expanded = [this](QTreeWidgetItem* item) {
-        UpdateImage(item);
+        UpdateImage(H(item));
         NMTREEVIEW nm;
         nm.action = item->isExpanded() ? TVE_EXPAND : TVE_COLLAPSE;
-        nm.itemNew = item;
+        nm.itemNew = H(item);
         nm.lParamNew = static_cast<LPARAM>(ItemData(item));
         OnItemExpanded(&nm);
     };
@@ -232,8 +254,8 @@ LRESULT CTreeCtrl::SendNotify(NMHDR& hdr, UINT code) const {
 void CTreeCtrl::NotifySelection(QTreeWidgetItem* prev, QTreeWidgetItem* cur) {
     NMTREEVIEW nm;
     nm.action = m_nAction;
-    nm.itemOld = prev;
-    nm.itemNew = cur;
+    nm.itemOld = H(prev);
+    nm.itemNew = H(cur);
     nm.lParamOld = prev ? static_cast<LPARAM>(ItemData(prev)) : 0;
     nm.lParamNew = cur ? static_cast<LPARAM>(ItemData(cur)) : 0;
     OnSelChanged(&nm);
@@ -244,8 +266,13 @@ QTreeWidgetItem* CTreeCtrl::Selected() const {
     return cur && cur->isSelected() ? cur : nullptr;
 }
 
+QTreeWidgetItem* CTreeCtrl::Item(HTREEITEM hItem) const {
+    QTreeWidgetItem* item = m_pTree && hItem ? m_pTree->Find(hItem) : nullptr;
+    return item && item->treeWidget() == m_pTree ? item : nullptr;
+}
+
 bool CTreeCtrl::Valid(HTREEITEM hItem) const {
-    return m_pTree && hItem && m_pTree->m_live.count(Q(hItem)) && Q(hItem)->treeWidget() == m_pTree;
+    return Item(hItem) != nullptr;
 }
 
 QWidget* CTreeCtrl::GetViewport() const {
@@ -263,8 +290,8 @@ HTREEITEM CTreeCtrl::InsertItem(const std::string& text, int nImage, int nSelect
                                 HTREEITEM hParent, HTREEITEM hInsertAfter) {
     if (!m_pTree) return nullptr;
     QTreeWidgetItem* parent =
-        hParent == TVI_ROOT || !hParent ? m_pTree->invisibleRootItem() : Q(hParent);
-    if (parent != m_pTree->invisibleRootItem() && !Valid(parent)) return nullptr;
+        hParent == TVI_ROOT || !hParent ? m_pTree->invisibleRootItem() : Item(hParent);
+    if (!parent) return nullptr;
     auto* item = new CTreeItem(m_pTree->m_live);
     item->setText(0, QString::fromStdString(text));
     item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(0));
@@ -280,30 +307,30 @@ HTREEITEM CTreeCtrl::InsertItem(const std::string& text, int nImage, int nSelect
         while (at < parent->childCount() &&
                QString::compare(parent->child(at)->text(0), t, Qt::CaseInsensitive) <= 0)
             ++at;
-    } else if (hInsertAfter != TVI_LAST && hInsertAfter && Q(hInsertAfter)->parent() == parent) {
-        at = parent->indexOfChild(Q(hInsertAfter)) + 1;
+    } else if (hInsertAfter != TVI_LAST && hInsertAfter && Item(hInsertAfter)->parent() == parent) {
+        at = parent->indexOfChild(Item(hInsertAfter)) + 1;
     } else if (hInsertAfter != TVI_LAST && hInsertAfter && parent == m_pTree->invisibleRootItem() &&
-               !Q(hInsertAfter)->parent()) {
-        at = m_pTree->indexOfTopLevelItem(Q(hInsertAfter)) + 1;
+               !Item(hInsertAfter)->parent()) {
+        at = m_pTree->indexOfTopLevelItem(Item(hInsertAfter)) + 1;
     }
     parent->insertChild(at, item);
-    UpdateImage(item);
-    return item;
+    UpdateImage(item->Handle());
+    return item->Handle();
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem) {
     if (hItem == TVI_ROOT) return DeleteAllItems();
     if (!Valid(hItem)) return FALSE;
     if (m_hDrop && (m_hDrop == hItem || [&] {
-            for (QTreeWidgetItem* p = Q(m_hDrop)->parent(); p; p = p->parent())
-                if (p == hItem) return true;
+            for (QTreeWidgetItem* p = Item(m_hDrop)->parent(); p; p = p->parent())
+                if (p == Item(hItem)) return true;
             return false;
         }()))
         SelectDropTarget(nullptr);
     m_hPressed = nullptr;  // a drag cannot start from an item that went
     m_bDragArmed = false;
     if (m_hEditing) EndEditLabelNow(TRUE);
-    delete Q(hItem);
+    delete Item(hItem);
     return TRUE;
 }
 
@@ -325,32 +352,32 @@ UINT CTreeCtrl::GetCount() const {
 }
 
 HTREEITEM CTreeCtrl::GetRootItem() const {
-    return m_pTree && m_pTree->topLevelItemCount() ? m_pTree->topLevelItem(0) : nullptr;
+    return m_pTree && m_pTree->topLevelItemCount() ? H(m_pTree->topLevelItem(0)) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const {
     if (hItem == TVI_ROOT) return GetRootItem();
-    return Valid(hItem) && Q(hItem)->childCount() ? Q(hItem)->child(0) : nullptr;
+    return Valid(hItem) && Item(hItem)->childCount() ? H(Item(hItem)->child(0)) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const {
     if (!Valid(hItem)) return nullptr;
     QTreeWidgetItem* parent =
-        Q(hItem)->parent() ? Q(hItem)->parent() : m_pTree->invisibleRootItem();
-    int i = parent->indexOfChild(Q(hItem));
-    return i + 1 < parent->childCount() ? parent->child(i + 1) : nullptr;
+        Item(hItem)->parent() ? Item(hItem)->parent() : m_pTree->invisibleRootItem();
+    int i = parent->indexOfChild(Item(hItem));
+    return i + 1 < parent->childCount() ? H(parent->child(i + 1)) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const {
     if (!Valid(hItem)) return nullptr;
     QTreeWidgetItem* parent =
-        Q(hItem)->parent() ? Q(hItem)->parent() : m_pTree->invisibleRootItem();
-    int i = parent->indexOfChild(Q(hItem));
-    return i > 0 ? parent->child(i - 1) : nullptr;
+        Item(hItem)->parent() ? Item(hItem)->parent() : m_pTree->invisibleRootItem();
+    int i = parent->indexOfChild(Item(hItem));
+    return i > 0 ? H(parent->child(i - 1)) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const {
-    return Valid(hItem) ? Q(hItem)->parent() : nullptr;
+    return Valid(hItem) ? H(Item(hItem)->parent()) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
@@ -375,11 +402,11 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
 }
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const {
-    return Selected();
+    return H(Selected());
 }
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
-    return Valid(hItem) && Q(hItem)->childCount() > 0;
+    return Valid(hItem) && Item(hItem)->childCount() > 0;
 }
 
 bool CTreeCtrl::ExpandParents(HTREEITEM hItem) {
@@ -388,7 +415,7 @@ bool CTreeCtrl::ExpandParents(HTREEITEM hItem) {
     for (;;) {
         if (!Valid(hItem)) return false;
         QTreeWidgetItem* closed = nullptr;
-        for (QTreeWidgetItem* p = Q(hItem)->parent(); p; p = p->parent())
+        for (QTreeWidgetItem* p = Item(hItem)->parent(); p; p = p->parent())
             if (!p->isExpanded()) closed = p;
         if (!closed) return true;
         closed->setExpanded(true);
@@ -401,7 +428,7 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM hItem) {
     if (hItem) {
         // The view would open the folders itself while making the item current.
         if (!ExpandParents(hItem)) return FALSE;
-        m_pTree->setCurrentItem(Q(hItem));
+        m_pTree->setCurrentItem(Item(hItem));
     } else {
         m_pTree->setCurrentItem(nullptr);
         m_pTree->clearSelection();
@@ -419,7 +446,7 @@ BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem) {
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
     if (!ExpandParents(hItem)) return FALSE;
-    m_pTree->scrollToItem(Q(hItem));
+    m_pTree->scrollToItem(Item(hItem));
     return TRUE;
 }
 
@@ -427,13 +454,13 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
     if (!Valid(hItem)) return FALSE;
     switch (nCode) {
         case TVE_EXPAND:
-            Q(hItem)->setExpanded(true);
+            Item(hItem)->setExpanded(true);
             return TRUE;
         case TVE_COLLAPSE:
-            Q(hItem)->setExpanded(false);
+            Item(hItem)->setExpanded(false);
             return TRUE;
         case TVE_TOGGLE:
-            Q(hItem)->setExpanded(!Q(hItem)->isExpanded());
+            Item(hItem)->setExpanded(!Item(hItem)->isExpanded());
             return TRUE;
         default:
             return FALSE;
@@ -443,56 +470,56 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
 UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const {
     if (!Valid(hItem)) return 0;
     UINT s = 0;
-    if (Q(hItem)->isExpanded()) s |= TVIS_EXPANDED;
-    if (hItem == Selected()) s |= TVIS_SELECTED;
+    if (Item(hItem)->isExpanded()) s |= TVIS_EXPANDED;
+    if (Item(hItem) == Selected()) s |= TVIS_SELECTED;
     if (hItem == m_hDrop) s |= TVIS_DROPHILITED;
     return s & nStateMask;
 }
 
 std::string CTreeCtrl::GetItemText(HTREEITEM hItem) const {
-    return Valid(hItem) ? Q(hItem)->text(0).toStdString() : std::string();
+    return Valid(hItem) ? Item(hItem)->text(0).toStdString() : std::string();
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, const std::string& text) {
     if (!Valid(hItem)) return FALSE;
-    Q(hItem)->setText(0, QString::fromStdString(text));
+    Item(hItem)->setText(0, QString::fromStdString(text));
     return TRUE;
 }
 
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const {
-    return Valid(hItem) ? ItemData(Q(hItem)) : 0;
+    return Valid(hItem) ? ItemData(Item(hItem)) : 0;
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData) {
     if (!Valid(hItem)) return FALSE;
-    Q(hItem)->setData(0, kDataRole, QVariant::fromValue<qulonglong>(dwData));
+    Item(hItem)->setData(0, kDataRole, QVariant::fromValue<qulonglong>(dwData));
     return TRUE;
 }
 
 BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const {
     if (!Valid(hItem)) return FALSE;
-    nImage = Q(hItem)->data(0, kImageRole).toInt();
-    nSelectedImage = Q(hItem)->data(0, kSelectedImageRole).toInt();
+    nImage = Item(hItem)->data(0, kImageRole).toInt();
+    nSelectedImage = Item(hItem)->data(0, kSelectedImageRole).toInt();
     return TRUE;
 }
 
 BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage) {
     if (!Valid(hItem)) return FALSE;
-    Q(hItem)->setData(0, kImageRole, nImage);
-    Q(hItem)->setData(0, kSelectedImageRole, nSelectedImage);
+    Item(hItem)->setData(0, kImageRole, nImage);
+    Item(hItem)->setData(0, kSelectedImageRole, nSelectedImage);
     UpdateImage(hItem);
     return TRUE;
 }
 
 int CTreeCtrl::GetShownImage(HTREEITEM hItem) const {
     if (!Valid(hItem)) return -1;
-    bool selected = hItem == Selected();
-    int image = Q(hItem)->data(0, selected ? kSelectedImageRole : kImageRole).toInt();
+    bool selected = Item(hItem) == Selected();
+    int image = Item(hItem)->data(0, selected ? kSelectedImageRole : kImageRole).toInt();
     if (image == I_IMAGECALLBACK) {
         NMTVDISPINFO di;
         di.hItem = hItem;
-        di.lParam = static_cast<LPARAM>(ItemData(Q(hItem)));
-        di.state = (Q(hItem)->isExpanded() ? TVIS_EXPANDED : 0) | (selected ? TVIS_SELECTED : 0);
+        di.lParam = static_cast<LPARAM>(ItemData(Item(hItem)));
+        di.state = (Item(hItem)->isExpanded() ? TVIS_EXPANDED : 0) | (selected ? TVIS_SELECTED : 0);
         const_cast<CTreeCtrl*>(this)->OnGetDispInfo(&di);
         image = selected ? di.iSelectedImage : di.iImage;
     }
@@ -502,12 +529,12 @@ int CTreeCtrl::GetShownImage(HTREEITEM hItem) const {
 void CTreeCtrl::UpdateImage(HTREEITEM hItem) {
     if (!Valid(hItem)) return;
     QPixmap pm = m_pImages ? m_pImages->GetImage(GetShownImage(hItem)) : QPixmap();
-    Q(hItem)->setIcon(0, pm.isNull() ? QIcon() : QIcon(pm));
+    Item(hItem)->setIcon(0, pm.isNull() ? QIcon() : QIcon(pm));
 }
 
 void CTreeCtrl::UpdateImages(HTREEITEM hItem) {
     UpdateImage(hItem);
-    for (int i = 0; i < Q(hItem)->childCount(); ++i) UpdateImages(Q(hItem)->child(i));
+    for (int i = 0; i < Item(hItem)->childCount(); ++i) UpdateImages(H(Item(hItem)->child(i)));
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
@@ -517,7 +544,7 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
     if (m_pTree) {
         if (m_pImages && m_pImages->IsCreated()) m_pTree->setIconSize(m_pImages->GetImageSize());
         for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
-            UpdateImages(m_pTree->topLevelItem(i));
+            UpdateImages(H(m_pTree->topLevelItem(i)));
     }
     return old;
 }
@@ -537,8 +564,8 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM hParent,
                              const std::function<int(DWORD_PTR, DWORD_PTR)>& compare) {
     if (!m_pTree || !compare) return FALSE;
     QTreeWidgetItem* parent =
-        hParent == TVI_ROOT || !hParent ? m_pTree->invisibleRootItem() : Q(hParent);
-    if (parent != m_pTree->invisibleRootItem() && !Valid(parent)) return FALSE;
+        hParent == TVI_ROOT || !hParent ? m_pTree->invisibleRootItem() : Item(hParent);
+    if (!parent) return FALSE;
     const auto* saved = g_sortCompare;
     g_sortCompare = &compare;
     parent->sortChildren(0, Qt::AscendingOrder);
@@ -564,14 +591,14 @@ HTREEITEM CTreeCtrl::HitTest(QPoint pt, UINT* pFlags) const {
     else
         f = TVHT_ONITEMRIGHT;
     if (pFlags) *pFlags = f;
-    return item;
+    return H(item);
 }
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, QRect* lpRect, BOOL bTextOnly) const {
     if (!Valid(hItem) || !lpRect) return FALSE;
     QRect icon, label;
-    m_pTree->Parts(Q(hItem), icon, label);
-    *lpRect = bTextOnly ? label : m_pTree->visualItemRect(Q(hItem));
+    m_pTree->Parts(Item(hItem), icon, label);
+    *lpRect = bTextOnly ? label : m_pTree->visualItemRect(Item(hItem));
     return TRUE;
 }
 
@@ -582,15 +609,15 @@ QLineEdit* CTreeCtrl::EditLabel(HTREEITEM hItem) {
     if (m_hEditing) EndEditLabelNow(TRUE);
     NMTVDISPINFO di;
     di.hItem = hItem;
-    di.lParam = static_cast<LPARAM>(ItemData(Q(hItem)));
+    di.lParam = static_cast<LPARAM>(ItemData(Item(hItem)));
     std::string text = GetItemText(hItem);
     di.pszText = text.c_str();
     if (OnBeginLabelEdit(&di)) return nullptr;
     m_hEditing = hItem;
-    Q(hItem)->setFlags(Q(hItem)->flags() | Qt::ItemIsEditable);
-    m_pTree->scrollToItem(Q(hItem));
-    m_pTree->editItem(Q(hItem), 0);
-    Q(hItem)->setFlags(Q(hItem)->flags() & ~Qt::ItemIsEditable);
+    Item(hItem)->setFlags(Item(hItem)->flags() | Qt::ItemIsEditable);
+    m_pTree->scrollToItem(Item(hItem));
+    m_pTree->editItem(Item(hItem), 0);
+    Item(hItem)->setFlags(Item(hItem)->flags() & ~Qt::ItemIsEditable);
     if (!m_pDelegate->m_editor) {
         m_hEditing = nullptr;
         return nullptr;
@@ -617,10 +644,10 @@ void CTreeCtrl::LabelEdited(const QString* text) {
     if (!Valid(item)) return;
     NMTVDISPINFO di;
     di.hItem = item;
-    di.lParam = static_cast<LPARAM>(ItemData(Q(item)));
+    di.lParam = static_cast<LPARAM>(ItemData(Item(item)));
     std::string utf8 = text ? text->toStdString() : std::string();
     di.pszText = text ? utf8.c_str() : nullptr;
-    if (OnEndLabelEdit(&di) && text && Valid(item)) Q(item)->setText(0, *text);
+    if (OnEndLabelEdit(&di) && text && Valid(item)) Item(item)->setText(0, *text);
 }
 
 // --- Dragging ----------------------------------------------------------------
@@ -629,7 +656,7 @@ CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem) {
     if (!Valid(hItem)) return nullptr;
     QPixmap icon = m_pImages ? m_pImages->GetImage(GetShownImage(hItem)) : QPixmap();
     QFontMetrics fm(m_pTree->font());
-    QString text = Q(hItem)->text(0);
+    QString text = Item(hItem)->text(0);
     int w = icon.width() + 4 + fm.horizontalAdvance(text);
     int h = std::max(icon.height(), fm.height());
     QPixmap img(w, h);
@@ -735,7 +762,7 @@ bool CTreeCtrl::FilterEvent(QObject* watched, QEvent* event) {
             if (me->button() == Qt::LeftButton) {
                 OnLButtonDown(flags, Pos(event));
                 if (m_bDefault) {
-                    m_hPressed = m_pTree->itemAt(Pos(event));
+                    m_hPressed = H(m_pTree->itemAt(Pos(event)));
                     m_ptPressed = Pos(event);
                     m_bDragArmed = m_hPressed != nullptr;
                 }
@@ -757,7 +784,7 @@ bool CTreeCtrl::FilterEvent(QObject* watched, QEvent* event) {
                 NMTREEVIEW nm;
                 nm.action = TVC_BYMOUSE;
                 nm.itemNew = m_hPressed;
-                nm.lParamNew = static_cast<LPARAM>(ItemData(Q(m_hPressed)));
+                nm.lParamNew = static_cast<LPARAM>(ItemData(Item(m_hPressed)));
                 nm.ptDrag = m_ptPressed;
                 OnBeginDrag(&nm);
             }
@@ -789,7 +816,7 @@ bool CTreeCtrl::FilterEvent(QObject* watched, QEvent* event) {
             auto* ke = static_cast<QKeyEvent*>(event);
             if (IsContextMenuKey(ke->key(), ke->modifiers())) {
                 QRect r;
-                HTREEITEM selected = Selected();
+                HTREEITEM selected = H(Selected());
                 OnContextMenu(selected && GetItemRect(selected, &r, TRUE) ? r.bottomLeft() : QPoint());
                 return true;
             }

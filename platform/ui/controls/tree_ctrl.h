@@ -34,7 +34,8 @@ class CTreeWidget;
 class QLineEdit;
 class QTreeWidgetItem;
 
-// An item handle: the item's QTreeWidgetItem, opaque to callers.
+// An item handle, opaque to callers: never the handle of another item while
+// the tree lives, so one kept past its item's deletion is refused.
 using HTREEITEM = void*;
 // Insert positions and the root, as the framework spells them.
 extern HTREEITEM const TVI_ROOT;
@@ -218,6 +219,8 @@ private:
     void UpdateImages(HTREEITEM hItem);  // the item and its subtree
     void LabelEdited(const QString* text);
     bool Valid(HTREEITEM hItem) const;
+    // The live item a handle names, null for none.
+    QTreeWidgetItem* Item(HTREEITEM hItem) const;
     // Opens every closed folder above the item; false when the item did not
     // survive the expansions' handlers.
     bool ExpandParents(HTREEITEM hItem);

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <memory>
+#include <set>
 
 #include "platform/ui/controls/image_list.h"
 #include "platform/ui/testing/scripted_hooks.h"
@@ -199,7 +201,11 @@ TEST_F(TreeTest, ALongLabelIsScrolledToSidewaysNotCut) {
 
 TEST_F(TreeTest, FolderImagesFollowTheExpansion) {
     auto shownColour = [&](HTREEITEM h) {
-        QPixmap pm = static_cast<QTreeWidgetItem*>(h)->icon(0).pixmap(16, 16);
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItemIterator it(qobject_cast<QTreeWidget*>(m_tree.GetWidget())); *it; ++it)
+            if ((*it)->text(0).toStdString() == m_tree.GetItemText(h)) item = *it;
+        if (!item) return QRgb(0);
+        QPixmap pm = item->icon(0).pixmap(16, 16);
         return pm.isNull() ? QRgb(0) : pm.toImage().pixel(8, 8);
     };
     EXPECT_EQ(m_tree.GetShownImage(m_tcp), 1);
@@ -386,6 +392,30 @@ TEST(TreeRelistTest, SelectingAChildThatTheFoldersOpeningDeletes) {
     tree.Expand(folder, TVE_COLLAPSE);
     EXPECT_FALSE(tree.EnsureVisible(fresh));
     EXPECT_EQ(tree.m_relists, 2);
+}
+
+// A handle outlives its item without ever naming another one: the
+// allocator hands a freed item's memory to the next item at once.
+TEST(TreeRelistTest, AStaleHandleNamesNoLaterItem) {
+    QWidget host;
+    CTreeCtrl tree;
+    tree.Create(TVS_HASBUTTONS, &host);
+    HTREEITEM keep = tree.InsertItem("keep");
+    std::set<HTREEITEM> seen{keep};
+    for (int i = 0; i < 200; ++i) {
+        HTREEITEM gone = tree.InsertItem("gone", keep);
+        ASSERT_TRUE(seen.insert(gone).second) << "a handle given out twice, round " << i;
+        ASSERT_TRUE(tree.DeleteItem(gone));
+        HTREEITEM fresh = tree.InsertItem("fresh", keep);
+        ASSERT_TRUE(seen.insert(fresh).second) << "a handle given out twice, round " << i;
+        EXPECT_EQ(tree.GetItemText(gone), "");
+        EXPECT_FALSE(tree.SelectItem(gone));
+        EXPECT_FALSE(tree.DeleteItem(gone));
+        EXPECT_EQ(tree.GetItemText(fresh), "fresh");
+        ASSERT_TRUE(tree.DeleteItem(fresh));
+    }
+    tree.DeleteAllItems();
+    EXPECT_EQ(tree.GetItemText(keep), "");
 }
 
 class TreeDialogTest : public ::testing::Test {

@@ -3,7 +3,7 @@
 PACKAGES := $(sort $(shell grep -hv '^\s*\(\#\|$$\)' cmake/apt/*.txt))
 JOBS ?= $(shell nproc)
 
-.PHONY: run test ci deps build-release build-release-full build-test psim clean
+.PHONY: run test test-release ci deps build-release build-release-full build-test psim clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -45,8 +45,14 @@ build-test: deps
 test: build-test
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
-# What CI runs: the test configuration and its suite, then the release one.
-ci: test build-release-full
+# The suite again in the optimised build users run: the sanitizers' allocator
+# keeps freed memory aside, so a handle or pointer used after its free only
+# shows here.
+test-release: build-release-full
+	ctest --test-dir build/release-full --output-on-failure -j $(JOBS)
+
+# What CI runs: the test configuration and its suite, then the release one's.
+ci: test test-release
 
 clean:
 	rm -rf build

@@ -33,7 +33,7 @@ run: build-release
 	./build/release/app/corvane
 
 # The optimised code of `make run`, with the tests and benchmarks built too,
-# so an optimiser-only warning or a test that no longer compiles at -O3 shows.
+# so an optimiser-only warning shows and the suite runs on the code users run.
 build-release-full: deps
 	cmake -S . -B build/release-full -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=ON -DCORVANE_BUILD_BENCH=ON -DCORVANE_WERROR=ON
 	cmake --build build/release-full -j $(JOBS)

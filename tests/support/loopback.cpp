@@ -34,9 +34,9 @@ int ClaimSlot(const char* kind, const std::vector<int>& candidates) {
 }
 
 std::vector<int> Slots(int count) {
-    std::vector<int> slots(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) slots[static_cast<size_t>(i)] = i;
-    return slots;
+    std::vector<int> slotNumbers(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) slotNumbers[static_cast<size_t>(i)] = i;
+    return slotNumbers;
 }
 
 }  // namespace
@@ -53,14 +53,14 @@ EphemeralRange ReadEphemeralRange(const char* path) {
 }
 
 std::vector<int> PortSlotsOutside(EphemeralRange range) {
-    std::vector<int> slots;
+    std::vector<int> slotNumbers;
     for (int slot = 0;; ++slot) {
         const int first = kPortSlotBase + kPortSlotSize * slot;
         const int last = first + kPortSlotSize - 1;
         if (last > 65535) break;
-        if (last < range.low || first > range.high) slots.push_back(slot);
+        if (last < range.low || first > range.high) slotNumbers.push_back(slot);
     }
-    return slots;
+    return slotNumbers;
 }
 
 const std::string& LoopbackPrefix() {
@@ -83,9 +83,9 @@ uint16_t LoopbackPortBase() {
     std::call_once(once, [] {
         // Ports the kernel hands out to unbound sockets would clash with other
         // tests' sockets; a slot keeps its number (and lock) whatever the range.
-        std::vector<int> slots = PortSlotsOutside(ReadEphemeralRange("/proc/sys/net/ipv4/ip_local_port_range"));
-        if (slots.empty()) slots = PortSlotsOutside({1, 0});
-        base = static_cast<uint16_t>(kPortSlotBase + kPortSlotSize * ClaimSlot("port", slots));
+        std::vector<int> slotNumbers = PortSlotsOutside(ReadEphemeralRange("/proc/sys/net/ipv4/ip_local_port_range"));
+        if (slotNumbers.empty()) slotNumbers = PortSlotsOutside({1, 0});
+        base = static_cast<uint16_t>(kPortSlotBase + kPortSlotSize * ClaimSlot("port", slotNumbers));
     });
     return base;
 }

@@ -44,6 +44,7 @@ const char* const kMainTitle = "Corvane";
 const char* const kSheetTitle = "Print Server Configuration";
 const char* const kResetTitle = "Reset Print Server";
 const char* const kWaitTitle = "Please Wait";
+const char* const kErrorTitle = "Corvane Error";
 
 void Sleep(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -112,7 +113,7 @@ protected:
     void StartUnits(int count) {
         sim::SimFarm::Options options;
         options.port = testsupport::LoopbackPortBase();
-        options.sharedAddress = "0.0.0.0";
+        options.sharedAddress = m_sharedAddress;
         m_farm = std::make_unique<sim::SimFarm>(options);
         std::string error;
         auto profile = sim::ParseProfile(kTcpIpUnit, &error);
@@ -155,7 +156,9 @@ protected:
         p.WriteProfileString("Views\\Lab", "Columns", "System Name,IP Address,H/W Address");
         p.WriteProfileInt("Views\\Lab", "NetSearchBuild", 0);
         p.WriteProfileInt("Views\\Lab", "ListBuild", 1);
-        p.WriteProfileString("Views\\Lab", "dev0", (LoopbackPrefix() + "*").c_str());
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            p.WriteProfileString("Views\\Lab", ("dev" + std::to_string(i)).c_str(), m_entries[i].c_str());
+        if (!m_sort.empty()) p.WriteProfileString("Views\\Lab", "Sort", m_sort.c_str());
         RegCloseStore();
     }
 
@@ -244,6 +247,11 @@ protected:
 
     static CXDesktop* s_desktop;
     static std::string s_why;
+    // The view's search list and sort, and the farm's socket for broadcasts
+    // (on loopback it hears every host of the block).
+    std::vector<std::string> m_entries{LoopbackPrefix() + "*"};
+    std::string m_sort;
+    std::string m_sharedAddress = "0.0.0.0";
     std::unique_ptr<sim::SimFarm> m_farm;
     pid_t m_program = -1;
     CXDesktop::WindowId m_main = 0;
@@ -501,6 +509,94 @@ TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
             ASSERT_TRUE(s_desktop->WaitGone(row.opens, 10000));
         }
         WaitIdle();
+    }
+}
+
+// The desktop leaves its focus on no application's window once the sheet
+// has closed (on the frame it drew around the main window, or on the root):
+// the main window takes it back, and the keys reach it.
+TEST_F(SheetLoopTest, TheMainWindowTakesTheFocusBackFromNobodysWindow) {
+    for (bool frame : {true, false}) {
+        SCOPED_TRACE(frame ? "on the frame" : "on the root");
+        ASSERT_TRUE(OpenSheet(Open::AltC));
+        CloseSheet(Close::Esc);
+        for (int i = 0; i < 250 && s_desktop->FocusedWindow() != m_main; ++i) Sleep(20);
+        ASSERT_EQ(s_desktop->FocusedWindow(), m_main);
+        if (frame) {
+            s_desktop->FocusFrameOf(m_main);
+        } else {
+            s_desktop->MoveTo(1010, 750);  // over no window: the root's keys reach nobody
+            s_desktop->FocusRoot();
+        }
+        for (int i = 0; i < 100 && s_desktop->FocusedWindow() != m_main; ++i) Sleep(20);
+        EXPECT_EQ(s_desktop->FocusedWindow(), m_main) << "the focus stayed on nobody's window";
+        EXPECT_TRUE(OpenSheet(Open::AltC)) << "the keys reached nobody";
+        if (!s_desktop->Find(kSheetTitle).empty()) CloseSheet(Close::Esc);
+        WaitIdle();
+    }
+}
+
+// A row whose unit never answered, third when sorted by address: each
+// command given on it by keys reads it once more and says it cannot reach
+// it; the units of the other rows hear nothing, and the row stays selected.
+class SilentRowTest : public DesktopTest {
+protected:
+    SilentRowTest() {
+        m_entries = {LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(9)};
+        m_sort = ">IP Address";
+        m_sharedAddress.clear();
+    }
+    size_t OthersHeard() const {
+        size_t n = 0;
+        for (size_t i = 0; i < m_farm->Size(); ++i)
+            n += m_farm->Unit(i).Requests().size() + m_farm->Mib(i)->Agent().Requests().size();
+        return n;
+    }
+    void ClearLogs() {
+        for (size_t i = 0; i < m_farm->Size(); ++i) {
+            m_farm->Unit(i).ClearRequests();
+            m_farm->Mib(i)->Agent().ClearRequests();
+        }
+    }
+};
+
+TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {
+    // The first row shows selected at the start; rows are as high as it.
+    const int third = m_row.CentreY() + 2 * m_row.h;
+    s_desktop->Click(m_row.x + 40, third);
+    for (int i = 0; i < 100 && SelectedRow().CentreY() != third; ++i) Sleep(20);
+    ASSERT_EQ(SelectedRow().CentreY(), third) << "the click did not select the third row";
+    WaitIdle();
+    const struct {
+        const char* keys;
+        const char* command;
+        std::string box;  // the title of the box that answers
+    } commands[] = {
+        {"alt+c", "Configuration", kErrorTitle},
+        {"alt+s", "Status", kErrorTitle},
+        {"alt+z", "Configuration Wizard", kErrorTitle},
+        {"alt+r", "Reset", kErrorTitle},
+        {"alt+w", "What's Wrong", " - " + LoopbackAddress(9)},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        ClearLogs();
+        s_desktop->Keys(c.keys);
+        bool shown = false;
+        for (int i = 0; i < 750 && !shown; ++i) {
+            const CXDesktop::WindowId active = s_desktop->Active();
+            shown = active && s_desktop->Title(active) == c.box;
+            if (!shown) Sleep(20);
+        }
+        ASSERT_TRUE(shown) << "no box titled \"" << c.box << "\"; the active window is \""
+                           << s_desktop->Title(s_desktop->Active()) << "\"";
+        EXPECT_TRUE(s_desktop->Find(kSheetTitle).empty());
+        EXPECT_TRUE(s_desktop->Find(kResetTitle).empty());
+        s_desktop->Keys("Return");
+        for (int i = 0; i < 250 && s_desktop->Title(s_desktop->Active()) == c.box; ++i) Sleep(20);
+        WaitIdle();
+        EXPECT_EQ(OthersHeard(), 0u) << "a unit of another row was asked";
+        EXPECT_EQ(SelectedRow().CentreY(), third) << "the selection moved";
     }
 }
 

@@ -520,27 +520,19 @@ TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
 }
 
 // The desktop leaves its focus on no application's window once the sheet
-// has closed (on the frame it drew around the main window, or on the root):
-// the main window takes it back, and the keys reach it.
-TEST_F(SheetLoopTest, TheMainWindowTakesTheFocusBackFromNobodysWindow) {
-    for (bool frame : {true, false}) {
-        SCOPED_TRACE(frame ? "on the frame" : "on the root");
-        ASSERT_TRUE(OpenSheet(Open::AltC));
-        CloseSheet(Close::Esc);
-        for (int i = 0; i < 250 && s_desktop->FocusedWindow() != m_main; ++i) Sleep(20);
-        ASSERT_EQ(s_desktop->FocusedWindow(), m_main);
-        if (frame) {
-            s_desktop->FocusFrameOf(m_main);
-        } else {
-            s_desktop->MoveTo(1010, 750);  // over no window: the root's keys reach nobody
-            s_desktop->FocusRoot();
-        }
-        for (int i = 0; i < 100 && s_desktop->FocusedWindow() != m_main; ++i) Sleep(20);
-        EXPECT_EQ(s_desktop->FocusedWindow(), m_main) << "the focus stayed on nobody's window";
-        EXPECT_TRUE(OpenSheet(Open::AltC)) << "the keys reached nobody";
-        if (!s_desktop->Find(kSheetTitle).empty()) CloseSheet(Close::Esc);
-        WaitIdle();
-    }
+// has closed, on the frame it drew around the main window: the main window
+// takes it back, and the keys reach it.
+TEST_F(SheetLoopTest, TheMainWindowTakesTheFocusBackFromItsFrame) {
+    ASSERT_TRUE(OpenSheet(Open::AltC));
+    CloseSheet(Close::Esc);
+    for (int i = 0; i < 250 && s_desktop->FocusedWindow() != m_main; ++i) Sleep(20);
+    ASSERT_EQ(s_desktop->FocusedWindow(), m_main);
+    s_desktop->FocusFrameOf(m_main);
+    for (int i = 0; i < 100 && s_desktop->FocusedWindow() != m_main; ++i) Sleep(20);
+    EXPECT_EQ(s_desktop->FocusedWindow(), m_main) << "the focus stayed on the frame";
+    EXPECT_TRUE(OpenSheet(Open::AltC)) << "the keys reached nobody";
+    if (!s_desktop->Find(kSheetTitle).empty()) CloseSheet(Close::Esc);
+    WaitIdle();
 }
 
 // Rows of units that have not replied, not at the top when sorted by

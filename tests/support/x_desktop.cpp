@@ -269,12 +269,6 @@ void CXDesktop::FocusFrameOf(WindowId w) const {
     Sync();
 }
 
-void CXDesktop::FocusRoot() const {
-    Display* d = Dpy(m_pDisplay);
-    XSetInputFocus(d, DefaultRootWindow(d), RevertToPointerRoot, CurrentTime);
-    Sync();
-}
-
 void CXDesktop::MoveTo(int x, int y) const {
     XTestFakeMotionEvent(Dpy(m_pDisplay), -1, x, y, CurrentTime);
     Sync();

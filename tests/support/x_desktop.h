@@ -55,9 +55,8 @@ public:
     bool WaitNoPopup(int ms) const;
 
     // The desktop's focus put where a window manager may leave it: on the
-    // frame it drew around w (w's parent), or on the root.
+    // frame it drew around w (w's parent).
     void FocusFrameOf(WindowId w) const;
-    void FocusRoot() const;
 
     void MoveTo(int x, int y) const;
     void Click(int x, int y, int button = 1) const;

@@ -114,7 +114,9 @@ BOOL CIpxSearchDlg::OnInitDialog() {
     OnChoice(m_nChoice);
     // The search found nothing: its entry takes the focus, whole, so what is
     // typed replaces it.
-    const int entry = m_nChoice == ByKeyWord ? kEditKeyWord : m_nChoice == ByAddress ? kEditHardware : 0;
+    int entry = 0;
+    if (m_nChoice == ByKeyWord) entry = kEditKeyWord;
+    if (m_nChoice == ByAddress) entry = kEditHardware;
     if (m_bSearched && entry) {
         GotoDlgCtrl(GetDlgItem(entry));
         return FALSE;

@@ -126,14 +126,16 @@ CPrintServer* CViewManager::GetSelectedDevice() {
 
 bool CViewManager::IsSelectedRecord(const CPrintServer* device) const {
     if (!device) return false;
-    if (!m_strSelectedHwAddress.empty()) return ColumnText(device, COL_HW_ADDRESS) == m_strSelectedHwAddress;
+    if (!m_strSelectedHwAddress.empty())
+        return ColumnText(device, COL_HW_ADDRESS) == m_strSelectedHwAddress;
     return RecordAddress(device) == m_strSelectedAddress;
 }
 
 int CViewManager::FindSelectedRecord(const CSearchList& list) const {
     if (!m_bSelectionKept) return -1;
     // The record where it was, unless the list was searched anew since.
-    if (&list == m_pSelectedList && IsSelectedRecord(list.GetDevice(m_nSelectedIndex))) return m_nSelectedIndex;
+    if (&list == m_pSelectedList && IsSelectedRecord(list.GetDevice(m_nSelectedIndex)))
+        return m_nSelectedIndex;
     for (int index = 0; index < list.GetSize(); ++index)
         if (IsSelectedRecord(list.GetDevice(index))) return index;
     return -1;

@@ -122,8 +122,8 @@ protected:
             sim::SimProfile p;
             p.systemName = "unit-" + std::to_string(i + 1);
             p.ports.resize(static_cast<size_t>(m_ports));
-            sim::SimUnit& unit =
-                m_farm->AddUnit(LoopbackAddress(i + 2), p, sim::SimHwAddress(static_cast<uint32_t>(200 + i)));
+            sim::SimUnit& unit = m_farm->AddUnit(LoopbackAddress(i + 2), p,
+                                                 sim::SimHwAddress(static_cast<uint32_t>(200 + i)));
             if (i + 1 == count) unit.SetFaults(m_lastUnitFaults);
             m_farm->AttachMib(static_cast<size_t>(i), *profile);
         }
@@ -160,7 +160,8 @@ protected:
         p.WriteProfileInt("Views\\Lab", "NetSearchBuild", 0);
         p.WriteProfileInt("Views\\Lab", "ListBuild", 1);
         for (size_t i = 0; i < m_entries.size(); ++i)
-            p.WriteProfileString("Views\\Lab", ("dev" + std::to_string(i)).c_str(), m_entries[i].c_str());
+            p.WriteProfileString("Views\\Lab", ("dev" + std::to_string(i)).c_str(),
+                                 m_entries[i].c_str());
         if (!m_sort.empty()) p.WriteProfileString("Views\\Lab", "Sort", m_sort.c_str());
         RegCloseStore();
     }
@@ -547,7 +548,8 @@ protected:
         m_unitCount = 3;
         m_ports = 2;
         m_lastUnitFaults.replyLength = 60;
-        m_entries = {LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(4), LoopbackAddress(9)};
+        m_entries = {LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(4),
+                     LoopbackAddress(9)};
         m_sort = ">IP Address";
         m_sharedAddress.clear();
     }
@@ -598,17 +600,16 @@ TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {
             SCOPED_TRACE(address + (byPrinter ? " by printer" : ""));
             s_desktop->Click(m_row.x + 40, rowY(target.row));
             for (int i = 0; i < 100 && SelectedRow().CentreY() != rowY(target.row); ++i) Sleep(20);
-            ASSERT_EQ(SelectedRow().CentreY(), rowY(target.row)) << "the click did not select the row";
+            ASSERT_EQ(SelectedRow().CentreY(), rowY(target.row))
+                << "the click did not select the row";
             WaitIdle();
             const struct {
                 const char* keys;
                 const char* command;
                 std::string box;  // the title of the box that answers
             } commands[] = {
-                {"alt+c", "Configuration", kErrorTitle},
-                {"alt+s", "Status", kErrorTitle},
-                {"alt+z", "Configuration Wizard", kErrorTitle},
-                {"alt+r", "Reset", kErrorTitle},
+                {"alt+c", "Configuration", kErrorTitle},         {"alt+s", "Status", kErrorTitle},
+                {"alt+z", "Configuration Wizard", kErrorTitle},  {"alt+r", "Reset", kErrorTitle},
                 {"p", "Print Configuration Sheet", kErrorTitle},  // in the Device menu
                 {"alt+w", "What's Wrong", " - " + address},
             };
@@ -620,12 +621,14 @@ TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {
                     ASSERT_TRUE(s_desktop->WaitPopup(5000));
                 }
                 s_desktop->Keys(c.keys);
-                ASSERT_TRUE(WaitActive(c.box, 15000)) << "no box titled \"" << c.box << "\"; the active window is \""
-                                                      << s_desktop->Title(s_desktop->Active()) << "\"";
+                ASSERT_TRUE(WaitActive(c.box, 15000))
+                    << "no box titled \"" << c.box << "\"; the active window is \""
+                    << s_desktop->Title(s_desktop->Active()) << "\"";
                 EXPECT_TRUE(s_desktop->Find(kSheetTitle).empty());
                 EXPECT_TRUE(s_desktop->Find(kResetTitle).empty());
                 s_desktop->Keys("Return");
-                for (int i = 0; i < 250 && s_desktop->Title(s_desktop->Active()) == c.box; ++i) Sleep(20);
+                for (int i = 0; i < 250 && s_desktop->Title(s_desktop->Active()) == c.box; ++i)
+                    Sleep(20);
                 WaitIdle();
                 EXPECT_EQ(OthersHeard(address), 0u) << "a unit of another row was asked";
                 EXPECT_EQ(SelectedRow().CentreY(), rowY(target.row)) << "the selection moved";

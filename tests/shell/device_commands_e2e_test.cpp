@@ -3,32 +3,32 @@
 // by a search is given an address and configured, a configuration is saved
 // over an old file and restored into another unit, and Status, Print
 // Configuration Sheet, Reset, What's Wrong, Setup Unlisted IP, the reset of
-// checked rows and the outside programs each run end to end.
+// checked rows and the outside programs each run end to end. A command on
+// the row of a unit that has not replied acts on that unit alone.
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <iostream>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "access/env/error_report.h"
 #include "access/env/please_wait_dlg.h"
-#include "access/ui/please_wait_wnd.h"
 #include "access/session/mib_settings.h"
 #include "access/session/snmp_session.h"
 #include "access/session/snmp_var.h"
+#include "access/ui/please_wait_wnd.h"
 #include "config/dialogs/enter_ip_address_model.h"
 #include "config/dialogs/reset_dlg_model.h"
 #include "config/dialogs/setup_unlisted_ip_model.h"
@@ -499,7 +499,8 @@ protected:
         sim::SimFaults cut;
         cut.replyLength = 60;
         StartUnits({{"Alpha", {}, 2}, {"Beta", {}, 2}, {"", cut}});
-        IpView("Lab", {LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(4), LoopbackAddress(9)});
+        IpView("Lab",
+               {LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(4), LoopbackAddress(9)});
         WriteProfileString("Views\\Lab", "Sort", ">IP Address");
         WriteProfileString("General", "CurrentView", "Lab");
         ASSERT_TRUE(Start());
@@ -528,7 +529,8 @@ protected:
         std::vector<std::string> heard;
         for (size_t i = 0; i < farm->Size(); ++i) {
             const std::string at = LoopbackAddress(static_cast<int>(i) + 2);
-            if (at != address && (!farm->Unit(i).Requests().empty() || !farm->Mib(i)->Agent().Requests().empty()))
+            if (at != address &&
+                (!farm->Unit(i).Requests().empty() || !farm->Mib(i)->Agent().Requests().empty()))
                 heard.push_back(at);
         }
         return heard;
@@ -566,7 +568,8 @@ TEST_F(ChosenRowTest, ACommandOnARowThatHasNotRepliedActsOnItsOwnRecord) {
         for (int host : {9, 4}) {
             const std::string address = LoopbackAddress(host);
             for (const Command& c : commands) {
-                SCOPED_TRACE(std::string(c.name) + " on " + address + (byPrinter ? " by printer" : ""));
+                SCOPED_TRACE(std::string(c.name) + " on " + address +
+                             (byPrinter ? " by printer" : ""));
                 const int row = RowAt(address);
                 ASSERT_GE(row, 2) << "the row is not at the top";
                 uiinput::ClickItem(List(), row);

@@ -286,7 +286,8 @@ TEST_F(DeviceCommandsLinksTest, ACommandOnTheRowOfASilentPortActsOnThatPort) {
     OnCom(3, "Attic");
     serial::SetPortPath(5, testsupport::ScratchPath("serial.nothing5"));
     sort = ">Serial Port";
-    StartProgram(Link::Serial, {"COM1", "COM3", "COM5"}, {"COM1", "COM3"}, "System Name,Serial Port");
+    StartProgram(Link::Serial, {"COM1", "COM3", "COM5"}, {"COM1", "COM3"},
+                 "System Name,Serial Port");
     auto rowOfCom5 = [this] {
         for (int row = 0; row < List().GetItemCount(); ++row)
             if (List().GetItemText(row, 1) == "COM5") return row;
@@ -309,7 +310,8 @@ TEST_F(DeviceCommandsLinksTest, ACommandOnTheRowOfASilentPortActsOnThatPort) {
     const struct {
         UINT id;
         int category;
-    } commands[] = {{ID_DEVICE_CONFIGURATION, ERRCAT_SERIAL}, {ID_DEVICE_STATUS, ERRCAT_APP},
+    } commands[] = {{ID_DEVICE_CONFIGURATION, ERRCAT_SERIAL},
+                    {ID_DEVICE_STATUS, ERRCAT_APP},
                     {ID_DEVICE_RESET, ERRCAT_APP}};
     for (const auto& c : commands) {
         SCOPED_TRACE(c.id);

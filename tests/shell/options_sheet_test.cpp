@@ -1,8 +1,6 @@
 // The Options sheet: its pages' rules as tables, and the sheet itself
 // offscreen, driven by scripted hooks, with registry and settings read back.
 
-#include "shell/dialogs/options_prop_sheet.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +15,7 @@
 #include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "shell/dialogs/options_models.h"
+#include "shell/dialogs/options_prop_sheet.h"
 #include "shell/dialogs/search_dlgs.h"
 #include "shell/frame/app_settings.h"
 #include "tests/shell/views_fixture.h"

@@ -62,17 +62,20 @@ bool DesktopFocusIsNobodys() {
 #ifdef CORVANE_HAVE_XCB
     xcb_connection_t* c = XConnection();
     if (!c) return false;
-    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     const xcb_window_t focus = reply ? reply->focus : static_cast<xcb_window_t>(XCB_NONE);
     free(reply);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return false;
-    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == screen->root) return true;
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == screen->root)
+        return true;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->windowHandle() && static_cast<xcb_window_t>(top->winId()) == focus) return !top->isVisible();
+        if (top->windowHandle() && static_cast<xcb_window_t>(top->winId()) == focus)
+            return !top->isVisible();
     static const char kClientList[] = "_NET_CLIENT_LIST";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kClientList - 1, kClientList), nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, sizeof kClientList - 1, kClientList), nullptr);
     const xcb_atom_t list = atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(atom);
     if (list == XCB_ATOM_NONE) return false;

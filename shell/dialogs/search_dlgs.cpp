@@ -112,6 +112,15 @@ BOOL CIpxSearchDlg::OnInitDialog() {
     SetDlgItemText(kEditHardware, m_strHardware);
     SetDlgItemText(kEditKeyWord, m_strKeyWord);
     OnChoice(m_nChoice);
+    // The search found nothing: its entry takes the focus, whole, so what is
+    // typed replaces it.
+    int entry = 0;
+    if (m_nChoice == ByKeyWord) entry = kEditKeyWord;
+    if (m_nChoice == ByAddress) entry = kEditHardware;
+    if (m_bSearched && entry) {
+        GotoDlgCtrl(GetDlgItem(entry));
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -138,5 +147,6 @@ void CIpxSearchDlg::OnOK() {
     m_strNetwork = network;
     m_strHardware = hardware;
     m_strKeyWord = GetDlgItemText(kEditKeyWord);
+    m_bSearched = true;
     EndDialog(IDOK);
 }

@@ -67,4 +67,8 @@ protected:
 
 private:
     void OnChoice(int choice);
+
+    // Ended with OK before: opened again, the entry of the chosen search is
+    // the one to correct.
+    bool m_bSearched = false;
 };

@@ -90,6 +90,22 @@ BOOL CViewManager::SetCurrentView(CViewNode* view) {
     return m_settings.Load(view);
 }
 
+namespace {
+
+std::string ColumnText(const CPrintServer* device, int column) {
+    const char* text = device ? device->GetColumnText(column) : nullptr;
+    return text ? text : "";
+}
+
+// Where a record's unit is reached, whatever the transport: a unit that
+// never answered is known by this alone.
+std::string RecordAddress(const CPrintServer* device) {
+    return ColumnText(device, COL_IP_ADDRESS) + '\n' + ColumnText(device, COL_SERIAL_PORT) + '\n' +
+           ColumnText(device, COL_NETWORK_NUMBER);
+}
+
+}  // namespace
+
 CPrintServer* CViewManager::GetSelectedDevice() {
     if (!m_pList) return nullptr;
     const int row = m_pList->GetSelectedItem();
@@ -99,25 +115,50 @@ CPrintServer* CViewManager::GetSelectedDevice() {
     CPrintServer* device = list->GetDevice(RowDeviceIndex(data));
     if (!device) return nullptr;
     device->SelectPort(RowPort(data));
-    const char* hw = device->GetColumnText(3);
-    m_strSelectedHwAddress = hw ? hw : "";
+    m_strSelectedHwAddress = ColumnText(device, COL_HW_ADDRESS);
+    m_strSelectedAddress = RecordAddress(device);
     m_nSelectedPort = RowPort(data);
+    m_nSelectedIndex = RowDeviceIndex(data);
+    m_pSelectedList = list;
+    m_bSelectionKept = true;
     return device;
+}
+
+bool CViewManager::IsSelectedRecord(const CPrintServer* device) const {
+    if (!device) return false;
+    if (!m_strSelectedHwAddress.empty())
+        return ColumnText(device, COL_HW_ADDRESS) == m_strSelectedHwAddress;
+    return RecordAddress(device) == m_strSelectedAddress;
+}
+
+int CViewManager::FindSelectedRecord(const CSearchList& list) const {
+    if (!m_bSelectionKept) return -1;
+    // The record where it was, unless the list was searched anew since.
+    if (&list == m_pSelectedList && IsSelectedRecord(list.GetDevice(m_nSelectedIndex)))
+        return m_nSelectedIndex;
+    for (int index = 0; index < list.GetSize(); ++index)
+        if (IsSelectedRecord(list.GetDevice(index))) return index;
+    return -1;
 }
 
 BOOL CViewManager::RestoreSelection() {
     if (!m_pList) return FALSE;
-    CSearchList* list = m_settings.GetSearchList();
-    if (!m_strSelectedHwAddress.empty() && list) {
-        const int index = list->FindOrAdd(m_strSelectedHwAddress.c_str());
-        if (index >= 0) {
-            const DWORD data = MakeRowData(index, HasPrinterColumns() ? m_nSelectedPort : 0);
-            for (int row = 0, count = m_pList->GetItemCount(); row < count; ++row) {
-                if (m_pList->GetItemData(row) == data) {
-                    m_pList->SelectItem(row);
-                    return TRUE;
-                }
+    const CSearchList* list = m_settings.GetSearchList();
+    const int index = list ? FindSelectedRecord(*list) : -1;
+    if (index >= 0) {
+        const DWORD data = MakeRowData(index, m_bByPrinter ? m_nSelectedPort : 0);
+        int other = -1;
+        for (int row = 0, count = m_pList->GetItemCount(); row < count; ++row) {
+            const DWORD rowData = m_pList->GetItemData(row);
+            if (rowData == data) {
+                m_pList->SelectItem(row);
+                return TRUE;
             }
+            if (other < 0 && RowDeviceIndex(rowData) == index) other = row;
+        }
+        if (other >= 0) {
+            m_pList->SelectItem(other);
+            return TRUE;
         }
     }
     m_pList->SelectItem(0);

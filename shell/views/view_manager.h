@@ -106,9 +106,14 @@ public:
     void WriteList(std::ostream& out) const;
     void WriteIpAddresses(std::ostream& out) const;
 
-    // Selection.
+    // Selection. The selected row is remembered as its record: its place in
+    // the search list, and what names the unit across a new search (its H/W
+    // Address, or its address where it has none, as a unit that never
+    // answered), with the row's port.
     CPrintServer* GetSelectedDevice();
     CPrintServer* SaveSelection() { return GetSelectedDevice(); }
+    // Selects the remembered record's row again (the row of its port, else
+    // another of its rows); row 0 when the list holds no row of it.
     BOOL RestoreSelection();
     // After a device command: asks the selected device again (under the wait
     // window when given) and rewrites its rows in place; a row the filter now
@@ -127,6 +132,9 @@ private:
     // Asks for the records a few after index, up to end.
     void PrefetchRecords(const CSearchList& list, int index, int end) const;
     bool PassesFilter(CPrintServer* device, BOOL noFilter) const;
+    // The index of the remembered record in the list, -1 when none is it.
+    int FindSelectedRecord(const CSearchList& list) const;
+    bool IsSelectedRecord(const CPrintServer* device) const;
 
     HWND m_hMainFrame = 0;
     CViewNode* m_pCurrentView = nullptr;
@@ -143,6 +151,10 @@ private:
     CViewNode* m_pRootNode = nullptr;
     std::string m_strSelectedHwAddress;
     int m_nSelectedPort = 0;
+    bool m_bSelectionKept = false;
+    const CSearchList* m_pSelectedList = nullptr;  // compared only, never used
+    int m_nSelectedIndex = -1;
+    std::string m_strSelectedAddress;
 };
 
 // 1 when a is the higher dotted address, -1 when lower, 0 when equal; a text

@@ -44,6 +44,7 @@ const char* const kMainTitle = "Corvane";
 const char* const kSheetTitle = "Print Server Configuration";
 const char* const kResetTitle = "Reset Print Server";
 const char* const kWaitTitle = "Please Wait";
+const char* const kErrorTitle = "Corvane Error";
 
 void Sleep(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -94,7 +95,7 @@ protected:
 
     void SetUp() override {
         if (!s_desktop) GTEST_SKIP() << "no desktop for this test: " << s_why;
-        StartUnits(2);
+        StartUnits(m_unitCount);
         PrepareRegistry();
         StartProgram();
     }
@@ -112,7 +113,7 @@ protected:
     void StartUnits(int count) {
         sim::SimFarm::Options options;
         options.port = testsupport::LoopbackPortBase();
-        options.sharedAddress = "0.0.0.0";
+        options.sharedAddress = m_sharedAddress;
         m_farm = std::make_unique<sim::SimFarm>(options);
         std::string error;
         auto profile = sim::ParseProfile(kTcpIpUnit, &error);
@@ -120,7 +121,10 @@ protected:
         for (int i = 0; i < count; ++i) {
             sim::SimProfile p;
             p.systemName = "unit-" + std::to_string(i + 1);
-            m_farm->AddUnit(LoopbackAddress(i + 2), p, sim::SimHwAddress(static_cast<uint32_t>(200 + i)));
+            p.ports.resize(static_cast<size_t>(m_ports));
+            sim::SimUnit& unit = m_farm->AddUnit(LoopbackAddress(i + 2), p,
+                                                 sim::SimHwAddress(static_cast<uint32_t>(200 + i)));
+            if (i + 1 == count) unit.SetFaults(m_lastUnitFaults);
             m_farm->AttachMib(static_cast<size_t>(i), *profile);
         }
         ASSERT_TRUE(m_farm->Start()) << m_farm->Error();
@@ -155,7 +159,10 @@ protected:
         p.WriteProfileString("Views\\Lab", "Columns", "System Name,IP Address,H/W Address");
         p.WriteProfileInt("Views\\Lab", "NetSearchBuild", 0);
         p.WriteProfileInt("Views\\Lab", "ListBuild", 1);
-        p.WriteProfileString("Views\\Lab", "dev0", (LoopbackPrefix() + "*").c_str());
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            p.WriteProfileString("Views\\Lab", ("dev" + std::to_string(i)).c_str(),
+                                 m_entries[i].c_str());
+        if (!m_sort.empty()) p.WriteProfileString("Views\\Lab", "Sort", m_sort.c_str());
         RegCloseStore();
     }
 
@@ -244,6 +251,15 @@ protected:
 
     static CXDesktop* s_desktop;
     static std::string s_why;
+    // The view's search list and sort, and the farm's socket for broadcasts
+    // (on loopback it hears every host of the block).
+    std::vector<std::string> m_entries{LoopbackPrefix() + "*"};
+    std::string m_sort;
+    std::string m_sharedAddress = "0.0.0.0";
+    // The units at hosts 2, 3, ..., their printer ports, the faults of the last.
+    int m_unitCount = 2;
+    int m_ports = 1;
+    sim::SimFaults m_lastUnitFaults;
     std::unique_ptr<sim::SimFarm> m_farm;
     pid_t m_program = -1;
     CXDesktop::WindowId m_main = 0;
@@ -502,6 +518,124 @@ TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
         }
         WaitIdle();
     }
+}
+
+// The desktop leaves its focus on no application's window once the sheet
+// has closed, on the frame it drew around the main window: the main window
+// takes it back, and the keys reach it.
+TEST_F(SheetLoopTest, TheMainWindowTakesTheFocusBackFromItsFrame) {
+    ASSERT_TRUE(OpenSheet(Open::AltC));
+    CloseSheet(Close::Esc);
+    for (int i = 0; i < 250 && s_desktop->FocusedWindow() != m_main; ++i) Sleep(20);
+    ASSERT_EQ(s_desktop->FocusedWindow(), m_main);
+    s_desktop->FocusFrameOf(m_main);
+    for (int i = 0; i < 100 && s_desktop->FocusedWindow() != m_main; ++i) Sleep(20);
+    EXPECT_EQ(s_desktop->FocusedWindow(), m_main) << "the focus stayed on the frame";
+    EXPECT_TRUE(OpenSheet(Open::AltC)) << "the keys reached nobody";
+    if (!s_desktop->Find(kSheetTitle).empty()) CloseSheet(Close::Esc);
+    WaitIdle();
+}
+
+// Rows of units that have not replied, not at the top when sorted by
+// address: nothing answers at host 9, the unit at host 4 answers with a cut
+// reply; the two above have two printer ports each. Each command given on
+// such a row by keys, with View by Printer off and on, reads the row's unit
+// once more and says it cannot reach it; the other units hear nothing, and
+// the row stays selected.
+class SilentRowTest : public DesktopTest {
+protected:
+    SilentRowTest() {
+        m_unitCount = 3;
+        m_ports = 2;
+        m_lastUnitFaults.replyLength = 60;
+        m_entries = {LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(4),
+                     LoopbackAddress(9)};
+        m_sort = ">IP Address";
+        m_sharedAddress.clear();
+    }
+    // What the units at other addresses than this one heard.
+    size_t OthersHeard(const std::string& address) const {
+        size_t n = 0;
+        for (size_t i = 0; i < m_farm->Size(); ++i)
+            if (LoopbackAddress(static_cast<int>(i) + 2) != address)
+                n += m_farm->Unit(i).Requests().size() + m_farm->Mib(i)->Agent().Requests().size();
+        return n;
+    }
+    void ClearLogs() {
+        for (size_t i = 0; i < m_farm->Size(); ++i) {
+            m_farm->Unit(i).ClearRequests();
+            m_farm->Mib(i)->Agent().ClearRequests();
+        }
+    }
+    // The title of the active window, once it is the one given (bounded).
+    static bool WaitActive(const std::string& title, int ms) {
+        for (int waited = 0;; waited += 20) {
+            const CXDesktop::WindowId active = s_desktop->Active();
+            if (active && s_desktop->Title(active) == title) return true;
+            if (waited >= ms) return false;
+            Sleep(20);
+        }
+    }
+};
+
+TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {
+    // The first row shows selected at the start; rows are as high as it.
+    const int top = m_row.CentreY();
+    auto rowY = [&](int row) { return top + row * m_row.h; };
+    for (bool byPrinter : {false, true}) {
+        if (byPrinter) {
+            s_desktop->Keys("alt+v");
+            ASSERT_TRUE(s_desktop->WaitPopup(5000));
+            s_desktop->Keys("p");
+            // "... no printer columns ... add them?": No.
+            ASSERT_TRUE(WaitActive(kMainTitle, 15000)) << "no question about the printer columns";
+            s_desktop->Keys("alt+n");
+            WaitIdle();
+        }
+        const struct {
+            int host, row;
+        } targets[] = {{9, byPrinter ? 5 : 3}, {4, byPrinter ? 4 : 2}};
+        for (const auto& target : targets) {
+            const std::string address = LoopbackAddress(target.host);
+            SCOPED_TRACE(address + (byPrinter ? " by printer" : ""));
+            s_desktop->Click(m_row.x + 40, rowY(target.row));
+            for (int i = 0; i < 100 && SelectedRow().CentreY() != rowY(target.row); ++i) Sleep(20);
+            ASSERT_EQ(SelectedRow().CentreY(), rowY(target.row))
+                << "the click did not select the row";
+            WaitIdle();
+            const struct {
+                const char* keys;
+                const char* command;
+                std::string box;  // the title of the box that answers
+            } commands[] = {
+                {"alt+c", "Configuration", kErrorTitle},         {"alt+s", "Status", kErrorTitle},
+                {"alt+z", "Configuration Wizard", kErrorTitle},  {"alt+r", "Reset", kErrorTitle},
+                {"p", "Print Configuration Sheet", kErrorTitle},  // in the Device menu
+                {"alt+w", "What's Wrong", " - " + address},
+            };
+            for (const auto& c : commands) {
+                SCOPED_TRACE(c.command);
+                ClearLogs();
+                if (c.keys[1] == '\0') {
+                    s_desktop->Keys("alt+d");
+                    ASSERT_TRUE(s_desktop->WaitPopup(5000));
+                }
+                s_desktop->Keys(c.keys);
+                ASSERT_TRUE(WaitActive(c.box, 15000))
+                    << "no box titled \"" << c.box << "\"; the active window is \""
+                    << s_desktop->Title(s_desktop->Active()) << "\"";
+                EXPECT_TRUE(s_desktop->Find(kSheetTitle).empty());
+                EXPECT_TRUE(s_desktop->Find(kResetTitle).empty());
+                s_desktop->Keys("Return");
+                for (int i = 0; i < 250 && s_desktop->Title(s_desktop->Active()) == c.box; ++i)
+                    Sleep(20);
+                WaitIdle();
+                EXPECT_EQ(OthersHeard(address), 0u) << "a unit of another row was asked";
+                EXPECT_EQ(SelectedRow().CentreY(), rowY(target.row)) << "the selection moved";
+            }
+        }
+    }
+    for (size_t i = 0; i < m_farm->Size(); ++i) EXPECT_EQ(m_farm->Mib(i)->ResetCount(), 0);
 }
 
 }  // namespace

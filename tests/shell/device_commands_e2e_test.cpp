@@ -3,32 +3,32 @@
 // by a search is given an address and configured, a configuration is saved
 // over an old file and restored into another unit, and Status, Print
 // Configuration Sheet, Reset, What's Wrong, Setup Unlisted IP, the reset of
-// checked rows and the outside programs each run end to end.
+// checked rows and the outside programs each run end to end. A command on
+// the row of a unit that has not replied acts on that unit alone.
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <iostream>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "access/env/error_report.h"
 #include "access/env/please_wait_dlg.h"
-#include "access/ui/please_wait_wnd.h"
 #include "access/session/mib_settings.h"
 #include "access/session/snmp_session.h"
 #include "access/session/snmp_var.h"
+#include "access/ui/please_wait_wnd.h"
 #include "config/dialogs/enter_ip_address_model.h"
 #include "config/dialogs/reset_dlg_model.h"
 #include "config/dialogs/setup_unlisted_ip_model.h"
@@ -41,11 +41,13 @@
 #include "platform/registry/private_profile.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
+#include "platform/ui/controls/list_header.h"
 #include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/user_input.h"
 #include "platform/ui/windows/wait_cursor.h"
 #include "res/command_ids.h"
 #include "res/resource_ids.h"
+#include "res/string_ids_discovery.h"
 #include "res/string_ids_shell.h"
 #include "res/string_table.h"
 #include "shell/commands/config_command_factory.h"
@@ -102,7 +104,7 @@ protected:
     void StartUnits(const std::vector<UnitSpec>& units, const char* profileText = kTcpIpUnit) {
         sim::SimFarm::Options options;
         options.port = static_cast<uint16_t>(testsupport::LoopbackPortBase());
-        options.sharedAddress = "0.0.0.0";
+        options.sharedAddress = sharedAddress;
         farm = std::make_unique<sim::SimFarm>(options);
         std::string error;
         auto profile = sim::ParseProfile(profileText, &error);
@@ -160,6 +162,9 @@ protected:
     std::vector<DWORD> pauses;
     std::vector<std::string> errors;
     std::function<void(DWORD)> savedPause;
+    // The farm's socket for broadcasts; on loopback it hears every host of
+    // the block, also those no unit is at.
+    std::string sharedAddress = "0.0.0.0";
 };
 
 TEST_F(DeviceCommandsE2eTest, UnconfiguredUnitGetsAnAddressAndItsConfiguration) {
@@ -481,6 +486,167 @@ TEST_F(DeviceCommandsE2eTest, StatusPrintConfigurationSheetResetAndWhatsWrong) {
     EXPECT_TRUE(app->OnCommand(ID_DEVICE_STATUS));
     EXPECT_TRUE(Reported(5018));
     EXPECT_EQ(ui->Dialogs().size(), dialogs);
+}
+
+// Rows of records that have not replied, neither at the top of the list:
+// Alpha and Beta (two ports each) answer, the unit at host 4 answers with a
+// cut reply, nothing answers at host 9. Sorted by address, also by printer.
+class ChosenRowTest : public DeviceCommandsE2eTest {
+protected:
+    void StartLab() {
+        // The units hear only what is sent to them.
+        sharedAddress.clear();
+        sim::SimFaults cut;
+        cut.replyLength = 60;
+        StartUnits({{"Alpha", {}, 2}, {"Beta", {}, 2}, {"", cut}});
+        IpView("Lab",
+               {LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(4), LoopbackAddress(9)});
+        WriteProfileString("Views\\Lab", "Sort", ">IP Address");
+        WriteProfileString("General", "CurrentView", "Lab");
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(WaitSearchDone());
+    }
+    // The row of the address and port (by item data), -1 when none.
+    int RowAt(const std::string& address, int port = 0) {
+        for (int row = 0; row < List().GetItemCount(); ++row)
+            if (List().GetItemText(row, 1) == address &&
+                RowPort(static_cast<DWORD>(List().GetItemData(row))) == port)
+                return row;
+        return -1;
+    }
+    std::string SelectedAddress() {
+        const int row = List().GetFocusedItem();
+        return row < 0 ? std::string("(none)") : List().GetItemText(row, 1);
+    }
+    void ClearLogs() {
+        for (size_t i = 0; i < farm->Size(); ++i) {
+            farm->Unit(i).ClearRequests();
+            farm->Mib(i)->Agent().ClearRequests();
+        }
+    }
+    // The units other than the one at the address that heard anything.
+    std::vector<std::string> OthersHeard(const std::string& address) {
+        std::vector<std::string> heard;
+        for (size_t i = 0; i < farm->Size(); ++i) {
+            const std::string at = LoopbackAddress(static_cast<int>(i) + 2);
+            if (at != address &&
+                (!farm->Unit(i).Requests().empty() || !farm->Mib(i)->Agent().Requests().empty()))
+                heard.push_back(at);
+        }
+        return heard;
+    }
+};
+
+// Each single-unit command on such a row acts on that row's record: one
+// re-read, then "Cannot communicate", nothing opened, no other unit asked,
+// and the row stays selected. What's Wrong tells the record's own state.
+TEST_F(ChosenRowTest, ACommandOnARowThatHasNotRepliedActsOnItsOwnRecord) {
+    StartLab();
+    const std::string file = testsupport::ScratchPath("Kept.cfg");
+    WritePrivateProfileString("Old", "Kept", "1", file.c_str());
+    const std::string saved = testsupport::ScratchPath("Silent.cfg");
+    struct Command {
+        UINT id;
+        const char* name;
+        std::function<void()> script;  // the dialogs before the unit is asked
+    } commands[] = {
+        {ID_DEVICE_CONFIGURATION, "Configuration", {}},
+        {ID_DEVICE_STATUS, "Status", {}},
+        {ID_DEVICE_CONFIG_WIZARD, "Wizard", {}},
+        {ID_DEVICE_PRINT_CONFIG_SHEET, "Print Configuration Sheet", {}},
+        {ID_DEVICE_RESET, "Reset", {}},
+        {ID_DEVICE_SAVE_CONFIG, "Save Configuration", [&] { ui->ExpectFileDialog(saved); }},
+        {ID_DEVICE_RESTORE_CONFIG, "Restore Configuration", [&] { ui->ExpectFileDialog(file); }},
+    };
+    for (bool byPrinter : {false, true}) {
+        if (byPrinter) {
+            ui->ExpectBox(IDS_NO_PRINTER_COLUMNS, IDNO);
+            EXPECT_TRUE(Frame().OnCommand(ID_VIEW_BY_PRINTER));
+            ui->Verify();
+            ASSERT_EQ(List().GetItemCount(), 6);
+        }
+        for (int host : {9, 4}) {
+            const std::string address = LoopbackAddress(host);
+            for (const Command& c : commands) {
+                SCOPED_TRACE(std::string(c.name) + " on " + address +
+                             (byPrinter ? " by printer" : ""));
+                const int row = RowAt(address);
+                ASSERT_GE(row, 2) << "the row is not at the top";
+                uiinput::ClickItem(List(), row);
+                ASSERT_EQ(SelectedAddress(), address);
+                ClearLogs();
+                errors.clear();
+                const size_t dialogs = ui->Dialogs().size();
+                if (c.script) c.script();
+                EXPECT_TRUE(app->OnCommand(c.id));
+                ui->Verify();
+                EXPECT_EQ(errors.size(), 1u);
+                EXPECT_TRUE(Reported(IDS_ERR_CANNOT_COMMUNICATE));
+                EXPECT_EQ(ui->Dialogs().size(), dialogs) << "nothing opens";
+                EXPECT_EQ(OthersHeard(address), std::vector<std::string>{});
+                if (host == 4) {
+                    EXPECT_FALSE(farm->Unit(2).Requests().empty()) << "the record was asked again";
+                }
+                EXPECT_EQ(SelectedAddress(), address);
+            }
+            EXPECT_FALSE(std::filesystem::exists(saved)) << "nothing saved";
+            char kept[4] = {};
+            GetPrivateProfileString("Old", "Kept", "", kept, sizeof kept, file.c_str());
+            EXPECT_STREQ(kept, "1");
+
+            // What's Wrong asks the record itself and tells under its own address.
+            SCOPED_TRACE("What's Wrong on " + address);
+            uiinput::ClickItem(List(), RowAt(address));
+            ClearLogs();
+            ui->ExpectBoxText(LoadString(IDS_ERR_CANNOT_COMMUNICATE).value_or("?"), IDOK);
+            EXPECT_TRUE(app->OnCommand(ID_DEVICE_WHATS_WRONG));
+            ui->Verify();
+            ASSERT_FALSE(ui->Boxes().empty());
+            EXPECT_EQ(ui->Boxes().back().caption, " - " + address);
+            EXPECT_EQ(OthersHeard(address), std::vector<std::string>{});
+            EXPECT_EQ(SelectedAddress(), address);
+        }
+    }
+    for (int unit : {0, 1}) EXPECT_EQ(farm->Mib(static_cast<size_t>(unit))->ResetCount(), 0);
+}
+
+// The selected row stays on its record and port through a refresh, a sort and
+// View by Printer, whether the record replied or not.
+TEST_F(ChosenRowTest, TheSelectionStaysOnItsRecordThroughRefreshAndSort) {
+    StartLab();
+    ui->ExpectBox(IDS_NO_PRINTER_COLUMNS, IDNO);
+    EXPECT_TRUE(Frame().OnCommand(ID_VIEW_BY_PRINTER));
+    ui->Verify();
+    struct Pick {
+        int host, port;
+    } picks[] = {{9, 0}, {4, 0}, {3, 1}};
+    for (const Pick& pick : picks) {
+        const std::string address = LoopbackAddress(pick.host);
+        SCOPED_TRACE(address + " port " + std::to_string(pick.port));
+        uiinput::ClickItem(List(), RowAt(address, pick.port));
+        auto selected = [&] {
+            const int row = List().GetFocusedItem();
+            return row >= 0 && row == RowAt(address, pick.port);
+        };
+        ASSERT_TRUE(selected());
+        EXPECT_TRUE(app->OnCommand(ID_VIEW_REFRESH_LIST));
+        ASSERT_TRUE(WaitSearchDone());
+        EXPECT_TRUE(selected()) << "after a refresh: " << SelectedAddress();
+        CListHeader* header = List().GetHeaderCtrl();
+        ASSERT_TRUE(header);
+        const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+        EXPECT_TRUE(selected()) << "after a sort: " << SelectedAddress();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+        EXPECT_TRUE(selected()) << "after the sort back: " << SelectedAddress();
+    }
+    // Out of by-printer mode the record's one row keeps the selection.
+    EXPECT_TRUE(Frame().OnCommand(ID_VIEW_BY_PRINTER));
+    EXPECT_EQ(SelectedAddress(), LoopbackAddress(3));
+    ui->ExpectBox(IDS_NO_PRINTER_COLUMNS, IDNO);
+    EXPECT_TRUE(Frame().OnCommand(ID_VIEW_BY_PRINTER));
+    ui->Verify();
+    EXPECT_EQ(SelectedAddress(), LoopbackAddress(3));
 }
 
 TEST_F(DeviceCommandsE2eTest, SetupUnlistedIpListsTheUnitItReached) {

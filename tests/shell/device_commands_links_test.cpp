@@ -136,6 +136,7 @@ protected:
         if (columns.empty())
             columns = netWare ? "NW Name,Serial #,Network #,H/W Address" : "System Name,H/W Address,Serial Port";
         Value(view, "Columns", columns);
+        if (!sort.empty()) Value(view, "Sort", sort);
         WriteProfileInt(("Views\\" + view).c_str(), "NetSearchBuild", 0);
         WriteProfileInt(("Views\\" + view).c_str(), "ListBuild", 1);
         for (size_t i = 0; i < entries.size(); ++i) Value(view, ("dev" + std::to_string(i)).c_str(), entries[i]);
@@ -201,6 +202,7 @@ protected:
     std::vector<std::unique_ptr<sim::SimSerialLink>> serialLinks;
     std::vector<ErrorBoxRequest> reports;
     std::function<void(DWORD)> savedPause;
+    std::string sort;  // the view's, when not the default
 };
 
 // The same commands over both links: Print Configuration Sheet writes over
@@ -274,6 +276,52 @@ TEST_F(DeviceCommandsLinksTest, CommandsReachTheUnitOverTheViewsLink) {
         units.clear();
         mibs.clear();
     }
+}
+
+// A COM port with nothing at its end, listed last when sorted by port: a
+// command on its row acts on that port, and the units of the other rows
+// hear nothing; the row stays selected.
+TEST_F(DeviceCommandsLinksTest, ACommandOnTheRowOfASilentPortActsOnThatPort) {
+    OnCom(1, "Cellar");
+    OnCom(3, "Attic");
+    serial::SetPortPath(5, testsupport::ScratchPath("serial.nothing5"));
+    sort = ">Serial Port";
+    StartProgram(Link::Serial, {"COM1", "COM3", "COM5"}, {"COM1", "COM3"},
+                 "System Name,Serial Port");
+    auto rowOfCom5 = [this] {
+        for (int row = 0; row < List().GetItemCount(); ++row)
+            if (List().GetItemText(row, 1) == "COM5") return row;
+        return -1;
+    };
+    ASSERT_EQ(rowOfCom5(), 2);
+    uiinput::ClickItem(List(), 2);
+    auto heard = [this] {
+        size_t n = 0;
+        for (auto& mib : mibs) n += mib->Agent().Requests().size();
+        return n;
+    };
+    for (auto& mib : mibs) mib->Agent().ClearRequests();
+
+    ui->ExpectBoxText(ShellText(5018), IDOK);
+    EXPECT_TRUE(app->OnCommand(ID_DEVICE_WHATS_WRONG));
+    ui->Verify();
+    ASSERT_FALSE(ui->Boxes().empty());
+    EXPECT_EQ(ui->Boxes().back().caption, " - COM5");
+    const struct {
+        UINT id;
+        int category;
+    } commands[] = {{ID_DEVICE_CONFIGURATION, ERRCAT_SERIAL},
+                    {ID_DEVICE_STATUS, ERRCAT_APP},
+                    {ID_DEVICE_RESET, ERRCAT_APP}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.id);
+        const size_t dialogs = ui->Dialogs().size();
+        EXPECT_TRUE(app->OnCommand(c.id));
+        ExpectReport(5018, c.category);
+        EXPECT_EQ(ui->Dialogs().size(), dialogs) << "nothing opened";
+    }
+    EXPECT_EQ(heard(), 0u) << "a unit of another row was asked";
+    EXPECT_EQ(List().GetFocusedItem(), rowOfCom5());
 }
 
 // The Status column of a serial view: the level word of each answering

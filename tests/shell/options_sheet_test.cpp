@@ -1,10 +1,9 @@
 // The Options sheet: its pages' rules as tables, and the sheet itself
 // offscreen, driven by scripted hooks, with registry and settings read back.
 
-#include "shell/dialogs/options_prop_sheet.h"
-
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include "access/discovery/discovery_settings.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "shell/dialogs/options_models.h"
+#include "shell/dialogs/options_prop_sheet.h"
 #include "shell/dialogs/search_dlgs.h"
 #include "shell/frame/app_settings.h"
 #include "tests/shell/views_fixture.h"
@@ -328,6 +328,52 @@ TEST(NetWareSearch, DialogChecksTheAddressAndKeepsItsEntries) {
     });
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ(CIpxSearchDlg::ByKeyWord, dlg.m_nChoice);
+}
+
+// Keys as the user presses them, to whatever has the focus.
+void Type(const char* text) {
+    ASSERT_TRUE(QApplication::focusWidget()) << "no widget has the focus";
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+void PressEnter() {
+    ASSERT_TRUE(QApplication::focusWidget()) << "no widget has the focus";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// After a search that found nothing the dialog opens again with the focus in
+// the chosen search's entry, all of it selected: what is typed replaces it.
+TEST(NetWareSearch, OpenedAgainTheChosenEntryTakesWhatIsTyped) {
+    const struct {
+        int radio, edit;
+        const char* first;   // typed into the entry after a click on it
+        const char* second;  // typed at once when it opens again
+        std::string CIpxSearchDlg::*entry;
+    } rows[] = {
+        {1031, 1033, "NOPE", "HALL", &CIpxSearchDlg::m_strKeyWord},
+        {1032, 1035, "00a1", "00b2", &CIpxSearchDlg::m_strHardware},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.first);
+        CScriptedUiHooks ui;
+        CIpxSearchDlg dlg(nullptr);
+        ui.ExpectDialog(IDD_SEARCH_IPX, [&](CDialog& d) {
+            ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+            uiinput::ClickButton(*d.GetDlgItem(r.radio));
+            QWidget* edit = d.GetDlgItem(r.edit)->GetWidget();
+            uiinput::Click(edit, edit->rect().center());
+            Type(r.first);
+            PressEnter();
+        });
+        ASSERT_EQ(IDOK, dlg.DoModal());
+        ASSERT_EQ(r.first, dlg.*r.entry);
+        ui.ExpectDialog(IDD_SEARCH_IPX, [&](CDialog& d) {
+            ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+            Type(r.second);
+            PressEnter();
+        });
+        ASSERT_EQ(IDOK, dlg.DoModal());
+        EXPECT_EQ(r.second, dlg.*r.entry);
+    }
 }
 
 }  // namespace

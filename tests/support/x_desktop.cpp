@@ -259,6 +259,16 @@ bool CXDesktop::WaitNoPopup(int ms) const {
     return false;
 }
 
+void CXDesktop::FocusFrameOf(WindowId w) const {
+    Display* d = Dpy(m_pDisplay);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return;
+    if (children) XFree(children);
+    XSetInputFocus(d, parent, RevertToPointerRoot, CurrentTime);
+    Sync();
+}
+
 void CXDesktop::MoveTo(int x, int y) const {
     XTestFakeMotionEvent(Dpy(m_pDisplay), -1, x, y, CurrentTime);
     Sync();

@@ -54,6 +54,10 @@ public:
     bool WaitPopup(int ms, XRect* popup = nullptr) const;
     bool WaitNoPopup(int ms) const;
 
+    // The desktop's focus put where a window manager may leave it: on the
+    // frame it drew around w (w's parent).
+    void FocusFrameOf(WindowId w) const;
+
     void MoveTo(int x, int y) const;
     void Click(int x, int y, int button = 1) const;
     void DoubleClick(int x, int y) const;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #ifdef CORVANE_HAVE_XCB
@@ -51,6 +52,67 @@ QWidget* DesktopFocusWindow() {
             return top;
 #endif
     return nullptr;
+}
+
+// The desktop's focus is on no application's window: none, the root, the
+// window manager's own window or a frame it drew, or a window of this
+// program that is hidden. False where that cannot be told (no X server, or
+// a window manager that lists no client windows).
+bool DesktopFocusIsNobodys() {
+#ifdef CORVANE_HAVE_XCB
+    xcb_connection_t* c = XConnection();
+    if (!c) return false;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : static_cast<xcb_window_t>(XCB_NONE);
+    free(reply);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen) return false;
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == screen->root)
+        return true;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() && static_cast<xcb_window_t>(top->winId()) == focus)
+            return !top->isVisible();
+    static const char kClientList[] = "_NET_CLIENT_LIST";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, sizeof kClientList - 1, kClientList), nullptr);
+    const xcb_atom_t list = atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    free(atom);
+    if (list == XCB_ATOM_NONE) return false;
+    std::vector<xcb_window_t> clients;
+    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, screen->root, list, XCB_ATOM_WINDOW, 0, 4096), nullptr)) {
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(p));
+        clients.assign(ids, ids + xcb_get_property_value_length(p) / 4);
+        free(p);
+    }
+    if (clients.empty()) return false;
+    // A client window, or a window inside one, is that application's.
+    xcb_window_t w = focus;
+    for (int depth = 0; depth < 32 && w != XCB_NONE && w != screen->root; ++depth) {
+        if (std::find(clients.begin(), clients.end(), w) != clients.end()) return false;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree) return false;
+        w = tree->parent;
+        free(tree);
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+// Gives the desktop's focus to the program's shown window top directly, as
+// well as asking the window manager to activate it.
+void SetDesktopFocus(QWidget* top) {
+    top->activateWindow();
+#ifdef CORVANE_HAVE_XCB
+    if (xcb_connection_t* c = XConnection()) {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(top->winId()),
+                            XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+#endif
 }
 
 // The desktop has its focus on top while Qt holds no shown window active
@@ -142,7 +204,9 @@ private:
         m_activated.emplace_back(top);
     }
     void OnVisibleChanged(bool visible) {
-        if (!visible && sender() == QGuiApplication::focusWindow()) QueueHandBack();
+        if (visible) return;
+        m_closed.start();
+        if (sender() == QGuiApplication::focusWindow()) QueueHandBack();
     }
     void QueueHandBack() {
         QTimer::singleShot(0, this, [this] { HandBack(); });
@@ -159,14 +223,31 @@ private:
             return;
         }
         // A hidden window took the activation meant for the one on top.
-        if (focus)
+        if (focus) {
             if (QWidget* to = VisibleOwner()) to->activateWindow();
+            return;
+        }
+        // None of the program's windows is active just after one of them
+        // went. The desktop may have put its focus on no application's
+        // window (its own, a frame, the root), where keys reach nobody: the
+        // window on top takes it. On another application's window it stays.
+        if (!m_closed.isValid() || m_closed.elapsed() > kClosedHandBackMs) return;
+        if (DesktopFocusIsNobodys()) {
+            if (QWidget* to = VisibleOwner(); to && !to->isMinimized()) SetDesktopFocus(to);
+            return;
+        }
+        // The desktop may not have moved its focus yet.
+        QTimer::singleShot(kClosedRetryMs, this, [this] { HandBack(); });
     }
+
+    static constexpr qint64 kClosedHandBackMs = 2000;
+    static constexpr int kClosedRetryMs = 100;
 
     QPointer<QWidget> m_pLast;
     QPointer<QWidget> m_pPending;
     std::vector<QPointer<QWidget>> m_activated;
     QElapsedTimer m_reasserted;
+    QElapsedTimer m_closed;  // since a window of the program was last hidden
 };
 
 CFocusTracker* Tracker() {

@@ -1,5 +1,7 @@
 #include "platform/registry/app_profile.h"
 
+#include <cstring>
+
 namespace {
 
 // Owns an open key for the length of one call.
@@ -32,6 +34,25 @@ LONG OpenPath(const std::string& path, bool create, REGSAM access, CKey& key) {
 
 bool Absent(LONG rc) {
     return rc == ERROR_FILE_NOT_FOUND;
+}
+
+// Whether the entry holds exactly this already: then a write would change
+// nothing, and is left out, so it neither waits on another program's lock nor
+// makes the section.
+bool Holds(const std::string& path, const char* entry, DWORD type, const void* data,
+           std::size_t size) {
+    CKey key;
+    if (OpenPath(path, false, KEY_QUERY_VALUE, key) != ERROR_SUCCESS) return false;
+    DWORD storedType = REG_NONE, storedSize = 0;
+    if (RegQueryValueEx(key, entry, nullptr, &storedType, nullptr, &storedSize) != ERROR_SUCCESS ||
+        storedType != type || storedSize != size)
+        return false;
+    std::vector<BYTE> stored(size ? size : 1);
+    if (RegQueryValueEx(key, entry, nullptr, &storedType, stored.data(), &storedSize) !=
+            ERROR_SUCCESS ||
+        storedType != type || storedSize != size)
+        return false;
+    return size == 0 || std::memcmp(stored.data(), data, size) == 0;
 }
 
 }  // namespace
@@ -95,9 +116,11 @@ UINT CAppProfile::GetProfileInt(const char* section, const char* entry, int nDef
 
 BOOL CAppProfile::WriteProfileInt(const char* section, const char* entry, int nValue) const {
     CKey key;
-    if (!section || !entry || OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS)
-        return FALSE;
-    return RegSetDword(key, entry, static_cast<DWORD>(nValue)) == ERROR_SUCCESS;
+    if (!section || !entry) return FALSE;
+    const DWORD value = static_cast<DWORD>(nValue);
+    if (Holds(SectionPath(section), entry, REG_DWORD, &value, sizeof value)) return TRUE;
+    if (OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS) return FALSE;
+    return RegSetDword(key, entry, value) == ERROR_SUCCESS;
 }
 
 std::string CAppProfile::GetProfileString(const char* section, const char* entry,
@@ -128,6 +151,8 @@ BOOL CAppProfile::WriteProfileString(const char* section, const char* entry,
         if (rc == ERROR_SUCCESS) rc = RegDeleteValue(key, entry);
         return rc == ERROR_SUCCESS || Absent(rc);
     }
+    if (Holds(SectionPath(section), entry, REG_SZ, lpszValue, std::strlen(lpszValue) + 1))
+        return TRUE;
     if (OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS) return FALSE;
     return RegSetString(key, entry, lpszValue) == ERROR_SUCCESS;
 }
@@ -144,9 +169,9 @@ BOOL CAppProfile::GetProfileBinary(const char* section, const char* entry,
 BOOL CAppProfile::WriteProfileBinary(const char* section, const char* entry, const BYTE* pData,
                                      UINT nBytes) const {
     CKey key;
-    if (!section || !entry || (!pData && nBytes) ||
-        OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS)
-        return FALSE;
+    if (!section || !entry || (!pData && nBytes)) return FALSE;
+    if (Holds(SectionPath(section), entry, REG_BINARY, pData, nBytes)) return TRUE;
+    if (OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS) return FALSE;
     return RegSetValueEx(key, entry, 0, REG_BINARY, pData, nBytes) == ERROR_SUCCESS;
 }
 

@@ -323,7 +323,7 @@ LONG CopySubtree(CRegStore& store, std::int64_t from, std::int64_t toParent,
 // still kept from before it: refused, and told each time, naming what.
 template <typename Describe, typename Body>
 LONG InWriteTransaction(CRegStore& store, Describe what, Body body) {
-    if (!store.FlushPending(-1)) {
+    if (store.Deferring() || !store.FlushPending(-1)) {
         store.ReportLockedChange(what());
         return ERROR_BUSY;
     }
@@ -636,7 +636,7 @@ LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwT
         return ERROR_SUCCESS;
     };
     // Behind values still kept: kept too, in order, without waiting again.
-    if (store.HasPending()) return keep();
+    if (store.HasPending() || store.Deferring()) return keep();
     // One statement, so the key cannot go away between the check and the write.
     CStmt stmt(store, kSqlSetValue);
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
@@ -670,7 +670,7 @@ LONG RegDeleteValue(HKEY hKey, const char* lpValueName) {
         store.Defer(std::move(write));
         return ERROR_SUCCESS;
     };
-    if (store.HasPending()) return keep();
+    if (store.HasPending() || store.Deferring()) return keep();
     CStmt stmt(store, kSqlDeleteValue);
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     stmt.Bind(1, handle.key);
@@ -875,16 +875,25 @@ void RegCloseStore() {
 CRegWriteBatch::CRegWriteBatch() {
     CRegStore& store = CRegStore::Instance();
     store.Mutex().lock();
-    m_active = store.Ensure() == ERROR_SUCCESS && store.FlushPending(0) && store.BeginBatch();
+    if (store.Ensure() == ERROR_SUCCESS) {
+        if (!store.Deferring() && store.FlushPending(0) && store.BeginBatch()) {
+            m_active = true;
+        } else {
+            // Locked: the batch's values are kept together, not one by one.
+            store.BeginDeferral();
+            m_deferring = true;
+        }
+    }
     std::vector<RegStoreReport> reports = store.TakeReports();
-    if (!m_active) store.Mutex().unlock();
+    if (!m_active && !m_deferring) store.Mutex().unlock();
     RegDeliverReports(reports);
 }
 
 CRegWriteBatch::~CRegWriteBatch() {
-    if (!m_active) return;
+    if (!m_active && !m_deferring) return;
     CRegStore& store = CRegStore::Instance();
-    store.EndBatch();
+    if (m_active) store.EndBatch();
+    if (m_deferring && store.EndDeferral()) store.FlushPending(0);
     std::vector<RegStoreReport> reports = store.TakeReports();
     store.Mutex().unlock();
     RegDeliverReports(reports);

@@ -176,7 +176,9 @@ LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value);
 // committed when it ends: an import of thousands of values writes the file
 // once instead of once per value. Other threads' calls wait for it. Nested
 // ones join the outermost. When the lock cannot be had at once (another
-// program holds it), it does nothing and the calls go one by one.
+// program holds it), its value writes are all kept and written together, in
+// one transaction, as soon as the lock is free (at its end or later); a change
+// of keys inside it is refused (ERROR_BUSY), as it cannot wait.
 class CRegWriteBatch {
 public:
     CRegWriteBatch();
@@ -186,6 +188,7 @@ public:
 
 private:
     bool m_active = false;
+    bool m_deferring = false;
 };
 
 // The store itself.

@@ -424,6 +424,7 @@ void CRegStore::Abandon() {
 
 void CRegStore::DropConnection() {
     m_batchDepth = 0;
+    m_deferDepth = 0;
     m_savepoint = false;
     for (auto& entry : m_stmts) sqlite3_finalize(entry.second);
     m_stmts.clear();
@@ -708,8 +709,10 @@ std::vector<RegStoreReport> CRegStore::TakeReports() {
 
 CRegCall::CRegCall() : m_store(CRegStore::Instance()), m_lock(m_store.Mutex()) {
     m_error = m_store.Ensure();
-    // Kept values go first, so every write lands in the order it was made.
-    if (m_error == ERROR_SUCCESS && m_store.HasPending()) m_store.FlushPending(0);
+    // Kept values go first, so every write lands in the order it was made;
+    // not while a batch is being kept, which lands only whole.
+    if (m_error == ERROR_SUCCESS && m_store.HasPending() && !m_store.Deferring())
+        m_store.FlushPending(0);
 }
 
 CRegCall::~CRegCall() {

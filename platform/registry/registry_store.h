@@ -42,6 +42,12 @@ public:
     // when the lock cannot be had now, and the calls go on one by one.
     bool BeginBatch();
     void EndBatch();
+    // A write batch begun while another program held the lock: its value
+    // writes are all kept, and land together when it ends or later, never a
+    // part of them on its own.
+    void BeginDeferral() { ++m_deferDepth; }
+    bool EndDeferral() { return --m_deferDepth == 0; }
+    bool Deferring() const { return m_deferDepth > 0; }
     LONG Commit();
     void Rollback();
     // After the call: replaces a store found damaged. Reports go to the queue.
@@ -111,6 +117,7 @@ private:
     std::vector<PendingWrite> m_pending;
     bool m_reportedDeferred = false;
     int m_batchDepth = 0;
+    int m_deferDepth = 0;
     bool m_savepoint = false;  // a call's savepoint inside the batch
 };
 

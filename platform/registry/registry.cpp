@@ -256,8 +256,9 @@ struct TreeEnds {
     std::string destName;
 };
 
-// Common checks of copy and move, inside their transaction. Creates the
-// destination's missing parents (counted as steps).
+// Common checks of copy and move, inside their transaction. The destination's
+// parent must be there: a parent made here would be a bare key, holding none
+// of the values its readers look for.
 LONG PrepareTree(CRegStore& store, HKEY hSrc, const char* srcPath, HKEY hDst, const char* dstPath,
                  TreeEnds* ends) {
     KeyHandle src, dst;
@@ -271,9 +272,26 @@ LONG PrepareTree(CRegStore& store, HKEY hSrc, const char* srcPath, HKEY hDst, co
     if (dstNames.empty()) return ERROR_ALREADY_EXISTS;  // the destination is hDst itself
     ends->destName = dstNames.back();
     dstNames.pop_back();
-    bool created = false;
-    rc = WalkCreate(store, dst.key, dstNames, true, &ends->destParent, &created);
-    if (rc != ERROR_SUCCESS) return rc;
+    // The deepest key of the destination's path that is there, so a
+    // destination inside the source is told as such even below missing keys.
+    std::int64_t at = dst.key;
+    bool whole = true;
+    for (const std::string& name : dstNames) {
+        std::int64_t child = 0;
+        rc = FindChild(store, at, name, &child);
+        if (rc == ERROR_FILE_NOT_FOUND) {
+            whole = false;
+            break;
+        }
+        if (rc != ERROR_SUCCESS) return rc;
+        at = child;
+    }
+    if (!whole) {
+        bool inside = false;
+        if ((rc = IsWithin(store, at, ends->source, &inside)) != ERROR_SUCCESS) return rc;
+        return inside ? ERROR_INVALID_PARAMETER : ERROR_FILE_NOT_FOUND;
+    }
+    ends->destParent = at;
     std::int64_t existing = 0;
     rc = FindChild(store, ends->destParent, ends->destName, &existing);
     if (rc == ERROR_SUCCESS) return ERROR_ALREADY_EXISTS;

@@ -155,9 +155,10 @@ LONG RegDeleteKey(HKEY hKey, const char* lpSubKey);
 LONG RegDeleteTree(HKEY hKey, const char* lpSubKey);
 
 // Our own tree operations, each one transaction (all or nothing). The
-// destination's missing parents are created; the destination itself must not
-// exist (ERROR_ALREADY_EXISTS, also when it is the source under another case),
-// nor lie inside the source (ERROR_INVALID_PARAMETER). A missing source gives
+// destination's parent must exist (ERROR_FILE_NOT_FOUND: none is made, as it
+// would be a key without values); the destination itself must not exist
+// (ERROR_ALREADY_EXISTS, also when it is the source under another case), nor
+// lie inside the source (ERROR_INVALID_PARAMETER). A missing source gives
 // ERROR_FILE_NOT_FOUND. The copy keeps value order, types and data exactly.
 LONG RegCopyTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey);
 // Moves the key with everything below it; open handles follow it. A predefined

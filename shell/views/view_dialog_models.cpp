@@ -48,9 +48,7 @@ std::string CSelectViewModel::DeletePrompt(const CViewNode* node) const {
 
 BOOL CSelectViewModel::Delete(CViewNode* node) {
     if (!node || !Select(node).canDelete) return FALSE;
-    if (CViewNode* parent = node->GetParent()) parent->RemoveChild(node);
-    m_host.DeleteNode(node);
-    return TRUE;
+    return m_host.DeleteNode(node);
 }
 
 std::string CSelectViewModel::RenamePrompt(const CViewNode* node) const {
@@ -92,7 +90,11 @@ ViewCheck CNewFolderModel::Create(const std::string& name, int icon, CViewNode* 
     if (NameTaken(m_host, name)) return ViewCheck::MakeBox(5505, 3770);
     const DWORD icons = static_cast<DWORD>(icon) * 65537u;
     CViewNode* folder = m_host.AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icons, parent));
-    folder->SaveTypeAndIcons();
+    if (!folder->SaveTypeAndIcons()) {
+        // Not in the store, so not in the tree: it would be gone at the next start.
+        m_host.DeleteNode(folder);
+        return ViewCheck::MakeTold(IDS_REGISTRY_WRITE_ERROR, 3770);
+    }
     m_pCreated = folder;
     return ViewCheck::Pass();
 }

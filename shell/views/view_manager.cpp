@@ -69,12 +69,13 @@ BOOL CViewManager::NodeNameExists(const std::string& name) const {
     return FALSE;
 }
 
-void CViewManager::RemoveNode(CViewNode* node) {
-    if (!node || node == m_pRootNode || m_deleted.count(node)) return;
+BOOL CViewManager::RemoveNode(CViewNode* node) {
+    if (!node || node == m_pRootNode || m_deleted.count(node)) return FALSE;
+    if (!node->DeleteKey()) return FALSE;
     if (CViewNode* parent = node->GetParent()) parent->RemoveChild(node);
-    node->DeleteKey();
     node->SetSearchList(nullptr);
     m_deleted.insert(node);
+    return TRUE;
 }
 
 void CViewManager::SetMainFrame(HWND mainFrame) {

@@ -69,6 +69,7 @@ BOOL CViewNode::HasChildNamed(const std::string& name, const CViewNode* except) 
 
 BOOL CViewNode::SaveTypeAndIcons() const {
     const std::string path = GetPath();
+    CRegWriteBatch batch;
     if (!WriteProfileInt(path.c_str(), ViewTypeValueName().c_str(), static_cast<int>(m_dwType)))
         return FALSE;
     return WriteProfileInt(path.c_str(), ViewIconsValueName().c_str(), static_cast<int>(m_dwIcon));
@@ -119,11 +120,18 @@ int CViewNode::MoveTo(CViewNode* newParent) {
     return result;
 }
 
-void CViewNode::DeleteKey() const {
+BOOL CViewNode::DeleteKey() const {
     HKEY root = AfxGetAppProfile().GetAppRegistryKey();
-    if (!root) return;
-    RegDeleteTree(root, GetPath().c_str());
+    if (!root) return FALSE;
+    // A key never written needs no delete, nor the store's lock.
+    HKEY key = nullptr;
+    LONG rc = RegOpenKeyEx(root, GetPath().c_str(), 0, KEY_READ, &key);
+    if (rc == ERROR_SUCCESS) {
+        RegCloseKey(key);
+        rc = RegDeleteTree(root, GetPath().c_str());
+    }
     RegCloseKey(root);
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
 bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
@@ -194,6 +202,7 @@ int MoveRegKeyTree(HKEY root, const std::string& source, const std::string& dest
         case ERROR_ALREADY_EXISTS:
             return MOVE_KEY_DESTINATION_EXISTS;
         case ERROR_BAD_PATHNAME:
+        case ERROR_FILE_NOT_FOUND:  // the destination's parent is not there
             return MOVE_KEY_OPEN_FAILED;
         default:
             return MOVE_KEY_FAILED;

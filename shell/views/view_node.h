@@ -84,7 +84,8 @@ public:
     // keys compare ignoring case, so such a sibling would share its key.
     BOOL HasChildNamed(const std::string& name, const CViewNode* except = nullptr) const;
 
-    // Writes "Type" and then "Icons" under the node's key, creating it.
+    // Writes "Type" and then "Icons" under the node's key, creating it, in one
+    // transaction: a key is made with both values or not at all.
     BOOL SaveTypeAndIcons() const;
     // Keeps the low 16 bits and writes the whole value as "Icons" at once.
     BOOL SetIcons(DWORD icon);
@@ -95,8 +96,9 @@ public:
     // 87 without a parent, or when the new parent is the node itself or lies
     // below it (the tree would become a cycle).
     int MoveTo(CViewNode* newParent);
-    // Deletes the node's key with everything below it.
-    void DeleteKey() const;
+    // Deletes the node's key with everything below it; TRUE when it is gone
+    // (or was never written).
+    BOOL DeleteKey() const;
 
     // Into the main view tree as the first child of the parent's item (the
     // parent goes in first when it has no item yet), siblings then sorted;

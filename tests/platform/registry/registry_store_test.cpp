@@ -467,6 +467,38 @@ TEST_F(RegistryTest, WritesWhileAnotherProgramHoldsTheLockAreKeptUntilItLetsGo) 
     EXPECT_EQ(3u, reports.size()) << "nothing more to tell";
 }
 
+// A batch begun while another program holds the lock is kept whole: none of
+// its values reaches the file before its end, even when the lock goes half-way.
+TEST_F(RegistryTest, ABatchBegunUnderTheLockLandsWhole) {
+    const std::string path = testsupport::ScratchPath("heldbatch/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\HeldBatch"));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetString(key, "Gone", "x"));
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    {
+        CRegWriteBatch batch;
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "A", 1));
+        EXPECT_EQ(ERROR_SUCCESS, RegDeleteValue(key, "Gone"));
+        holder.Release();
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "B", 2));
+        DWORD a = 0;
+        EXPECT_EQ(ERROR_SUCCESS, RegQueryDword(key, "A", &a));
+        EXPECT_EQ(1u, a);
+        EXPECT_EQ("<none>", FileValue(path, "A")) << "a part of the batch landed alone";
+        EXPECT_EQ(std::string("x", 2), FileValue(path, "Gone"));
+    }
+    EXPECT_EQ(Dword(1), FileValue(path, "A"));
+    EXPECT_EQ(Dword(2), FileValue(path, "B"));
+    EXPECT_EQ("<none>", FileValue(path, "Gone"));
+    RegSetReportHook(old);
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
+}
+
 // What is still kept when the session ends under the lock is named, not lost
 // without a word.
 TEST_F(RegistryTest, WritesStillKeptAtTheEndAreNamed) {

@@ -911,7 +911,10 @@ CRegWriteBatch::~CRegWriteBatch() {
     if (!m_active && !m_deferring) return;
     CRegStore& store = CRegStore::Instance();
     if (m_active) store.EndBatch();
-    if (m_deferring && store.EndDeferral()) store.FlushPending(0);
+    if (m_deferring && store.EndDeferral()) {
+        store.EndRefusals();
+        store.FlushPending(0);
+    }
     std::vector<RegStoreReport> reports = store.TakeReports();
     store.Mutex().unlock();
     RegDeliverReports(reports);

@@ -40,7 +40,9 @@
 // deleted meanwhile is kept in memory, read back from there, and written in
 // order as soon as the lock is free (at the next call, or RegRetryPendingWrites
 // on a timer); this is reported once. A change of keys (create, delete, copy,
-// move) cannot wait so: it fails with ERROR_BUSY and is reported each time.
+// move) cannot wait so: it fails with ERROR_BUSY and is reported each time,
+// or once at the end of a write batch for all that the batch tried. A value
+// written several times is named once when it is reported lost.
 
 #include <cstdint>
 #include <functional>
@@ -220,7 +222,7 @@ struct RegStoreReport {
     // changed in it is kept. WriteFailed: the store stays on the file.
     bool settingsRead = false;
     // WritesLost: the values not saved, "key\value" each, one a line; WriteFailed
-    // for a change of keys refused by the lock: the key.
+    // for changes of keys refused by the lock: the keys, one a line.
     std::string changes;
 };
 // Where the store's problems are told, outside any lock: each problem at the

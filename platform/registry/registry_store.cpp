@@ -668,14 +668,35 @@ bool CRegStore::FlushPending(int waitMs) {
 
 void CRegStore::DropPending() {
     if (m_pending.empty()) return;
+    // Each value once, as its last write left it.
     std::string changes;
-    for (const PendingWrite& w : m_pending) changes += w.where + (w.erase ? " (deleted)\n" : "\n");
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        const PendingWrite& w = m_pending[i];
+        bool later = false;
+        for (std::size_t j = i + 1; j < m_pending.size() && !later; ++j)
+            later = m_pending[j].key == w.key && m_pending[j].fold == w.fold;
+        if (!later) changes += w.where + (w.erase ? " (deleted)\n" : "\n");
+    }
     m_pending.clear();
     m_reportedDeferred = false;
     Report({RegStoreProblem::WritesLost, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, changes});
 }
 
 void CRegStore::ReportLockedChange(const std::string& what) {
+    if (Deferring()) {
+        for (const std::string& known : m_refused)
+            if (known == what) return;
+        m_refused.push_back(what);
+        return;
+    }
+    Report({RegStoreProblem::WriteFailed, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, what});
+}
+
+void CRegStore::EndRefusals() {
+    if (m_refused.empty()) return;
+    std::string what;
+    for (const std::string& key : m_refused) what += (what.empty() ? "" : "\n") + key;
+    m_refused.clear();
     Report({RegStoreProblem::WriteFailed, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, what});
 }
 

@@ -77,8 +77,10 @@ public:
     bool FlushPending(int waitMs);
     // Reports what is still kept as lost, and forgets it.
     void DropPending();
-    // A change of keys the lock refused: told each time.
+    // A change of keys the lock refused: told each time, but inside a kept
+    // batch once for the whole batch, naming each key once (EndRefusals).
     void ReportLockedChange(const std::string& what);
+    void EndRefusals();
     // The path of a key, root first, for reports.
     std::string KeyPath(std::int64_t key);
     std::string Path();
@@ -118,6 +120,7 @@ private:
     bool m_reportedDeferred = false;
     int m_batchDepth = 0;
     int m_deferDepth = 0;
+    std::vector<std::string> m_refused;  // by a kept batch, to be told at its end
     bool m_savepoint = false;  // a call's savepoint inside the batch
 };
 

@@ -499,6 +499,43 @@ TEST_F(RegistryTest, ABatchBegunUnderTheLockLandsWhole) {
     EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
 }
 
+// One user action under the lock is told once: the keys it could not make in
+// one report at its end, and a value it wrote twice is named once when lost.
+TEST_F(RegistryTest, UnderTheLockABatchIsToldOnceAndALostValueNamedOnce) {
+    const std::string path = testsupport::ScratchPath("heldtold/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\Told"));
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CRegWriteBatch batch;
+        for (const char* bar : {"Bar0", "Bar1", "Bar0"}) {
+            ScopedKey made;
+            EXPECT_EQ(ERROR_BUSY, RegCreateKey(key, bar, made.Out()));
+        }
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Width", 1));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Width", 2));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Style", 3));
+        EXPECT_EQ(1u, reports.size()) << "told before the action ended";
+    }
+    // No refusal waits out the lock.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    RegEndPendingWrites(100);
+    RegSetReportHook(old);
+    ASSERT_EQ(3u, reports.size());
+    EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
+    EXPECT_EQ(RegStoreProblem::WriteFailed, reports[1].problem);
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Told\\Bar0\nHKEY_CURRENT_USER\\Software\\Told\\Bar1",
+              reports[1].changes);
+    EXPECT_EQ(RegStoreProblem::WritesLost, reports[2].problem);
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Told\\Width\nHKEY_CURRENT_USER\\Software\\Told\\Style\n",
+              reports[2].changes);
+}
+
 // What is still kept when the session ends under the lock is named, not lost
 // without a word.
 TEST_F(RegistryTest, WritesStillKeptAtTheEndAreNamed) {

@@ -68,6 +68,7 @@ ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, boo
     if (changed) *changed = true;
     if (result != 0) {
         node->Rename(old);
+        if (result == MOVE_KEY_STORE_HELD) return ViewCheck::MakeTold(5510, 3805);
         return ViewCheck::MakeReport(5510, ERRCAT_VIEW, 0, static_cast<UINT>(result), ERRCAT_WINDOWS);
     }
     m_host.OnNodeRenamed(node);

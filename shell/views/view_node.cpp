@@ -201,6 +201,8 @@ int MoveRegKeyTree(HKEY root, const std::string& source, const std::string& dest
             return 0;
         case ERROR_ALREADY_EXISTS:
             return MOVE_KEY_DESTINATION_EXISTS;
+        case ERROR_BUSY:
+            return MOVE_KEY_STORE_HELD;
         case ERROR_BAD_PATHNAME:
         case ERROR_FILE_NOT_FOUND:  // the destination's parent is not there
             return MOVE_KEY_OPEN_FAILED;

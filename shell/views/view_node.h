@@ -42,6 +42,8 @@ bool IsBelow(const CViewNode* node, const CViewNode* ancestor);
 constexpr int MOVE_KEY_OPEN_FAILED = 3;
 constexpr int MOVE_KEY_DESTINATION_EXISTS = 5010;
 constexpr int MOVE_KEY_FAILED = 299;
+// Another program holds the store: refused, and already told by the store.
+constexpr int MOVE_KEY_STORE_HELD = 170;
 
 // Registry names of the tree, from the string table: the root key "Views"
 // and the two values every node key holds, "Type" and "Icons".

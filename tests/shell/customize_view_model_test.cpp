@@ -109,7 +109,9 @@ TEST_F(CustomizeViewTest, ChangesTheStoreRefusesAreNotShownAsMade) {
         CSelectViewModel select(host);
         EXPECT_FALSE(select.Delete(desk));
         EXPECT_EQ(desk, Find("Desk"));
-        EXPECT_FALSE(select.Rename(lab, "Bench", nullptr).ok());
+        const ViewCheck renamed = select.Rename(lab, "Bench", nullptr);
+        EXPECT_FALSE(renamed.ok());
+        EXPECT_EQ(ViewCheck::Told, renamed.how);  // by the store's own box, once
         EXPECT_EQ("Lab", lab->GetName());
         EXPECT_NE(0, lab->MoveTo(manager.GetRootNode()));
         EXPECT_EQ(printers, lab->GetParent());

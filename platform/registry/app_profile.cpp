@@ -37,22 +37,17 @@ bool Absent(LONG rc) {
 }
 
 // Whether the entry holds exactly this already: then a write would change
-// nothing, and is left out, so it neither waits on another program's lock nor
-// makes the section.
-bool Holds(const std::string& path, const char* entry, DWORD type, const void* data,
-           std::size_t size) {
-    CKey key;
-    if (OpenPath(path, false, KEY_QUERY_VALUE, key) != ERROR_SUCCESS) return false;
-    DWORD storedType = REG_NONE, storedSize = 0;
-    if (RegQueryValueEx(key, entry, nullptr, &storedType, nullptr, &storedSize) != ERROR_SUCCESS ||
-        storedType != type || storedSize != size)
-        return false;
+// nothing, and is left out, so it does not wait on another program's lock.
+// (A section is only made for a value it lacks, which is written then.)
+bool Holds(HKEY key, const char* entry, DWORD type, const void* data, std::size_t size) {
+    // One read: a stored value of another size does not fit or falls short.
     std::vector<BYTE> stored(size ? size : 1);
+    DWORD storedType = REG_NONE, storedSize = static_cast<DWORD>(stored.size());
     if (RegQueryValueEx(key, entry, nullptr, &storedType, stored.data(), &storedSize) !=
-            ERROR_SUCCESS ||
-        storedType != type || storedSize != size)
+        ERROR_SUCCESS)
         return false;
-    return size == 0 || std::memcmp(stored.data(), data, size) == 0;
+    return storedType == type && storedSize == size &&
+           (size == 0 || std::memcmp(stored.data(), data, size) == 0);
 }
 
 }  // namespace
@@ -118,8 +113,9 @@ BOOL CAppProfile::WriteProfileInt(const char* section, const char* entry, int nV
     CKey key;
     if (!section || !entry) return FALSE;
     const DWORD value = static_cast<DWORD>(nValue);
-    if (Holds(SectionPath(section), entry, REG_DWORD, &value, sizeof value)) return TRUE;
-    if (OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS) return FALSE;
+    if (OpenPath(SectionPath(section), true, KEY_WRITE | KEY_QUERY_VALUE, key) != ERROR_SUCCESS)
+        return FALSE;
+    if (Holds(key, entry, REG_DWORD, &value, sizeof value)) return TRUE;
     return RegSetDword(key, entry, value) == ERROR_SUCCESS;
 }
 
@@ -151,9 +147,9 @@ BOOL CAppProfile::WriteProfileString(const char* section, const char* entry,
         if (rc == ERROR_SUCCESS) rc = RegDeleteValue(key, entry);
         return rc == ERROR_SUCCESS || Absent(rc);
     }
-    if (Holds(SectionPath(section), entry, REG_SZ, lpszValue, std::strlen(lpszValue) + 1))
-        return TRUE;
-    if (OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS) return FALSE;
+    if (OpenPath(SectionPath(section), true, KEY_WRITE | KEY_QUERY_VALUE, key) != ERROR_SUCCESS)
+        return FALSE;
+    if (Holds(key, entry, REG_SZ, lpszValue, std::strlen(lpszValue) + 1)) return TRUE;
     return RegSetString(key, entry, lpszValue) == ERROR_SUCCESS;
 }
 
@@ -170,8 +166,9 @@ BOOL CAppProfile::WriteProfileBinary(const char* section, const char* entry, con
                                      UINT nBytes) const {
     CKey key;
     if (!section || !entry || (!pData && nBytes)) return FALSE;
-    if (Holds(SectionPath(section), entry, REG_BINARY, pData, nBytes)) return TRUE;
-    if (OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS) return FALSE;
+    if (OpenPath(SectionPath(section), true, KEY_WRITE | KEY_QUERY_VALUE, key) != ERROR_SUCCESS)
+        return FALSE;
+    if (Holds(key, entry, REG_BINARY, pData, nBytes)) return TRUE;
     return RegSetValueEx(key, entry, 0, REG_BINARY, pData, nBytes) == ERROR_SUCCESS;
 }
 

@@ -496,6 +496,23 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWOR
     return ERROR_SUCCESS;
 }
 
+LONG RegEnumKeyNames(HKEY hKey, std::vector<std::string>* names) {
+    if (!names) return ERROR_INVALID_PARAMETER;
+    names->clear();
+    CRegCall call;
+    KeyHandle handle;
+    LONG rc = LookupFor(call, hKey, KEY_ENUMERATE_SUB_KEYS, &handle);
+    if (rc != ERROR_SUCCESS) return rc;
+    CRegStore& store = call.Store();
+    if ((rc = KeyAlive(store, handle.key)) != ERROR_SUCCESS) return rc;
+    CStmt stmt(store, "SELECT name FROM reg_key WHERE parent=?1 ORDER BY fold");
+    if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
+    stmt.Bind(1, handle.key);
+    int step;
+    while ((step = stmt.Step()) == SQLITE_ROW) names->push_back(stmt.Text(0));
+    return step == SQLITE_DONE ? ERROR_SUCCESS : store.Fail(step);
+}
+
 LONG RegEnumKey(HKEY hKey, DWORD dwIndex, char* lpName, DWORD cchName) {
     DWORD size = cchName;
     return RegEnumKeyEx(hKey, dwIndex, lpName, &size, nullptr, nullptr, nullptr, nullptr);

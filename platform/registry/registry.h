@@ -128,6 +128,10 @@ LONG RegFlushKey(HKEY hKey);
 LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWORD* lpReserved,
                   char* lpClass, DWORD* lpcchClass, void* lpftLastWriteTime);
 LONG RegEnumKey(HKEY hKey, DWORD dwIndex, char* lpName, DWORD cchName);
+// Our own: the names of every subkey at once, in the order RegEnumKeyEx gives
+// them. Enumerating by index asks the store for the n-th name each time, so
+// a key of thousands of subkeys is read in a time that grows with their square.
+LONG RegEnumKeyNames(HKEY hKey, std::vector<std::string>* names);
 // Data that does not fit gives ERROR_MORE_DATA with *lpcbData the size needed;
 // the name and type are still returned then.
 LONG RegEnumValue(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValueName,

@@ -84,9 +84,7 @@ void CLeftView::Fill() {
     const std::vector<CViewNode*> nodes = m_pManager->GetLiveNodes();
     for (CViewNode* node : nodes) node->SetTreeItem(nullptr);
     CDialogTree tree(*this);
-    // A node may be in already: inserting a child brings its parent in first.
-    for (CViewNode* node : nodes)
-        if (!node->GetTreeItem()) node->InsertIntoTree(tree);
+    CViewNode::FillTree(tree, nodes);
     if (CViewNode* root = m_pManager->GetRootNode(); root && root->GetTreeItem())
         Expand(root->GetTreeItem(), TVE_EXPAND);
 }

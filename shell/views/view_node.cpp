@@ -141,21 +141,33 @@ bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
 }
 
 HTREEITEM CViewNode::InsertIntoTree(ITreeControl& tree) {
+    return Insert(tree, true);
+}
+
+HTREEITEM CViewNode::Insert(ITreeControl& tree, bool sort) {
     HTREEITEM parentItem = nullptr;
     if (m_pParent) {
         parentItem =
-            m_pParent->m_hTreeItem ? m_pParent->m_hTreeItem : m_pParent->InsertIntoTree(tree);
+            m_pParent->m_hTreeItem ? m_pParent->m_hTreeItem : m_pParent->Insert(tree, sort);
         if (!parentItem) return nullptr;
     }
-    const bool hadChildren = tree.ItemHasChildren(parentItem);
+    const bool hadChildren = sort && tree.ItemHasChildren(parentItem);
     // A folder's image follows its expanded state, so the pane supplies it.
     const int image = IsFolder() ? kTreeImageCallback : static_cast<int>(m_dwIcon);
-    HTREEITEM item =
-        tree.InsertItem(parentItem, TreeInsertAt::First, m_strName, image, image, this);
+    HTREEITEM item = tree.InsertItem(parentItem, sort ? TreeInsertAt::First : TreeInsertAt::Last,
+                                     m_strName, image, image, this);
     if (!item) return nullptr;
     m_hTreeItem = item;
     if (hadChildren) tree.SortChildren(parentItem, CompareNodes);
     return item;
+}
+
+void CViewNode::FillTree(ITreeControl& tree, const std::vector<CViewNode*>& nodes) {
+    for (CViewNode* node : nodes)
+        if (!node->m_hTreeItem) node->Insert(tree, false);
+    for (CViewNode* node : nodes)
+        if (node->m_hTreeItem && node->m_children.size() > 1)
+            tree.SortChildren(node->m_hTreeItem, CompareNodes);
 }
 
 HTREEITEM CViewNode::InsertTree(ITreeControl& tree, HTREEITEM parentItem, const char* select,

@@ -106,6 +106,11 @@ public:
     // parent goes in first when it has no item yet), siblings then sorted;
     // the node keeps its item. Null on failure.
     HTREEITEM InsertIntoTree(ITreeControl& tree);
+    // The main view tree's fill: every node not in yet, each under its parent,
+    // and each folder's children sorted once at the end, as one insertion at
+    // a time would leave them; thousands of views sorted per insertion took
+    // minutes.
+    static void FillTree(ITreeControl& tree, const std::vector<CViewNode*>& nodes);
     // Into a dialog's tree, with the whole subtree, in sorted places; with
     // foldersOnly views are left out (null). The node named select is
     // selected and expanded. The node's own tree item stays as it was.
@@ -116,6 +121,10 @@ public:
     static int CompareNodes(const CViewNode* a, const CViewNode* b);
 
 private:
+    // sort: the siblings are sorted after the insertion (one at a time);
+    // otherwise the item goes last and the caller sorts.
+    HTREEITEM Insert(ITreeControl& tree, bool sort);
+
     std::string m_strName;
     CViewNode* m_pParent;
     std::vector<CViewNode*> m_children;

@@ -21,6 +21,10 @@ std::vector<std::string> SubkeyNames(HKEY key) {
         EXPECT_EQ(std::strlen(name), size);
         names.push_back(name);
     }
+    // All at once, the same names in the same order.
+    std::vector<std::string> all;
+    EXPECT_EQ(ERROR_SUCCESS, RegEnumKeyNames(key, &all));
+    EXPECT_EQ(names, all);
     return names;
 }
 

@@ -907,10 +907,12 @@ void RegCloseStore() {
     g_handles.clear();
 }
 
-CRegWriteBatch::CRegWriteBatch() {
+CRegWriteBatch::CRegWriteBatch(Kind kind) {
     CRegStore& store = CRegStore::Instance();
     store.Mutex().lock();
     if (store.Ensure() == ERROR_SUCCESS) {
+        m_quiet = kind == Quiet;
+        if (m_quiet) store.BeginQuiet();
         if (!store.Deferring() && store.FlushPending(0) && store.BeginBatch()) {
             m_active = true;
         } else {
@@ -932,6 +934,7 @@ CRegWriteBatch::~CRegWriteBatch() {
         store.EndRefusals();
         store.FlushPending(0);
     }
+    if (m_quiet) store.EndQuiet();
     std::vector<RegStoreReport> reports = store.TakeReports();
     store.Mutex().unlock();
     RegDeliverReports(reports);

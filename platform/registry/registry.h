@@ -188,7 +188,11 @@ LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value);
 // of keys inside it is refused (ERROR_BUSY), as it cannot wait.
 class CRegWriteBatch {
 public:
-    CRegWriteBatch();
+    // Quiet: writes the user did not make (the window's layout at the end):
+    // what the lock refuses or keeps of them is not told, and not named when
+    // lost.
+    enum Kind { Told, Quiet };
+    explicit CRegWriteBatch(Kind kind = Told);
     ~CRegWriteBatch();
     CRegWriteBatch(const CRegWriteBatch&) = delete;
     CRegWriteBatch& operator=(const CRegWriteBatch&) = delete;
@@ -196,6 +200,7 @@ public:
 private:
     bool m_active = false;
     bool m_deferring = false;
+    bool m_quiet = false;
 };
 
 // The store itself.

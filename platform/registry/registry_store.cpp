@@ -425,6 +425,7 @@ void CRegStore::Abandon() {
 void CRegStore::DropConnection() {
     m_batchDepth = 0;
     m_deferDepth = 0;
+    m_quietDepth = 0;
     m_savepoint = false;
     for (auto& entry : m_stmts) sqlite3_finalize(entry.second);
     m_stmts.clear();
@@ -612,8 +613,9 @@ std::string CRegStore::KeyPath(std::int64_t key) {
 
 void CRegStore::Defer(PendingWrite write) {
     write.where = KeyPath(write.key) + "\\" + write.name;
+    write.quiet = Quiet();
     m_pending.push_back(std::move(write));
-    if (m_reportedDeferred) return;
+    if (m_reportedDeferred || Quiet()) return;
     m_reportedDeferred = true;
     Report({RegStoreProblem::WritesDeferred, m_path, "", sqlite3_errstr(SQLITE_BUSY), false, ""});
 }
@@ -675,14 +677,16 @@ void CRegStore::DropPending() {
         bool later = false;
         for (std::size_t j = i + 1; j < m_pending.size() && !later; ++j)
             later = m_pending[j].key == w.key && m_pending[j].fold == w.fold;
-        if (!later) changes += w.where + (w.erase ? " (deleted)\n" : "\n");
+        if (!later && !w.quiet) changes += w.where + (w.erase ? " (deleted)\n" : "\n");
     }
     m_pending.clear();
     m_reportedDeferred = false;
+    if (changes.empty()) return;
     Report({RegStoreProblem::WritesLost, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, changes});
 }
 
 void CRegStore::ReportLockedChange(const std::string& what) {
+    if (Quiet()) return;
     if (Deferring()) {
         for (const std::string& known : m_refused)
             if (known == what) return;

@@ -46,6 +46,11 @@ public:
     // writes are all kept, and land together when it ends or later, never a
     // part of them on its own.
     void BeginDeferral() { ++m_deferDepth; }
+    // A batch whose troubles are not the user's to hear of (the window's
+    // layout): its refusals and its kept values are not told.
+    void BeginQuiet() { ++m_quietDepth; }
+    void EndQuiet() { --m_quietDepth; }
+    bool Quiet() const { return m_quietDepth > 0; }
     bool EndDeferral() { return --m_deferDepth == 0; }
     bool Deferring() const { return m_deferDepth > 0; }
     LONG Commit();
@@ -66,6 +71,7 @@ public:
         DWORD type = 0;
         std::vector<BYTE> data;
         std::string where;  // "key\value", for the report
+        bool quiet = false;  // of a quiet batch: not named when lost
     };
     bool HasPending() const { return !m_pending.empty(); }
     // Keeps a write; the first of a lock is reported.
@@ -120,6 +126,7 @@ private:
     bool m_reportedDeferred = false;
     int m_batchDepth = 0;
     int m_deferDepth = 0;
+    int m_quietDepth = 0;
     std::vector<std::string> m_refused;  // by a kept batch, to be told at its end
     bool m_savepoint = false;  // a call's savepoint inside the batch
 };

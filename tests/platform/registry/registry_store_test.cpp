@@ -536,6 +536,39 @@ TEST_F(RegistryTest, UnderTheLockABatchIsToldOnceAndALostValueNamedOnce) {
               reports[2].changes);
 }
 
+// The window's layout written at the end under the lock is not the user's
+// change: nothing of it is told, and a change kept before it is still named.
+TEST_F(RegistryTest, AQuietBatchUnderTheLockTellsNothingOfItsOwn) {
+    const std::string path = testsupport::ScratchPath("heldquiet/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\Quiet"));
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    {
+        CRegWriteBatch layout(CRegWriteBatch::Quiet);
+        ScopedKey bar;
+        EXPECT_EQ(ERROR_BUSY, RegCreateKey(key, "Bar0", bar.Out()));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Splitter", 120));
+    }
+    EXPECT_TRUE(reports.empty());
+    RegEndPendingWrites(100);
+    EXPECT_TRUE(reports.empty()) << reports.size();
+
+    ASSERT_EQ(ERROR_SUCCESS, RegSetDword(key, "Mine", 1));
+    {
+        CRegWriteBatch layout(CRegWriteBatch::Quiet);
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Splitter", 130));
+    }
+    RegEndPendingWrites(100);
+    RegSetReportHook(old);
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Quiet\\Mine\n", reports[1].changes);
+}
+
 // What is still kept when the session ends under the lock is named, not lost
 // without a word.
 TEST_F(RegistryTest, WritesStillKeptAtTheEndAreNamed) {

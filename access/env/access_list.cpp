@@ -1,5 +1,8 @@
 #include "access/env/access_list.h"
 
+#include <map>
+#include <utility>
+
 #include "access/discovery/match_wildcard.h"
 #include "platform/registry/app_profile.h"
 
@@ -11,6 +14,28 @@ std::string Field(const std::string& value, std::size_t max) {
 
 std::string ReadCommunity(const std::string& section, const std::string& entry) {
     return GetProfileString(section.c_str(), entry.c_str(), kDefaultCommunity);
+}
+
+// The value "All" of a list: the names of entries 1 to n.
+std::string AllOf(const std::vector<CAccessEntry>& entries) {
+    std::string all;
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (i > 1) all += ',';
+        all += entries[i].m_strName;
+    }
+    return all;
+}
+
+// Name to communities, as the section holds them: of two entries of one name
+// the later one's values are the ones written.
+std::map<std::string, std::pair<std::string, std::string>> ValuesOf(
+    const std::vector<CAccessEntry>& entries) {
+    std::map<std::string, std::pair<std::string, std::string>> values;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string name = i == 0 ? std::string(kAccessDefaultName) : entries[i].m_strName;
+        values[name] = {entries[i].m_strGetCommunity, entries[i].m_strSetCommunity};
+    }
+    return values;
 }
 
 }  // namespace
@@ -44,23 +69,41 @@ void CAccessList::Load(const std::string& section, BOOL bForce) {
     }
     m_nDiscoveryPort =
         static_cast<int>(GetProfileInt(section.c_str(), "DiscoveryPort", kDefaultDiscoveryPort));
+    m_stored = m_entries;
+    m_nStoredPort = m_nDiscoveryPort;
 }
 
 void CAccessList::Save(const std::string& section) {
     const char* s = section.c_str();
-    WriteProfileString(s, nullptr, nullptr);
-    std::string all;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const CAccessEntry& e = m_entries[i];
-        const std::string name = i == 0 ? std::string(kAccessDefaultName) : e.m_strName;
-        WriteProfileString(s, (name + "Get").c_str(), e.m_strGetCommunity.c_str());
-        WriteProfileString(s, (name + "Set").c_str(), e.m_strSetCommunity.c_str());
-        if (i == 0) continue;
-        if (i > 1) all += ',';
-        all += e.m_strName;
+    const bool loaded = section == m_strSection;
+    const std::vector<CAccessEntry> none;
+    const std::vector<CAccessEntry>& before = loaded ? m_stored : none;
+    const auto was = ValuesOf(before);
+    const auto now = ValuesOf(m_entries);
+
+    // One transaction: a crash or a kill leaves the old list or the new one,
+    // never a section without its "All". Only what the user changed is
+    // written, so another window's change to other entries stands.
+    CRegWriteBatch batch;
+    for (const auto& [name, communities] : now) {
+        const auto old = was.find(name);
+        if (old != was.end() && old->second == communities) continue;
+        WriteProfileString(s, (name + "Get").c_str(), communities.first.c_str());
+        WriteProfileString(s, (name + "Set").c_str(), communities.second.c_str());
     }
-    WriteProfileString(s, "All", all.c_str());
-    WriteProfileInt(s, "DiscoveryPort", m_nDiscoveryPort);
+    const std::string all = AllOf(m_entries);
+    if (!loaded || all != AllOf(before)) WriteProfileString(s, "All", all.c_str());
+    for (const auto& [name, communities] : was) {
+        if (now.count(name)) continue;
+        WriteProfileString(s, (name + "Get").c_str(), nullptr);
+        WriteProfileString(s, (name + "Set").c_str(), nullptr);
+    }
+    if (!loaded || m_nDiscoveryPort != m_nStoredPort)
+        WriteProfileInt(s, "DiscoveryPort", m_nDiscoveryPort);
+    if (loaded) {
+        m_stored = m_entries;
+        m_nStoredPort = m_nDiscoveryPort;
+    }
 }
 
 void CAccessList::GetCommunities(const std::string& address, std::string& getCommunity,

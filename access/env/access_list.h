@@ -40,7 +40,10 @@ public:
 
     // Loads section unless it is the one loaded last and bForce is FALSE.
     void Load(const std::string& section, BOOL bForce);
-    // Replaces the section's values with the whole list.
+    // Writes to the section what was changed since it was loaded: the
+    // entries set, "All" when the names changed, the values of removed entries
+    // deleted; one transaction, and nothing at all when nothing changed. Into
+    // another section than the one loaded, every entry is written.
     void Save(const std::string& section);
 
     void GetCommunities(const std::string& address, std::string& getCommunity,
@@ -67,4 +70,7 @@ private:
     std::vector<CAccessEntry> m_entries;
     int m_nDiscoveryPort = kDefaultDiscoveryPort;
     std::string m_strSection;
+    // As the section held them when loaded or last saved: what Save compares with.
+    std::vector<CAccessEntry> m_stored;
+    int m_nStoredPort = kDefaultDiscoveryPort;
 };

@@ -135,13 +135,19 @@ int CNdsGroup::SaveToFileId(UINT sectionId, const char* file) {
     CSnmpVar* var = GetVariable(kPrintServerName);
     // A group never read from the unit (the NetWare client absent) has no
     // name to file: an empty entry would clear the name where it is restored.
+    int result = 0;
     if (var->GetSyntax() == SNMP_SYNTAX_OCTETS) {
-        std::string name;
+        std::string name, value;
         if (GetPrintServerName(name) != 0) name.clear();
-        // A failed write of this one entry is not the section's result.
-        WritePrivateProfileString(section.c_str(), var->GetName().GetText().c_str(), ("<4>" + name).c_str(), file);
+        // The name as text, through the same rule as every octet string.
+        if (!FileOctets(Octets(name.begin(), name.end()), value))
+            result = kSnmpNoValue;
+        else if (!WritePrivateProfileString(section.c_str(), var->GetName().GetText().c_str(),
+                                            value.c_str(), file))
+            result = kMibFileWriteFailed;
     }
-    return CMibGroup::SaveToFile(section.c_str(), file);
+    const int rc = CMibGroup::SaveToFile(section.c_str(), file);
+    return rc != 0 ? rc : result;
 }
 
 int CNdsGroup::LoadFromFileId(UINT sectionId, const char* file) {
@@ -151,8 +157,14 @@ int CNdsGroup::LoadFromFileId(UINT sectionId, const char* file) {
     int result = 0;
     // The first three characters are the tag's place, skipped as they stand,
     // so a name filed without its tag still lets the tree and server load.
-    if (value != "<*>")
-        result = SetPrintServerName(textcodec::OutsideToUtf8(value.size() > 3 ? value.substr(3) : std::string()));
+    Octets octets;
+    if (value != "<*>") {
+        if (value.size() < 3 || !ReadFiledOctets(value, octets)) {
+            const std::string text = value.size() > 3 ? value.substr(3) : std::string();
+            octets.assign(text.begin(), text.end());
+        }
+        result = SetPrintServerName(textcodec::OutsideToUtf8(std::string(octets.begin(), octets.end())));
+    }
     int rc = CMibGroup::LoadFromFile(section.c_str(), file);
     return rc != 0 ? rc : result;
 }

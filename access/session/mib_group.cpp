@@ -530,17 +530,10 @@ int CMibGroup::SaveToFile(const char* section, const char* file) {
                     value = "<4>" + FormatHex(octets.data(), octets.size());
                     break;
                 }
-                if (octets.size() > static_cast<size_t>(kMaxFileOctets)) {
+                if (!FileOctets(octets, value)) {
                     result = kSnmpNoValue;
                     continue;
                 }
-                // Octets a line cannot carry as they are (a NUL, a line break,
-                // blanks the reader trims) go as hex digits under a tag of
-                // their own, so a file written before reads as it always did.
-                if (SurvivesFile(octets))
-                    value = "<4>" + std::string(octets.begin(), octets.end());
-                else
-                    value = "<x>" + FormatHexOctets(octets.data(), octets.size(), kMaxFileOctets);
                 break;
             }
             case SNMP_SYNTAX_IPADDR: {
@@ -561,6 +554,26 @@ int CMibGroup::SaveToFile(const char* section, const char* file) {
             result = kMibFileWriteFailed;
     }
     return result;
+}
+
+bool CMibGroup::FileOctets(const Octets& octets, std::string& value) {
+    if (octets.size() > static_cast<size_t>(kMaxFileOctets)) return false;
+    // Octets a line cannot carry as they are go as hex digits under a tag of
+    // their own, so a file written before reads as it always did.
+    if (SurvivesFile(octets))
+        value = "<4>" + std::string(octets.begin(), octets.end());
+    else
+        value = "<x>" + FormatHexOctets(octets.data(), octets.size(), kMaxFileOctets);
+    return true;
+}
+
+bool CMibGroup::ReadFiledOctets(const std::string& value, Octets& octets) {
+    if (value.size() < 3 || value[0] != '<' || value[2] != '>') return false;
+    const std::string text = value.substr(3);
+    if (value[1] == 'x') return ParseFiledHex(text, octets, kMaxFileOctets);
+    if (value[1] != '4') return false;
+    octets.assign(text.begin(), text.end());
+    return true;
 }
 
 int CMibGroup::SaveToFileId(UINT sectionId, const char* file) {

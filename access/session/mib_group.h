@@ -109,6 +109,15 @@ public:
     static int ParseHex(const std::string& text, Octets& octets);
     static int ParseIpAddress(const std::string& text, Octets& octets);
 
+    // An octet string as a configuration file holds it: "<4>" and the octets
+    // when a line carries them unchanged, else "<x>" and hexadecimal digits
+    // (a NUL, a line break, blanks the reader trims). False when longer than
+    // kMaxFileOctets.
+    static bool FileOctets(const Octets& octets, std::string& value);
+    // The octets of a "<4>" or "<x>" value; false for another tag or digits
+    // that are not an even count of hexadecimal ones.
+    static bool ReadFiledOctets(const std::string& value, Octets& octets);
+
     // For tests and the pages that walk a group.
     int GetVariableCount() const { return static_cast<int>(m_vars.size()); }
     CSnmpVar* GetVariable(int i) const;

@@ -1,5 +1,7 @@
 #include "platform/registry/app_profile.h"
 
+#include <cstring>
+
 namespace {
 
 // Owns an open key for the length of one call.
@@ -32,6 +34,20 @@ LONG OpenPath(const std::string& path, bool create, REGSAM access, CKey& key) {
 
 bool Absent(LONG rc) {
     return rc == ERROR_FILE_NOT_FOUND;
+}
+
+// Whether the entry holds exactly this already: then a write would change
+// nothing, and is left out, so it does not wait on another program's lock.
+// (A section is only made for a value it lacks, which is written then.)
+bool Holds(HKEY key, const char* entry, DWORD type, const void* data, std::size_t size) {
+    // One read: a stored value of another size does not fit or falls short.
+    std::vector<BYTE> stored(size ? size : 1);
+    DWORD storedType = REG_NONE, storedSize = static_cast<DWORD>(stored.size());
+    if (RegQueryValueEx(key, entry, nullptr, &storedType, stored.data(), &storedSize) !=
+        ERROR_SUCCESS)
+        return false;
+    return storedType == type && storedSize == size &&
+           (size == 0 || std::memcmp(stored.data(), data, size) == 0);
 }
 
 }  // namespace
@@ -95,9 +111,12 @@ UINT CAppProfile::GetProfileInt(const char* section, const char* entry, int nDef
 
 BOOL CAppProfile::WriteProfileInt(const char* section, const char* entry, int nValue) const {
     CKey key;
-    if (!section || !entry || OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS)
+    if (!section || !entry) return FALSE;
+    const DWORD value = static_cast<DWORD>(nValue);
+    if (OpenPath(SectionPath(section), true, KEY_WRITE | KEY_QUERY_VALUE, key) != ERROR_SUCCESS)
         return FALSE;
-    return RegSetDword(key, entry, static_cast<DWORD>(nValue)) == ERROR_SUCCESS;
+    if (Holds(key, entry, REG_DWORD, &value, sizeof value)) return TRUE;
+    return RegSetDword(key, entry, value) == ERROR_SUCCESS;
 }
 
 std::string CAppProfile::GetProfileString(const char* section, const char* entry,
@@ -128,7 +147,9 @@ BOOL CAppProfile::WriteProfileString(const char* section, const char* entry,
         if (rc == ERROR_SUCCESS) rc = RegDeleteValue(key, entry);
         return rc == ERROR_SUCCESS || Absent(rc);
     }
-    if (OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS) return FALSE;
+    if (OpenPath(SectionPath(section), true, KEY_WRITE | KEY_QUERY_VALUE, key) != ERROR_SUCCESS)
+        return FALSE;
+    if (Holds(key, entry, REG_SZ, lpszValue, std::strlen(lpszValue) + 1)) return TRUE;
     return RegSetString(key, entry, lpszValue) == ERROR_SUCCESS;
 }
 
@@ -144,9 +165,10 @@ BOOL CAppProfile::GetProfileBinary(const char* section, const char* entry,
 BOOL CAppProfile::WriteProfileBinary(const char* section, const char* entry, const BYTE* pData,
                                      UINT nBytes) const {
     CKey key;
-    if (!section || !entry || (!pData && nBytes) ||
-        OpenPath(SectionPath(section), true, KEY_WRITE, key) != ERROR_SUCCESS)
+    if (!section || !entry || (!pData && nBytes)) return FALSE;
+    if (OpenPath(SectionPath(section), true, KEY_WRITE | KEY_QUERY_VALUE, key) != ERROR_SUCCESS)
         return FALSE;
+    if (Holds(key, entry, REG_BINARY, pData, nBytes)) return TRUE;
     return RegSetValueEx(key, entry, 0, REG_BINARY, pData, nBytes) == ERROR_SUCCESS;
 }
 

@@ -8,7 +8,8 @@
 // string a REG_SZ, binary a REG_BINARY): never a half-read value. Reading
 // creates nothing. Writers create the section; WriteProfileString with a null
 // value deletes the entry, with a null entry the whole section with its
-// subsections. A delete of something already absent succeeds.
+// subsections. A delete of something already absent succeeds. A write of what
+// the entry holds already writes nothing.
 //
 // Thread-safe. The process-wide instance is what the free functions use.
 

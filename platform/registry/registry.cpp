@@ -256,8 +256,9 @@ struct TreeEnds {
     std::string destName;
 };
 
-// Common checks of copy and move, inside their transaction. Creates the
-// destination's missing parents (counted as steps).
+// Common checks of copy and move, inside their transaction. The destination's
+// parent must be there: a parent made here would be a bare key, holding none
+// of the values its readers look for.
 LONG PrepareTree(CRegStore& store, HKEY hSrc, const char* srcPath, HKEY hDst, const char* dstPath,
                  TreeEnds* ends) {
     KeyHandle src, dst;
@@ -271,9 +272,26 @@ LONG PrepareTree(CRegStore& store, HKEY hSrc, const char* srcPath, HKEY hDst, co
     if (dstNames.empty()) return ERROR_ALREADY_EXISTS;  // the destination is hDst itself
     ends->destName = dstNames.back();
     dstNames.pop_back();
-    bool created = false;
-    rc = WalkCreate(store, dst.key, dstNames, true, &ends->destParent, &created);
-    if (rc != ERROR_SUCCESS) return rc;
+    // The deepest key of the destination's path that is there, so a
+    // destination inside the source is told as such even below missing keys.
+    std::int64_t at = dst.key;
+    bool whole = true;
+    for (const std::string& name : dstNames) {
+        std::int64_t child = 0;
+        rc = FindChild(store, at, name, &child);
+        if (rc == ERROR_FILE_NOT_FOUND) {
+            whole = false;
+            break;
+        }
+        if (rc != ERROR_SUCCESS) return rc;
+        at = child;
+    }
+    if (!whole) {
+        bool inside = false;
+        if ((rc = IsWithin(store, at, ends->source, &inside)) != ERROR_SUCCESS) return rc;
+        return inside ? ERROR_INVALID_PARAMETER : ERROR_FILE_NOT_FOUND;
+    }
+    ends->destParent = at;
     std::int64_t existing = 0;
     rc = FindChild(store, ends->destParent, ends->destName, &existing);
     if (rc == ERROR_SUCCESS) return ERROR_ALREADY_EXISTS;
@@ -323,7 +341,7 @@ LONG CopySubtree(CRegStore& store, std::int64_t from, std::int64_t toParent,
 // still kept from before it: refused, and told each time, naming what.
 template <typename Describe, typename Body>
 LONG InWriteTransaction(CRegStore& store, Describe what, Body body) {
-    if (!store.FlushPending(-1)) {
+    if (store.Deferring() || !store.FlushPending(-1)) {
         store.ReportLockedChange(what());
         return ERROR_BUSY;
     }
@@ -476,6 +494,23 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWOR
         *lpcchClass = 0;
     }
     return ERROR_SUCCESS;
+}
+
+LONG RegEnumKeyNames(HKEY hKey, std::vector<std::string>* names) {
+    if (!names) return ERROR_INVALID_PARAMETER;
+    names->clear();
+    CRegCall call;
+    KeyHandle handle;
+    LONG rc = LookupFor(call, hKey, KEY_ENUMERATE_SUB_KEYS, &handle);
+    if (rc != ERROR_SUCCESS) return rc;
+    CRegStore& store = call.Store();
+    if ((rc = KeyAlive(store, handle.key)) != ERROR_SUCCESS) return rc;
+    CStmt stmt(store, "SELECT name FROM reg_key WHERE parent=?1 ORDER BY fold");
+    if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
+    stmt.Bind(1, handle.key);
+    int step;
+    while ((step = stmt.Step()) == SQLITE_ROW) names->push_back(stmt.Text(0));
+    return step == SQLITE_DONE ? ERROR_SUCCESS : store.Fail(step);
 }
 
 LONG RegEnumKey(HKEY hKey, DWORD dwIndex, char* lpName, DWORD cchName) {
@@ -636,7 +671,7 @@ LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwT
         return ERROR_SUCCESS;
     };
     // Behind values still kept: kept too, in order, without waiting again.
-    if (store.HasPending()) return keep();
+    if (store.HasPending() || store.Deferring()) return keep();
     // One statement, so the key cannot go away between the check and the write.
     CStmt stmt(store, kSqlSetValue);
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
@@ -670,7 +705,7 @@ LONG RegDeleteValue(HKEY hKey, const char* lpValueName) {
         store.Defer(std::move(write));
         return ERROR_SUCCESS;
     };
-    if (store.HasPending()) return keep();
+    if (store.HasPending() || store.Deferring()) return keep();
     CStmt stmt(store, kSqlDeleteValue);
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     stmt.Bind(1, handle.key);
@@ -872,19 +907,34 @@ void RegCloseStore() {
     g_handles.clear();
 }
 
-CRegWriteBatch::CRegWriteBatch() {
+CRegWriteBatch::CRegWriteBatch(Kind kind) {
     CRegStore& store = CRegStore::Instance();
     store.Mutex().lock();
-    m_active = store.Ensure() == ERROR_SUCCESS && store.FlushPending(0) && store.BeginBatch();
+    if (store.Ensure() == ERROR_SUCCESS) {
+        m_quiet = kind == Quiet;
+        if (m_quiet) store.BeginQuiet();
+        if (!store.Deferring() && store.FlushPending(0) && store.BeginBatch()) {
+            m_active = true;
+        } else {
+            // Locked: the batch's values are kept together, not one by one.
+            store.BeginDeferral();
+            m_deferring = true;
+        }
+    }
     std::vector<RegStoreReport> reports = store.TakeReports();
-    if (!m_active) store.Mutex().unlock();
+    if (!m_active && !m_deferring) store.Mutex().unlock();
     RegDeliverReports(reports);
 }
 
 CRegWriteBatch::~CRegWriteBatch() {
-    if (!m_active) return;
+    if (!m_active && !m_deferring) return;
     CRegStore& store = CRegStore::Instance();
-    store.EndBatch();
+    if (m_active) store.EndBatch();
+    if (m_deferring && store.EndDeferral()) {
+        store.EndRefusals();
+        store.FlushPending(0);
+    }
+    if (m_quiet) store.EndQuiet();
     std::vector<RegStoreReport> reports = store.TakeReports();
     store.Mutex().unlock();
     RegDeliverReports(reports);

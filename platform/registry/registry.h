@@ -40,7 +40,9 @@
 // deleted meanwhile is kept in memory, read back from there, and written in
 // order as soon as the lock is free (at the next call, or RegRetryPendingWrites
 // on a timer); this is reported once. A change of keys (create, delete, copy,
-// move) cannot wait so: it fails with ERROR_BUSY and is reported each time.
+// move) cannot wait so: it fails with ERROR_BUSY and is reported each time,
+// or once at the end of a write batch for all that the batch tried. A value
+// written several times is named once when it is reported lost.
 
 #include <cstdint>
 #include <functional>
@@ -126,6 +128,10 @@ LONG RegFlushKey(HKEY hKey);
 LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWORD* lpReserved,
                   char* lpClass, DWORD* lpcchClass, void* lpftLastWriteTime);
 LONG RegEnumKey(HKEY hKey, DWORD dwIndex, char* lpName, DWORD cchName);
+// Our own: the names of every subkey at once, in the order RegEnumKeyEx gives
+// them. Enumerating by index asks the store for the n-th name each time, so
+// a key of thousands of subkeys is read in a time that grows with their square.
+LONG RegEnumKeyNames(HKEY hKey, std::vector<std::string>* names);
 // Data that does not fit gives ERROR_MORE_DATA with *lpcbData the size needed;
 // the name and type are still returned then.
 LONG RegEnumValue(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValueName,
@@ -155,9 +161,10 @@ LONG RegDeleteKey(HKEY hKey, const char* lpSubKey);
 LONG RegDeleteTree(HKEY hKey, const char* lpSubKey);
 
 // Our own tree operations, each one transaction (all or nothing). The
-// destination's missing parents are created; the destination itself must not
-// exist (ERROR_ALREADY_EXISTS, also when it is the source under another case),
-// nor lie inside the source (ERROR_INVALID_PARAMETER). A missing source gives
+// destination's parent must exist (ERROR_FILE_NOT_FOUND: none is made, as it
+// would be a key without values); the destination itself must not exist
+// (ERROR_ALREADY_EXISTS, also when it is the source under another case), nor
+// lie inside the source (ERROR_INVALID_PARAMETER). A missing source gives
 // ERROR_FILE_NOT_FOUND. The copy keeps value order, types and data exactly.
 LONG RegCopyTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey);
 // Moves the key with everything below it; open handles follow it. A predefined
@@ -176,16 +183,24 @@ LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value);
 // committed when it ends: an import of thousands of values writes the file
 // once instead of once per value. Other threads' calls wait for it. Nested
 // ones join the outermost. When the lock cannot be had at once (another
-// program holds it), it does nothing and the calls go one by one.
+// program holds it), its value writes are all kept and written together, in
+// one transaction, as soon as the lock is free (at its end or later); a change
+// of keys inside it is refused (ERROR_BUSY), as it cannot wait.
 class CRegWriteBatch {
 public:
-    CRegWriteBatch();
+    // Quiet: writes the user did not make (the window's layout at the end):
+    // what the lock refuses or keeps of them is not told, and not named when
+    // lost.
+    enum Kind { Told, Quiet };
+    explicit CRegWriteBatch(Kind kind = Told);
     ~CRegWriteBatch();
     CRegWriteBatch(const CRegWriteBatch&) = delete;
     CRegWriteBatch& operator=(const CRegWriteBatch&) = delete;
 
 private:
     bool m_active = false;
+    bool m_deferring = false;
+    bool m_quiet = false;
 };
 
 // The store itself.
@@ -216,7 +231,7 @@ struct RegStoreReport {
     // changed in it is kept. WriteFailed: the store stays on the file.
     bool settingsRead = false;
     // WritesLost: the values not saved, "key\value" each, one a line; WriteFailed
-    // for a change of keys refused by the lock: the key.
+    // for changes of keys refused by the lock: the keys, one a line.
     std::string changes;
 };
 // Where the store's problems are told, outside any lock: each problem at the

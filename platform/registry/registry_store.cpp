@@ -424,6 +424,8 @@ void CRegStore::Abandon() {
 
 void CRegStore::DropConnection() {
     m_batchDepth = 0;
+    m_deferDepth = 0;
+    m_quietDepth = 0;
     m_savepoint = false;
     for (auto& entry : m_stmts) sqlite3_finalize(entry.second);
     m_stmts.clear();
@@ -611,8 +613,9 @@ std::string CRegStore::KeyPath(std::int64_t key) {
 
 void CRegStore::Defer(PendingWrite write) {
     write.where = KeyPath(write.key) + "\\" + write.name;
+    write.quiet = Quiet();
     m_pending.push_back(std::move(write));
-    if (m_reportedDeferred) return;
+    if (m_reportedDeferred || Quiet()) return;
     m_reportedDeferred = true;
     Report({RegStoreProblem::WritesDeferred, m_path, "", sqlite3_errstr(SQLITE_BUSY), false, ""});
 }
@@ -667,14 +670,37 @@ bool CRegStore::FlushPending(int waitMs) {
 
 void CRegStore::DropPending() {
     if (m_pending.empty()) return;
+    // Each value once, as its last write left it.
     std::string changes;
-    for (const PendingWrite& w : m_pending) changes += w.where + (w.erase ? " (deleted)\n" : "\n");
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        const PendingWrite& w = m_pending[i];
+        bool later = false;
+        for (std::size_t j = i + 1; j < m_pending.size() && !later; ++j)
+            later = m_pending[j].key == w.key && m_pending[j].fold == w.fold;
+        if (!later && !w.quiet) changes += w.where + (w.erase ? " (deleted)\n" : "\n");
+    }
     m_pending.clear();
     m_reportedDeferred = false;
+    if (changes.empty()) return;
     Report({RegStoreProblem::WritesLost, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, changes});
 }
 
 void CRegStore::ReportLockedChange(const std::string& what) {
+    if (Quiet()) return;
+    if (Deferring()) {
+        for (const std::string& known : m_refused)
+            if (known == what) return;
+        m_refused.push_back(what);
+        return;
+    }
+    Report({RegStoreProblem::WriteFailed, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, what});
+}
+
+void CRegStore::EndRefusals() {
+    if (m_refused.empty()) return;
+    std::string what;
+    for (const std::string& key : m_refused) what += (what.empty() ? "" : "\n") + key;
+    m_refused.clear();
     Report({RegStoreProblem::WriteFailed, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, what});
 }
 
@@ -708,8 +734,10 @@ std::vector<RegStoreReport> CRegStore::TakeReports() {
 
 CRegCall::CRegCall() : m_store(CRegStore::Instance()), m_lock(m_store.Mutex()) {
     m_error = m_store.Ensure();
-    // Kept values go first, so every write lands in the order it was made.
-    if (m_error == ERROR_SUCCESS && m_store.HasPending()) m_store.FlushPending(0);
+    // Kept values go first, so every write lands in the order it was made;
+    // not while a batch is being kept, which lands only whole.
+    if (m_error == ERROR_SUCCESS && m_store.HasPending() && !m_store.Deferring())
+        m_store.FlushPending(0);
 }
 
 CRegCall::~CRegCall() {

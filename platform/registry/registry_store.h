@@ -42,6 +42,17 @@ public:
     // when the lock cannot be had now, and the calls go on one by one.
     bool BeginBatch();
     void EndBatch();
+    // A write batch begun while another program held the lock: its value
+    // writes are all kept, and land together when it ends or later, never a
+    // part of them on its own.
+    void BeginDeferral() { ++m_deferDepth; }
+    // A batch whose troubles are not the user's to hear of (the window's
+    // layout): its refusals and its kept values are not told.
+    void BeginQuiet() { ++m_quietDepth; }
+    void EndQuiet() { --m_quietDepth; }
+    bool Quiet() const { return m_quietDepth > 0; }
+    bool EndDeferral() { return --m_deferDepth == 0; }
+    bool Deferring() const { return m_deferDepth > 0; }
     LONG Commit();
     void Rollback();
     // After the call: replaces a store found damaged. Reports go to the queue.
@@ -60,6 +71,7 @@ public:
         DWORD type = 0;
         std::vector<BYTE> data;
         std::string where;  // "key\value", for the report
+        bool quiet = false;  // of a quiet batch: not named when lost
     };
     bool HasPending() const { return !m_pending.empty(); }
     // Keeps a write; the first of a lock is reported.
@@ -71,8 +83,10 @@ public:
     bool FlushPending(int waitMs);
     // Reports what is still kept as lost, and forgets it.
     void DropPending();
-    // A change of keys the lock refused: told each time.
+    // A change of keys the lock refused: told each time, but inside a kept
+    // batch once for the whole batch, naming each key once (EndRefusals).
     void ReportLockedChange(const std::string& what);
+    void EndRefusals();
     // The path of a key, root first, for reports.
     std::string KeyPath(std::int64_t key);
     std::string Path();
@@ -111,6 +125,9 @@ private:
     std::vector<PendingWrite> m_pending;
     bool m_reportedDeferred = false;
     int m_batchDepth = 0;
+    int m_deferDepth = 0;
+    int m_quietDepth = 0;
+    std::vector<std::string> m_refused;  // by a kept batch, to be told at its end
     bool m_savepoint = false;  // a call's savepoint inside the batch
 };
 

@@ -12,7 +12,9 @@ void LoadViewImages(CImageList& images) {
 HTREEITEM CDialogTree::InsertItem(HTREEITEM parent, TreeInsertAt where, const std::string& text, int image,
                                   int selectedImage, CViewNode* node) {
     HTREEITEM item = m_tree.InsertItem(text, image, selectedImage, parent ? parent : TVI_ROOT,
-                                       where == TreeInsertAt::First ? TVI_FIRST : TVI_SORT);
+                                       where == TreeInsertAt::First  ? TVI_FIRST
+                                       : where == TreeInsertAt::Last ? TVI_LAST
+                                                                     : TVI_SORT);
     if (item) m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(node));
     return item;
 }

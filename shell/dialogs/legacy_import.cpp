@@ -142,8 +142,12 @@ void CopyAccess(const std::string& file, const LegacyUtility& utility) {
     if (port > 0 && port <= 65535) WriteProfileInt(utility.accessSection, "DiscoveryPort", static_cast<int>(port));
     for (const std::string& name : ReadPrivateProfileKeyNames("Access", file.c_str())) {
         if (strcasecmp(name.c_str(), "DiscoveryPort") == 0) continue;
-        // Communities travel to the device byte for byte: no conversion.
-        const std::string text = ReadText(file, "Access", name.c_str(), 256);
+        // Communities travel to the device byte for byte: no conversion. The
+        // list of names is read whole, as the view list is: cut, the entries
+        // past the cut would be lost at the next save of the list.
+        const std::string text = strcasecmp(name.c_str(), "All") == 0
+                                     ? ReadPrivateProfileString("Access", name.c_str(), "", file.c_str())
+                                     : ReadText(file, "Access", name.c_str(), 256);
         if (!text.empty()) WriteProfileString(utility.accessSection, name.c_str(), text.c_str());
     }
 }

@@ -123,10 +123,18 @@ const std::vector<TimeoutField>& TimeoutFields() {
     return fields;
 }
 
-void ApplyTimeouts(const std::vector<int>& values) {
+std::vector<int> StoredTimeouts() {
+    std::vector<int> values;
+    for (const TimeoutField& f : TimeoutFields())
+        values.push_back(static_cast<int>(GetProfileInt(kSectionTimeouts, f.value, *f.setting)));
+    return values;
+}
+
+void ApplyTimeouts(const std::vector<int>& values, const std::vector<int>* shown) {
     const auto& fields = TimeoutFields();
     for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
         *fields[i].setting = values[i];
+        if (shown && i < shown->size() && (*shown)[i] == values[i]) continue;
         WriteProfileInt(kSectionTimeouts, fields[i].value, values[i]);
     }
 }
@@ -220,8 +228,10 @@ int CMiscModel::IndexOf(const std::vector<MiscChoice>& list, int value) {
     return 0;
 }
 
-void CMiscModel::Apply(int port, int doubleClickCommand, int refreshAlways) {
-    WriteProfileInt(kAccessSectionIp, "DiscoveryPort", port);
-    WriteProfileInt(kSectionGeneral, "DoubleClick", doubleClickCommand);
-    WriteProfileInt(kSectionGeneral, "RefreshAlways", refreshAlways);
+void CMiscModel::ApplyChanged(int port, int doubleClickCommand, int refreshAlways) const {
+    CRegWriteBatch batch;
+    if (port != m_nPort) WriteProfileInt(kAccessSectionIp, "DiscoveryPort", port);
+    if (doubleClickCommand != m_nDoubleClick)
+        WriteProfileInt(kSectionGeneral, "DoubleClick", doubleClickCommand);
+    if (refreshAlways != m_nRefresh) WriteProfileInt(kSectionGeneral, "RefreshAlways", refreshAlways);
 }

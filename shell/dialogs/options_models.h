@@ -65,8 +65,13 @@ struct TimeoutField {
 };
 // In the page's order: Get, Set, retries, reset, search, search retries.
 const std::vector<TimeoutField>& TimeoutFields();
-// The values as OK stores them: the settings and section Timeouts.
-void ApplyTimeouts(const std::vector<int>& values);
+// The values the page shows at first: the store's, so a change made in
+// another window since this one started is what the user sees.
+std::vector<int> StoredTimeouts();
+// The values as OK stores them: the settings, and in section Timeouts those
+// that differ from what the page showed (every one when shown is null), so a
+// value another window changed meanwhile stands.
+void ApplyTimeouts(const std::vector<int>& values, const std::vector<int>* shown = nullptr);
 
 // --- Status Icons -------------------------------------------------------------
 
@@ -121,8 +126,8 @@ public:
     int SelectedRefresh() const { return m_nRefresh; }
     // Index in a list of the entry with that value (0 when none).
     static int IndexOf(const std::vector<MiscChoice>& list, int value);
-    // OK: writes the three values.
-    static void Apply(int port, int doubleClickCommand, int refreshAlways);
+    // OK of the page: writes those of the three the user changed.
+    void ApplyChanged(int port, int doubleClickCommand, int refreshAlways) const;
 
 private:
     std::vector<MiscChoice> m_ports, m_doubleClick, m_refresh;

@@ -5,6 +5,7 @@
 #include "access/discovery/discovery_settings.h"
 #include "access/env/error_report.h"
 #include "platform/core/message_queue.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/controls/list_ctrl.h"
 #include "platform/ui/windows/dialog_layout.h"
 #include "platform/ui/windows/msgbox.h"
@@ -180,7 +181,13 @@ BOOL CDeviceAccessPage::OnApply() {
 CTimeoutPage::CTimeoutPage() : CPropertyPage(IDD_TIMEOUT_PAGE) {
     SetCaption("Timeouts");
     m_nIDHelp = 40;
-    for (const TimeoutField& f : TimeoutFields()) m_values.push_back(*f.setting);
+}
+
+BOOL CTimeoutPage::OnInitDialog() {
+    // From the store when the page opens, not from what this window read at
+    // its start.
+    m_values = m_shown = StoredTimeouts();
+    return CPropertyPage::OnInitDialog();
 }
 
 void CTimeoutPage::BuildTemplate() {
@@ -215,7 +222,7 @@ void CTimeoutPage::OnDefaults() {
 }
 
 BOOL CTimeoutPage::OnApply() {
-    ApplyTimeouts(m_values);
+    ApplyTimeouts(m_values, &m_shown);
     return TRUE;
 }
 
@@ -332,9 +339,9 @@ BOOL CMiscPage::OnApply() {
     };
     const int port = value(kComboPort), command = value(kComboDoubleClick),
               refresh = value(kComboRefresh);
-    CMiscModel::Apply(port < 0 ? m_model.SelectedPort() : port,
-                      command < 0 ? m_model.SelectedDoubleClick() : command,
-                      refresh < 0 ? m_model.SelectedRefresh() : refresh);
+    m_model.ApplyChanged(port < 0 ? m_model.SelectedPort() : port,
+                         command < 0 ? m_model.SelectedDoubleClick() : command,
+                         refresh < 0 ? m_model.SelectedRefresh() : refresh);
     if (m_targets.setDoubleClickCommand && command >= 0)
         m_targets.setDoubleClickCommand(static_cast<UINT>(command));
     if (m_targets.setRefreshAlways && refresh >= 0) m_targets.setRefreshAlways(refresh != 0);
@@ -359,4 +366,16 @@ COptionsPropertySheet::COptionsPropertySheet(UINT nIDCaption, CWnd* pParentWnd, 
 
 BOOL COptionsPropertySheet::OnInitDialog() {
     return CPropertySheet::OnInitDialog();
+}
+
+void COptionsPropertySheet::OnOK() {
+    CPropertyPage* active = GetActivePage();
+    if (active && !active->OnKillActive()) return;
+    BOOL applied = FALSE;
+    {
+        // Not around the page checks above, whose boxes would hold the lock.
+        CRegWriteBatch batch;
+        applied = ApplyPages();
+    }
+    if (applied) EndDialog(IDOK);
 }

@@ -73,12 +73,14 @@ public:
 
 protected:
     void BuildTemplate() override;
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnApply() override;
 
 private:
     void OnDefaults();
     std::vector<int> m_values;
+    std::vector<int> m_shown;  // as the page showed them first
 };
 
 class CIconsPage : public CPropertyPage {
@@ -128,6 +130,8 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // The pages' writes are one transaction.
+    void OnOK() override;
 
 private:
     COptionsTargets m_targets;

@@ -42,7 +42,7 @@ void PostToFrame(IViewsHost& host, UINT message, WPARAM wParam) {
 }  // namespace
 
 void ShowViewCheck(const ViewCheck& check) {
-    if (check.ok()) return;
+    if (check.ok() || check.how == ViewCheck::Told) return;
     if (check.how == ViewCheck::Report)
         ReportError(check.message, check.category, check.detail, check.detailCategory, TRUE);
     else

@@ -156,14 +156,14 @@ int CAppViewManager::CustomizeView(int mode) {
     return r.result;
 }
 
-void CAppViewManager::DeleteNode(CViewNode* node) {
-    if (!node || node == GetRootNode() || IsDeleted(node)) return;
+BOOL CAppViewManager::DeleteNode(CViewNode* node) {
+    if (!node || node == GetRootNode() || IsDeleted(node)) return FALSE;
     // Its worker reads the node's records: it ends before they go.
     if (CSearchList* list = node->GetSearchList()) {
         list->GetWaitDlg().Cancel();
         list->StopSearch();
     }
-    RemoveNode(node);
+    return RemoveNode(node);
 }
 
 void CAppViewManager::OnNodeRenamed(CViewNode* node) {

@@ -55,7 +55,7 @@ public:
     void SelectView(CViewNode* view, BOOL show, BOOL forceSearch);
     CViewNode* CreateView(CViewNode* startFolder);
     int CustomizeView(int mode);
-    void DeleteNode(CViewNode* node);
+    BOOL DeleteNode(CViewNode* node);
     // After a node was renamed: a current view at or below it reloads its
     // settings and is stored again as CurrentView.
     void OnNodeRenamed(CViewNode* node);

@@ -15,7 +15,7 @@ public:
     CViewManager& GetManager() override { return m_manager; }
     std::vector<CViewNode*> GetLiveNodes() const override { return m_manager.GetLiveNodes(); }
     CViewNode* AddNode(std::unique_ptr<CViewNode> node) override { return m_manager.AddNode(std::move(node)); }
-    void DeleteNode(CViewNode* node) override { m_manager.DeleteNode(node); }
+    BOOL DeleteNode(CViewNode* node) override { return m_manager.DeleteNode(node); }
     DWORD GetNetworkFlags() const override;
     HWND GetMainFrame() const override { return m_hFrame; }
     CViewNode* CreateView() override { return m_manager.CreateView(nullptr); }

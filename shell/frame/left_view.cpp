@@ -84,9 +84,7 @@ void CLeftView::Fill() {
     const std::vector<CViewNode*> nodes = m_pManager->GetLiveNodes();
     for (CViewNode* node : nodes) node->SetTreeItem(nullptr);
     CDialogTree tree(*this);
-    // A node may be in already: inserting a child brings its parent in first.
-    for (CViewNode* node : nodes)
-        if (!node->GetTreeItem()) node->InsertIntoTree(tree);
+    CViewNode::FillTree(tree, nodes);
     if (CViewNode* root = m_pManager->GetRootNode(); root && root->GetTreeItem())
         Expand(root->GetTreeItem(), TVE_EXPAND);
 }
@@ -206,7 +204,8 @@ void CLeftView::Drop(CViewNode* source, CViewNode* target) {
         return;
     }
     const int rc = source->MoveTo(folder);
-    if (rc != 0)
+    // A store held by another program has told the user itself.
+    if (rc != 0 && rc != MOVE_KEY_STORE_HELD)
         ReportError(IDS_REGISTRY_WRITE_ERROR, ERRCAT_VIEW, static_cast<UINT>(rc), ERRCAT_WINDOWS,
                     TRUE);
     // The current view's settings follow its key when it moved with the node.
@@ -274,8 +273,9 @@ BOOL CLeftView::OnEndLabelEdit(NMTVDISPINFO* pDispInfo) {
     const int rc = node->Rename(text);
     if (rc != 0) {
         node->Rename(old);
-        ReportError(IDS_REGISTRY_WRITE_ERROR, ERRCAT_VIEW, static_cast<UINT>(rc), ERRCAT_WINDOWS,
-                    TRUE);
+        if (rc != MOVE_KEY_STORE_HELD)
+            ReportError(IDS_REGISTRY_WRITE_ERROR, ERRCAT_VIEW, static_cast<UINT>(rc),
+                        ERRCAT_WINDOWS, TRUE);
         return FALSE;
     }
     m_pManager->OnNodeRenamed(node);

@@ -660,6 +660,9 @@ void CMainFrame::SaveFrameRect() {
 }
 
 void CMainFrame::SaveLayout() {
+    // One transaction; under another program's lock the layout is kept whole,
+    // and not told: the user changed no setting by closing the window.
+    CRegWriteBatch batch(CRegWriteBatch::Quiet);
     CAppProfile& p = AfxGetAppProfile();
     int position = 0;
     for (int band = 0; band < m_wndReBar.GetBandCount(); ++band) {

@@ -1,6 +1,7 @@
 #include "shell/frame/store_report_box.h"
 
 #include "platform/core/message_queue.h"
+#include "platform/registry/app_profile.h"
 #include "platform/ui/windows/msgbox.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
@@ -30,12 +31,37 @@ UINT StoreReportStringId(const RegStoreReport& report) {
     return report.changes.empty() ? IDS_STORE_WRITE_FAILED : IDS_STORE_CHANGE_REFUSED;
 }
 
+std::string StoreChangesText(const std::string& changes) {
+    // Below the application's own key, as the user knows the settings.
+    const std::string root = "HKEY_CURRENT_USER\\" + AfxGetAppProfile().GetProfileRoot() + "\\";
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < changes.size();) {
+        std::size_t end = changes.find('\n', start);
+        if (end == std::string::npos) end = changes.size();
+        std::string line = changes.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        if (line.compare(0, root.size(), root) == 0) line.erase(0, root.size());
+        bool seen = false;
+        for (const std::string& l : lines) seen = seen || l == line;
+        if (!seen) lines.push_back(line);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < kStoreChangesShown; ++i)
+        text += (i ? "\n" : "") + lines[i];
+    if (lines.size() > kStoreChangesShown)
+        text += "\n" + FormatText(ShellText(IDS_STORE_MORE_CHANGES),
+                                  {std::to_string(lines.size() - kStoreChangesShown)});
+    return text;
+}
+
 std::string StoreReportText(const RegStoreReport& report) {
     const UINT id = StoreReportStringId(report);
     if (id == IDS_STORE_DAMAGED)
         return FormatText(ShellText(id), {report.path, report.detail, report.aside});
     if (id == IDS_STORE_WRITES_LOST || id == IDS_STORE_CHANGE_REFUSED)
-        return FormatText(ShellText(id), {report.path, report.detail, report.changes});
+        return FormatText(ShellText(id),
+                          {report.path, report.detail, StoreChangesText(report.changes)});
     std::string text = FormatText(ShellText(id), {report.path, report.detail});
     if (id != IDS_STORE_WRITE_FAILED && id != IDS_STORE_WRITES_DEFERRED)
         text += " " + ShellText(report.settingsRead ? IDS_STORE_SESSION_ON_COPY

@@ -15,6 +15,10 @@
 // The box's string id and its full text for a report.
 UINT StoreReportStringId(const RegStoreReport& report);
 std::string StoreReportText(const RegStoreReport& report);
+// A report's changes as its box lists them: each once, below the
+// application's key, and no more than fit a screen.
+constexpr std::size_t kStoreChangesShown = 12;
+std::string StoreChangesText(const std::string& changes);
 
 // Shows each report in a box while it lives; restores the previous hook.
 class CStoreReportBox : public CMsgTarget {

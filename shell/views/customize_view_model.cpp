@@ -9,6 +9,7 @@
 #include "access/discovery/search_list.h"
 #include "access/env/error_report.h"
 #include "access/env/network_info.h"
+#include "res/string_ids_shell.h"
 #include "res/string_table.h"
 #include "shell/views/shell_text.h"
 #include "shell/views/view_types.h"
@@ -89,7 +90,11 @@ ViewCheck CViewNewModel::MakeNode(const std::string& name, int protocol, CViewNo
     if (NameTaken(*m_pHost, name)) return ViewCheck::MakeBox(5505, 3791);
     if (!haveProtocol) return ViewCheck::MakeBox(5508, 3791);
     CViewNode* node = m_pHost->AddNode(std::make_unique<CViewNode>(name, type, 16, folder));
-    node->SaveTypeAndIcons();
+    if (!node->SaveTypeAndIcons()) {
+        // Refused by the store (and told by it): no view that a restart loses.
+        m_pHost->DeleteNode(node);
+        return ViewCheck::MakeTold(IDS_REGISTRY_WRITE_ERROR, 3791);
+    }
     m_pSettings->Load(node);
     m_pNewView = node;
     return ViewCheck::Pass();
@@ -118,7 +123,10 @@ CViewNode* CViewNewModel::ProtocolFolder(DWORD type) {
         if (SameNodeName(node->GetName(), name))
             return node->GetType() == VIEW_TYPE_FOLDER ? node : root;
     CViewNode* folder = m_pHost->AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icon, root));
-    folder->SaveTypeAndIcons();
+    if (!folder->SaveTypeAndIcons()) {
+        m_pHost->DeleteNode(folder);
+        return nullptr;
+    }
     return folder;
 }
 
@@ -130,7 +138,9 @@ ViewCheck CViewNewModel::AutoFinish(const std::string& name, int protocol) {
     // The folder is made only for a name that passes its own checks.
     if (name.empty() || HasBackslash(name) || NameTaken(*m_pHost, name))
         return MakeNode(name, protocol, m_pFolder);
-    ViewCheck check = MakeNode(name, protocol, ProtocolFolder(type));
+    CViewNode* folder = ProtocolFolder(type);
+    if (!folder) return ViewCheck::MakeTold(IDS_REGISTRY_WRITE_ERROR, 3791);
+    ViewCheck check = MakeNode(name, protocol, folder);
     if (!check.ok()) return check;
 
     std::vector<int> columns;

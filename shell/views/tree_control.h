@@ -12,7 +12,7 @@ class CViewNode;
 using HTREEITEM = void*;  // null: the tree's root level
 
 // Where a new item goes among its siblings.
-enum class TreeInsertAt { First, Sorted };
+enum class TreeInsertAt { First, Last, Sorted };
 // An image the tree asks its pane for when it draws the item (folders: closed
 // or open).
 constexpr int kTreeImageCallback = -1;

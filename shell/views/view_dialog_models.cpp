@@ -48,9 +48,7 @@ std::string CSelectViewModel::DeletePrompt(const CViewNode* node) const {
 
 BOOL CSelectViewModel::Delete(CViewNode* node) {
     if (!node || !Select(node).canDelete) return FALSE;
-    if (CViewNode* parent = node->GetParent()) parent->RemoveChild(node);
-    m_host.DeleteNode(node);
-    return TRUE;
+    return m_host.DeleteNode(node);
 }
 
 std::string CSelectViewModel::RenamePrompt(const CViewNode* node) const {
@@ -70,6 +68,7 @@ ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, boo
     if (changed) *changed = true;
     if (result != 0) {
         node->Rename(old);
+        if (result == MOVE_KEY_STORE_HELD) return ViewCheck::MakeTold(5510, 3805);
         return ViewCheck::MakeReport(5510, ERRCAT_VIEW, 0, static_cast<UINT>(result), ERRCAT_WINDOWS);
     }
     m_host.OnNodeRenamed(node);
@@ -92,7 +91,11 @@ ViewCheck CNewFolderModel::Create(const std::string& name, int icon, CViewNode* 
     if (NameTaken(m_host, name)) return ViewCheck::MakeBox(5505, 3770);
     const DWORD icons = static_cast<DWORD>(icon) * 65537u;
     CViewNode* folder = m_host.AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icons, parent));
-    folder->SaveTypeAndIcons();
+    if (!folder->SaveTypeAndIcons()) {
+        // Not in the store, so not in the tree: it would be gone at the next start.
+        m_host.DeleteNode(folder);
+        return ViewCheck::MakeTold(IDS_REGISTRY_WRITE_ERROR, 3770);
+    }
     m_pCreated = folder;
     return ViewCheck::Pass();
 }

@@ -24,15 +24,13 @@ CViewNode* CViewManager::AddNode(std::unique_ptr<CViewNode> node) {
 
 void CViewManager::LoadNodeTree(HKEY key, CViewNode* parent) {
     const std::string typeName = ViewTypeValueName(), iconsName = ViewIconsValueName();
-    for (DWORD index = 0;; ++index) {
-        char name[260];
-        DWORD size = sizeof name;
-        const LONG result =
-            RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
-        if (result == ERROR_MORE_DATA) continue;
-        if (result != ERROR_SUCCESS) break;
+    // All names at once, in enumeration order: by index, a folder of 20,000
+    // views took seconds.
+    std::vector<std::string> names;
+    if (RegEnumKeyNames(key, &names) != ERROR_SUCCESS) return;
+    for (const std::string& name : names) {
         HKEY child = nullptr;
-        if (RegOpenKeyEx(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
+        if (RegOpenKeyEx(key, name.c_str(), 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
         DWORD type = 0, icon = 0;
         if (RegQueryDword(child, typeName.c_str(), &type) == ERROR_SUCCESS &&
             RegQueryDword(child, iconsName.c_str(), &icon) == ERROR_SUCCESS) {
@@ -69,12 +67,13 @@ BOOL CViewManager::NodeNameExists(const std::string& name) const {
     return FALSE;
 }
 
-void CViewManager::RemoveNode(CViewNode* node) {
-    if (!node || node == m_pRootNode || m_deleted.count(node)) return;
+BOOL CViewManager::RemoveNode(CViewNode* node) {
+    if (!node || node == m_pRootNode || m_deleted.count(node)) return FALSE;
+    if (!node->DeleteKey()) return FALSE;
     if (CViewNode* parent = node->GetParent()) parent->RemoveChild(node);
-    node->DeleteKey();
     node->SetSearchList(nullptr);
     m_deleted.insert(node);
+    return TRUE;
 }
 
 void CViewManager::SetMainFrame(HWND mainFrame) {

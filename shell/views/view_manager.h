@@ -64,9 +64,10 @@ public:
     // TRUE when a live node has the name, ignoring case: names are unique
     // over the whole tree, and registry keys compare ignoring case.
     BOOL NodeNameExists(const std::string& name) const;
-    // Takes the node out of its parent and the tree, deletes its key with
-    // everything below it, and drops its records.
-    void RemoveNode(CViewNode* node);
+    // Deletes the node's key with everything below it, then takes the node out
+    // of its parent and the tree and drops its records. FALSE, and the node
+    // stays, when the store refused the delete.
+    BOOL RemoveNode(CViewNode* node);
 
     // Where the rows go and whom the status level is told.
     void SetListControl(IListControl* list) { m_pList = list; }

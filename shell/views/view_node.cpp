@@ -69,6 +69,7 @@ BOOL CViewNode::HasChildNamed(const std::string& name, const CViewNode* except) 
 
 BOOL CViewNode::SaveTypeAndIcons() const {
     const std::string path = GetPath();
+    CRegWriteBatch batch;
     if (!WriteProfileInt(path.c_str(), ViewTypeValueName().c_str(), static_cast<int>(m_dwType)))
         return FALSE;
     return WriteProfileInt(path.c_str(), ViewIconsValueName().c_str(), static_cast<int>(m_dwIcon));
@@ -119,11 +120,18 @@ int CViewNode::MoveTo(CViewNode* newParent) {
     return result;
 }
 
-void CViewNode::DeleteKey() const {
+BOOL CViewNode::DeleteKey() const {
     HKEY root = AfxGetAppProfile().GetAppRegistryKey();
-    if (!root) return;
-    RegDeleteTree(root, GetPath().c_str());
+    if (!root) return FALSE;
+    // A key never written needs no delete, nor the store's lock.
+    HKEY key = nullptr;
+    LONG rc = RegOpenKeyEx(root, GetPath().c_str(), 0, KEY_READ, &key);
+    if (rc == ERROR_SUCCESS) {
+        RegCloseKey(key);
+        rc = RegDeleteTree(root, GetPath().c_str());
+    }
     RegCloseKey(root);
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
 bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
@@ -133,21 +141,33 @@ bool IsBelow(const CViewNode* node, const CViewNode* ancestor) {
 }
 
 HTREEITEM CViewNode::InsertIntoTree(ITreeControl& tree) {
+    return Insert(tree, true);
+}
+
+HTREEITEM CViewNode::Insert(ITreeControl& tree, bool sort) {
     HTREEITEM parentItem = nullptr;
     if (m_pParent) {
         parentItem =
-            m_pParent->m_hTreeItem ? m_pParent->m_hTreeItem : m_pParent->InsertIntoTree(tree);
+            m_pParent->m_hTreeItem ? m_pParent->m_hTreeItem : m_pParent->Insert(tree, sort);
         if (!parentItem) return nullptr;
     }
-    const bool hadChildren = tree.ItemHasChildren(parentItem);
+    const bool hadChildren = sort && tree.ItemHasChildren(parentItem);
     // A folder's image follows its expanded state, so the pane supplies it.
     const int image = IsFolder() ? kTreeImageCallback : static_cast<int>(m_dwIcon);
-    HTREEITEM item =
-        tree.InsertItem(parentItem, TreeInsertAt::First, m_strName, image, image, this);
+    HTREEITEM item = tree.InsertItem(parentItem, sort ? TreeInsertAt::First : TreeInsertAt::Last,
+                                     m_strName, image, image, this);
     if (!item) return nullptr;
     m_hTreeItem = item;
     if (hadChildren) tree.SortChildren(parentItem, CompareNodes);
     return item;
+}
+
+void CViewNode::FillTree(ITreeControl& tree, const std::vector<CViewNode*>& nodes) {
+    for (CViewNode* node : nodes)
+        if (!node->m_hTreeItem) node->Insert(tree, false);
+    for (CViewNode* node : nodes)
+        if (node->m_hTreeItem && node->m_children.size() > 1)
+            tree.SortChildren(node->m_hTreeItem, CompareNodes);
 }
 
 HTREEITEM CViewNode::InsertTree(ITreeControl& tree, HTREEITEM parentItem, const char* select,
@@ -193,7 +213,10 @@ int MoveRegKeyTree(HKEY root, const std::string& source, const std::string& dest
             return 0;
         case ERROR_ALREADY_EXISTS:
             return MOVE_KEY_DESTINATION_EXISTS;
+        case ERROR_BUSY:
+            return MOVE_KEY_STORE_HELD;
         case ERROR_BAD_PATHNAME:
+        case ERROR_FILE_NOT_FOUND:  // the destination's parent is not there
             return MOVE_KEY_OPEN_FAILED;
         default:
             return MOVE_KEY_FAILED;

@@ -42,6 +42,8 @@ bool IsBelow(const CViewNode* node, const CViewNode* ancestor);
 constexpr int MOVE_KEY_OPEN_FAILED = 3;
 constexpr int MOVE_KEY_DESTINATION_EXISTS = 5010;
 constexpr int MOVE_KEY_FAILED = 299;
+// Another program holds the store: refused, and already told by the store.
+constexpr int MOVE_KEY_STORE_HELD = 170;
 
 // Registry names of the tree, from the string table: the root key "Views"
 // and the two values every node key holds, "Type" and "Icons".
@@ -84,7 +86,8 @@ public:
     // keys compare ignoring case, so such a sibling would share its key.
     BOOL HasChildNamed(const std::string& name, const CViewNode* except = nullptr) const;
 
-    // Writes "Type" and then "Icons" under the node's key, creating it.
+    // Writes "Type" and then "Icons" under the node's key, creating it, in one
+    // transaction: a key is made with both values or not at all.
     BOOL SaveTypeAndIcons() const;
     // Keeps the low 16 bits and writes the whole value as "Icons" at once.
     BOOL SetIcons(DWORD icon);
@@ -95,13 +98,19 @@ public:
     // 87 without a parent, or when the new parent is the node itself or lies
     // below it (the tree would become a cycle).
     int MoveTo(CViewNode* newParent);
-    // Deletes the node's key with everything below it.
-    void DeleteKey() const;
+    // Deletes the node's key with everything below it; TRUE when it is gone
+    // (or was never written).
+    BOOL DeleteKey() const;
 
     // Into the main view tree as the first child of the parent's item (the
     // parent goes in first when it has no item yet), siblings then sorted;
     // the node keeps its item. Null on failure.
     HTREEITEM InsertIntoTree(ITreeControl& tree);
+    // The main view tree's fill: every node not in yet, each under its parent,
+    // and each folder's children sorted once at the end, as one insertion at
+    // a time would leave them; thousands of views sorted per insertion took
+    // minutes.
+    static void FillTree(ITreeControl& tree, const std::vector<CViewNode*>& nodes);
     // Into a dialog's tree, with the whole subtree, in sorted places; with
     // foldersOnly views are left out (null). The node named select is
     // selected and expanded. The node's own tree item stays as it was.
@@ -112,6 +121,10 @@ public:
     static int CompareNodes(const CViewNode* a, const CViewNode* b);
 
 private:
+    // sort: the siblings are sorted after the insertion (one at a time);
+    // otherwise the item goes last and the caller sorts.
+    HTREEITEM Insert(ITreeControl& tree, bool sort);
+
     std::string m_strName;
     CViewNode* m_pParent;
     std::vector<CViewNode*> m_children;

@@ -159,6 +159,8 @@ void CViewSettings::ParseColumns(const std::string& columns, const std::string& 
 void CViewSettings::Save() {
     const std::string path = KeyPath();
     const char* section = path.c_str();
+    // One OK, one transaction: the view's values and its move land together.
+    CRegWriteBatch batch;
     if (m_bColumnsDirty) {
         std::vector<std::string> titles;
         for (int id : GetDisplayedColumns()) titles.push_back(ColumnTitle(id));

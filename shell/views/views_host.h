@@ -17,7 +17,8 @@
 // report goes through ReportError in its category; a box is a plain
 // message box.
 struct ViewCheck {
-    enum How { None, Box, Report };
+    // Told: refused, and the user was told already (the store's own box).
+    enum How { None, Box, Report, Told };
     UINT message = 0;
     How how = None;
     int category = 0;
@@ -28,6 +29,7 @@ struct ViewCheck {
     bool ok() const { return message == 0; }
     static ViewCheck Pass() { return {}; }
     static ViewCheck MakeBox(UINT id, int focus = 0) { return {id, Box, 0, 0, 0, focus}; }
+    static ViewCheck MakeTold(UINT id, int focus = 0) { return {id, Told, 0, 0, 0, focus}; }
     static ViewCheck MakeReport(UINT id, int category, int focus = 0, UINT detail = 0,
                                 int detailCategory = 0) {
         return {id, Report, category, detail, detailCategory, focus};
@@ -41,8 +43,9 @@ public:
     // Every live node, the root first.
     virtual std::vector<CViewNode*> GetLiveNodes() const = 0;
     virtual CViewNode* AddNode(std::unique_ptr<CViewNode> node) = 0;
-    // Removes the node from the tree and its key from the registry.
-    virtual void DeleteNode(CViewNode* node) = 0;
+    // Removes the node's key from the registry and the node from the tree;
+    // FALSE, and the node stays, when the store refused.
+    virtual BOOL DeleteNode(CViewNode* node) = 0;
     virtual DWORD GetNetworkFlags() const = 0;
     virtual HWND GetMainFrame() const = 0;
     // Select a View's New: the New View wizard from the root; the view made,
@@ -62,7 +65,7 @@ public:
     CViewManager& GetManager() override { return m_manager; }
     std::vector<CViewNode*> GetLiveNodes() const override { return m_manager.GetLiveNodes(); }
     CViewNode* AddNode(std::unique_ptr<CViewNode> node) override;
-    void DeleteNode(CViewNode* node) override { m_manager.RemoveNode(node); }
+    BOOL DeleteNode(CViewNode* node) override { return m_manager.RemoveNode(node); }
     DWORD GetNetworkFlags() const override { return m_dwFlags; }
     HWND GetMainFrame() const override { return m_hFrame; }
     CViewNode* CreateView() override { return nullptr; }

@@ -5,7 +5,7 @@ corvane_test(access_error_report_test FOLDER access TIER unit
 
 corvane_test(access_list_test FOLDER access TIER unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/access_list_test.cpp
-  LIBS corvane_access)
+  LIBS corvane_access SQLite::SQLite3)
 
 corvane_test(access_error_box_test FOLDER access TIER gui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/error_box_test.cpp

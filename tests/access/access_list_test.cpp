@@ -1,9 +1,14 @@
 #include "access/env/access_list.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
 
 #include "access/discovery/match_wildcard.h"
 #include "platform/registry/app_profile.h"
+#include "tests/platform/registry/store_faults.h"
 
 namespace {
 
@@ -190,6 +195,159 @@ TEST_F(AccessListTest, SaveReplacesTheSection) {
     EXPECT_EQ(Communities(again, "10.0.0.3"),
               std::make_pair(std::string("pub"), std::string("priv")));
     EXPECT_EQ(Communities(again, "10.0.0.7"), std::make_pair(std::string("g2"), std::string("s2")));
+}
+
+// A list as Load gives it: name, GET and SET of every entry.
+std::vector<std::string> Rows(const char* section) {
+    CAccessList list;
+    list.Load(section, TRUE);
+    std::vector<std::string> rows;
+    for (int i = 0; list.GetEntryName(i); ++i) {
+        std::string get, set;
+        list.GetCommunities(list.GetEntryName(i), get, set);
+        rows.push_back(std::string(list.GetEntryName(i)) + " " + get + " " + set);
+    }
+    return rows;
+}
+
+// Three hundred entries; the edit drops 30, changes 100 and adds 30.
+void WriteListA() {
+    CRegWriteBatch batch;
+    WriteProfileString(kAccessSectionIp, nullptr, nullptr);
+    std::string all;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "10.1." + std::to_string(i / 100) + "." + std::to_string(i % 100);
+        all += (i ? "," : "") + name;
+        WriteProfileString(kAccessSectionIp, (name + "Get").c_str(), ("ga" + std::to_string(i)).c_str());
+        WriteProfileString(kAccessSectionIp, (name + "Set").c_str(), ("sa" + std::to_string(i)).c_str());
+    }
+    WriteProfileString(kAccessSectionIp, "All", all.c_str());
+}
+
+void EditToB(CAccessList& list) {
+    for (int i = 0; i < 30; ++i) list.RemoveEntry("10.1.0." + std::to_string(i));
+    for (int i = 100; i < 200; ++i)
+        list.SetEntry("10.1." + std::to_string(i / 100) + "." + std::to_string(i % 100),
+                      "gb" + std::to_string(i), "sb" + std::to_string(i));
+    for (int i = 0; i < 30; ++i) list.SetEntry("10.2.0." + std::to_string(i), "gn", "sn");
+}
+
+TEST_F(AccessListTest, AKilledSaveLeavesTheOldListOrTheNewOneWhole) {
+    WriteListA();
+    const std::vector<std::string> a = Rows(kAccessSectionIp);
+    std::vector<std::string> b;
+    {
+        CAccessList list;
+        list.Load(kAccessSectionIp, TRUE);
+        EditToB(list);
+        for (int i = 0; list.GetEntryName(i); ++i) {
+            std::string get, set;
+            list.GetCommunities(list.GetEntryName(i), get, set);
+            b.push_back(std::string(list.GetEntryName(i)) + " " + get + " " + set);
+        }
+    }
+    ASSERT_EQ(a.size(), 301u);
+    ASSERT_EQ(b.size(), 301u);
+
+    // A forked writer saves the edit; it tells when it starts and ends. The
+    // first round runs to its end and gives the length of the save.
+    auto round = [](std::chrono::microseconds killAfter, bool kill) {
+        int pipes[2];
+        if (::pipe(pipes) != 0) return std::chrono::microseconds(-1);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipes[0]);
+            CAccessList list;
+            list.Load(kAccessSectionIp, TRUE);
+            EditToB(list);
+            (void)!::write(pipes[1], "r", 1);
+            list.Save(kAccessSectionIp);
+            (void)!::write(pipes[1], "d", 1);
+            ::_exit(0);
+        }
+        ::close(pipes[1]);
+        char c = 0;
+        (void)!::read(pipes[0], &c, 1);
+        const auto start = std::chrono::steady_clock::now();
+        if (kill) {
+            std::this_thread::sleep_for(killAfter);
+            ::kill(pid, SIGKILL);
+        } else {
+            (void)!::read(pipes[0], &c, 1);
+        }
+        const auto length = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start);
+        ::waitpid(pid, nullptr, 0);
+        ::close(pipes[0]);
+        return length;
+    };
+    const std::chrono::microseconds length = round({}, false);
+    ASSERT_GT(length.count(), 0);
+    EXPECT_EQ(Rows(kAccessSectionIp), b);
+    // The removed entries leave no values behind.
+    EXPECT_EQ(GetProfileString(kAccessSectionIp, "10.1.0.7Get", "gone"), "gone");
+
+    int kept = 0, saved = 0;
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE("killed after " + std::to_string(length.count() * i / 20) + " us");
+        WriteListA();
+        round(length * i / 20, true);
+        const std::vector<std::string> rows = Rows(kAccessSectionIp);
+        EXPECT_TRUE(rows == a || rows == b) << rows.size() << " entries";
+        kept += rows == a;
+        saved += rows == b;
+    }
+    RecordProperty("kept", kept);
+    RecordProperty("saved", saved);
+}
+
+TEST_F(AccessListTest, AnUntouchedSaveWritesNothing) {
+    WriteProfileString(kAccessSectionIp, "All", "10.0.0.*,10.0.0.7");
+    Put("10.0.0.7", "g2", "s2");
+    Put("<Default>", "pub", "priv");
+    WriteProfileInt(kAccessSectionIp, "DiscoveryPort", 4300);
+    // 10.0.0.* keeps its default communities without values.
+
+    HKEY section = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, AfxGetAppProfile().GetProfileRoot().append("\\Access\\IP").c_str(), 0,
+                           KEY_READ, &section),
+              ERROR_SUCCESS);
+    auto names = [section] {
+        std::vector<std::string> out;
+        char name[64];
+        for (DWORD i = 0;; ++i) {
+            DWORD size = sizeof name;
+            if (RegEnumValue(section, i, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
+                break;
+            out.emplace_back(name);
+        }
+        return out;
+    };
+    const std::vector<std::string> before = names();
+
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    {
+        // Another program holds the store: an untouched OK has nothing to keep.
+        storefaults::LockHolder holder(RegGetStorePath());
+        ASSERT_TRUE(holder.Held());
+        CAccessList list;
+        list.Load(kAccessSectionIp, TRUE);
+        list.Save(kAccessSectionIp);
+        EXPECT_TRUE(RegRetryPendingWrites());
+    }
+    {
+        CAccessList list;
+        list.Load(kAccessSectionIp, TRUE);
+        list.Save(kAccessSectionIp);
+    }
+    RegSetReportHook(std::move(old));
+    EXPECT_TRUE(reports.empty()) << reports.size() << " reports";
+    // The same key, its values in the order they had.
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(GetProfileString(kAccessSectionIp, "10.0.0.*Get", "none"), "none");
+    RegCloseKey(section);
 }
 
 }  // namespace

@@ -326,6 +326,22 @@ TEST_F(NetWareGroupTest, NdsGroupReadsWritesAndFilesTheName) {
     CNdsGroup unread;
     ASSERT_EQ(unread.SaveToFileId(IDS_SECTION_NDS, unreadFile.c_str()), 0);
     EXPECT_EQ(ReadPrivateProfileString("NDS", key.c_str(), "none", unreadFile.c_str()), "none");
+    // Blanks at either end and a line break go through the file byte for byte.
+    for (const std::string odd : {" NDS\xC3\xBCname ", "two\r\nlines", "\tNDS"}) {
+        SCOPED_TRACE(odd);
+        const std::string oddFile = File("nds_odd.cfg");
+        CNdsGroup named;
+        ASSERT_EQ(named.Refresh(*session), 0);
+        ASSERT_EQ(named.SetPrintServerName(odd), 0);
+        ASSERT_EQ(named.SaveToFileId(IDS_SECTION_NDS, oddFile.c_str()), 0);
+        EXPECT_EQ(ReadPrivateProfileString("NDS", key.c_str(), "", oddFile.c_str()).substr(0, 3), "<x>");
+        CNdsGroup back;
+        ASSERT_EQ(back.Refresh(*session), 0);
+        ASSERT_EQ(back.LoadFromFileId(IDS_SECTION_NDS, oddFile.c_str()), 0);
+        std::string name;
+        ASSERT_EQ(back.GetPrintServerName(name), 0);
+        EXPECT_EQ(name, odd);
+    }
 
     const struct {
         const char* name;

@@ -4,6 +4,7 @@
 
 #include "shell/views/customize_view_model.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "access/discovery/search_list.h"
 #include "access/env/network_info.h"
 #include "shell/views/search_list_factory.h"
+#include "shell/views/view_dialog_models.h"
 #include "shell/views/view_manager.h"
+#include "tests/platform/registry/store_faults.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {
@@ -59,6 +62,71 @@ std::vector<std::string> Titles(const std::vector<int>& ids) {
     std::vector<std::string> titles;
     for (int id : ids) titles.push_back(CSearchList::GetColumnName(id));
     return titles;
+}
+
+// Every live node as "path type icon", sorted: what the tree shows.
+std::vector<std::string> Shown(const std::vector<CViewNode*>& nodes) {
+    std::vector<std::string> out;
+    for (const CViewNode* n : nodes)
+        out.push_back(n->GetPath() + " " + std::to_string(n->GetType()) + " " +
+                      std::to_string(n->GetIcons()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What a new start reads from the store.
+std::vector<std::string> ShownAfterRestart() {
+    RegCloseStore();
+    CViewManager again;
+    CViewNode* root = again.CreateRootNode();
+    ScopedKey key(AfxGetAppProfile().GetSectionKey("Views"));
+    again.LoadNodeTree(key, root);
+    return Shown(again.GetLiveNodes());
+}
+
+// Another program holds the store: every change of keys is refused by it, and
+// the tree shows none of them, so that a restart shows what the user saw.
+TEST_F(CustomizeViewTest, ChangesTheStoreRefusesAreNotShownAsMade) {
+    CViewNode* printers = Node("Printers", VIEW_TYPE_FOLDER, nullptr, 2);
+    CViewNode* lab = Node("Lab", VIEW_TYPE_IP, printers);
+    CViewNode* desk = Node("Desk", VIEW_TYPE_IP);
+    Node("Main", VIEW_TYPE_IP);
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    {
+        storefaults::LockHolder holder(RegGetStorePath());
+        ASSERT_TRUE(holder.Held());
+        CNewFolderModel folders(host);
+        const ViewCheck folder = folders.Create("FX", 4, nullptr);
+        EXPECT_FALSE(folder.ok());
+        EXPECT_EQ(ViewCheck::Told, folder.how);
+        EXPECT_EQ(nullptr, Find("FX"));
+        {
+            CCustomizeViewModel sheet(host, kModeNewViewWizard, manager.GetRootNode());
+            EXPECT_FALSE(sheet.New().CreateNode("Annex", 0).ok());
+            EXPECT_EQ(nullptr, Find("Annex"));
+        }
+        CSelectViewModel select(host);
+        EXPECT_FALSE(select.Delete(desk));
+        EXPECT_EQ(desk, Find("Desk"));
+        const ViewCheck renamed = select.Rename(lab, "Bench", nullptr);
+        EXPECT_FALSE(renamed.ok());
+        EXPECT_EQ(ViewCheck::Told, renamed.how);  // by the store's own box, once
+        EXPECT_EQ("Lab", lab->GetName());
+        EXPECT_NE(0, lab->MoveTo(manager.GetRootNode()));
+        EXPECT_EQ(printers, lab->GetParent());
+    }
+    RegSetReportHook(std::move(old));
+    for (const RegStoreReport& r : reports) EXPECT_EQ(RegStoreProblem::WriteFailed, r.problem);
+    const std::vector<std::string> shown = Shown(host.GetLiveNodes());
+    EXPECT_EQ(shown, ShownAfterRestart());
+    EXPECT_EQ(5u, shown.size());
+
+    // Once the lock is gone the same changes are made, and kept.
+    CNewFolderModel folders(host);
+    ASSERT_TRUE(folders.Create("FX", 4, nullptr).ok());
+    EXPECT_EQ(0, lab->MoveTo(Find("FX")));
+    EXPECT_EQ(Shown(host.GetLiveNodes()), ShownAfterRestart());
 }
 
 TEST_F(CustomizeViewTest, ProtocolsFollowTheNetwork) {

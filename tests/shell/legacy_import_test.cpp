@@ -11,6 +11,7 @@
 #include "platform/registry/app_profile.h"
 #include "platform/registry/test_hooks.h"
 #include "platform/ui/testing/scripted_hooks.h"
+#include "shell/dialogs/options_models.h"
 #include "tests/shell/views_fixture.h"
 #include "tests/support/scratch.h"
 
@@ -235,6 +236,34 @@ TEST_F(LegacyImportTest, EveryViewOfALargeFileFromOneReading) {
     EXPECT_EQ(IniFileReadsForTest() - reads, 1u);
     EXPECT_EQ("10.0.9.249", Read("TCP/IP\\" + name(views - 1), "Dev0"));
     EXPECT_EQ(5, Int(("Views\\TCP/IP\\" + name(views - 1)).c_str(), "Refresh"));
+}
+
+// Six hundred access entries: every one is imported, and an Options OK that
+// follows keeps them all.
+TEST_F(LegacyImportTest, TheAccessListIsImportedWholeAndKept) {
+    std::string all, values;
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = "10." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ".*";
+        all += (i ? "," : "") + name;
+        values += name + "Get=g" + std::to_string(i) + "\r\n" + name + "Set=s" + std::to_string(i) + "\r\n";
+    }
+    ASSERT_GT(all.size(), 255u);
+    const std::string file = Put("ZEDRAIP.INI", "[Access]\r\nAll=" + all + "\r\n" + values);
+    ImportLegacyFile(file, {nullptr, "TCP/IP", 6, 14, "System Name", "Access\\IP"}, false);
+    EXPECT_EQ(all, Str("Access\\IP", "All"));
+    {
+        CDeviceAccessModel page;
+        page.SelectProtocol(6);
+        EXPECT_EQ(601u, page.EntryNames().size());
+        page.Save();
+    }
+    CAccessList list;
+    list.Load("Access\\IP", TRUE);
+    ASSERT_EQ(601, list.GetEntryCount());
+    std::string get, set;
+    list.GetCommunities("10.2.99.7", get, set);
+    EXPECT_EQ("g599", get);
+    EXPECT_EQ("s599", Str("Access\\IP", "10.2.99.*Set"));
 }
 
 // A file there that cannot be read is named in a box, and nothing is asked.

@@ -2,6 +2,8 @@
 // offscreen, driven by scripted hooks, with registry and settings read back.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QTest>
@@ -233,6 +235,43 @@ TEST_F(OptionsTest, SheetStoresEveryPageOnOk) {
     EXPECT_EQ(32772u, doubleClick);
     EXPECT_TRUE(refresh);
     EXPECT_EQ(1u, GetProfileInt("General", "RefreshAlways", 0));
+}
+
+// The program started again on the same store (Open in New Window): what it
+// changes while this window's Options are open stands after this one's OK,
+// which writes only what its user changed.
+TEST_F(OptionsTest, ASecondWindowsChangeStandsAfterThisWindowsOk) {
+    WriteProfileInt("Timeouts", "GetTimeout", 700);
+    WriteProfileInt("Timeouts", "SetTimeout", 500);
+    g_nGetTimeout = 600;  // what this window read at its start, since changed
+    auto otherWindow = [](const char* value, int number) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            WriteProfileInt("Timeouts", value, number);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    ui.ExpectDialog(6079, [&](CDialog& d) {
+        CPropertySheet& sheet = Sheet(d);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        CDialog& timeouts = *sheet.GetActivePage();
+        EXPECT_EQ("700", timeouts.GetDlgItemText(1045));  // the store's, not this window's
+        ASSERT_TRUE(otherWindow("GetTimeout", 777));
+        QWidget* set = timeouts.GetDlgItem(1046)->GetWidget();
+        QTest::mouseClick(set, Qt::LeftButton, {}, set->rect().center());
+        QTest::keyClick(set, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(set, "555");
+        d.GetButton(IDOK)->Click();
+    });
+    COptionsTargets targets;
+    COptionsPropertySheet sheet(6079, nullptr, 0, targets);
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ(777u, GetProfileInt("Timeouts", "GetTimeout", 0));
+    EXPECT_EQ(555u, GetProfileInt("Timeouts", "SetTimeout", 0));
+    EXPECT_EQ(555, g_nSetTimeout);
 }
 
 TEST_F(OptionsTest, TimeoutsOutOfBoundsKeepThePage) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "res/string_ids_shell.h"
+#include "shell/frame/store_report_box.h"
 #include "shell/views/view_node.h"
 #include "tests/platform/registry/store_faults.h"
 #include "tests/shell/app_fixture.h"
@@ -44,6 +45,29 @@ protected:
         ui->Verify();
     }
 };
+
+TEST(StoreReportText, ChangesAreNamedOnceBelowTheApplicationsKeyAndFitTheBox) {
+    SetRegistryKey("Morv Group, Inc.");
+    const std::string root = "HKEY_CURRENT_USER\\Software\\Morv Group, Inc.\\Corvane\\";
+    std::string many;
+    for (int i = 0; i < 20; ++i) many += root + "Views\\V" + std::to_string(i) + "\\dev0\n";
+    const struct {
+        std::string changes;
+        std::string shown;
+    } rows[] = {
+        {root + "Timeouts\\GetTimeout\n" + root + "Timeouts\\GetTimeout\n", "Timeouts\\GetTimeout"},
+        {root + "Views\\FX", "Views\\FX"},
+        {"HKEY_CURRENT_USER\\Software\\Other\\X\n", "HKEY_CURRENT_USER\\Software\\Other\\X"},
+        {many, "Views\\V0\\dev0\nViews\\V1\\dev0\nViews\\V2\\dev0\nViews\\V3\\dev0\n"
+               "Views\\V4\\dev0\nViews\\V5\\dev0\nViews\\V6\\dev0\nViews\\V7\\dev0\n"
+               "Views\\V8\\dev0\nViews\\V9\\dev0\nViews\\V10\\dev0\nViews\\V11\\dev0\n"
+               "... and 8 more"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.changes);
+        EXPECT_EQ(row.shown, StoreChangesText(row.changes));
+    }
+}
 
 TEST_F(StoreProblemsTest, DamagedStoreIsKeptAsideAndTheUserIsTold) {
     struct Case {

@@ -1,7 +1,7 @@
 if(TARGET corvane_view_dialogs_core)
   corvane_test(view_dialogs_model_test FOLDER shell TIER unit
     SOURCES customize_view_model_test.cpp view_dialog_models_test.cpp
-    LIBS corvane_view_dialogs_core)
+    LIBS corvane_view_dialogs_core SQLite::SQLite3)
 endif()
 if(TARGET corvane_shell AND TARGET corvane_sim)
   corvane_test(view_dialogs_sheet_test FOLDER shell TIER e2e

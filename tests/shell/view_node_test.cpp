@@ -28,7 +28,7 @@ public:
                          int selectedImage, CViewNode* node) override {
         items.push_back(std::make_unique<Item>(Item{text, image, selectedImage, node, {}}));
         auto& siblings = Children(parent);
-        auto at = siblings.begin();
+        auto at = where == TreeInsertAt::Last ? siblings.end() : siblings.begin();
         if (where == TreeInsertAt::Sorted)
             at = std::find_if(siblings.begin(), siblings.end(), [&](const Item* other) {
                 return strcasecmp(other->text.c_str(), text.c_str()) > 0;
@@ -41,6 +41,7 @@ public:
     }
     void SortChildren(HTREEITEM parent,
                       int (*compare)(const CViewNode*, const CViewNode*)) override {
+        ++sorts;
         auto& siblings = Children(parent);
         std::stable_sort(siblings.begin(), siblings.end(), [&](const Item* a, const Item* b) {
             return compare(a->node, b->node) < 0;
@@ -68,6 +69,7 @@ public:
     std::vector<Item*> top;
     Item* selected = nullptr;
     std::vector<Item*> expanded;
+    int sorts = 0;
 };
 
 class ViewNodeTest : public ViewsTest {
@@ -170,6 +172,32 @@ TEST_F(ViewNodeTest, NodesGoIntoTheViewTreeAndIntoDialogTrees) {
     }
     // The dialog's tree leaves the nodes' own items alone.
     EXPECT_EQ(tree.top[0], root->GetTreeItem());
+}
+
+// The main tree's fill of many views: the same tree as one insertion at a
+// time gives, each folder sorted once.
+TEST_F(ViewNodeTest, AFillSortsEachFolderOnce) {
+    Key("Sites", 2, 0);
+    Key("Sites\\North", 2, 2);
+    for (const char* view : {"Sites\\North\\lab", "Sites\\North\\Desk", "Sites\\Solo"})
+        Key(view, 6, 17);
+    Key("Sites\\North\\Attic", 2, 0);
+    for (int i = 0; i < 60; ++i) Key("v" + std::to_string((i * 37) % 60), 6, 16);
+    LoadTree();
+    std::vector<CViewNode*> nodes;
+    for (const auto& node : manager.GetNodes()) nodes.push_back(node.get());
+
+    FakeTree oneByOne;
+    for (CViewNode* node : nodes)
+        if (!node->GetTreeItem()) node->InsertIntoTree(oneByOne);
+    for (CViewNode* node : nodes) node->SetTreeItem(nullptr);
+    FakeTree filled;
+    CViewNode::FillTree(filled, nodes);
+    EXPECT_EQ(oneByOne.Shape(), filled.Shape());
+    EXPECT_EQ(3, filled.sorts);  // Views, Sites and North; Attic is empty
+    EXPECT_GT(oneByOne.sorts, 60);
+    EXPECT_EQ(Node("Desk")->GetTreeItem(),
+              static_cast<FakeTree::Item*>(Node("North")->GetTreeItem())->children[1]);
 }
 
 TEST_F(ViewNodeTest, CompareNodesPutsFoldersFirstThenNamesIgnoringCase) {

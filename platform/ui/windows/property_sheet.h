@@ -118,6 +118,8 @@ protected:
     void OnWizBack();
     void OnWizNext();
     void OnWizFinish();
+    // OnApply of every opened page, in page order; FALSE when one refused.
+    BOOL ApplyPages();
 
 private:
     friend class CPropertyPage;
@@ -131,8 +133,6 @@ private:
     void StepPage(int delta);
     void OrderTabStops();
     void ShowButtons();
-    // OnApply of every opened page, in page order; FALSE when one refused.
-    BOOL ApplyPages();
 
     std::vector<CPropertyPage*> m_pages;
     std::vector<CPropertyPage*> m_sizing;  // measured only, not shown

@@ -467,6 +467,108 @@ TEST_F(RegistryTest, WritesWhileAnotherProgramHoldsTheLockAreKeptUntilItLetsGo) 
     EXPECT_EQ(3u, reports.size()) << "nothing more to tell";
 }
 
+// A batch begun while another program holds the lock is kept whole: none of
+// its values reaches the file before its end, even when the lock goes half-way.
+TEST_F(RegistryTest, ABatchBegunUnderTheLockLandsWhole) {
+    const std::string path = testsupport::ScratchPath("heldbatch/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\HeldBatch"));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetString(key, "Gone", "x"));
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    {
+        CRegWriteBatch batch;
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "A", 1));
+        EXPECT_EQ(ERROR_SUCCESS, RegDeleteValue(key, "Gone"));
+        holder.Release();
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "B", 2));
+        DWORD a = 0;
+        EXPECT_EQ(ERROR_SUCCESS, RegQueryDword(key, "A", &a));
+        EXPECT_EQ(1u, a);
+        EXPECT_EQ("<none>", FileValue(path, "A")) << "a part of the batch landed alone";
+        EXPECT_EQ(std::string("x", 2), FileValue(path, "Gone"));
+    }
+    EXPECT_EQ(Dword(1), FileValue(path, "A"));
+    EXPECT_EQ(Dword(2), FileValue(path, "B"));
+    EXPECT_EQ("<none>", FileValue(path, "Gone"));
+    RegSetReportHook(old);
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
+}
+
+// One user action under the lock is told once: the keys it could not make in
+// one report at its end, and a value it wrote twice is named once when lost.
+TEST_F(RegistryTest, UnderTheLockABatchIsToldOnceAndALostValueNamedOnce) {
+    const std::string path = testsupport::ScratchPath("heldtold/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\Told"));
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CRegWriteBatch batch;
+        for (const char* bar : {"Bar0", "Bar1", "Bar0"}) {
+            ScopedKey made;
+            EXPECT_EQ(ERROR_BUSY, RegCreateKey(key, bar, made.Out()));
+        }
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Width", 1));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Width", 2));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Style", 3));
+        EXPECT_EQ(1u, reports.size()) << "told before the action ended";
+    }
+    // No refusal waits out the lock.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    RegEndPendingWrites(100);
+    RegSetReportHook(old);
+    ASSERT_EQ(3u, reports.size());
+    EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
+    EXPECT_EQ(RegStoreProblem::WriteFailed, reports[1].problem);
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Told\\Bar0\nHKEY_CURRENT_USER\\Software\\Told\\Bar1",
+              reports[1].changes);
+    EXPECT_EQ(RegStoreProblem::WritesLost, reports[2].problem);
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Told\\Width\nHKEY_CURRENT_USER\\Software\\Told\\Style\n",
+              reports[2].changes);
+}
+
+// The window's layout written at the end under the lock is not the user's
+// change: nothing of it is told, and a change kept before it is still named.
+TEST_F(RegistryTest, AQuietBatchUnderTheLockTellsNothingOfItsOwn) {
+    const std::string path = testsupport::ScratchPath("heldquiet/registry.db");
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    ScopedKey key(Create("Software\\Quiet"));
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    {
+        CRegWriteBatch layout(CRegWriteBatch::Quiet);
+        ScopedKey bar;
+        EXPECT_EQ(ERROR_BUSY, RegCreateKey(key, "Bar0", bar.Out()));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Splitter", 120));
+    }
+    EXPECT_TRUE(reports.empty());
+    RegEndPendingWrites(100);
+    EXPECT_TRUE(reports.empty()) << reports.size();
+
+    ASSERT_EQ(ERROR_SUCCESS, RegSetDword(key, "Mine", 1));
+    {
+        CRegWriteBatch layout(CRegWriteBatch::Quiet);
+        EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Splitter", 130));
+    }
+    RegEndPendingWrites(100);
+    RegSetReportHook(old);
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Quiet\\Mine\n", reports[1].changes);
+}
+
 // What is still kept when the session ends under the lock is named, not lost
 // without a word.
 TEST_F(RegistryTest, WritesStillKeptAtTheEndAreNamed) {

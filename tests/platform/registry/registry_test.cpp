@@ -21,6 +21,10 @@ std::vector<std::string> SubkeyNames(HKEY key) {
         EXPECT_EQ(std::strlen(name), size);
         names.push_back(name);
     }
+    // All at once, the same names in the same order.
+    std::vector<std::string> all;
+    EXPECT_EQ(ERROR_SUCCESS, RegEnumKeyNames(key, &all));
+    EXPECT_EQ(names, all);
     return names;
 }
 
@@ -321,12 +325,12 @@ protected:
 
     // Runs op with a fault after 0, 1, 2, ... steps until it gets through, and
     // checks that each failed run left the store exactly as it was.
-    void AllOrNothing(const std::function<LONG()>& op) {
+    void AllOrNothing(const std::function<LONG()>& op, int leastSteps = 3) {
         for (int steps = 0; steps < 200; ++steps) {
             RegFailTreeAfterStepsForTest(steps);
             LONG rc = op();
             if (rc == ERROR_SUCCESS) {
-                EXPECT_GT(steps, 2) << "too few steps to show anything";
+                EXPECT_GE(steps, leastSteps) << "too few steps to show anything";
                 return;
             }
             ASSERT_EQ(ERROR_REGISTRY_IO_FAILED, rc) << "after " << steps << " steps";
@@ -341,6 +345,8 @@ protected:
 };
 
 TEST_F(RegistryTreeTest, CopyIsExactAndAllOrNothing) {
+    ScopedKey backup(Create("Software\\App\\Backup"));
+    m_all = DumpPath(HKEY_CURRENT_USER, "Software");
     AllOrNothing([] {
         return RegCopyTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers", HKEY_CURRENT_USER,
                            "Software\\App\\Backup\\Printers copy");
@@ -357,10 +363,15 @@ TEST_F(RegistryTreeTest, MoveTakesEverythingAndOpenHandlesAlong) {
     ScopedKey lab;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers\\Lab",
                                           0, KEY_ALL_ACCESS, lab.Out()));
-    AllOrNothing([] {
-        return RegMoveTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers", HKEY_CURRENT_USER,
-                           "Software\\App\\Views\\Archive\\Old\\Printers 2");
-    });
+    ScopedKey old(Create("Software\\App\\Views\\Archive\\Old"));
+    m_all = DumpPath(HKEY_CURRENT_USER, "Software");
+    // One step: the key changes its parent, whatever lies below it.
+    AllOrNothing(
+        [] {
+            return RegMoveTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers",
+                               HKEY_CURRENT_USER, "Software\\App\\Views\\Archive\\Old\\Printers 2");
+        },
+        1);
     EXPECT_EQ(m_printers,
               DumpPath(HKEY_CURRENT_USER, "Software\\App\\Views\\Archive\\Old\\Printers 2"));
     EXPECT_EQ("<missing>", DumpPath(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers"));
@@ -424,6 +435,16 @@ TEST_F(RegistryTreeTest, RefusedTreeOperationsChangeNothing) {
          [] {
              return RegCopyTree(HKEY_CURRENT_USER, "Software\\App\\Views", HKEY_CURRENT_USER,
                                 "Software\\App\\Views\\Printers\\Again");
+         }},
+        {"move below a missing key", ERROR_FILE_NOT_FOUND,
+         [] {
+             return RegMoveTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers\\Lab",
+                                HKEY_CURRENT_USER, "Software\\App\\Views\\FX\\Lab");
+         }},
+        {"copy below a missing key", ERROR_FILE_NOT_FOUND,
+         [] {
+             return RegCopyTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers",
+                                HKEY_CURRENT_USER, "Software\\App\\Backup\\Printers");
          }},
         {"missing source", ERROR_FILE_NOT_FOUND,
          [] {

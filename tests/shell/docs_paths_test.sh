@@ -87,7 +87,7 @@ has() { grep -qxF -- "$2" <<<"$1"; }
 check_source_path() {
     local where=$1 path=$2 pattern
     pattern=$(sed 's/<[^>]*>/*/g' <<<"${path%/}")
-    (set +f; shopt -s nullglob; matches=($pattern); [ ${#matches[@]} -gt 0 ]) ||
+    (set +f; shopt -s nullglob; matches=($pattern); [ -e "${matches[0]:-}" ]) ||
         fail "$where: $path does not exist"
 }
 

@@ -87,6 +87,7 @@ has() { grep -qxF -- "$2" <<<"$1"; }
 check_source_path() {
     local where=$1 path=$2 pattern
     pattern=$(sed 's/<[^>]*>/*/g' <<<"${path%/}")
+    # shellcheck disable=SC2206 # the pattern is expanded here on purpose
     (set +f; shopt -s nullglob; matches=($pattern); [ -e "${matches[0]:-}" ]) ||
         fail "$where: $path does not exist"
 }
@@ -118,7 +119,7 @@ check_build_path() {
 }
 
 check_code() {
-    local where=$1 text=$2 after="" word value
+    local where=$1 text=$2 after="" word
     # Separators stay words of their own; quotes and brackets go.
     text=$(sed -e 's/&&/ ; /g' -e 's/[;&|]/ ; /g' -e "s/[\"'(),]/ /g" <<<"$text")
     for word in $text; do

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -332,9 +333,16 @@ TEST_F(WizardTest, TheWizardsPagesAndTheMultiUnitDialogLayOutClean) {
     CMultiConfigDlg dlg(&list, CMultiConfigModel::IDC_TCPIP);
     m_ui.ExpectDialog(IDD_MULTI_CONFIG, [&](CDialog& d) {
         layoutwalk::ExpectCleanLayout(d, "Configure Multiple Devices");
-        d.EndDialog(IDCANCEL);
+        // On an 800x600 screen OK lies on the screen, and a click there ends the dialog.
+        QWidget* window = d.GetWidget();
+        QWidget* ok = d.GetDlgItem(IDOK)->GetWidget();
+        const QPoint at = ok->mapToGlobal(ok->rect().center());
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(at)) << at.x() << "," << at.y();
+        EXPECT_EQ(QApplication::widgetAt(at), ok);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->windowHandle()));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(at));
     });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
     m_ui.Verify();
 }
 

@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QTextEdit>
 #include <QFontMetrics>
 #include <algorithm>
@@ -258,6 +262,31 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A window laid out larger than the screen shows its contents in a scroll
+// area instead: the layout (and every control in it) moves into the area's
+// page, and the window shrinks to the screen.
+void ScrollContents(QWidget* w) {
+    QLayout* layout = w->layout();
+    if (!layout || w->findChild<QScrollArea*>(QLatin1String(kScrolledContents), Qt::FindDirectChildrenOnly)) return;
+    auto* page = new QWidget;
+    page->setLayout(layout);  // takes the layout and its controls off the window
+    auto* area = new QScrollArea(w);
+    area->setObjectName(QLatin1String(kScrolledContents));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    auto* outer = new QVBoxLayout(w);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    outer->activate();
+}
+
+}  // namespace
+
 int TitleBarWidth(const QWidget* w) {
     if (!w || w->windowTitle().isEmpty()) return 0;
     QFont bold = w->font();
@@ -286,6 +315,16 @@ void PlaceCentred(QWidget* w, QWidget* over) {
         size = w->size();
     }
     if (size.width() > room.width() || size.height() > room.height()) {
+        if (QLayout* layout = w->layout()) {
+            const QSize least = layout->totalMinimumSize();
+            if (least.width() > room.width() || least.height() > room.height()) {
+                ScrollContents(w);
+                // Room for the scroll bars beside what still fits.
+                const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
+                size = size.grownBy(QMargins(0, 0, least.height() > room.height() ? bar : 0,
+                                             least.width() > room.width() ? bar : 0));
+            }
+        }
         w->resize(size.boundedTo(room));
         size = w->size();
     }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
+#include <QLabel>
+
 #include <optional>
 
 #include "config/sheet/config_prop_sheet.h"
@@ -86,6 +89,13 @@ TEST_F(VinesSheetTest, BrowsePasswordAndRowThenOk) {
         auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CStreetTalkNameModel::IDC_LIST));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetCount(), 4);
+        // The pick starts in the list, and each label has a letter of its own.
+        EXPECT_EQ(d.GetWidget()->focusWidget(), list->GetWidget());
+        std::vector<QKeySequence> letters;
+        for (QLabel* label : d.GetWidget()->findChildren<QLabel*>())
+            if (label->buddy()) letters.push_back(QKeySequence::mnemonic(label->text()));
+        for (size_t i = 0; i < letters.size(); ++i)
+            for (size_t j = i + 1; j < letters.size(); ++j) EXPECT_NE(letters[i], letters[j]) << letters[i].toString().toStdString();
         uiinput::ClickRow(*list, list->FindStringExact(-1, "PS1@Sales@Acme"));
         EXPECT_EQ(d.GetDlgItemText(CStreetTalkNameModel::IDC_SELECTED), "PS1@Sales@Acme");
         uiinput::ClickButton(*d.GetButton(IDOK));

@@ -103,7 +103,46 @@ CInputBlocker* Blocker() {
     return blocker;
 }
 
+// Whether the user's last input was a key or the mouse: a window that opens
+// then shows its focus mark from the start only for a keyboard user.
+class CInputKindTracker : public QObject {
+public:
+    bool m_bKeyboard = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+                m_bKeyboard = true;
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                m_bKeyboard = false;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+};
+
+CInputKindTracker* InputKind() {
+    static QPointer<CInputKindTracker> tracker;
+    if (!tracker && qApp) {
+        tracker = new CInputKindTracker;
+        tracker->setParent(qApp);
+        qApp->installEventFilter(tracker);
+    }
+    return tracker;
+}
+
 }  // namespace
+
+bool KeyboardInUse() {
+    CInputKindTracker* tracker = InputKind();
+    return tracker && tracker->m_bKeyboard;
+}
 
 CWnd::CWnd() {
     std::lock_guard lock(g_handleMu);
@@ -124,7 +163,10 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
 }
 
 void CWnd::AttachWidget(QWidget* widget, int nID, CWnd* pParent) {
-    if (widget) TrackFocus();
+    if (widget) {
+        TrackFocus();
+        InputKind();  // from the first window on, so the key that opens a dialog counts
+    }
     m_pWidget = widget;
     m_nID = nID;
     m_pParent = pParent;

@@ -82,6 +82,10 @@ inline constexpr char kSteppedAside[] = "corvaneSteppedAside";
 // shows its contents in a scroll area (object name kScrolledContents).
 void PlaceCentred(QWidget* w, QWidget* over);
 inline constexpr char kScrolledContents[] = "corvaneScrolledContents";
+// Whether the user's last input was from the keyboard (not the mouse): a
+// dialog opened then shows the focus mark on its first focus, as the desktop's
+// dialogs do after keyboard navigation.
+bool KeyboardInUse();
 // The width a window needs to show its whole title: the title in the title
 // bar's bold face beside its icon and three buttons.
 int TitleBarWidth(const QWidget* w);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -333,6 +334,10 @@ TEST_F(WizardTest, TheWizardsPagesAndTheMultiUnitDialogLayOutClean) {
     CMultiConfigDlg dlg(&list, CMultiConfigModel::IDC_TCPIP);
     m_ui.ExpectDialog(IDD_MULTI_CONFIG, [&](CDialog& d) {
         layoutwalk::ExpectCleanLayout(d, "Configure Multiple Devices");
+        // No group stands taller than its rows: the shorter column's spare
+        // height lies below its groups.
+        for (QGroupBox* group : d.GetWidget()->findChildren<QGroupBox*>())
+            EXPECT_LE(group->height(), group->minimumSizeHint().height()) << group->title().toStdString();
         // On an 800x600 screen OK lies on the screen, and a click there ends the dialog.
         QWidget* window = d.GetWidget();
         QWidget* ok = d.GetDlgItem(IDOK)->GetWidget();

@@ -82,12 +82,16 @@ void CPjlPageModel::Clear() {
     Update();
 }
 
-BOOL CPjlPageModel::Connect() {
+BOOL CPjlPageModel::Connect(int timeoutMs) {
     m_socket = ws::socket(AF_INET, SOCK_STREAM, 0);
     if (m_socket == ws::INVALID_SOCKET) {
         m_nLastError = ws::WSAGetLastError();
         return FALSE;
     }
+    // A unit that never answers the connection holds this thread no longer
+    // than the exchange may last (0 would mean no limit at all).
+    const DWORD limit = static_cast<DWORD>(std::max(timeoutMs, 1));
+    ws::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     auto fail = [this] {
         m_nLastError = ws::WSAGetLastError();
         ws::closesocket(m_socket);
@@ -170,7 +174,7 @@ int CPjlPageModel::Send(int lineCount) {
         lineCount = 1;
         m_bFirstRequest = FALSE;
     }
-    if (!Connect()) {
+    if (!Connect(left(limitMs))) {
         ShowPjlMessage(IDS_PJL_CONNECT_FAILED, m_nLastError);
         m_strStatus.clear();
         Update();

@@ -71,7 +71,7 @@ public:
     int GetLastTcpPort() const { return m_nLastTcpPort; }
 
 private:
-    BOOL Connect();
+    BOOL Connect(int timeoutMs);
     void Update();
     void ReadAnswer();
 

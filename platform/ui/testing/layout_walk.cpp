@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +23,7 @@
 #include <QTreeView>
 #include <QWindow>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolButton>
@@ -112,6 +114,17 @@ bool Holds(const QWidget* outer, const QWidget* inner) {
 
 // The room the text needs, against the room the control gives it.
 std::string CutText(const QWidget* w) {
+    if (auto* c = qobject_cast<const QComboBox*>(w); c && !c->isEditable() && !c->currentText().isEmpty()) {
+        // A closed drop-down list shows its choice whole where it has the room.
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const QFontMetrics fm = c->fontMetrics();
+        const QSize need = c->style()->sizeFromContents(
+            QStyle::CT_ComboBox, &opt, QSize(fm.horizontalAdvance(c->currentText()), fm.height()), c);
+        if (need.width() > c->width())
+            return "needs " + std::to_string(need.width()) + " px for \"" + c->currentText().toStdString() + "\"";
+        return {};
+    }
     if (TextOf(w).empty()) return {};
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (l->wordWrap()) {

@@ -41,9 +41,11 @@ void CMultiConfigDlg::BuildTemplate() {
     // dialog would be taller than any screen.
     CDialogRows::Pair columns = rows.AddPair({});
     CDialogRows protocols = columns.left.AddGroup(-1, "Protocols");
-    protocols.AddInline({{M::IDC_TCPIP, check("TCP&/IP")}, {M::IDC_NETWARE, check("Net&Ware")},
+    protocols.AddInline({{M::IDC_TCPIP, check("TCP&/IP")},
+                         {M::IDC_NETWARE, check("Net&Ware")},
                          {M::IDC_ETHERTALK, check("&EtherTalk")}});
-    protocols.AddInline({{M::IDC_LANMANAGER, check("LAN Manage&r")}, {M::IDC_VINES, check("Banyan &VINES")}});
+    protocols.AddInline(
+        {{M::IDC_LANMANAGER, check("LAN Manage&r")}, {M::IDC_VINES, check("Banyan &VINES")}});
     protocols.AddInline({{M::IDC_IPX_DIRECT, check("IP&X Direct Print")},
                          {M::IDC_JETADMIN, check("&HP Jet Admin Support")}});
 
@@ -64,13 +66,16 @@ void CMultiConfigDlg::BuildTemplate() {
     ipRow(tcp, M::IDC_WINS, "W&INS Server:");
     tcp.AddCheck(M::IDC_DHCP_WINS, "&Use DHCP To Locate WINS Server");
     tcp.AddCheck(M::IDC_ADDRESS_MODE, "Get Address by Net Protocol");
-    tcp.AddInline({{M::IDC_RARP, check("RARP")}, {M::IDC_BOOTP, check("BootP")}, {M::IDC_DHCP, check("DHCP")},
+    tcp.AddInline({{M::IDC_RARP, check("RARP")},
+                   {M::IDC_BOOTP, check("BootP")},
+                   {M::IDC_DHCP, check("DHCP")},
                    {M::IDC_GLEANING, check("Gleaning")}});
     tcp.AddInline({{M::IDC_ALLOW_TIMEOUT, check("AllowTimeout")},
                    {M::IDC_CONNECTION_TIMEOUT, check("Connection Timeout")}});
     auto* password = new QPushButton(QStringLiteral("Telnet/Http Password"));
     password->setAutoDefault(false);
-    tcp.AddInline({{M::IDC_UNSOLICITED_ARP, check("Unsolicited ARP")}, {M::IDC_ARP_MINUTES, edit()},
+    tcp.AddInline({{M::IDC_UNSOLICITED_ARP, check("Unsolicited ARP")},
+                   {M::IDC_ARP_MINUTES, edit()},
                    {M::IDC_PASSWORD, password}});
 
     CDialogRows netware = columns.left.AddGroup(-1, "NetWare");
@@ -93,9 +98,12 @@ void CMultiConfigDlg::BuildTemplate() {
     QLineEdit* set = edit();
     QLineEdit* trap = edit();
     snmp.AddInline({{-1, new QLabel("Communities:")},
-                    {-1, labelled("Get:", get)}, {M::IDC_GET_COMMUNITY, get},
-                    {-1, labelled("Set:", set)}, {M::IDC_SET_COMMUNITY, set},
-                    {-1, labelled("Trap:", trap)}, {M::IDC_TRAP_COMMUNITY, trap}});
+                    {-1, labelled("Get:", get)},
+                    {M::IDC_GET_COMMUNITY, get},
+                    {-1, labelled("Set:", set)},
+                    {M::IDC_SET_COMMUNITY, set},
+                    {-1, labelled("Trap:", trap)},
+                    {M::IDC_TRAP_COMMUNITY, trap}});
 
     CDialogRows note = columns.right.AddGroup(-1, "Note on 3-state check boxes:");
     note.AddCheck(M::IDC_LEGEND_UNCHANGED, "Disabled check box settings will remain unchanged.");

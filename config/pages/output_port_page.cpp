@@ -52,7 +52,8 @@ void COutputPortPage::BuildTemplate() {
                          {M::IDC_SEQUENCE_2, second}});
     rows.AddCombo(M::IDC_CONFIG_PAGE_LANGUAGE, "&Configuration Page Language:", false,
                   M::IDC_CONFIG_PAGE_LANGUAGE_LABEL);
-    QComboBox* output = rows.AddCombo(M::IDC_OUTPUT_TYPE, "&Output Type:", false, M::IDC_OUTPUT_TYPE_LABEL);
+    QComboBox* output =
+        rows.AddCombo(M::IDC_OUTPUT_TYPE, "&Output Type:", false, M::IDC_OUTPUT_TYPE_LABEL);
     // The sheet is measured before a port fills the list: room for any type.
     FitComboToTexts(output, M::OutputTypeTexts());
     rows.AddCheck(M::IDC_PJL_STATUS, "P&JL Printer Status Support");

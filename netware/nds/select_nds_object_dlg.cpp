@@ -47,7 +47,8 @@ void CSelectNdsObjectDlg::BuildTemplate() {
     auto addList = [&](int id, const std::string& label, int labelId, bool above) {
         auto list = std::make_unique<CListCtrl>();
         CListCtrl* raw = list.get();
-        QWidget* w = list->Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER, GetWidget(), id);
+        QWidget* w = list->Create(
+            LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER, GetWidget(), id);
         w->setMinimumHeight(DluToPixelsY(kListHeightDlu));
         if (above)
             rows.AddRowAbove(std::move(list), id, label, w, labelId);

@@ -37,6 +37,8 @@ std::string Utf8ToOutside(std::string_view text, std::string_view original);
 std::string FoldCase(std::string_view text);
 // <0, 0 or >0 as a's folded form sorts before, with or after b's.
 int CompareNoCase(std::string_view a, std::string_view b);
-inline bool EqualNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+    return CompareNoCase(a, b) == 0;
+}
 
 }  // namespace textcodec

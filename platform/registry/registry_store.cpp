@@ -65,8 +65,9 @@ int Refold(sqlite3* db) {
     for (const char* table : {"reg_key", "reg_value"}) {
         std::vector<std::pair<sqlite3_int64, std::string>> changes;
         sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, (std::string("SELECT rowid, name, fold FROM ") + table).c_str(), -1,
-                                    &stmt, nullptr);
+        int rc =
+            sqlite3_prepare_v2(db, (std::string("SELECT rowid, name, fold FROM ") + table).c_str(),
+                               -1, &stmt, nullptr);
         if (rc != SQLITE_OK) return rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
@@ -76,16 +77,19 @@ int Refold(sqlite3* db) {
             for (char c : text) wide = wide || static_cast<unsigned char>(c) >= 0x80;
             if (!wide) continue;
             std::string now = textcodec::FoldCase(text);
-            if (now != (fold ? fold : "")) changes.emplace_back(sqlite3_column_int64(stmt, 0), std::move(now));
+            if (now != (fold ? fold : ""))
+                changes.emplace_back(sqlite3_column_int64(stmt, 0), std::move(now));
         }
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE) return rc;
         if (changes.empty()) continue;
-        rc = sqlite3_prepare_v2(db, (std::string("UPDATE OR IGNORE ") + table + " SET fold=?1 WHERE rowid=?2").c_str(),
-                                -1, &stmt, nullptr);
+        rc = sqlite3_prepare_v2(
+            db, (std::string("UPDATE OR IGNORE ") + table + " SET fold=?1 WHERE rowid=?2").c_str(),
+            -1, &stmt, nullptr);
         if (rc != SQLITE_OK) return rc;
         for (const auto& [row, fold] : changes) {
-            sqlite3_bind_text(stmt, 1, fold.c_str(), static_cast<int>(fold.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 1, fold.c_str(), static_cast<int>(fold.size()),
+                              SQLITE_TRANSIENT);
             sqlite3_bind_int64(stmt, 2, row);
             rc = sqlite3_step(stmt);
             sqlite3_reset(stmt);

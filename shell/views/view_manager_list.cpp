@@ -2,15 +2,15 @@
 // sort, column layout and the two text exports.
 
 #include <algorithm>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "access/discovery/match_wildcard.h"
@@ -168,8 +168,9 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
         // Rows go to the end: a device's port rows then stay together and in
         // port order whatever the sort does with them.
         std::string decoded;
-        const std::string first =
-            m_listColumns.empty() ? std::string() : std::string(Shown(device, m_listColumns[0], decoded));
+        const std::string first = m_listColumns.empty()
+                                      ? std::string()
+                                      : std::string(Shown(device, m_listColumns[0], decoded));
         row = m_pList->InsertItem(m_pList->GetItemCount(), first, image, kUncheckedStateImage,
                                   MakeRowData(index, port));
         if (row < 0) return 0;

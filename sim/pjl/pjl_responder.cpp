@@ -329,7 +329,8 @@ void SimPjlResponder::Read(Conn& conn) {
         conn.out.push_back({answer.substr(second), now + std::chrono::milliseconds(2 * gap)});
     } else if (mode == PjlMode::Trickle) {
         for (size_t i = 0; i < answer.size(); ++i)
-            conn.out.push_back({answer.substr(i, 1), now + std::chrono::milliseconds(gap * static_cast<int>(i))});
+            conn.out.push_back(
+                {answer.substr(i, 1), now + std::chrono::milliseconds(gap * static_cast<int>(i))});
     } else if (mode == PjlMode::Banner) {
         // Later than the banner, so the two never arrive as one piece.
         conn.out.push_back({answer, now + std::chrono::milliseconds(gap)});

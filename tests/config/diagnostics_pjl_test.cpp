@@ -191,7 +191,9 @@ TEST_F(PjlPageTest, ATricklingPrinterHoldsTheExchangeForTheTimeOutOnly) {
         const std::string& shown = model.m_strResponse;
         ASSERT_GT(shown.size(), kSeparator.size() + 1);
         EXPECT_EQ(shown.substr(shown.size() - kSeparator.size()), kSeparator);
-        EXPECT_EQ(std::string("PJL INFO PAGECOUNT").rfind(shown.substr(0, shown.size() - kSeparator.size()), 0), 0u)
+        EXPECT_EQ(std::string("PJL INFO PAGECOUNT")
+                      .rfind(shown.substr(0, shown.size() - kSeparator.size()), 0),
+                  0u)
             << shown;
         EXPECT_FALSE(model.m_bConnected);
         EXPECT_EQ(model.m_strStatus, "");

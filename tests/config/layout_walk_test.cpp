@@ -81,7 +81,8 @@ TEST_F(ConfigPagesLayoutWalk, OutputTypeShowsWholeOnTheNarrowSheetOfATwoPortUnit
         auto& s = static_cast<CPropertySheet&>(d);
         auto* output = dynamic_cast<COutputPortPage*>(sheet.m_pOutputPortPage.get());
         ASSERT_TRUE(s.SetActivePage(output));
-        EXPECT_EQ(output->GetDlgItemText(COutputPortModel::IDC_OUTPUT_TYPE), "1284 (ECP or Fast Nibble Mode)");
+        EXPECT_EQ(output->GetDlgItemText(COutputPortModel::IDC_OUTPUT_TYPE),
+                  "1284 (ECP or Fast Nibble Mode)");
         layoutwalk::ExpectCleanLayout(s, "Output Port, two ports");
         s.PressButton(PSBTN_CANCEL);
     });

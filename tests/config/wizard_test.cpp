@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdio>
 #include <thread>
 
@@ -337,7 +336,8 @@ TEST_F(WizardTest, TheWizardsPagesAndTheMultiUnitDialogLayOutClean) {
         // No group stands taller than its rows: the shorter column's spare
         // height lies below its groups.
         for (QGroupBox* group : d.GetWidget()->findChildren<QGroupBox*>())
-            EXPECT_LE(group->height(), group->minimumSizeHint().height()) << group->title().toStdString();
+            EXPECT_LE(group->height(), group->minimumSizeHint().height())
+                << group->title().toStdString();
         // On an 800x600 screen OK lies on the screen, and a click there ends the dialog.
         QWidget* window = d.GetWidget();
         QWidget* ok = d.GetDlgItem(IDOK)->GetWidget();

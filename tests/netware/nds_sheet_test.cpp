@@ -3,11 +3,10 @@
 // print-server password, and OK; then the directory, the unit and the
 // client's calls are checked. And a workstation with only the bindery.
 
-#include <thread>
-
 #include <QApplication>
 #include <QTest>
 #include <QTreeView>
+#include <thread>
 
 #include "access/env/nw_binding.h"
 #include "config/dialogs/change_password_model.h"

@@ -327,7 +327,8 @@ TEST_F(DeviceRowsTest, NamesShowAsThePagesReadThem) {
     EXPECT_EQ(shown, names());
     list.DeleteAllItems();
     for (int index : {0, 1})
-        EXPECT_EQ(0, manager.AddFoundDeviceRow(manager.GetSettings().GetSearchList()->GetDevice(index), index, 0));
+        EXPECT_EQ(0, manager.AddFoundDeviceRow(
+                         manager.GetSettings().GetSearchList()->GetDevice(index), index, 0));
     EXPECT_EQ(shown, names());
 }
 

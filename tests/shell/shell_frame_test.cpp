@@ -6,35 +6,35 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTest>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <thread>
 
 #include "access/env/error_report.h"
-#include "access/ui/error_box_hook.h"
 #include "access/env/please_wait_dlg.h"
+#include "access/ui/error_box_hook.h"
 #include "platform/ui/bars/command_manager.h"
 #include "platform/ui/bars/lockable_status_bar.h"
 #include "platform/ui/bars/menu_bar.h"
-#include "platform/ui/controls/list_header.h"
 #include "platform/ui/bars/tool_bar.h"
+#include "platform/ui/controls/list_header.h"
 #include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
@@ -429,7 +429,8 @@ TEST_F(FrameTest, TheSortArrowStandsOnlyOnTheColumnTheRowsAreSortedBy) {
     // A click on a header sorts by it, and the arrow comes there.
     QHeaderView* header = list.GetHeaderCtrl();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
+                      QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                             header->height() / 2));
     EXPECT_EQ(list.GetHeaderCtrl()->GetSortColumn(), 1);
 }
 

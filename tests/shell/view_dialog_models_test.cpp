@@ -114,8 +114,12 @@ TEST_F(ViewDialogsTest, NewFolderChecks) {
     struct Row {
         std::string name;
         UINT message;
-    } rows[] = {{"", 5507},          {"x\\y", 5509},     {"Lab", 5505},
-                {"lAB", 5505},       {"printers", 5505}, {"B\xC3\x9CROS Z\xC3\x9CRICH", 5505},
+    } rows[] = {{"", 5507},
+                {"x\\y", 5509},
+                {"Lab", 5505},
+                {"lAB", 5505},
+                {"printers", 5505},
+                {"B\xC3\x9CROS Z\xC3\x9CRICH", 5505},
                 {std::string(303, 'f'), 5521}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

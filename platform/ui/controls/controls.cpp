@@ -277,7 +277,8 @@ void CEdit::SetReadOnly(BOOL bReadOnly) {
         p->setReadOnly(bReadOnly);
         // A read-only edit keeps its caret: the keys still move through it
         // (Ctrl+Home, Ctrl+End, the arrows) and select.
-        if (bReadOnly) p->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        if (bReadOnly)
+            p->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
 }
 

@@ -6,27 +6,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSizeGrip>
-#include <QStatusBar>
-#include <QDialog>
 #include <QStackedWidget>
-#include <QTabBar>
-#include <QTreeView>
-#include <QWindow>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
 #include <cmath>
 #include <map>
 
@@ -95,7 +95,8 @@ void Collect(QWidget* parent, std::vector<QWidget*>& controls) {
 // the area's view is reached by scrolling.
 const QScrollArea* ScrolledPageOf(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* area = qobject_cast<const QScrollArea*>(p); area && area->objectName() == kScrolledContents)
+        if (auto* area = qobject_cast<const QScrollArea*>(p);
+            area && area->objectName() == kScrolledContents)
             return area;
     return nullptr;
 }
@@ -114,15 +115,18 @@ bool Holds(const QWidget* outer, const QWidget* inner) {
 
 // The room the text needs, against the room the control gives it.
 std::string CutText(const QWidget* w) {
-    if (auto* c = qobject_cast<const QComboBox*>(w); c && !c->isEditable() && !c->currentText().isEmpty()) {
+    if (auto* c = qobject_cast<const QComboBox*>(w);
+        c && !c->isEditable() && !c->currentText().isEmpty()) {
         // A closed drop-down list shows its choice whole where it has the room.
         QStyleOptionComboBox opt;
         opt.initFrom(c);
         const QFontMetrics fm = c->fontMetrics();
         const QSize need = c->style()->sizeFromContents(
-            QStyle::CT_ComboBox, &opt, QSize(fm.horizontalAdvance(c->currentText()), fm.height()), c);
+            QStyle::CT_ComboBox, &opt, QSize(fm.horizontalAdvance(c->currentText()), fm.height()),
+            c);
         if (need.width() > c->width())
-            return "needs " + std::to_string(need.width()) + " px for \"" + c->currentText().toStdString() + "\"";
+            return "needs " + std::to_string(need.width()) + " px for \"" +
+                   c->currentText().toStdString() + "\"";
         return {};
     }
     if (TextOf(w).empty()) return {};

@@ -180,11 +180,14 @@ protected:
     // either side, as the dialog manager enters a group.
     bool EnterAtChoice(QObject* o, QFocusEvent* f) const {
         if (m_bMoving) return false;
-        if (f->reason() != Qt::TabFocusReason && f->reason() != Qt::BacktabFocusReason) return false;
+        if (f->reason() != Qt::TabFocusReason && f->reason() != Qt::BacktabFocusReason)
+            return false;
         auto* radio = qobject_cast<QRadioButton*>(o);
-        if (!radio || radio->isChecked() || !radio->group() || !radio->group()->exclusive()) return false;
+        if (!radio || radio->isChecked() || !radio->group() || !radio->group()->exclusive())
+            return false;
         QAbstractButton* checked = radio->group()->checkedButton();
-        if (!checked || !checked->isEnabled() || !checked->isVisibleTo(radio->window())) return false;
+        if (!checked || !checked->isEnabled() || !checked->isVisibleTo(radio->window()))
+            return false;
         checked->setFocus(f->reason());
         return true;
     }

@@ -4,8 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -349,9 +349,11 @@ void FitComboToTexts(QComboBox* combo, const std::vector<std::string>& texts) {
     if (!combo) return;
     const QFontMetrics fm = combo->fontMetrics();
     int widest = 0;
-    for (const std::string& text : texts) widest = std::max(widest, fm.horizontalAdvance(ToQt(text)));
+    for (const std::string& text : texts)
+        widest = std::max(widest, fm.horizontalAdvance(ToQt(text)));
     QStyleOptionComboBox opt;
     opt.initFrom(combo);
-    const QSize need = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(widest, fm.height()), combo);
+    const QSize need = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt,
+                                                        QSize(widest, fm.height()), combo);
     combo->setMinimumWidth(std::max(combo->minimumWidth(), need.width()));
 }

@@ -4,17 +4,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QVBoxLayout>
 #include <QTextEdit>
-#include <QFontMetrics>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -311,7 +311,9 @@ namespace {
 // page, and the window shrinks to the screen.
 void ScrollContents(QWidget* w) {
     QLayout* layout = w->layout();
-    if (!layout || w->findChild<QScrollArea*>(QLatin1String(kScrolledContents), Qt::FindDirectChildrenOnly)) return;
+    if (!layout ||
+        w->findChild<QScrollArea*>(QLatin1String(kScrolledContents), Qt::FindDirectChildrenOnly))
+        return;
     auto* page = new QWidget;
     page->setLayout(layout);  // takes the layout and its controls off the window
     auto* area = new QScrollArea(w);

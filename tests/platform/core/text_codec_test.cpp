@@ -78,7 +78,11 @@ TEST(TextCodec, NamesFoldToOneCaseBeyondAscii) {
         {"latin", "B\xC3\xBCros Z\xC3\xBCrich", "B\xC3\x9CROS Z\xC3\x9CRICH"},
         {"greek final sigma", "\xCF\x82", "\xCE\xA3"},
         {"four-byte letter", "\xF0\x90\x90\xA8", "\xF0\x90\x90\x80"},
-        {"sharp s keeps its length", "Stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},
+        {"sharp s keeps its length",
+         "Stra\xC3\x9F"
+         "e",
+         "STRA\xC3\x9F"
+         "E"},
         {"not utf-8: a-z only", "n\xFCm", "N\xFCM"},
     };
     for (const Fold& f : folds) {

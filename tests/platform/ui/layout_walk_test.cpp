@@ -8,16 +8,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QTest>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QListWidget>
-#include <QScreen>
-#include <QTreeWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
 #include <functional>
 
 #include "platform/ui/windows/dialog.h"
@@ -265,7 +265,8 @@ TEST(LayoutWalkTest, ADialogTallerThanTheScreenScrollsInsideIt) {
     name->setFocus();
     for (int i = 0; i < 4 && QApplication::focusWidget() != ok; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), ok) << QApplication::focusWidget()->metaObject()->className();
+    ASSERT_EQ(QApplication::focusWidget(), ok)
+        << QApplication::focusWidget()->metaObject()->className();
     QCoreApplication::processEvents();
     const QRect onScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
     EXPECT_TRUE(area.contains(onScreen)) << onScreen.y() << " " << area.bottom();

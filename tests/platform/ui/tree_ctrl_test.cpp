@@ -1,11 +1,11 @@
 #include "platform/ui/controls/tree_ctrl.h"
 
 #include <gtest/gtest.h>
-#include <QImage>
-#include <QApplication>
-#include <QLabel>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -301,7 +301,8 @@ TEST_F(TreeTest, DragAndDropIsMadeOfMouseEvents) {
     // list's background, an opaque window that needs no compositor.
     const QLabel* dragged = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* l = qobject_cast<QLabel*>(top); l && l->isVisible() && !l->pixmap().isNull()) dragged = l;
+        if (auto* l = qobject_cast<QLabel*>(top); l && l->isVisible() && !l->pixmap().isNull())
+            dragged = l;
     ASSERT_NE(dragged, nullptr);
     EXPECT_FALSE(dragged->testAttribute(Qt::WA_TranslucentBackground));
     const QImage image = dragged->pixmap().toImage();

@@ -37,7 +37,8 @@ function(corvane_library name)
 endfunction()
 
 # corvane_test(<name> FOLDER <folder> TIER <tier> SOURCES ... [LIBS ...] [GUI])
-# Every test runs with the send guard on, offscreen Qt, and its own scratch
+# Every test runs with the send guard on, offscreen Qt on an 800x600 screen
+# (the smallest a window must fit), and its own scratch
 # folder for the registry and the XDG folders.
 function(corvane_test name)
   cmake_parse_arguments(A "GUI" "FOLDER;TIER" "SOURCES;LIBS" ${ARGN})
@@ -56,7 +57,7 @@ function(corvane_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS "${A_FOLDER};${A_TIER}"
     TIMEOUT 300
-    ENVIRONMENT "CORVANE_NET_SANDBOX=loopback;QT_QPA_PLATFORM=offscreen;CORVANE_TEST_SCRATCH=${scratch};CORVANE_REGISTRY=${scratch}/registry.db;XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "CORVANE_NET_SANDBOX=loopback;QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen_800x600.json;CORVANE_TEST_SCRATCH=${scratch};CORVANE_REGISTRY=${scratch}/registry.db;XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # corvane_xvfb_test(<name> SOURCES ... [LIBS ...] [SCREEN WxHxD] [ENV ...])

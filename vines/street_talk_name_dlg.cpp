@@ -27,7 +27,8 @@ CStreetTalkNameDlg::CStreetTalkNameDlg(void* module, CWnd* pParent)
 void CStreetTalkNameDlg::BuildTemplate() {
     SetWindowText(LoadString(m_model.TitleId()).value_or(std::string()));
     CDialogRows rows(*this);
-    rows.AddEdit(M::IDC_SELECTED, "Selected &Name:")->setReadOnly(true);
+    // Its own letter: "StreetTalk &Names:" has N.
+    rows.AddEdit(M::IDC_SELECTED, "&Selected Name:")->setReadOnly(true);
     rows.AddListAbove(M::IDC_LIST, "StreetTalk &Names:", 80);
     rows.AddEdit(M::IDC_NAME_PATTERN, "Name &Pattern:");
     rows.AddEdit(M::IDC_DESCRIPTION_PATTERN, "&Description Pattern:");
@@ -39,6 +40,12 @@ BOOL CStreetTalkNameDlg::OnInitDialog() {
     SetWindowText(LoadString(m_model.TitleId()).value_or(std::string()));
     m_model.OnInitDialog();
     PushControlState(*this, m_model.m_ctl);
+    // The user picks from the list: the focus starts there, not in the
+    // read-only edit above it.
+    if (CWnd* list = GetDlgItem(M::IDC_LIST)) {
+        GotoDlgCtrl(list);
+        return FALSE;
+    }
     return TRUE;
 }
 

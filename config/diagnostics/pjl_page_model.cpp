@@ -1,5 +1,6 @@
 #include "config/diagnostics/pjl_page_model.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -81,12 +82,16 @@ void CPjlPageModel::Clear() {
     Update();
 }
 
-BOOL CPjlPageModel::Connect() {
+BOOL CPjlPageModel::Connect(int timeoutMs) {
     m_socket = ws::socket(AF_INET, SOCK_STREAM, 0);
     if (m_socket == ws::INVALID_SOCKET) {
         m_nLastError = ws::WSAGetLastError();
         return FALSE;
     }
+    // A unit that never answers the connection holds this thread no longer
+    // than the exchange may last (0 would mean no limit at all).
+    const DWORD limit = static_cast<DWORD>(std::max(timeoutMs, 1));
+    ws::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     auto fail = [this] {
         m_nLastError = ws::WSAGetLastError();
         ws::closesocket(m_socket);
@@ -120,6 +125,10 @@ void CPjlPageModel::Disconnect() {
 }
 
 BOOL CPjlPageModel::Receive(int seconds, int* received) {
+    return ReceiveWithin(seconds * 1000, received);
+}
+
+BOOL CPjlPageModel::ReceiveWithin(int milliseconds, int* received) {
     m_buffer[0] = '\0';
     if (received) *received = 0;
     if (!m_bConnected) {
@@ -129,7 +138,8 @@ BOOL CPjlPageModel::Receive(int seconds, int* received) {
     ws::fd_set readable;
     ws::FdZero(&readable);
     ws::FdSet(m_socket, &readable);
-    timeval timeout{seconds, 0};
+    if (milliseconds < 0) milliseconds = 0;
+    timeval timeout{milliseconds / 1000, (milliseconds % 1000) * 1000};
     const int ready = ws::select(0, &readable, nullptr, nullptr, &timeout);
     if (ready == ws::SOCKET_ERROR) {
         m_nLastError = ws::WSAGetLastError();
@@ -149,13 +159,22 @@ BOOL CPjlPageModel::Receive(int seconds, int* received) {
 }
 
 int CPjlPageModel::Send(int lineCount) {
+    // The waits block this thread: the whole exchange, however the printer
+    // trickles its answer, ends within the answer's time-out.
+    const int limitMs = (g_nGetTimeout / 100 + 2) * 1000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    auto left = [&deadline](int capMs) {
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::clamp<long long>(rest.count(), 0, capMs));
+    };
     if (m_bFirstRequest) {
         // The introduction goes with the first request.
         m_strResponse.clear();
         lineCount = 1;
         m_bFirstRequest = FALSE;
     }
-    if (!Connect()) {
+    if (!Connect(left(limitMs))) {
         ShowPjlMessage(IDS_PJL_CONNECT_FAILED, m_nLastError);
         m_strStatus.clear();
         Update();
@@ -189,7 +208,7 @@ int CPjlPageModel::Send(int lineCount) {
     }
     bool scroll = false;
     int received = 0;
-    if (!Receive(g_nGetTimeout / 100 + 2, &received)) {
+    if (!ReceiveWithin(left(limitMs), &received)) {
         ShowPjlMessage(IDS_PJL_RECEIVE_FAILED, m_nLastError);
         m_strStatus.clear();
     } else if (m_buffer[0] == '\0') {
@@ -199,11 +218,10 @@ int CPjlPageModel::Send(int lineCount) {
     } else {
         CPjlReplyAssembly answer;
         answer.AddFirst(m_buffer, static_cast<size_t>(received));
-        // A printer that keeps sending is cut off: the thread does not
-        // dispatch while it waits here.
-        const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(CPjlReplyAssembly::kMaxSeconds)) {
-            if (!Receive(1, &received)) break;
+        // A printer that keeps sending is cut off at the deadline with what
+        // it sent so far.
+        for (int wait = left(1000); wait > 0; wait = left(1000)) {
+            if (!ReceiveWithin(wait, &received)) break;
             if (!answer.Add(m_buffer, static_cast<size_t>(received))) break;
         }
         m_strResponse += answer.Finish();

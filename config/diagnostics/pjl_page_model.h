@@ -3,9 +3,10 @@
 // a plain TCP connection to the print server's raw port of the chosen
 // printer port, and the printer's answer appended to the response text.
 //
-// The waits block the calling thread without dispatching messages, each for
-// at most its timeout; an answer that does not end is cut off after
-// CPjlReplyAssembly's limits.
+// The waits block the calling thread without dispatching messages; one Send
+// lasts at most the answer's time-out (GetTimeout / 100 + 2 seconds) in all,
+// and an answer still coming then, or past CPjlReplyAssembly's size limit,
+// is cut off and shown as far as it came.
 
 #include <functional>
 #include <string>
@@ -45,6 +46,7 @@ public:
     // disconnected); on success the text is in the buffer (empty on timeout
     // or end of stream) and its length in *received.
     BOOL Receive(int seconds, int* received = nullptr);
+    BOOL ReceiveWithin(int milliseconds, int* received = nullptr);
     void Disconnect();
 
     // The members, as the page's data exchange uses them.
@@ -69,7 +71,7 @@ public:
     int GetLastTcpPort() const { return m_nLastTcpPort; }
 
 private:
-    BOOL Connect();
+    BOOL Connect(int timeoutMs);
     void Update();
     void ReadAnswer();
 

@@ -36,7 +36,6 @@ std::string PjlPieceText(const char* data, size_t size);
 class CPjlReplyAssembly {
 public:
     static constexpr size_t kMaxBytes = 64 * 1024;
-    static constexpr int kMaxSeconds = 30;
     static const char* const kSeparator;  // "\r\n- - - - - - -\r\n\r\n"
 
     // The first piece (already known not to be empty).

@@ -1,8 +1,10 @@
 #include "config/multi/multi_config_dlg.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "config/dialogs/change_password_dlg.h"
 #include "config/sheet/device_page.h"
@@ -35,13 +37,16 @@ void CMultiConfigDlg::BuildTemplate() {
         group.AddRow(-1, label, w);
     };
 
-    // Two columns of groups: stacked in one, the dialog is taller than a
-    // 768-pixel screen.
+    // Two columns of groups, sized for an 800x600 screen: stacked in one the
+    // dialog would be taller than any screen.
     CDialogRows::Pair columns = rows.AddPair({});
     CDialogRows protocols = columns.left.AddGroup(-1, "Protocols");
-    protocols.AddInline({{M::IDC_TCPIP, check("TCP&/IP")}, {M::IDC_NETWARE, check("Net&Ware")},
-                         {M::IDC_ETHERTALK, check("&EtherTalk")}, {M::IDC_LANMANAGER, check("LAN Manage&r")}});
-    protocols.AddInline({{M::IDC_VINES, check("Banyan &VINES")}, {M::IDC_IPX_DIRECT, check("IP&X Direct Print")},
+    protocols.AddInline({{M::IDC_TCPIP, check("TCP&/IP")},
+                         {M::IDC_NETWARE, check("Net&Ware")},
+                         {M::IDC_ETHERTALK, check("&EtherTalk")}});
+    protocols.AddInline(
+        {{M::IDC_LANMANAGER, check("LAN Manage&r")}, {M::IDC_VINES, check("Banyan &VINES")}});
+    protocols.AddInline({{M::IDC_IPX_DIRECT, check("IP&X Direct Print")},
                          {M::IDC_JETADMIN, check("&HP Jet Admin Support")}});
 
     CDialogRows ports = columns.left.AddGroup(-1, "Printer Ports");
@@ -61,11 +66,17 @@ void CMultiConfigDlg::BuildTemplate() {
     ipRow(tcp, M::IDC_WINS, "W&INS Server:");
     tcp.AddCheck(M::IDC_DHCP_WINS, "&Use DHCP To Locate WINS Server");
     tcp.AddCheck(M::IDC_ADDRESS_MODE, "Get Address by Net Protocol");
-    tcp.AddInline({{M::IDC_RARP, check("RARP")}, {M::IDC_BOOTP, check("BootP")}, {M::IDC_DHCP, check("DHCP")},
-                   {M::IDC_GLEANING, check("Gleaning")}, {M::IDC_ALLOW_TIMEOUT, check("AllowTimeout")}});
-    tcp.AddInline({{M::IDC_UNSOLICITED_ARP, check("Unsolicited ARP")}, {M::IDC_ARP_MINUTES, edit()},
+    tcp.AddInline({{M::IDC_RARP, check("RARP")},
+                   {M::IDC_BOOTP, check("BootP")},
+                   {M::IDC_DHCP, check("DHCP")},
+                   {M::IDC_GLEANING, check("Gleaning")}});
+    tcp.AddInline({{M::IDC_ALLOW_TIMEOUT, check("AllowTimeout")},
                    {M::IDC_CONNECTION_TIMEOUT, check("Connection Timeout")}});
-    tcp.AddButtons({{M::IDC_PASSWORD, "Telnet/Http Password"}});
+    auto* password = new QPushButton(QStringLiteral("Telnet/Http Password"));
+    password->setAutoDefault(false);
+    tcp.AddInline({{M::IDC_UNSOLICITED_ARP, check("Unsolicited ARP")},
+                   {M::IDC_ARP_MINUTES, edit()},
+                   {M::IDC_PASSWORD, password}});
 
     CDialogRows netware = columns.left.AddGroup(-1, "NetWare");
     netware.AddCombo(M::IDC_FRAME_FORMAT, "&Frame Format:");
@@ -77,15 +88,30 @@ void CMultiConfigDlg::BuildTemplate() {
     CDialogRows snmp = columns.right.AddGroup(-1, "SNMP");
     snmp.AddInline({{M::IDC_CONTACT_ON, check("S&ystem Contact:")}, {M::IDC_CONTACT, edit()}});
     ipRow(snmp, M::IDC_TRAP_DESTINATION, "First IP Trap &Destination:");
-    snmp.AddText(-1, "Communities:");
-    snmp.AddEdit(M::IDC_GET_COMMUNITY, "Get:");
-    snmp.AddEdit(M::IDC_SET_COMMUNITY, "Set:");
-    snmp.AddEdit(M::IDC_TRAP_COMMUNITY, "Trap:");
+    // The three communities on one row: the column is short of height.
+    auto labelled = [&](const char* text, QLineEdit* buddy) {
+        auto* label = new QLabel(QString::fromUtf8(text));
+        label->setBuddy(buddy);
+        return label;
+    };
+    QLineEdit* get = edit();
+    QLineEdit* set = edit();
+    QLineEdit* trap = edit();
+    snmp.AddInline({{-1, new QLabel("Communities:")},
+                    {-1, labelled("Get:", get)},
+                    {M::IDC_GET_COMMUNITY, get},
+                    {-1, labelled("Set:", set)},
+                    {M::IDC_SET_COMMUNITY, set},
+                    {-1, labelled("Trap:", trap)},
+                    {M::IDC_TRAP_COMMUNITY, trap}});
 
     CDialogRows note = columns.right.AddGroup(-1, "Note on 3-state check boxes:");
     note.AddCheck(M::IDC_LEGEND_UNCHANGED, "Disabled check box settings will remain unchanged.");
     note.AddCheck(M::IDC_LEGEND_ENABLE, "Select check box once to enable setting.");
     note.AddCheck(M::IDC_LEGEND_DISABLE, "Select check box twice to disable setting. ");
+    // The shorter column keeps its groups at their height, its spare room below them.
+    for (QGridLayout* column : {columns.left.Layout(), columns.right.Layout()})
+        column->setRowStretch(column->rowCount(), 1);
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {IDHELP, "Help"}});
 }
 

@@ -140,6 +140,15 @@ M::Items COutputPortModel::LanguageItems(int level, int portBits) {
     return items;
 }
 
+std::vector<std::string> COutputPortModel::OutputTypeTexts() {
+    std::vector<std::string> texts;
+    for (const TypeBit& t : kAnyLevel) texts.push_back(Text(t.text));
+    for (const TypeBit& t : kLevel6) texts.push_back(Text(t.text));
+    for (const TypeBit& t : kBaudCodes) texts.push_back(Text(t.text));
+    for (UINT id : {4312u, 4238u}) texts.push_back(Text(id));
+    return texts;
+}
+
 M::Items COutputPortModel::OutputTypeItems(int level, int bits, int type) {
     Items items;
     for (const TypeBit& t : kAnyLevel)

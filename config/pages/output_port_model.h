@@ -103,6 +103,9 @@ public:
     int m_bBidirectional = 0;
     int m_nBaudCode = 0;
 
+    // Every text the Output Type list can hold, for any port of any level.
+    static std::vector<std::string> OutputTypeTexts();
+
 private:
     // A combo's entries: item data and string id.
     using Items = std::vector<std::pair<int, UINT>>;

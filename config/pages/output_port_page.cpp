@@ -1,5 +1,6 @@
 #include "config/pages/output_port_page.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,7 +52,10 @@ void COutputPortPage::BuildTemplate() {
                          {M::IDC_SEQUENCE_2, second}});
     rows.AddCombo(M::IDC_CONFIG_PAGE_LANGUAGE, "&Configuration Page Language:", false,
                   M::IDC_CONFIG_PAGE_LANGUAGE_LABEL);
-    rows.AddCombo(M::IDC_OUTPUT_TYPE, "&Output Type:", false, M::IDC_OUTPUT_TYPE_LABEL);
+    QComboBox* output =
+        rows.AddCombo(M::IDC_OUTPUT_TYPE, "&Output Type:", false, M::IDC_OUTPUT_TYPE_LABEL);
+    // The sheet is measured before a port fills the list: room for any type.
+    FitComboToTexts(output, M::OutputTypeTexts());
     rows.AddCheck(M::IDC_PJL_STATUS, "P&JL Printer Status Support");
     rows.AddInline({{M::IDC_SERIAL_SETTINGS, new QPushButton(QStringLiteral("&Serial Settings..."))}});
 }

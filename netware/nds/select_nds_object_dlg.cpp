@@ -47,7 +47,8 @@ void CSelectNdsObjectDlg::BuildTemplate() {
     auto addList = [&](int id, const std::string& label, int labelId, bool above) {
         auto list = std::make_unique<CListCtrl>();
         CListCtrl* raw = list.get();
-        QWidget* w = list->Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, GetWidget(), id);
+        QWidget* w = list->Create(
+            LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER, GetWidget(), id);
         w->setMinimumHeight(DluToPixelsY(kListHeightDlu));
         if (above)
             rows.AddRowAbove(std::move(list), id, label, w, labelId);
@@ -76,6 +77,8 @@ BOOL CSelectNdsObjectDlg::OnInitDialog() {
         list->SetImageList(&m_images, LVSIL_SMALL);
         const int width = list->GetWidget() ? list->GetWidget()->width() : 200;
         list->InsertColumn(0, "", LVCFMT_LEFT, std::max(width - 4, 40));
+        // One column across the list, however wide the window opens.
+        list->SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
     }
     SetDlgItemText(IDC_OBJECT_FILTER, m_model.ObjectFilter());
     SetDlgItemText(IDC_CONTEXT_FILTER, m_model.ContextFilter());

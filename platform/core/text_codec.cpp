@@ -1,5 +1,6 @@
 #include "platform/core/text_codec.h"
 
+#include <QChar>
 #include <cstdint>
 
 namespace textcodec {
@@ -122,6 +123,35 @@ std::string Utf8ToEncoding(std::string_view text, Encoding encoding) {
 std::string Utf8ToOutside(std::string_view text, std::string_view original) {
     if (text == OutsideToUtf8(original)) return std::string(original);
     return Utf8ToEncoding(text, EncodingOf(original));
+}
+
+}  // namespace textcodec
+
+namespace textcodec {
+
+std::string FoldCase(std::string_view text) {
+    std::string folded;
+    folded.reserve(text.size());
+    if (!IsValidUtf8(text)) {
+        for (char c : text) folded += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return folded;
+    }
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = QChar::toUpper(NextCodePoint(text, i));
+        if (c < 0x10000) {
+            AppendUtf8(folded, c);
+        } else {
+            folded += static_cast<char>(0xF0 | (c >> 18));
+            folded += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            folded += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            folded += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return folded;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    return FoldCase(a).compare(FoldCase(b));
 }
 
 }  // namespace textcodec

@@ -30,4 +30,15 @@ std::string Utf8ToEncoding(std::string_view text, Encoding encoding);
 // text is what they showed, else the text in the original's code.
 std::string Utf8ToOutside(std::string_view text, std::string_view original);
 
+// A name as compared ignoring case, as the settings store and the dialogs
+// compare names: valid UTF-8 with every character in its simple upper case
+// (so "Büros Zürich" and "BÜROS ZÜRICH" fold alike); other bytes with only
+// a-z raised, since their code is not known.
+std::string FoldCase(std::string_view text);
+// <0, 0 or >0 as a's folded form sorts before, with or after b's.
+int CompareNoCase(std::string_view a, std::string_view b);
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+    return CompareNoCase(a, b) == 0;
+}
+
 }  // namespace textcodec

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/text_codec.h"
 #include "platform/registry/registry_store.h"
 #include "platform/registry/test_hooks.h"
 
@@ -25,11 +26,9 @@ std::unordered_map<std::uint32_t, KeyHandle> g_handles;
 std::uint32_t g_nextHandle = 1;
 int g_treeFault = -1;
 
+// Names are compared ignoring case beyond ASCII too, as the dialogs compare them.
 std::string Fold(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return folded;
+    return textcodec::FoldCase(name);
 }
 
 std::string ValueName(const char* name) {

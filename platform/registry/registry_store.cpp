@@ -11,7 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/core/text_codec.h"
 #include "platform/registry/folders.h"
 
 namespace {
@@ -53,6 +57,49 @@ const char* const kSchemaProbe[] = {
     "SELECT id, parent, name, fold FROM reg_key WHERE 0",
     "SELECT key, seq, name, fold, type, data FROM reg_value WHERE 0",
 };
+
+// Names beyond ASCII folded as an older program folded them (a-z only) get
+// the fold they are looked up by now. A name whose new fold its neighbour
+// already holds keeps the old one, so both stay as reachable as they were.
+int Refold(sqlite3* db) {
+    for (const char* table : {"reg_key", "reg_value"}) {
+        std::vector<std::pair<sqlite3_int64, std::string>> changes;
+        sqlite3_stmt* stmt = nullptr;
+        int rc =
+            sqlite3_prepare_v2(db, (std::string("SELECT rowid, name, fold FROM ") + table).c_str(),
+                               -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            const auto* fold = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            const std::string text = name ? name : "";
+            bool wide = false;
+            for (char c : text) wide = wide || static_cast<unsigned char>(c) >= 0x80;
+            if (!wide) continue;
+            std::string now = textcodec::FoldCase(text);
+            if (now != (fold ? fold : ""))
+                changes.emplace_back(sqlite3_column_int64(stmt, 0), std::move(now));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) return rc;
+        if (changes.empty()) continue;
+        rc = sqlite3_prepare_v2(
+            db, (std::string("UPDATE OR IGNORE ") + table + " SET fold=?1 WHERE rowid=?2").c_str(),
+            -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        for (const auto& [row, fold] : changes) {
+            sqlite3_bind_text(stmt, 1, fold.c_str(), static_cast<int>(fold.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int64(stmt, 2, row);
+            rc = sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+            if (rc != SQLITE_DONE) break;
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) return rc;
+    }
+    return SQLITE_OK;
+}
 
 // SQLITE_OK for an empty database or one with our tables as we make them;
 // SQLITE_NOTADB for anything else (another program's, or tables of another
@@ -358,6 +405,7 @@ bool CRegStore::Adopt(sqlite3* db, const std::string& path, OpenFailure* why) {
     if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
     if ((rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = Refold(db)) != SQLITE_OK) return fail(rc);
     if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
     sqlite3_busy_timeout(db, kWriteBusyMs);

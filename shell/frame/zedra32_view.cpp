@@ -120,13 +120,17 @@ void CZedra32View::OnColumnClick(int nCol) {
 
 void CZedra32View::SetSortIndicator(const std::string& title, BOOL descending) {
     m_nSortColumn = 0;
+    bool matched = false;
     for (int i = 0, n = GetColumnCount(); i < n; ++i)
         if (GetColumnHeading(i) == title) {
             m_nSortColumn = i;
+            matched = true;
             break;
         }
     m_bSortDescending = descending ? TRUE : FALSE;
-    SetSortArrow(GetColumnCount() > 0 ? m_nSortColumn : -1, m_bSortDescending);
+    // Rows of a view without a sort stay in the order they came: no header
+    // shows the arrow then, though a click on item 0 turns it as for a sort.
+    SetSortArrow(matched ? m_nSortColumn : -1, m_bSortDescending);
 }
 
 BOOL CZedra32View::OnHeaderEndDrag(int nItem) {

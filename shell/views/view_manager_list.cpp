@@ -2,15 +2,15 @@
 // sort, column layout and the two text exports.
 
 #include <algorithm>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "access/discovery/match_wildcard.h"
@@ -19,6 +19,7 @@
 #include "access/env/error_report.h"
 #include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
+#include "platform/core/text_codec.h"
 #include "platform/net/winsock.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
@@ -37,6 +38,15 @@ constexpr int kFillRun = 2048;
 const char* Text(const CPrintServer* device, int column) {
     const char* text = device->GetColumnText(column);
     return text ? text : "";
+}
+
+// A column's text as the list shows it: the unit's bytes read as the pages
+// read them (valid UTF-8, nearly every text, shows as it is).
+std::string_view Shown(const CPrintServer* device, int column, std::string& decoded) {
+    const std::string_view text = Text(device, column);
+    if (textcodec::IsValidUtf8(text)) return text;
+    decoded = textcodec::OutsideToUtf8(text);
+    return decoded;
 }
 
 // The image of a device row or, by printer, of a port row.
@@ -157,8 +167,10 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
     if (row < 0) {
         // Rows go to the end: a device's port rows then stay together and in
         // port order whatever the sort does with them.
-        const std::string first =
-            m_listColumns.empty() ? std::string() : Text(device, m_listColumns[0]);
+        std::string decoded;
+        const std::string first = m_listColumns.empty()
+                                      ? std::string()
+                                      : std::string(Shown(device, m_listColumns[0], decoded));
         row = m_pList->InsertItem(m_pList->GetItemCount(), first, image, kUncheckedStateImage,
                                   MakeRowData(index, port));
         if (row < 0) return 0;
@@ -168,7 +180,8 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
     const bool autoWidths = m_settings.AutoWidths(FALSE, FALSE);
     for (size_t column = 0; column < m_listColumns.size(); ++column) {
         const int id = m_listColumns[column];
-        const std::string_view text = Text(device, id);
+        std::string decoded;
+        const std::string_view text = Shown(device, id, decoded);
         // Below the floor a text changes no width, so the list need not
         // measure it exactly.
         // A row that arrives during a search shows whole at once, not only
@@ -544,6 +557,7 @@ int CViewManager::FillList() {
         auto read = [&](int run, CListItems& into, CRowSorter& keys) {
             const int end = std::min(count, (run + 1) * kFillRun);
             int highest = 1;
+            std::string decoded;
             for (int index = run * kFillRun; index < end; ++index) {
                 PrefetchRecords(*list, index, end);
                 CPrintServer* device = list->GetDevice(index);
@@ -553,7 +567,7 @@ int CViewManager::FillList() {
                     if (!filter.Passes(device)) continue;
                     const DWORD data = MakeRowData(index, port);
                     into.AddItem(RowImage(device, port, m_bByPrinter), kUncheckedStateImage, data);
-                    for (int id : m_listColumns) into.AddText(Text(device, id));
+                    for (int id : m_listColumns) into.AddText(Shown(device, id, decoded));
                     keys.Add(data);
                     if (tellLevel) highest = std::max(highest, device->GetStatusLevel(0));
                 }

@@ -1,10 +1,9 @@
 #include "shell/views/view_node.h"
 
-#include <strings.h>
-
 #include <algorithm>
 
 #include "access/discovery/search_list.h"
+#include "platform/core/text_codec.h"
 #include "platform/registry/app_profile.h"
 #include "res/string_ids_views.h"
 #include "res/string_table.h"
@@ -13,7 +12,8 @@ const char* const kAllPrintServersView = "All Print Servers";
 const char* const kUnconfiguredView = "Unconfigured Print Servers";
 
 bool SameNodeName(const std::string& a, const std::string& b) {
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
+    // As the settings store compares its key names.
+    return textcodec::EqualNoCase(a, b);
 }
 
 std::string ViewsKeyName() {
@@ -189,7 +189,7 @@ HTREEITEM CViewNode::InsertTree(ITreeControl& tree, HTREEITEM parentItem, const 
 int CViewNode::CompareNodes(const CViewNode* a, const CViewNode* b) {
     const bool aFolder = a->IsFolder(), bFolder = b->IsFolder();
     if (aFolder != bFolder) return aFolder ? -1 : 1;
-    return strcasecmp(a->m_strName.c_str(), b->m_strName.c_str());
+    return textcodec::CompareNoCase(a->m_strName, b->m_strName);
 }
 
 int MoveRegKeyTree(HKEY root, const std::string& source, const std::string& destination,

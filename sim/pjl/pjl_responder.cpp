@@ -327,6 +327,10 @@ void SimPjlResponder::Read(Conn& conn) {
         conn.out.push_back({answer.substr(0, first), now});
         conn.out.push_back({answer.substr(first, second - first), now + std::chrono::milliseconds(gap)});
         conn.out.push_back({answer.substr(second), now + std::chrono::milliseconds(2 * gap)});
+    } else if (mode == PjlMode::Trickle) {
+        for (size_t i = 0; i < answer.size(); ++i)
+            conn.out.push_back(
+                {answer.substr(i, 1), now + std::chrono::milliseconds(gap * static_cast<int>(i))});
     } else if (mode == PjlMode::Banner) {
         // Later than the banner, so the two never arrive as one piece.
         conn.out.push_back({answer, now + std::chrono::milliseconds(gap)});

@@ -5,7 +5,8 @@
 // Every request's bytes are logged. Modes make the printers misbehave as
 // real ones do: an answer in pieces with gaps, silence, a refused
 // connection, a connection closed at once, a status banner before anything
-// is asked, and an answer that never ends.
+// is asked, an answer that never ends, and one that trickles an octet at a
+// time.
 //
 // While a connection is open the unit's TCP connection table (when given)
 // lists it as ESTABLISHED.
@@ -26,7 +27,7 @@ namespace sim {
 class CSimDeviceUnit;
 class SimTcpConnTable;
 
-enum class PjlMode { Answer, Pieces, Silent, Refused, CloseAtOnce, Banner, Endless };
+enum class PjlMode { Answer, Pieces, Silent, Refused, CloseAtOnce, Banner, Endless, Trickle };
 
 struct SimPjlRequest {
     int portIndex = 0;  // 0-based printer port
@@ -55,7 +56,7 @@ public:
 
     void SetMode(PjlMode mode);
     PjlMode Mode() const;
-    // Gap between the pieces of the Pieces mode.
+    // Gap between the pieces of the Pieces mode and the octets of Trickle.
     void SetPieceGapMs(int ms);
     // The body answered to "@PJL INFO <command>" (CR LF lines, no form feed);
     // "%n" becomes the 1-based port.

@@ -170,6 +170,37 @@ TEST_F(PjlPageTest, AnEndlessAnswerIsCutOff) {
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
+TEST_F(PjlPageTest, ATricklingPrinterHoldsTheExchangeForTheTimeOutOnly) {
+    // One octet every 0.5 s: the answer would take some 20 s; the whole
+    // exchange ends at the answer's time-out and shows what came by then.
+    pjl->SetPieceGapMs(500);
+    pjl->SetMode(PjlMode::Trickle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int timeout : {0, 100}) {
+        SCOPED_TRACE(timeout);
+        g_nGetTimeout = timeout;
+        const auto bound = std::chrono::seconds(timeout / 100 + 2);
+        model.Clear();
+        model.m_nRequestIndex = 2;
+        const auto start = std::chrono::steady_clock::now();
+        model.Send(1);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GT(took, bound - std::chrono::milliseconds(300));
+        EXPECT_LT(took, bound + std::chrono::milliseconds(700));
+        // The first octet holds no line end, so the echo stays; the rest as it came.
+        const std::string& shown = model.m_strResponse;
+        ASSERT_GT(shown.size(), kSeparator.size() + 1);
+        EXPECT_EQ(shown.substr(shown.size() - kSeparator.size()), kSeparator);
+        EXPECT_EQ(std::string("PJL INFO PAGECOUNT")
+                      .rfind(shown.substr(0, shown.size() - kSeparator.size()), 0),
+                  0u)
+            << shown;
+        EXPECT_FALSE(model.m_bConnected);
+        EXPECT_EQ(model.m_strStatus, "");
+    }
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
 TEST_F(PjlPageTest, PortsStatesAndRequestBytes) {
     // Port 2 of a unit whose first raw port is 10000: TCP port 10001, and
     // the padded request for its Automatic language switching.

@@ -73,6 +73,23 @@ TEST_F(ConfigPagesLayoutWalk, OutputPortProtocolsEtherTalkAndTokenRingPages) {
     ui.Verify();
 }
 
+TEST_F(ConfigPagesLayoutWalk, OutputTypeShowsWholeOnTheNarrowSheetOfATwoPortUnit) {
+    StartUnit("ports-serial");
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);  // the 1284 parallel port first
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        auto* output = dynamic_cast<COutputPortPage*>(sheet.m_pOutputPortPage.get());
+        ASSERT_TRUE(s.SetActivePage(output));
+        EXPECT_EQ(output->GetDlgItemText(COutputPortModel::IDC_OUTPUT_TYPE),
+                  "1284 (ECP or Fast Nibble Mode)");
+        layoutwalk::ExpectCleanLayout(s, "Output Port, two ports");
+        s.PressButton(PSBTN_CANCEL);
+    });
+    sheet.DoModal();
+    ui.Verify();
+}
+
 TEST_F(ConfigPagesLayoutWalk, ResetAndIpAddressDialogs) {
     StartUnit("full");
     auto session = OpenSession(50);

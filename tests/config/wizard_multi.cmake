@@ -14,7 +14,3 @@ target_compile_definitions(config_multi_config_test PRIVATE MULTI_CONFIG_DATA="$
 corvane_test(config_multi_config_interop_test FOLDER config TIER interop
   SOURCES multi_config_interop_test.cpp
   LIBS corvane_test_peer corvane_config corvane_sim)
-# The wizard's and the multi-unit dialog's walk checks them against the
-# 1024x768 screen they must fit.
-set_property(TEST config_wizard_test APPEND PROPERTY ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen_1024x768.json")

@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdio>
 #include <thread>
 
@@ -332,9 +333,21 @@ TEST_F(WizardTest, TheWizardsPagesAndTheMultiUnitDialogLayOutClean) {
     CMultiConfigDlg dlg(&list, CMultiConfigModel::IDC_TCPIP);
     m_ui.ExpectDialog(IDD_MULTI_CONFIG, [&](CDialog& d) {
         layoutwalk::ExpectCleanLayout(d, "Configure Multiple Devices");
-        d.EndDialog(IDCANCEL);
+        // No group stands taller than its rows: the shorter column's spare
+        // height lies below its groups.
+        for (QGroupBox* group : d.GetWidget()->findChildren<QGroupBox*>())
+            EXPECT_LE(group->height(), group->minimumSizeHint().height())
+                << group->title().toStdString();
+        // On an 800x600 screen OK lies on the screen, and a click there ends the dialog.
+        QWidget* window = d.GetWidget();
+        QWidget* ok = d.GetDlgItem(IDOK)->GetWidget();
+        const QPoint at = ok->mapToGlobal(ok->rect().center());
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(at)) << at.x() << "," << at.y();
+        EXPECT_EQ(QApplication::widgetAt(at), ok);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->windowHandle()));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(at));
     });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
     m_ui.Verify();
 }
 

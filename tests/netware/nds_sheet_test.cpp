@@ -3,10 +3,10 @@
 // print-server password, and OK; then the directory, the unit and the
 // client's calls are checked. And a workstation with only the bindery.
 
-#include <thread>
-
 #include <QApplication>
 #include <QTest>
+#include <QTreeView>
+#include <thread>
 
 #include "access/env/nw_binding.h"
 #include "config/dialogs/change_password_model.h"
@@ -108,6 +108,13 @@ protected:
         ui.ExpectDialog(CSelectNdsObjectModel::IDD, [row, shown](CDialog& d) {
             auto& select = static_cast<CSelectNdsObjectDlg&>(d);
             layoutwalk::ExpectCleanLayout(d, "Select Object");
+            // Each list is one column across it, with no header row above.
+            for (CListCtrl* list : {select.ObjectList(), select.ContextList()}) {
+                auto* view = qobject_cast<QTreeView*>(list->GetCurrentView());
+                ASSERT_NE(view, nullptr);
+                EXPECT_TRUE(view->isHeaderHidden());
+                EXPECT_GE(view->columnWidth(0), view->viewport()->width());
+            }
             ASSERT_GT(select.ObjectList()->GetItemCount(), row);
             EXPECT_EQ(select.ObjectList()->GetItemText(row, 0), shown);
             // One click chooses: the name is shown and OK is enabled.

@@ -311,6 +311,27 @@ TEST_F(DeviceRowsTest, FillPutsRowsInTheCompareOrderWithTheirOwnTexts) {
     }
 }
 
+TEST_F(DeviceRowsTest, NamesShowAsThePagesReadThem) {
+    // A sysName that is not UTF-8 reads as Windows-1252, on the pages and in
+    // the list alike, whether the list is filled or a search adds the row.
+    View("Lab", "System Name,IP Address", "0");
+    Add(Device("N\xFC\x01m", "10.0.0.1"));
+    Add(Device("Caf\xC3\xA9", "10.0.0.2"));
+    const std::vector<std::string> shown = {"Caf\xC3\xA9", "N\xC3\xBC\x01m"};
+    auto names = [&] {
+        std::vector<std::string> texts = Column("System Name");
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    manager.FillList();
+    EXPECT_EQ(shown, names());
+    list.DeleteAllItems();
+    for (int index : {0, 1})
+        EXPECT_EQ(0, manager.AddFoundDeviceRow(
+                         manager.GetSettings().GetSearchList()->GetDevice(index), index, 0));
+    EXPECT_EQ(shown, names());
+}
+
 // A long list is read in runs, some by a worker thread, and its keys sorted
 // by their first bytes past what all texts share: every row must still be
 // there once, in the compare's order, with its own record's texts, and the

@@ -6,34 +6,35 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTest>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <thread>
 
 #include "access/env/error_report.h"
-#include "access/ui/error_box_hook.h"
 #include "access/env/please_wait_dlg.h"
+#include "access/ui/error_box_hook.h"
 #include "platform/ui/bars/command_manager.h"
 #include "platform/ui/bars/lockable_status_bar.h"
 #include "platform/ui/bars/menu_bar.h"
 #include "platform/ui/bars/tool_bar.h"
+#include "platform/ui/controls/list_header.h"
 #include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
 #include "res/message_ids.h"
@@ -415,6 +416,24 @@ TEST_F(FrameTest, TheTreeShowsEachViewsOwnPicture) {
 
 // Automatic widths leave every header item its whole title and the sort
 // arrow; the icon and list styles sort new rows by label themselves.
+TEST_F(FrameTest, TheSortArrowStandsOnlyOnTheColumnTheRowsAreSortedBy) {
+    SeedViews();
+    // Sorted by System Name, a column the view does not show.
+    Value("Lab", "Columns", "IP Address,H/W Address");
+    Value("Lab", "Sort", ">System Name");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitSearchDone());
+    CListCtrl& list = *Frame().GetListView();
+    ASSERT_EQ(list.GetColumnCount(), 2);
+    EXPECT_EQ(list.GetHeaderCtrl()->GetSortColumn(), -1);
+    // A click on a header sorts by it, and the arrow comes there.
+    QHeaderView* header = list.GetHeaderCtrl();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                             header->height() / 2));
+    EXPECT_EQ(list.GetHeaderCtrl()->GetSortColumn(), 1);
+}
+
 TEST_F(FrameTest, AutomaticWidthsAndSelfSortingStyles) {
     SeedViews();
     Value("Lab", "Columns", "IP Address,System Name,H/W Address,Product Type");

@@ -108,12 +108,19 @@ TEST_F(ViewDialogsTest, RenameChecks) {
 TEST_F(ViewDialogsTest, NewFolderChecks) {
     CViewNode* folder = Node("Printers", VIEW_TYPE_FOLDER);
     Node("Lab", VIEW_TYPE_IP, folder);
+    Node("B\xC3\xBCros Z\xC3\xBCrich", VIEW_TYPE_FOLDER);
     CNewFolderModel model(host);
     EXPECT_EQ((std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14}), CNewFolderModel::Icons());
     struct Row {
         std::string name;
         UINT message;
-    } rows[] = {{"", 5507}, {"x\\y", 5509}, {"Lab", 5505}, {"lAB", 5505}, {"printers", 5505}, {std::string(303, 'f'), 5521}};
+    } rows[] = {{"", 5507},
+                {"x\\y", 5509},
+                {"Lab", 5505},
+                {"lAB", 5505},
+                {"printers", 5505},
+                {"B\xC3\x9CROS Z\xC3\x9CRICH", 5505},
+                {std::string(303, 'f'), 5521}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const ViewCheck check = model.Create(row.name, 4, nullptr);

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QTest>
 #include <optional>
 
 #include "config/sheet/config_prop_sheet.h"
-#include "vines/vines_page.h"
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QTest>
-
 #include "platform/registry/private_profile.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/testing/layout_walk.h"
@@ -21,6 +21,7 @@
 #include "res/resource_ids.h"
 #include "tests/support/scratch.h"
 #include "tests/vines/vines_unit_fixture.h"
+#include "vines/vines_page.h"
 
 namespace {
 
@@ -86,6 +87,14 @@ TEST_F(VinesSheetTest, BrowsePasswordAndRowThenOk) {
         auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CStreetTalkNameModel::IDC_LIST));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetCount(), 4);
+        // The pick starts in the list, and each label has a letter of its own.
+        EXPECT_EQ(d.GetWidget()->focusWidget(), list->GetWidget());
+        std::vector<QKeySequence> letters;
+        for (QLabel* label : d.GetWidget()->findChildren<QLabel*>())
+            if (label->buddy()) letters.push_back(QKeySequence::mnemonic(label->text()));
+        for (size_t i = 0; i < letters.size(); ++i)
+            for (size_t j = i + 1; j < letters.size(); ++j)
+                EXPECT_NE(letters[i], letters[j]) << letters[i].toString().toStdString();
         uiinput::ClickRow(*list, list->FindStringExact(-1, "PS1@Sales@Acme"));
         EXPECT_EQ(d.GetDlgItemText(CStreetTalkNameModel::IDC_SELECTED), "PS1@Sales@Acme");
         uiinput::ClickButton(*d.GetButton(IDOK));

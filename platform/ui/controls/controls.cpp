@@ -273,7 +273,13 @@ void CEdit::SetSel(int nStart, int nEnd) {
 
 void CEdit::SetReadOnly(BOOL bReadOnly) {
     if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setReadOnly(bReadOnly);
-    if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) p->setReadOnly(bReadOnly);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+        p->setReadOnly(bReadOnly);
+        // A read-only edit keeps its caret: the keys still move through it
+        // (Ctrl+Home, Ctrl+End, the arrows) and select.
+        if (bReadOnly)
+            p->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
 }
 
 int CEdit::GetLineCount() const {

@@ -110,8 +110,15 @@ BOOL CImageList::BeginDrag(int nImage, QPoint ptHotSpot) {
     auto* w = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
-    w->setAttribute(Qt::WA_TranslucentBackground);
-    w->setPixmap(img);
+    // Drawn on the lists' background, as the item shows in its list: a
+    // translucent window is a black box on a desktop without a compositor.
+    QPixmap shown(img.size());
+    shown.fill(QApplication::palette().color(QPalette::Base));
+    {
+        QPainter p(&shown);
+        p.drawPixmap(0, 0, img);
+    }
+    w->setPixmap(shown);
     w->resize(img.size());
     d.window = w;
     d.hotSpot = ptHotSpot;

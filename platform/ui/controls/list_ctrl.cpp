@@ -69,6 +69,7 @@ QWidget* CListCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
     m_pReport->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pReport->setTextElideMode(Qt::ElideRight);
+    if (dwStyle & LVS_NOCOLUMNHEADER) m_pReport->setHeaderHidden(true);
     m_pReportDelegate = new CListItemDelegate(false, m_pReport);
     m_pReport->setItemDelegate(m_pReportDelegate);
 
@@ -275,6 +276,11 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
     if ((m_dwStyle & LVS_TYPEMASK) == LVS_LIST) {
         if (nCol != 0) return FALSE;
         SetListColumnWidth(cx);
+        return TRUE;
+    }
+    if (cx == LVSCW_AUTOSIZE_USEHEADER && nCol >= 0 && nCol == GetColumnCount() - 1) {
+        // The last column fills the rest of the list, as wide as the list grows.
+        m_pHeader->setStretchLastSection(true);
         return TRUE;
     }
     if (nCol < 0 || nCol >= GetColumnCount() || cx < 0) return FALSE;

@@ -51,10 +51,15 @@ constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
 constexpr DWORD LVS_SORTASCENDING = 0x0010;
 constexpr DWORD LVS_SORTDESCENDING = 0x0020;
 constexpr DWORD LVS_AUTOARRANGE = 0x0100;
+// A report list without its header row (a one-column pick list).
+constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
 // Space flips the focused item's check box (state image 1 or 2).
 constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x0010;
+
+// SetColumnWidth's width for the last column: it fills the rest of the list.
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 
 constexpr int LVCFMT_LEFT = 0;
 constexpr int LVCFMT_RIGHT = 1;

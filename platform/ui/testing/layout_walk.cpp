@@ -5,25 +5,28 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSizeGrip>
-#include <QStatusBar>
-#include <QDialog>
 #include <QStackedWidget>
-#include <QTabBar>
-#include <QTreeView>
-#include <QWindow>
+#include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
 #include <cmath>
 #include <map>
 
@@ -31,6 +34,7 @@
 #include "platform/ui/windows/dialog.h"
 #include "platform/ui/windows/multi_row_tab_bar.h"
 #include "platform/ui/windows/property_sheet.h"
+#include "platform/ui/windows/wnd.h"
 
 namespace layoutwalk {
 namespace {
@@ -78,7 +82,7 @@ void Collect(QWidget* parent, std::vector<QWidget*>& controls) {
     for (QObject* o : parent->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow() || !w->isVisible()) continue;
-        if (IsHolder(w)) {
+        if (IsHolder(w) || qobject_cast<QScrollArea*>(w)) {
             Collect(w, controls);
             continue;
         }
@@ -87,12 +91,44 @@ void Collect(QWidget* parent, std::vector<QWidget*>& controls) {
     }
 }
 
+// A window too large for the screen scrolls its contents: what lies beyond
+// the area's view is reached by scrolling.
+const QScrollArea* ScrolledPageOf(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QScrollArea*>(p);
+            area && area->objectName() == kScrolledContents)
+            return area;
+    return nullptr;
+}
+
+// The part of a control the window shows: on a scrolled page, what the
+// area's view holds.
+QRect ShownInWindow(const QWidget* w, const QWidget* window) {
+    const QRect r = InWindow(w, window);
+    const QScrollArea* area = ScrolledPageOf(w);
+    return area ? r.intersected(InWindow(area->viewport(), window)) : r;
+}
+
 bool Holds(const QWidget* outer, const QWidget* inner) {
     return outer != inner && outer->isAncestorOf(inner);
 }
 
 // The room the text needs, against the room the control gives it.
 std::string CutText(const QWidget* w) {
+    if (auto* c = qobject_cast<const QComboBox*>(w);
+        c && !c->isEditable() && !c->currentText().isEmpty()) {
+        // A closed drop-down list shows its choice whole where it has the room.
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const QFontMetrics fm = c->fontMetrics();
+        const QSize need = c->style()->sizeFromContents(
+            QStyle::CT_ComboBox, &opt, QSize(fm.horizontalAdvance(c->currentText()), fm.height()),
+            c);
+        if (need.width() > c->width())
+            return "needs " + std::to_string(need.width()) + " px for \"" +
+                   c->currentText().toStdString() + "\"";
+        return {};
+    }
     if (TextOf(w).empty()) return {};
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (l->wordWrap()) {
@@ -144,9 +180,9 @@ QRect GroupContents(const QGroupBox* g) {
     return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g);
 }
 
-// The largest screen a window may need: what a 1024x768 display offers.
-constexpr int kMaxWidth = 1024;
-constexpr int kMaxHeight = 768;
+// The largest screen a window may need: what an 800x600 display offers.
+constexpr int kMaxWidth = 800;
+constexpr int kMaxHeight = 600;
 
 // A label shows "&" as a mnemonic only with a buddy; "&&" is an ampersand.
 bool ShowsLiteralAmpersand(const QLabel* l) {
@@ -235,7 +271,7 @@ std::vector<std::string> CutTabs(const QWidget* w) {
     return problems;
 }
 
-// The window's size and place: on a 1024x768 screen, inside the screen's
+// The window's size and place: on an 800x600 screen, inside the screen's
 // available area, centred on the window it belongs to (kept inside the area).
 std::vector<std::string> Placement(QWidget* window, bool opening = true) {
     std::vector<std::string> problems;
@@ -300,6 +336,8 @@ std::vector<std::string> Find(QWidget* window, const Names& names) {
     std::vector<QWidget*> controls;
     Collect(window, controls);
     const QRect frame = window->rect();
+    const QScreen* screen = window->window()->screen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect();
     for (QWidget* w : controls) {
         const QRect r = InWindow(w, window);
         const std::string what = Describe(w, names);
@@ -308,12 +346,20 @@ std::vector<std::string> Find(QWidget* window, const Names& names) {
             if (!label || !TextOf(w).empty()) problems.push_back(what + " has no room " + Rect(r));
             continue;
         }
-        if (!frame.contains(r)) {
+        const QScrollArea* scrolled = ScrolledPageOf(w);
+        if (!scrolled && !frame.contains(r)) {
             problems.push_back(what + " " + Rect(r) + " is outside its window " + Rect(frame));
+            continue;
+        }
+        // A mouse reaches only what the screen shows.
+        const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!scrolled && desk.isValid() && !desk.contains(global)) {
+            problems.push_back(what + " " + Rect(global) + " is outside the screen " + Rect(desk));
             continue;
         }
         // Every holder clips: a control must lie inside each of them.
         for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+            if (scrolled && p == scrolled->viewport()) break;
             QRect area = p->rect();
             if (auto* g = qobject_cast<QGroupBox*>(p)) area = GroupContents(g);
             const QRect mine(w->mapTo(p, QPoint(0, 0)), w->size());
@@ -345,8 +391,8 @@ std::vector<std::string> Find(QWidget* window, const Names& names) {
             QWidget* a = controls[i];
             QWidget* b = controls[j];
             if (Holds(a, b) || Holds(b, a)) continue;
-            const QRect ra = InWindow(a, window);
-            const QRect rb = InWindow(b, window);
+            const QRect ra = ShownInWindow(a, window);
+            const QRect rb = ShownInWindow(b, window);
             if (ra.isEmpty() || rb.isEmpty() || !ra.intersects(rb)) continue;
             problems.push_back(Describe(a, names) + " " + Rect(ra) + " overlaps " + Describe(b, names) + " " +
                                Rect(rb));

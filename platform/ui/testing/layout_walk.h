@@ -6,9 +6,10 @@
 // a visible control with no room, a label, button or frame title whose
 // text is cut by its control, a label that shows a literal "&" or stands
 // away from its buddy (it belongs beside it or just above), a one-column
-// list whose column cuts texts the control has room for, and a window larger
-// than 1024x768, outside the screen's available area or not centred on the
-// window it belongs to.
+// list whose column cuts texts the control has room for, a control outside
+// the screen, and a window larger than 800x600, outside the screen's
+// available area or not centred on the window it belongs to. The controls of
+// a window that scrolls its contents are seen on the scrolled page.
 //
 //   CSpecifyDeviceDlg dlg;
 //   dlg.Create();                                   // modeless: OnInitDialog ran

@@ -51,6 +51,9 @@ protected:
         // A dialog keeps the size it opens with, as a dialog frame does: the
         // window manager then offers no resize handle along its bottom edge.
         if (isWindow()) setFixedSize(size());
+        // Opened from the keyboard, it marks its first focus at once (Qt
+        // shows the mark only after a Tab within the window).
+        if (isWindow() && KeyboardInUse()) setAttribute(Qt::WA_KeyboardFocusChange);
         QDialog::showEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -149,6 +152,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) return EnterAtChoice(o, static_cast<QFocusEvent*>(e));
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
@@ -163,12 +167,32 @@ protected:
         for (qsizetype i = 1; i < n; ++i) {
             QAbstractButton* next = buttons[((at + step * i) % n + n) % n];
             if (!next->isEnabled() || !next->isVisibleTo(radio->window())) continue;
+            m_bMoving = true;
             next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            m_bMoving = false;
             if (!next->isChecked()) next->click();
             break;
         }
         return true;
     }
+
+    // Tab or Shift+Tab into the group lands on its checked button, from
+    // either side, as the dialog manager enters a group.
+    bool EnterAtChoice(QObject* o, QFocusEvent* f) const {
+        if (m_bMoving) return false;
+        if (f->reason() != Qt::TabFocusReason && f->reason() != Qt::BacktabFocusReason)
+            return false;
+        auto* radio = qobject_cast<QRadioButton*>(o);
+        if (!radio || radio->isChecked() || !radio->group() || !radio->group()->exclusive())
+            return false;
+        QAbstractButton* checked = radio->group()->checkedButton();
+        if (!checked || !checked->isEnabled() || !checked->isVisibleTo(radio->window()))
+            return false;
+        checked->setFocus(f->reason());
+        return true;
+    }
+
+    bool m_bMoving = false;
 };
 
 // A frame starts a group of radio buttons, as the group box does in a

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/controls/typing_limit.h"
 #include "platform/ui/windows/dialog.h"
@@ -339,4 +343,17 @@ CDialogRows::Pair CDialogRows::AddPair(Buttons buttons) {
     row->addLayout(column);
     row->addLayout(right, 1);
     return Pair{CDialogRows(m_dlg, left), CDialogRows(m_dlg, right)};
+}
+
+void FitComboToTexts(QComboBox* combo, const std::vector<std::string>& texts) {
+    if (!combo) return;
+    const QFontMetrics fm = combo->fontMetrics();
+    int widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, fm.horizontalAdvance(ToQt(text)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    const QSize need = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt,
+                                                        QSize(widest, fm.height()), combo);
+    combo->setMinimumWidth(std::max(combo->minimumWidth(), need.width()));
 }

@@ -112,6 +112,11 @@ private:
     int m_row = 0;
 };
 
+// A drop-down list that a later fill gives its items: wide enough now for the
+// longest text it may show, so a window measured before the fill keeps room
+// for every choice.
+void FitComboToTexts(QComboBox* combo, const std::vector<std::string>& texts);
+
 struct CDialogRows::Pair {
     CDialogRows left;
     CDialogRows right;

@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextEdit>
-#include <QFontMetrics>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -99,7 +103,46 @@ CInputBlocker* Blocker() {
     return blocker;
 }
 
+// Whether the user's last input was a key or the mouse: a window that opens
+// then shows its focus mark from the start only for a keyboard user.
+class CInputKindTracker : public QObject {
+public:
+    bool m_bKeyboard = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+                m_bKeyboard = true;
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                m_bKeyboard = false;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+};
+
+CInputKindTracker* InputKind() {
+    static QPointer<CInputKindTracker> tracker;
+    if (!tracker && qApp) {
+        tracker = new CInputKindTracker;
+        tracker->setParent(qApp);
+        qApp->installEventFilter(tracker);
+    }
+    return tracker;
+}
+
 }  // namespace
+
+bool KeyboardInUse() {
+    CInputKindTracker* tracker = InputKind();
+    return tracker && tracker->m_bKeyboard;
+}
 
 CWnd::CWnd() {
     std::lock_guard lock(g_handleMu);
@@ -120,7 +163,10 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
 }
 
 void CWnd::AttachWidget(QWidget* widget, int nID, CWnd* pParent) {
-    if (widget) TrackFocus();
+    if (widget) {
+        TrackFocus();
+        InputKind();  // from the first window on, so the key that opens a dialog counts
+    }
     m_pWidget = widget;
     m_nID = nID;
     m_pParent = pParent;
@@ -258,6 +304,33 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A window laid out larger than the screen shows its contents in a scroll
+// area instead: the layout (and every control in it) moves into the area's
+// page, and the window shrinks to the screen.
+void ScrollContents(QWidget* w) {
+    QLayout* layout = w->layout();
+    if (!layout ||
+        w->findChild<QScrollArea*>(QLatin1String(kScrolledContents), Qt::FindDirectChildrenOnly))
+        return;
+    auto* page = new QWidget;
+    page->setLayout(layout);  // takes the layout and its controls off the window
+    auto* area = new QScrollArea(w);
+    area->setObjectName(QLatin1String(kScrolledContents));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    auto* outer = new QVBoxLayout(w);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    outer->activate();
+}
+
+}  // namespace
+
 int TitleBarWidth(const QWidget* w) {
     if (!w || w->windowTitle().isEmpty()) return 0;
     QFont bold = w->font();
@@ -286,6 +359,16 @@ void PlaceCentred(QWidget* w, QWidget* over) {
         size = w->size();
     }
     if (size.width() > room.width() || size.height() > room.height()) {
+        if (QLayout* layout = w->layout()) {
+            const QSize least = layout->totalMinimumSize();
+            if (least.width() > room.width() || least.height() > room.height()) {
+                ScrollContents(w);
+                // Room for the scroll bars beside what still fits.
+                const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
+                size = size.grownBy(QMargins(0, 0, least.height() > room.height() ? bar : 0,
+                                             least.width() > room.width() ? bar : 0));
+            }
+        }
         w->resize(size.boundedTo(room));
         size = w->size();
     }

@@ -78,8 +78,14 @@ inline constexpr char kSteppedAside[] = "corvaneSteppedAside";
 
 // Moves the top-level window w centred on over's window (on the screen when
 // over is null or hidden) and keeps it inside the screen's available area,
-// smaller when it would not fit.
+// smaller when it would not fit. A window whose layout cannot be that small
+// shows its contents in a scroll area (object name kScrolledContents).
 void PlaceCentred(QWidget* w, QWidget* over);
+inline constexpr char kScrolledContents[] = "corvaneScrolledContents";
+// Whether the user's last input was from the keyboard (not the mouse): a
+// dialog opened then shows the focus mark on its first focus, as the desktop's
+// dialogs do after keyboard navigation.
+bool KeyboardInUse();
 // The width a window needs to show its whole title: the title in the title
 // bar's bold face beside its icon and three buttons.
 int TitleBarWidth(const QWidget* w);

@@ -68,4 +68,30 @@ TEST(TextCodec, AnEditedTextGoesBackInTheCodeItsOriginalWasReadIn) {
     }
 }
 
+TEST(TextCodec, NamesFoldToOneCaseBeyondAscii) {
+    struct Fold {
+        const char* name;
+        const char* text;
+        const char* folded;
+    } folds[] = {
+        {"ascii", "NetWare 3.x", "NETWARE 3.X"},
+        {"latin", "B\xC3\xBCros Z\xC3\xBCrich", "B\xC3\x9CROS Z\xC3\x9CRICH"},
+        {"greek final sigma", "\xCF\x82", "\xCE\xA3"},
+        {"four-byte letter", "\xF0\x90\x90\xA8", "\xF0\x90\x90\x80"},
+        {"sharp s keeps its length",
+         "Stra\xC3\x9F"
+         "e",
+         "STRA\xC3\x9F"
+         "E"},
+        {"not utf-8: a-z only", "n\xFCm", "N\xFCM"},
+    };
+    for (const Fold& f : folds) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(textcodec::FoldCase(f.text), f.folded);
+        EXPECT_TRUE(textcodec::EqualNoCase(f.text, f.folded));
+    }
+    EXPECT_LT(textcodec::CompareNoCase("b\xC3\xBCro", "B\xC3\x9CROS"), 0);
+    EXPECT_FALSE(textcodec::EqualNoCase("\xFC", "\xDC"));
+}
+
 }  // namespace

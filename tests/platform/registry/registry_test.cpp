@@ -1,5 +1,7 @@
 // Keys, values, enumeration, handles and the tree operations.
 
+#include <sqlite3.h>
+
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -48,7 +50,7 @@ void SetDword(HKEY key, const char* name, DWORD value) {
 
 }  // namespace
 
-TEST_F(RegistryTest, NamesCompareIgnoringAsciiCaseAndKeepFirstSpelling) {
+TEST_F(RegistryTest, NamesCompareIgnoringCaseAndKeepFirstSpelling) {
     struct Case {
         const char* written;
         const char* asked;
@@ -59,7 +61,10 @@ TEST_F(RegistryTest, NamesCompareIgnoringAsciiCaseAndKeepFirstSpelling) {
         {"Access", "Acces", false},
         {"Access", "Access ", false},
         {"Z\xC3\xBCrich", "z\xC3\xBCrich", true},  // the ASCII letters fold
-        {"\xC3\xBC", "\xC3\x9C", false},           // beyond ASCII, no folding
+        {"\xC3\xBC", "\xC3\x9C", true},            // and the others too
+        {"B\xC3\xBCros Z\xC3\xBCrich", "B\xC3\x9CROS Z\xC3\x9CRICH", true},
+        {"\xCE\xB1\xCF\x82", "\xCE\x91\xCE\xA3", true},  // final sigma too
+        {"\xFC", "\xDC", false},                         // bytes of no known code: as they are
         {"A_b", "a_B", true},
     };
     for (const Case& c : cases) {
@@ -93,6 +98,48 @@ TEST_F(RegistryTest, NamesCompareIgnoringAsciiCaseAndKeepFirstSpelling) {
         EXPECT_EQ(c.same ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS,
                   RegQueryDword(parent, c.written, &value));
     }
+}
+
+TEST_F(RegistryTest, AStoreFoldedOnlyForAToZIsFoldedAnewWhenOpened) {
+    {
+        ScopedKey a(Create("Software\\Views\\B\xC3\xBCros Z\xC3\xBCrich"));
+        ScopedKey b(
+            Create("Software\\Views\\Stra\xC3\x9F"
+                   "e"));
+        SetDword(b,
+                 "Gr\xC3\xB6\xC3\x9F"
+                 "e",
+                 7);
+    }
+    RegCloseStore();
+    // As an older program left it: only a-z raised.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &db));
+    ASSERT_EQ(
+        SQLITE_OK,
+        sqlite3_exec(db,
+                     "UPDATE reg_key SET fold='B\xC3\xBCROS Z\xC3\xBCRICH' WHERE fold LIKE 'B%';"
+                     "UPDATE reg_value SET fold='GR\xC3\xB6\xC3\x9F"
+                     "E';",
+                     nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    ScopedKey views(Create("Software\\Views"));
+    DWORD disposition = 0;
+    ScopedKey same(Create("Software\\Views\\B\xC3\x9CROS Z\xC3\x9CRICH", &disposition));
+    EXPECT_EQ(static_cast<DWORD>(REG_OPENED_EXISTING_KEY), disposition);
+    EXPECT_EQ((std::vector<std::string>{"B\xC3\xBCros Z\xC3\xBCrich",
+                                        "Stra\xC3\x9F"
+                                        "e"}),
+              SubkeyNames(views));
+    ScopedKey street(
+        Create("Software\\Views\\STRA\xC3\x9F"
+               "E"));
+    DWORD value = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryDword(street,
+                                           "GR\xC3\x96\xC3\x9F"
+                                           "E",
+                                           &value));
+    EXPECT_EQ(7u, value);
 }
 
 TEST_F(RegistryTest, SubkeysEnumerateSortedIgnoringCaseValuesInCreationOrder) {

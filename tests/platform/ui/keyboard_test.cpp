@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/windows/dialog.h"
@@ -241,4 +245,92 @@ TEST_F(KeyboardTest, ArrowsInARadioGroupMoveAndCheckRoundTheGroup) {
         EXPECT_EQ(m_dlg.GetCheckedRadioButton(IDC_SPECIFIC, IDC_FROM_FILE), reached);
         EXPECT_EQ(m_dlg.m_clicked, c.to ? std::vector<int>{c.to} : std::vector<int>{});
     }
+}
+
+TEST_F(KeyboardTest, TabAndShiftTabEnterARadioGroupAtItsCheckedButton) {
+    m_dlg.CheckRadioButton(IDC_SPECIFIC, IDC_FROM_FILE, IDC_DIRECTED);
+    // Backwards from the first control, round to the group at the end.
+    m_dlg.GotoDlgCtrl(m_dlg.GetDlgItem(IDC_NAME));
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), Item(IDC_DIRECTED));
+    // Forwards from the control before it; and on out of the group.
+    m_dlg.GotoDlgCtrl(m_dlg.GetDlgItem(IDC_AFTER));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Item(IDC_DIRECTED));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Item(IDC_NAME));
+    EXPECT_EQ(m_dlg.GetCheckedRadioButton(IDC_SPECIFIC, IDC_FROM_FILE), IDC_DIRECTED);
+}
+
+namespace {
+
+// A window whose first focus is a check box, and a read-only summary.
+class CMarkDlg : public CDialog {
+public:
+    CMarkDlg() : CDialog(4712) {}
+
+protected:
+    void BuildTemplate() override {
+        CDialogRows rows(*this);
+        rows.AddCheck(1, "Set &Permanent");
+        rows.AddMultiLineEdit(2, "&Summary:", 30);
+        if (CEdit* summary = GetEdit(2)) {
+            summary->SetReadOnly(TRUE);
+            std::string text;
+            for (int i = 1; i <= 60; ++i) text += "Line " + std::to_string(i) + "\r\n";
+            summary->SetWindowText(text);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(KeyboardTest, AWindowOpenedFromTheKeyboardMarksItsFirstFocus) {
+    struct Case {
+        const char* name;
+        bool keys;
+    } cases[] = {{"opened by a key", true}, {"opened by a click", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.keys)
+            Press(Qt::Key_F13);  // a key that does nothing here
+        else
+            QTest::mouseClick(Item(IDC_NAME), Qt::LeftButton);
+        CMarkDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        QWidget* w = dlg.GetWidget();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QWidget* first = w->focusWidget();
+        ASSERT_EQ(first, dlg.GetDlgItem(1)->GetWidget());
+        const QImage shown = first->grab().toImage();
+        w->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        const QImage unmarked = first->grab().toImage();
+        EXPECT_EQ(shown != unmarked, c.keys);
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(KeyboardTest, AReadOnlySummaryTakesCtrlEndAndCtrlHome) {
+    CMarkDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.GetWidget()->show();
+    dlg.GetWidget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetWidget()));
+    auto* summary = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(2)->GetWidget());
+    ASSERT_NE(summary, nullptr);
+    QTest::keyClick(dlg.GetWidget()->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(dlg.GetWidget()->focusWidget(), summary);
+    QScrollBar* bar = summary->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QTest::keyClick(summary, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(summary->textCursor().atEnd());
+    EXPECT_TRUE(summary->viewport()->rect().contains(summary->cursorRect()));
+    QTest::keyClick(summary, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(summary->textCursor().atStart());
+    EXPECT_TRUE(summary->isReadOnly());
+    dlg.DestroyWindow();
 }

@@ -6,16 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QListWidget>
-#include <QScreen>
-#include <QTreeWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
 #include <functional>
 
 #include "platform/ui/windows/dialog.h"
@@ -199,12 +201,6 @@ TEST(LayoutWalkTest, FindsOverlapsOutsidersNoRoomAndCutTexts) {
              rows.AddRow(1, "", list);
          },
          "has a column of 95 px"},
-        {"a window too large for a 1024x768 screen",
-         [](CBuiltDialog& d) {
-             CDialogRows rows(d);
-             rows.AddList(1, "&Devices:", 0)->setMinimumHeight(1031);
-         },
-         "is larger than 1024x768"},
         {"a window narrower than its title",
          [](CBuiltDialog& d) {
              CDialogRows rows(d);
@@ -241,6 +237,41 @@ TEST(LayoutWalkTest, FindsOverlapsOutsidersNoRoomAndCutTexts) {
     EXPECT_TRUE(layoutwalk::FindLayoutProblems(d.GetWidget()).empty());
     d.GetWidget()->move(1, 1);
     EXPECT_TRUE(Mentions(layoutwalk::FindLayoutProblems(d.GetWidget()), "is not centred on the screen"));
+    // Past the screen's right edge, and then larger than an 800x600 screen.
+    const QRect area = d.GetWidget()->screen()->availableGeometry();
+    d.GetWidget()->move(area.right() - 40, 1);
+    EXPECT_TRUE(Mentions(layoutwalk::FindLayoutProblems(d.GetWidget()), "is outside the screen"));
+    d.GetWidget()->move(0, 0);
+    d.GetWidget()->setFixedSize(820, 200);
+    EXPECT_TRUE(Mentions(layoutwalk::FindLayoutProblems(d.GetWidget()), "is larger than 800x600"));
+    d.DestroyWindow();
+}
+
+TEST(LayoutWalkTest, ADialogTallerThanTheScreenScrollsInsideIt) {
+    CBuiltDialog d([](CBuiltDialog& dlg) {
+        CDialogRows rows(dlg);
+        rows.AddEdit(1, "&Name:");
+        rows.AddList(2, "&Devices:", 0)->setMinimumHeight(1031);
+        rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
+    });
+    ASSERT_TRUE(d.Create());
+    layoutwalk::ExpectCleanLayout(d, "tall");
+    const QRect area = d.GetWidget()->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(d.GetWidget()->frameGeometry()));
+    // OK is a scroll away: the keys take the view there, and then it is on
+    // the screen, where a click reaches it.
+    QWidget* ok = W(d, IDOK);
+    auto* name = W(d, 1);
+    name->setFocus();
+    for (int i = 0; i < 4 && QApplication::focusWidget() != ok; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ok)
+        << QApplication::focusWidget()->metaObject()->className();
+    QCoreApplication::processEvents();
+    const QRect onScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    EXPECT_TRUE(area.contains(onScreen)) << onScreen.y() << " " << area.bottom();
+    QWidget* under = QApplication::widgetAt(onScreen.center());
+    EXPECT_EQ(under, ok);
     d.DestroyWindow();
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -300,6 +303,18 @@ TEST_F(TreeTest, DragAndDropIsMadeOfMouseEvents) {
     EXPECT_EQ(m_tree.GetSelectedItem(), m_office);  // moves with the button held select nothing
     EXPECT_EQ(m_tree.m_selByMouse, 0);
     EXPECT_EQ(m_tree.m_dragImageSeen.back(), "drag");
+    // The dragged item is drawn as it shows in the tree: its label on the
+    // list's background, an opaque window that needs no compositor.
+    const QLabel* dragged = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<QLabel*>(top); l && l->isVisible() && !l->pixmap().isNull())
+            dragged = l;
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_FALSE(dragged->testAttribute(Qt::WA_TranslucentBackground));
+    const QImage image = dragged->pixmap().toImage();
+    const QRgb corner = image.pixel(image.width() - 1, 0);
+    EXPECT_EQ(qAlpha(corner), 255);
+    EXPECT_EQ(QColor(corner), QApplication::palette().color(QPalette::Base));
     uitest::Release(vp, over);
     EXPECT_EQ(m_tree.m_log.back(), "moved into TCP/IP");
     EXPECT_FALSE(m_tree.HasCapture());

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "platform/core/message_queue.h"
+#include "platform/ui/controls/empty_focus_mark.h"
 #include "platform/ui/controls/image_list.h"
 #include "platform/ui/controls/list_header.h"
 #include "platform/ui/controls/list_item_delegate.h"
@@ -73,7 +74,9 @@ QWidget* CListCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
     m_pReportDelegate = new CListItemDelegate(false, m_pReport);
     m_pReport->setItemDelegate(m_pReportDelegate);
 
+    CEmptyFocusMark::Attach(m_pReport);
     m_pIcons = new QListView(m_pStack);
+    CEmptyFocusMark::Attach(m_pIcons);
     m_pIcons->setModel(m_pModel);
     m_pIcons->setSelectionModel(m_pSelection);
     m_pIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);

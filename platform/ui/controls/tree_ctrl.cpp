@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/core/message_queue.h"
+#include "platform/ui/controls/empty_focus_mark.h"
 #include "platform/ui/controls/image_list.h"
 #include "platform/ui/windows/keys.h"
 
@@ -189,6 +190,7 @@ QWidget* CTreeCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
     m_pTree->setItemsExpandable(true);
     m_pTree->setExpandsOnDoubleClick(true);
     m_pTree->setUniformRowHeights(true);
+    CEmptyFocusMark::Attach(m_pTree);
     m_pDelegate = new CTreeLabelDelegate(this, m_pTree);
     m_pTree->setItemDelegate(m_pDelegate);
 

@@ -24,6 +24,7 @@
 #include <cstdio>
 
 #include "platform/core/message_queue.h"
+#include "platform/ui/controls/empty_focus_mark.h"
 #include "platform/ui/windows/dlg_notifier.h"
 #include "platform/ui/windows/focus.h"
 #include "platform/ui/windows/hooks.h"
@@ -476,9 +477,10 @@ CWnd* CDialog::AddControl(int nID, QWidget* w) {
         c = std::make_unique<CEdit>();
     else if (qobject_cast<QComboBox*>(w))
         c = std::make_unique<CComboBox>();
-    else if (qobject_cast<QListWidget*>(w))
+    else if (auto* list = qobject_cast<QListWidget*>(w)) {
         c = std::make_unique<CListBox>();
-    else if (qobject_cast<QLabel*>(w))
+        CEmptyFocusMark::Attach(list);
+    } else if (qobject_cast<QLabel*>(w))
         c = std::make_unique<CStatic>();
     else
         c = std::make_unique<CWnd>();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/list_ctrl.h"
+#include "platform/ui/controls/tree_ctrl.h"
 #include "platform/ui/controls/ip_address_ctrl.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/windows/dialog.h"
@@ -332,5 +335,53 @@ TEST_F(KeyboardTest, AReadOnlySummaryTakesCtrlEndAndCtrlHome) {
     EXPECT_EQ(bar->value(), 0);
     EXPECT_TRUE(summary->textCursor().atStart());
     EXPECT_TRUE(summary->isReadOnly());
+    dlg.DestroyWindow();
+}
+
+namespace {
+
+// A window whose lists hold nothing yet: a list box, a tree and a list control.
+class CEmptyViewsDlg : public CDialog {
+public:
+    CEmptyViewsDlg() : CDialog(4713) {}
+
+protected:
+    void BuildTemplate() override {
+        CDialogRows rows(*this);
+        rows.AddEdit(1, "&Name:");
+        rows.AddList(2, "&Queues:", 30);
+        auto tree = std::make_unique<CTreeCtrl>();
+        QWidget* t = tree->Create(TVS_HASBUTTONS, GetWidget());
+        rows.AddRow(std::move(tree), 3, "&Available:", t);
+        auto list = std::make_unique<CListCtrl>();
+        QWidget* l = list->Create(LVS_REPORT, GetWidget());
+        rows.AddRow(std::move(list), 4, "&Devices:", l);
+    }
+};
+
+}  // namespace
+
+// A view draws its focus mark on its current item: an empty one reached by
+// Tab still shows where the keys went.
+TEST_F(KeyboardTest, AnEmptyListOrTreeReachedByTabShowsTheFocusMark) {
+    CEmptyViewsDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    QWidget* w = dlg.GetWidget();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    dlg.GotoDlgCtrl(dlg.GetDlgItem(1));
+    for (const char* name : {"list box", "tree", "list control"}) {
+        SCOPED_TRACE(name);
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        auto* view = qobject_cast<QAbstractItemView*>(w->focusWidget());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(w->testAttribute(Qt::WA_KeyboardFocusChange));
+        const QImage marked = view->viewport()->grab().toImage();
+        w->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        const QImage unmarked = view->viewport()->grab().toImage();
+        w->setAttribute(Qt::WA_KeyboardFocusChange, true);
+        EXPECT_NE(marked, unmarked) << "no focus mark in the empty view";
+    }
     dlg.DestroyWindow();
 }

@@ -360,14 +360,14 @@ int CConfigPropSheet::SaveToDevice() {
     return rc;
 }
 
-bool CConfigPropSheet::HasEdits() const {
+bool CConfigPropSheet::HasEdits() {
     if (m_bRestored) return true;
-    const CDevicePage* pages[] = {m_pEtherTalkPage.get(), m_pTcpIpPage.get(),  m_pSnmpTrapsPage.get(),
+    CDevicePage* pages[] = {m_pEtherTalkPage.get(), m_pTcpIpPage.get(),  m_pSnmpTrapsPage.get(),
                                   m_pNetWarePage.get(),   m_pNetWareBinderyPage.get(), m_pNdsPage.get(),
                                   m_pOutputPortPage.get(), m_pProtocolsPage.get(), m_pSnmpPage.get(),
                                   m_pTokenRingPage.get(), m_pVinesPage.get()};
-    for (const CDevicePage* page : pages)
-        if (page && page->HasUserInput()) return true;
+    for (CDevicePage* page : pages)
+        if (page && page->HasChanges()) return true;
     return false;
 }
 

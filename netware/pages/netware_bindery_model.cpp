@@ -239,6 +239,12 @@ int CNetWareBinderyModel::Apply() {
     return m_pConfig->SaveQueueAssignments();
 }
 
+bool CNetWareBinderyModel::HasChanges() {
+    if (!m_pConfig) return true;
+    if (m_bInitialized && m_pConfig->IsDefaultServerAttached()) m_pConfig->SetPrintServerName(m_ctl.Outside(IDC_NAME));
+    return m_pConfig->HasUnsavedChanges();
+}
+
 void CNetWareBinderyModel::OnServerChanged() {
     if (!m_pConfig) return;
     const std::string old = DefaultServer();

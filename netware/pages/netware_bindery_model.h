@@ -54,6 +54,7 @@ public:
     CPageCheck OnKillActive() const;
     // 0, or the bindery save's code.
     int Apply();
+    bool HasChanges();  // as the NetWare page's
 
     void OnServerChanged();
     void OnPortChanged();

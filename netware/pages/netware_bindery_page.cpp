@@ -184,6 +184,12 @@ int CNetWareBinderyPage::Apply(CSnmpSession*) {
     return m_model.Apply();
 }
 
+bool CNetWareBinderyPage::HasChanges() {
+    if (!HasUserInput()) return false;
+    if (IsCreated()) PullControls();
+    return m_model.HasChanges();
+}
+
 void CNetWareBinderyPage::OnCreate() {
     if (!m_model.m_pConfig) return;
     CCreateQueueDlg dlg(m_model.m_pConfig, false, this);

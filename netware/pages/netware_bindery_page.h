@@ -24,6 +24,7 @@ public:
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     int Apply(CSnmpSession* pSession) override;
+    bool HasChanges() override;
 
     CNetWareBinderyModel& Model() { return m_model; }
 

@@ -136,12 +136,12 @@ void CWzNetwareModel::FillPortTree() {
         m_config.GetNdsTree(tree);
         name = name.empty() ? DefaultPrintServerName() : Join(name, ".", UnpadNdsTree(tree));
     } else {
-        // The unit's names are octets; the tree shows them as text.
+        // The unit's names are octets, and the root keeps them (a name
+        // picked later too); the tree shows them as text.
         std::string server;
         m_config.GetPrintServerName(name);
         m_config.GetDefaultFileServer(server);
-        name = textcodec::OutsideToUtf8(name);
-        if (!server.empty()) name = Join(name, "@", textcodec::OutsideToUtf8(server));
+        if (!server.empty()) name = Join(name, "@", server);
     }
     Item root = m_pPorts->Insert(nullptr, name, kNwImagePrintServer, kRootData);
     if (m_nMode == kNds) {
@@ -666,10 +666,8 @@ int CWzNetwareModel::Apply(CSnmpSession* pSession) {
     if (m_nMode == kBindery) {
         if (m_config.IsDefaultServerAttached() != 1) return 0;
         m_config.SetMode(2);
-        std::string held;
-        m_config.GetPrintServerName(held);
-        m_config.SetPrintServerName(
-            textcodec::Utf8ToOutside(m_strPrintServer.substr(0, m_strPrintServer.find('@')), held));
+        // The root's octets, as read or as picked from the bindery.
+        m_config.SetPrintServerName(m_strPrintServer.substr(0, m_strPrintServer.find('@')));
         if (int rc = m_config.SaveQueueAssignments()) return rc;
         return m_config.SaveToDevice(pSession);
     }

@@ -155,6 +155,7 @@ public:
     // The print-server name differs from the unit's; the font-download
     // queues differ from the ones the NetWare page started from.
     bool IsPrintServerRenamed() const { return m_strPrintServerName != m_strUnitPrintServerName; }
+    const std::string& GetUnitPrintServerName() const { return m_strUnitPrintServerName; }
     bool FontQueuesChanged() const { return m_fontQueues != m_loadedFontQueues; }
     // What the bindery and the print-server files are saved from differs
     // from what was loaded (or the configuration is taken as edited).

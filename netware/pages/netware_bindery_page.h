@@ -25,6 +25,7 @@ public:
     BOOL OnKillActive() override;
     int Apply(CSnmpSession* pSession) override;
     bool HasChanges() override;
+    BOOL CheckBeforeSave() override;
 
     CNetWareBinderyModel& Model() { return m_model; }
 

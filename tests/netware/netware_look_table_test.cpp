@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "netware/nds/nds_page.h"
+#include "platform/registry/private_profile.h"
 #include "platform/ui/testing/user_input.h"
 #include "tests/netware/netware_sheet_fixture.h"
 #include "tests/support/nds_world.h"
@@ -257,6 +258,42 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
         if (!row.expected.asked || row.expected.resets) {
             EXPECT_EQ(o.resets, row.expected.resets);
         }
+    }
+}
+
+// A bindery name restored from a file meets the check a typed one does
+// before anything is written, whether its page was shown or not: 3007, the
+// page and its name in front, nothing sent, nothing asked.
+TEST_F(NetWareLookTableTest, ARestoredBinderyNameIsCheckedBeforeAnythingIsWritten) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "the Bindery page shown" : "the Bindery page never shown");
+        StartKind(Kind::PServer);
+        const std::string file = FreshFile(shown ? "bad_name_shown.cfg" : "bad_name.cfg");
+        ASSERT_TRUE(WritePrivateProfileString("NetWare", Full(".6.3.2.4.4.0").c_str(), "<4>PS BAD*", file.c_str()));
+        CConfigPropSheet sheet("Print Server Configuration - " + address);
+        ASSERT_EQ(sheet.Init(&target, 1, 0, file.c_str()), 0);
+        EXPECT_EQ(sheet.RestoreFromFile(), 0);
+        CNetWareBinderyPage* bindery = BinderyPage(sheet);
+        ASSERT_NE(bindery, nullptr);
+        ClearLog();
+        const size_t calls = CallLog().size();
+        ui.ExpectDialog(0, [&](CDialog&) {
+            if (shown) {
+                ASSERT_TRUE(sheet.SetActivePage(bindery));
+                EXPECT_EQ(bindery->GetDlgItemText(B::IDC_NAME), "PS BAD*");
+            }
+            ui.ExpectBox(3007, IDOK);
+            sheet.PressButton(PSBTN_OK);
+            ui.Verify();
+            EXPECT_EQ(sheet.GetActivePage(), bindery);
+            EXPECT_EQ(bindery->GetDlgItemText(B::IDC_NAME), "PS BAD*");
+            sheet.PressButton(PSBTN_CANCEL);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        ui.Verify();
+        EXPECT_EQ(SetValues(), (std::map<std::string, std::string>{}));
+        EXPECT_EQ(WritingCalls(calls), std::vector<std::string>{});
+        EXPECT_EQ(Value(".6.3.2.4.4.0"), "PS1");
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <QTest>
 
+#include "access/env/error_report.h"
 #include "netware/nds/nds_page.h"
 #include "platform/registry/private_profile.h"
 #include "platform/ui/testing/user_input.h"
@@ -74,7 +75,22 @@ protected:
         return out;
     }
 
-    void StartKind(Kind kind) {
+    // Besides the standard world: FS4 to FS10, attached, each with a queue
+    // QA that PS1 services and named in FS1's FILESERV (eight file servers
+    // serviced with FS1), and FS11 with QB, attached and serviced nowhere.
+    static void SeedEightServers(netsim::NetSimBuilder& b) {
+        std::string fileserv = ServerRecord("FS2") + ServerRecord("FS3") + ServerRecord("GONE");
+        for (int n = 4; n <= 10; ++n) {
+            const std::string fs = "FS" + std::to_string(n);
+            b.server(fs).queue("QA").printServer("PS1", 0x40 + n).member("QA", kQueue, "Q_SERVERS", "PS1", kPrintServer);
+            b.attach(fs, "SUPERVISOR");
+            fileserv += ServerRecord(fs);
+        }
+        b.server("FS11").queue("QB").printServer("PS1", 0x51).attach("FS11", "SUPERVISOR");
+        b.server("FS1").file(std::string(kFolder1) + "/FILESERV", fileserv);
+    }
+
+    void StartKind(Kind kind, bool eightServers = false) {
         sim::DeviceProfile p = Unit(5, kind == Kind::PServer ? 2 : 3);
         if (kind == Kind::NPrinter) {
             ReseedWorld([](netsim::NetSimBuilder& b) {
@@ -86,8 +102,9 @@ protected:
             p.values[".6.3.2.4.14.0"] = ndstest::PaddedAcme();
             p.values[".6.3.2.4.15.0"] = "FS1";
         } else {
-            ReseedWorld([kind](netsim::NetSimBuilder& b) {
+            ReseedWorld([kind, eightServers](netsim::NetSimBuilder& b) {
                 SeedNetWareWorld(b);
+                if (eightServers) SeedEightServers(b);
                 if (kind == Kind::RPrinter) b.server("FS1").file(std::string(kFolder1) + "/QUEUE.007", QueueRecord("Q1"));
             });
         }
@@ -192,6 +209,7 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
         const char* name;
         std::function<void(Sheet&)> act;
         Outcome expected;
+        bool eightServers = false;
     } rows[] = {
         {"Font Download ticked and unticked", [&](Sheet& s) {
              Show(s, kNetWare);
@@ -219,6 +237,21 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
              typeUser(s, "x@y@z");
              typeUser(s, "ps1@sales@acme");
          }, {false, {}, {}, false, 0}},
+        // A ninth file server is refused: nothing changed.
+        {">> refused with 5334", [&](Sheet& s) {
+             Show(s, kBindery);
+             std::vector<std::string> reports;
+             InstallErrorBoxPresenter([&](const ErrorBoxRequest& r) {
+                 reports.push_back(r.text);
+                 return IDOK;
+             });
+             Select(*s.pages[kBindery], B::IDC_AVAILABLE, {"FS11", "QB"});
+             Select(*s.pages[kBindery], B::IDC_SELECTED, {"Port 1"});
+             uiinput::ClickButton(*s.pages[kBindery]->GetDlgItem(B::IDC_ADD));
+             RemoveErrorBoxPresenter();
+             ASSERT_EQ(reports.size(), 1u);
+             EXPECT_EQ(reports[0].rfind("You have reached the maximum number of file servers", 0), 0u) << reports[0];
+         }, {false, {}, {}, false, 0}, true},
         {"Job Notification ticked", [&](Sheet& s) {
              Show(s, kNetWare);
              click(s, kNetWare, N::IDC_JOB_NOTIFICATION);
@@ -249,7 +282,7 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        StartKind(Kind::PServer);
+        StartKind(Kind::PServer, row.eightServers);
         const Outcome o = Run(row.act);
         EXPECT_EQ(o.asked, row.expected.asked);
         EXPECT_EQ(o.sets, row.expected.sets);

@@ -44,6 +44,8 @@ std::string Join(const std::string& a, const char* sep, const std::string& b) {
 }  // namespace
 
 CWzNetwareModel::CWzNetwareModel() {
+    // The wizard's save, as the sheet's, writes what differs from the unit.
+    m_config.SetTakenAsEdited(false);
     m_ctl.Add(IDC_INSTRUCTIONS, CtlKind::Static);
     m_ctl.Add(IDC_NDS, CtlKind::Radio);
     m_ctl.Add(IDC_BINDERY, CtlKind::Radio);
@@ -478,7 +480,6 @@ CWzNetwareModel::Item CWzNetwareModel::OnObjectInsert(Item selected) {
 }
 
 void CWzNetwareModel::OnEditPrintServerName(Item item) {
-    m_bChanged = true;
     Item root = m_pPorts->FirstRoot();
     if (!item || item != root) return;
     CNdsNameParts parts;
@@ -489,6 +490,8 @@ void CWzNetwareModel::OnEditPrintServerName(Item item) {
     const std::string name =
         m_nMode == kNds ? Join(parts.DirectoryName(), ".", parts.m_strTree)
                         : Join(parts.m_strObject, "@", parts.m_strFileServer);
+    // The dialog left by OK with the same name is no change either.
+    if (name != m_pPorts->GetText(root)) m_bChanged = true;
     m_pPorts->SetText(root, name);
     m_strPrintServer = name;
     m_pPorts->Expand(root, true);

@@ -359,6 +359,30 @@ TEST_F(WzBinderyTest, APickedPrintServerKeepsItsOctetsToTheUnit) {
     EXPECT_EQ(QueueServers("Q1"), (std::vector<std::string>{"PS1", picked}));
 }
 
+// The bindery page of the wizard looked at (Edit Print Server Name left by
+// Cancel), then Next and Finish: no Set, no writing call into the world.
+TEST_F(WzBinderyTest, ALookAtTheBinderyPageWritesNothing) {
+    Start();
+    m_model->OnBindery();
+    ui.ExpectDialog(CEditPrintServerNameDlg::IDD, IDCANCEL);
+    m_model->OnEditPrintServerName(ports.FirstRoot());
+    ui.Verify();
+    ClearLog();
+    const size_t calls = CallLog().size();
+    ASSERT_TRUE(m_model->OnWizardNext());
+    ASSERT_EQ(m_model->Apply(session.get()), 0);
+    for (const auto& r : Log()) EXPECT_NE(r.m_message.m_pdu, sim::kSetRequest);
+    const auto log = CallLog();
+    for (size_t i = calls; i < log.size(); ++i) {
+        const std::string call = log[i].substr(0, log[i].find('\t'));
+        for (const char* writing : {"NwOrd18", "NwOrd20", "NwOrd22", "NwOrd26", "NwOrd29", "NwOrd32"})
+            EXPECT_NE(call, writing) << log[i];
+        if (call == "nwsim_access") {
+            EXPECT_EQ(log[i].find(",2\t"), std::string::npos) << log[i];
+        }
+    }
+}
+
 TEST_F(WzBinderyTest, MoreThanEightQueuesOnAPortKeepThePage) {
     for (int i = 5; i <= 9; ++i) World().server("FS1").queue("Q" + std::to_string(i));
     Start();

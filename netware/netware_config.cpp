@@ -107,9 +107,6 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
         m_nTotalQueues += m_assignments.GetQueueCount(i);
     KeepLoaded();
     m_strLoadedDefaultServer = m_strDefaultServer;
-    // The unit's, not a restored file's: what a save need not send again.
-    m_strUnitPcl.clear();
-    if (CNetWarePortGroup* first = m_ports.GetPortGroup(0)) first->GetPclFontQueue(m_strUnitPcl);
     return 0;
 }
 

@@ -223,7 +223,6 @@ private:
     int m_nUnitMode = 0;  // the mode variable as read
     int m_nLoadedMode = 0;  // the mode the pages started from
     int m_loadedPrinterNumbers[kMaxPorts] = {};
-    std::string m_strUnitPcl;  // port 1's PCL column (variable 10) as read from the unit
     // The groups as the unit holds them: a save sends only what differs.
     void KeepUnitValues();
     // The derived values put in, and what equals the unit's taken out.

@@ -210,6 +210,7 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
         std::function<void(Sheet&)> act;
         Outcome expected;
         bool eightServers = false;
+        Kind kind = Kind::PServer;
     } rows[] = {
         {"Font Download ticked and unticked", [&](Sheet& s) {
              Show(s, kNetWare);
@@ -275,6 +276,27 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
                         "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
                         "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\\FILESERV\",2",
                         "NwOrd18\t1,\"Q1\",768,\"Q_SERVERS\",\"PS1\",1792"}, true, 1}},
+        // Its queue goes to the new number's QUEUE and PRINT files, new in the
+        // print server's folder, and FILESERV loses the server that is gone
+        // (the Bindery page, which saves them, looked at first).
+        {"RPrinter: printer number 8", [&](Sheet& s) {
+             Show(s, kBindery);
+             Show(s, kNetWare);
+             QWidget* edit = s.pages[kNetWare]->GetDlgItem(N::IDC_PRINTER_NUMBER)->GetWidget();
+             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(edit, "8");
+         }, {true, {{".6.3.2.4.10.1.3.1", "8"}}, {"nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
+             "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
+             "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\\FILESERV\",2"}, true, 1}, false, Kind::RPrinter},
+        // With the NDS page's admin rights found first.
+        {"NPrinter: printer number 9", [&](Sheet& s) {
+             for (UINT box : BoxesOnShow(Kind::NPrinter, kNds)) ui.ExpectBox(box, IDOK);
+             Show(s, kNds);
+             Show(s, kNetWare);
+             QWidget* edit = s.pages[kNetWare]->GetDlgItem(N::IDC_PRINTER_NUMBER)->GetWidget();
+             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(edit, "9");
+         }, {true, {{".6.3.2.4.10.1.3.1", "9"}}, {}, false, 0}, false, Kind::NPrinter},
         {"VINES user name typed", [&](Sheet& s) {
              Show(s, kVines);
              typeUser(s, "x@y@z");
@@ -282,7 +304,7 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        StartKind(Kind::PServer, row.eightServers);
+        StartKind(row.kind, row.eightServers);
         const Outcome o = Run(row.act);
         EXPECT_EQ(o.asked, row.expected.asked);
         EXPECT_EQ(o.sets, row.expected.sets);

@@ -403,15 +403,15 @@ int CNetWareConfig::IsServerAccessible(int index) const {
 }
 
 int CNetWareConfig::SaveQueueAssignments() {
-    for (const auto& font : m_fontQueues) {
-        if (font.empty() || !m_assignments.IsServicedOn(m_strDefaultServer, font)) continue;
-        NetWareMessageBox(IDS_NW_FONT_AND_PRINT_QUEUE, {font});
-        return IDS_NW_FONT_AND_PRINT_QUEUE;
-    }
     // A look, or changes taken back, write nothing and ask for no reset.
     if (!IsBinderyEdited()) {
         m_nQueuesModified = 0;
         return 0;
+    }
+    for (const auto& font : m_fontQueues) {
+        if (font.empty() || !m_assignments.IsServicedOn(m_strDefaultServer, font)) continue;
+        NetWareMessageBox(IDS_NW_FONT_AND_PRINT_QUEUE, {font});
+        return IDS_NW_FONT_AND_PRINT_QUEUE;
     }
     m_nQueuesModified = 1;
     return m_assignments.Save();

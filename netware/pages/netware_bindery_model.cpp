@@ -248,8 +248,11 @@ CPageCheck CNetWareBinderyModel::CheckBeforeSave() const {
 }
 
 int CNetWareBinderyModel::Apply() {
-    if (!m_pConfig || !m_bInitialized || !m_pConfig->IsDefaultServerAttached()) return 0;
-    m_pConfig->SetPrintServerName(m_ctl.Outside(IDC_NAME));
+    if (!m_pConfig || !m_pConfig->IsDefaultServerAttached()) return 0;
+    if (m_bInitialized) m_pConfig->SetPrintServerName(m_ctl.Outside(IDC_NAME));
+    // Shown or not: a printer number or mode changed on the NetWare page
+    // changes the files too. What the bindery side holds already is not
+    // written again.
     return m_pConfig->SaveQueueAssignments();
 }
 

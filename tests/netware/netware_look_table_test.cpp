@@ -277,10 +277,9 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
                         "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\\FILESERV\",2",
                         "NwOrd18\t1,\"Q1\",768,\"Q_SERVERS\",\"PS1\",1792"}, true, 1}},
         // Its queue goes to the new number's QUEUE and PRINT files, new in the
-        // print server's folder, and FILESERV loses the server that is gone
-        // (the Bindery page, which saves them, looked at first).
+        // print server's folder, and FILESERV loses the server that is gone;
+        // the Bindery page, which saves them, need not be shown.
         {"RPrinter: printer number 8", [&](Sheet& s) {
-             Show(s, kBindery);
              Show(s, kNetWare);
              QWidget* edit = s.pages[kNetWare]->GetDlgItem(N::IDC_PRINTER_NUMBER)->GetWidget();
              QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);

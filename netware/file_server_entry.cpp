@@ -131,33 +131,50 @@ int CFileServerEntry::SaveToServer() {
             }
         }
     }
+    // The new queue servers come first: no queue is left unserved while
+    // the old ones are taken off (RemoveOldServers, after the files).
+    for (const auto& q : m_queues) {
+        if (!q->IsServiced()) continue;
+        int rc = AddQueueServer(q->GetName(), printServer, conn);
+        if (rc != 0) {
+            NetWareMessageBox(IDS_NW_ATTACH_QUEUE, {q->GetName(), m_strName});
+            return rc;
+        }
+    }
     int mode = 0;
     m_pOwner->GetModeValue(mode);
-    if (mode != kNwModeRPrinter &&
-        (m_pOwner->GetPrintServerChanged() == 1 || m_pOwner->FontQueuesModified(0))) {
-        // Font-download queues keep the print server the NetWare page gave them.
-        const auto& fonts = m_pOwner->GetFontQueues();
-        uint32_t id = 0xFFFFFFFF;
-        char name[NW_MAX_BINDERY_NAME] = {};
-        while (NwScanBinderyObjects(conn, "*", NW_TYPE_QUEUE, &id, name) == 0) {
-            if (std::find(fonts.begin(), fonts.end(), std::string(name)) != fonts.end()) continue;
-            NwRemoveSetMember(conn, name, NW_TYPE_QUEUE, "Q_SERVERS", printServer.c_str(),
-                              NW_TYPE_PRINT_SERVER);
-        }
-    }
-    for (const auto& q : m_queues) {
-        if (q->IsServiced()) {
-            int rc = AddQueueServer(q->GetName(), printServer, conn);
-            if (rc != 0) {
-                NetWareMessageBox(IDS_NW_ATTACH_QUEUE, {q->GetName(), m_strName});
-                return rc;
-            }
-        } else if (!IsServiced(q->GetName())) {
-            NwRemoveSetMember(conn, q->GetName().c_str(), NW_TYPE_QUEUE, "Q_SERVERS",
-                              printServer.c_str(), NW_TYPE_PRINT_SERVER);
-        }
-    }
     return mode == kNwModeRPrinter ? WriteQueueFiles() : 0;
+}
+
+void CFileServerEntry::RemoveOldServers() {
+    if (!m_nAccessible || m_queues.empty()) return;
+    uint32_t conn = 0, id = 0;
+    if (NwFindServerConnection(m_strName.c_str(), 0, &conn, 0) != 0) return;
+    std::string printServer;
+    m_pOwner->GetPrintServerName(printServer);
+    if (NwLookUpObjectId(conn, printServer.c_str(), NW_TYPE_PRINT_SERVER, &id) != 0) return;
+    // Only a queue it serves loses the print server (results ignored).
+    const auto drop = [&](const std::string& queue) {
+        if (IsQueueServer(conn, queue, id))
+            NwRemoveSetMember(conn, queue.c_str(), NW_TYPE_QUEUE, "Q_SERVERS", printServer.c_str(),
+                              NW_TYPE_PRINT_SERVER);
+    };
+    int mode = 0;
+    m_pOwner->GetModeValue(mode);
+    if (mode != kNwModeRPrinter && (m_pOwner->IsPrintServerRenamed() || m_pOwner->FontQueuesChanged())) {
+        // Every queue but the serviced ones and the font-download queues the
+        // NetWare page gave the print server.
+        const auto& fonts = m_pOwner->GetFontQueues();
+        std::vector<std::string> queues;
+        uint32_t scan = 0xFFFFFFFF;
+        char name[NW_MAX_BINDERY_NAME] = {};
+        while (NwScanBinderyObjects(conn, "*", NW_TYPE_QUEUE, &scan, name) == 0) queues.push_back(name);
+        for (const auto& queue : queues)
+            if (!IsServiced(queue) && std::find(fonts.begin(), fonts.end(), queue) == fonts.end()) drop(queue);
+        return;
+    }
+    for (const auto& q : m_queues)
+        if (!q->IsServiced() && !IsServiced(q->GetName())) drop(q->GetName());
 }
 
 int CFileServerEntry::WriteQueueFiles() {
@@ -166,33 +183,31 @@ int CFileServerEntry::WriteQueueFiles() {
     const int ports = m_pOwner->GetPortCount();
     for (int port = 0; port < ports; ++port) {
         const int number = m_pOwner->GetPrinterNumber(port);
-        std::unique_ptr<CNetworkFile> file;
-        if (number < CNetWareConfig::kNoPrinterNumber) {
-            file = OpenQueueFile("w", m_strName, printServer, kNwModeRPrinter, number);
-            if (!file) {
-                NetWareMessageBox(IDS_NW_QUEUE_CREATE, {m_strName});
-                return IDS_NW_QUEUE_CREATE;
-            }
-            int rc = WritePrinterFile(m_strName, printServer, number);
-            if (rc != 0) {
-                NetWareMessageBox(IDS_NW_PRINT_CREATE, {m_strName});
-                return rc;
-            }
-        }
+        const bool numbered = number < CNetWareConfig::kNoPrinterNumber;
+        std::string records;
         for (const auto& q : m_queues) {
             // A port the device no longer has prints on the first one.
             const int target = q->GetPort() < ports ? q->GetPort() : 0;
             if (!q->IsServiced() || target != port) continue;
-            if (!file) return IDS_NW_BAD_PRINTER_NUMBER;
-            if (WriteQueueRecord(*file, kNwModeRPrinter, m_strName, q->GetName(), port) != 0) {
-                file->Abandon();
+            if (!numbered) return IDS_NW_BAD_PRINTER_NUMBER;
+            if (AppendQueueRecord(records, kNwModeRPrinter, m_strName, q->GetName(), port) != 0) {
                 NetWareMessageBox(IDS_NW_QUEUE_WRITE, {m_strName});
                 return IDS_NW_QUEUE_WRITE;
             }
         }
-        if (file && !file->Commit()) {
+        if (!numbered) continue;
+        const int rc = WriteQueueFile(m_strName, printServer, kNwModeRPrinter, number, records);
+        if (rc == kQueueFileOpenFailed) {
+            NetWareMessageBox(IDS_NW_QUEUE_CREATE, {m_strName});
+            return IDS_NW_QUEUE_CREATE;
+        }
+        if (rc != 0) {
             NetWareMessageBox(IDS_NW_QUEUE_WRITE, {m_strName});
             return IDS_NW_QUEUE_WRITE;
+        }
+        if (int written = WritePrinterFile(m_strName, printServer, number); written != 0) {
+            NetWareMessageBox(IDS_NW_PRINT_CREATE, {m_strName});
+            return written;
         }
     }
     return 0;

@@ -26,7 +26,12 @@ public:
     void AssignPort(const std::string& queue, int port);
     int IsServiced(const std::string& queue) const;
     void RemoveQueue(const std::string& queue);
+    // The print server made a server of each serviced queue (and, in
+    // RPrinter mode, the QUEUE and PRINT files); then, once the files name
+    // the new queues, RemoveOldServers takes it off the queues it no longer
+    // services.
     int SaveToServer();
+    void RemoveOldServers();
 
 private:
     bool Holds(const std::string& queue, int port) const;

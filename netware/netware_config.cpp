@@ -55,11 +55,13 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
     if (rc == 0) rc = m_nds.Refresh(*pSession);
     if (rc == 0) rc = m_ports.Refresh(*pSession);
     if (rc != 0) return rc;
+    KeepUnitValues();
 
     m_nLevel = m_netWare.GetLevel();
     m_netWare.GetMode(m_nMode);
     m_nUnitMode = m_nMode;
     m_netWare.GetPrintServerName(m_strPrintServerName);
+    m_strUnitPrintServerName = m_strPrintServerName;
     std::string row0;
     if (m_netWare.GetServerName(row0, 0) == 0) m_strDefaultServer = row0;
     m_ports.GetPortCount(m_nPortCount);
@@ -104,9 +106,7 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
     for (int i = 0; i < m_assignments.GetServerCount(); ++i)
         m_nTotalQueues += m_assignments.GetQueueCount(i);
     KeepLoaded();
-    // The unit's, not a restored file's: what a save need not send again.
-    m_strUnitPcl.clear();
-    if (CNetWarePortGroup* first = m_ports.GetPortGroup(0)) first->GetPclFontQueue(m_strUnitPcl);
+    m_strLoadedDefaultServer = m_strDefaultServer;
     return 0;
 }
 
@@ -117,12 +117,26 @@ void CNetWareConfig::KeepLoaded() {
 
 bool CNetWareConfig::IsPrintingEdited() const {
     if (m_bTakenAsEdited || m_bPrintingEdited || m_nMode != m_nLoadedMode) return true;
+    if (m_assignments.DiffersFromLoaded()) return true;
     return !std::equal(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_loadedPrinterNumbers));
+}
+
+bool CNetWareConfig::IsBinderyEdited() const {
+    return IsPrintingEdited() || IsPrintServerRenamed() || m_nPasswordChanged ||
+           m_strDefaultServer != m_strLoadedDefaultServer || FontQueuesChanged();
 }
 
 int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
     if (m_nReadCount == 0) return 0;
     if (!pSession) return kSnmpNoValue;
+    PrepareSave();
+    int rc = m_ports.SetModified(*pSession);
+    if (rc == 0) rc = m_netWare.SetModified(*pSession);
+    if (rc == 0) rc = m_nds.SetModified(*pSession);
+    return rc;
+}
+
+void CNetWareConfig::PrepareSave() {
     if (!IsPrintingEdited()) {
         // The pages set the mode they show (PServer for an unconfigured
         // unit); untouched, the unit keeps its own.
@@ -131,6 +145,8 @@ int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
     }
     if (m_nMode == kRPrinter) {
         m_netWare.SetRPrinterServer(m_strDefaultServer);
+        // One variable seen through two groups: both hold what is sent.
+        if (CNetWarePortGroup* first = m_ports.GetPortGroup(0)) first->SetPclFontQueue(m_strDefaultServer);
     } else if (CNetWarePortGroup* first = m_ports.GetPortGroup(0)) {
         // Variable 10 is port 1's PCL font queue: both writes must agree.
         std::string pcl;
@@ -140,21 +156,45 @@ int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
             first->SetPclFontQueue(pcl);
         }
         m_netWare.SetRPrinterServer(pcl);
-        // Filled for RPrinter, then emptied for the mode saved: back to what
-        // the unit holds, nothing to send.
-        if (pcl == m_strUnitPcl) {
-            first->ClearModified(CNetWarePortGroup::kPclFontQueue);
-            m_netWare.ClearModified(CNetWareGroup::kRPrinterServer);
-        }
     } else {
         std::string held;
         m_netWare.GetRPrinterServer(held);
         if (NamesFileServer(held)) m_netWare.SetRPrinterServer("");
     }
-    int rc = m_ports.SetModified(*pSession);
-    if (rc == 0) rc = m_netWare.SetModified(*pSession);
-    if (rc == 0) rc = m_nds.SetModified(*pSession);
-    return rc;
+    // What the unit holds already is not sent again.
+    DropUnchangedValues();
+}
+
+void CNetWareConfig::KeepUnitValues() {
+    m_unitNetWare.Keep(m_netWare);
+    m_unitNds.Keep(m_nds);
+    if (CMibGroup* servers = m_netWare.GetServerTable()) m_unitServers.Keep(*servers);
+    for (int p = 0; p < kMaxPorts; ++p)
+        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) m_unitPorts[p].Keep(*g);
+}
+
+void CNetWareConfig::DropUnchangedValues() {
+    m_unitNetWare.DropUnchanged(m_netWare);
+    m_unitNds.DropUnchanged(m_nds);
+    if (CMibGroup* servers = m_netWare.GetServerTable()) m_unitServers.DropUnchanged(*servers);
+    for (int p = 0; p < kMaxPorts; ++p)
+        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) m_unitPorts[p].DropUnchanged(*g);
+}
+
+bool CNetWareConfig::HasUnsavedChanges() {
+    if (m_nPasswordChanged || m_nNdsModified || IsBinderyEdited()) return true;
+    if (m_nReadCount == 0) return false;
+    PrepareSave();
+    const auto modified = [](const CMibGroup& g) {
+        for (int i = 0; i < g.GetVariableCount(); ++i)
+            if (g.IsModified(i)) return true;
+        return false;
+    };
+    if (modified(m_netWare) || modified(m_nds)) return true;
+    if (CMibGroup* servers = m_netWare.GetServerTable(); servers && modified(*servers)) return true;
+    for (int p = 0; p < kMaxPorts; ++p)
+        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p); g && modified(*g)) return true;
+    return false;
 }
 
 void CNetWareConfig::SetFileRules() {
@@ -289,7 +329,6 @@ int CNetWareConfig::IsDirectPrintingOn() {
 
 int CNetWareConfig::QueuesModified(int set) {
     if (set) m_nQueuesModified = 1;
-    if (set) m_bPrintingEdited = true;
     return m_nQueuesModified;
 }
 
@@ -330,8 +369,11 @@ int CNetWareConfig::IsDefaultServerAttached() const {
 }
 
 int CNetWareConfig::AddFontQueue(const std::string& name) {
+    // The pages' starting point: what they are compared with at the save.
     m_assignments.RemoveFontQueue(name);
+    m_assignments.KeepLoaded();
     m_fontQueues.push_back(name);
+    m_loadedFontQueues.push_back(name);
     return 0;
 }
 
@@ -361,14 +403,16 @@ int CNetWareConfig::IsServerAccessible(int index) const {
 }
 
 int CNetWareConfig::SaveQueueAssignments() {
+    // A look, or changes taken back, write nothing and ask for no reset.
+    if (!IsBinderyEdited()) {
+        m_nQueuesModified = 0;
+        return 0;
+    }
     for (const auto& font : m_fontQueues) {
         if (font.empty() || !m_assignments.IsServicedOn(m_strDefaultServer, font)) continue;
         NetWareMessageBox(IDS_NW_FONT_AND_PRINT_QUEUE, {font});
         return IDS_NW_FONT_AND_PRINT_QUEUE;
     }
-    if (!m_nDefaultServerChanged && !m_nPrintServerChanged && !m_nFontQueuesChanged &&
-        !m_nPasswordChanged && !m_nModeReaffirmed && !m_nQueuesModified)
-        return 0;
     m_nQueuesModified = 1;
     return m_assignments.Save();
 }

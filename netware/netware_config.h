@@ -15,6 +15,7 @@
 #include "access/nw_groups/netware_group.h"
 #include "access/nw_groups/netware_port_list_group.h"
 #include "config/sheet/netware_config_base.h"
+#include "access/session/loaded_values.h"
 #include "netware/queue_assignment_list.h"
 
 class CNwTreeSink;
@@ -151,6 +152,17 @@ public:
     // Counts what is serviced now, not what the last tree fill saw.
     int HasQueues() const { return m_assignments.GetTotalServiced() > 0; }
     int SaveQueueAssignments();
+    // The print-server name differs from the unit's; the font-download
+    // queues differ from the ones the NetWare page started from.
+    bool IsPrintServerRenamed() const { return m_strPrintServerName != m_strUnitPrintServerName; }
+    const std::string& GetUnitPrintServerName() const { return m_strUnitPrintServerName; }
+    bool FontQueuesChanged() const { return m_fontQueues != m_loadedFontQueues; }
+    // What the bindery and the print-server files are saved from differs
+    // from what was loaded (or the configuration is taken as edited).
+    bool IsBinderyEdited() const;
+    // What the pages put in so far would make a save write something: a
+    // unit variable that differs from the unit's, a password, the bindery.
+    bool HasUnsavedChanges();
     int FormatQueueReport(std::string& text) override;
 
     // List fillers for the pages (item data as the Bindery page describes it).
@@ -211,7 +223,16 @@ private:
     int m_nUnitMode = 0;  // the mode variable as read
     int m_nLoadedMode = 0;  // the mode the pages started from
     int m_loadedPrinterNumbers[kMaxPorts] = {};
-    std::string m_strUnitPcl;  // port 1's PCL column (variable 10) as read from the unit
+    // The groups as the unit holds them: a save sends only what differs.
+    void KeepUnitValues();
+    // The derived values put in, and what equals the unit's taken out.
+    void PrepareSave();
+    void DropUnchangedValues();
+    CLoadedValues m_unitNetWare, m_unitServers, m_unitNds;
+    CLoadedValues m_unitPorts[kMaxPorts];
+    std::string m_strUnitPrintServerName;
+    std::string m_strLoadedDefaultServer;
+    std::vector<std::string> m_loadedFontQueues;
     int m_nNdsAdmin = 0;
     int m_nModeReaffirmed = 0;
     int m_nDirectPrintingSupported = 0;

@@ -38,6 +38,23 @@ bool PutName(char* field, const std::string& name) {
     return true;
 }
 
+// The file's bytes as they stand; false when it cannot be read.
+bool ReadWhole(const std::string& path, std::string& bytes) {
+    auto file = OpenEither(path, "r");
+    if (!file) return false;
+    bytes.clear();
+    char block[512];
+    long n = 0;
+    while ((n = file->Read(block, sizeof block)) > 0) bytes.append(block, static_cast<size_t>(n));
+    file->Commit();
+    return n == 0;
+}
+
+bool Holds(const std::string& path, const std::string& bytes) {
+    std::string old;
+    return ReadWhole(path, old) && old == bytes;
+}
+
 int FolderOf(const std::string& fileServer, const std::string& printServer, uint32_t* conn,
              std::string& folder) {
     NWRC rc = NwFindServerConnection(fileServer.c_str(), 0, conn, 0);
@@ -100,17 +117,34 @@ int WriteFileServerList(const std::string& fileServer, const std::string& printS
     int rc = FolderOf(fileServer, printServer, &conn, folder);
     if (rc != 0) return rc;
     if (!ExistsEither(folder)) return -1;
-    auto file = OpenEither(folder + "\\FILESERV", "w");
-    if (!file) return -1;
+    std::string bytes;
     for (const auto& name : list) {
         char record[kFileServerRecordSize] = {};
-        if (!PutName(record, name) || !file->Write(record, sizeof record)) {
+        if (!PutName(record, name)) return -1;
+        bytes.append(record, sizeof record);
+    }
+    // The same list again is nothing to write.
+    if (Holds(folder + "\\FILESERV", bytes)) return 0;
+    auto file = OpenEither(folder + "\\FILESERV", "w");
+    if (!file) return -1;
+    for (size_t at = 0; at < bytes.size(); at += kFileServerRecordSize)
+        if (!file->Write(bytes.data() + at, kFileServerRecordSize)) {
             file->Abandon();
             return -1;
         }
-    }
     return file->Commit() ? 0 : -1;
 }
+
+namespace {
+std::string QueueFileName(int kind, int printerNumber) {
+    char name[32];
+    if (kind == kNwModeRPrinter)
+        std::snprintf(name, sizeof name, "\\QUEUE.%03i", printerNumber);
+    else
+        std::snprintf(name, sizeof name, "\\ROUTING");
+    return name;
+}
+}  // namespace
 
 std::unique_ptr<CNetworkFile> OpenQueueFile(const char* mode, const std::string& fileServer,
                                             const std::string& printServer, int kind,
@@ -119,12 +153,44 @@ std::unique_ptr<CNetworkFile> OpenQueueFile(const char* mode, const std::string&
     std::string folder;
     if (FolderOf(fileServer, printServer, &conn, folder) != 0) return nullptr;
     if (!ExistsEither(folder)) return nullptr;
-    char name[32];
-    if (kind == kNwModeRPrinter)
-        std::snprintf(name, sizeof name, "\\QUEUE.%03i", printerNumber);
-    else
-        std::snprintf(name, sizeof name, "\\ROUTING");
-    return OpenEither(folder + name, mode);
+    return OpenEither(folder + QueueFileName(kind, printerNumber), mode);
+}
+
+int AppendQueueRecord(std::string& bytes, int kind, const std::string& fileServer, const std::string& queue,
+                      int port) {
+    char record[kRoutingRecordSize] = {};
+    size_t size;
+    if (kind == kNwModeRPrinter) {
+        if (!PutName(record, queue)) return -1;
+        record[48] = 1;
+        size = kQueueRecordSize;
+    } else {
+        if (!PutName(record, fileServer) || !PutName(record + kNameField, queue)) return -1;
+        const int stored = (port < 0 ? 0 : port) + 1;
+        record[96] = static_cast<char>(stored & 0xFF);
+        record[97] = static_cast<char>(stored >> 8 & 0xFF);
+        size = kRoutingRecordSize;
+    }
+    bytes.append(record, size);
+    return 0;
+}
+
+int WriteQueueFile(const std::string& fileServer, const std::string& printServer, int kind, int printerNumber,
+                   const std::string& records) {
+    uint32_t conn = 0;
+    std::string folder;
+    if (FolderOf(fileServer, printServer, &conn, folder) != 0 || !ExistsEither(folder)) return kQueueFileOpenFailed;
+    const std::string path = folder + QueueFileName(kind, printerNumber);
+    if (Holds(path, records)) return 0;
+    auto file = OpenEither(path, "w");
+    if (!file) return kQueueFileOpenFailed;
+    const size_t size = kind == kNwModeRPrinter ? kQueueRecordSize : kRoutingRecordSize;
+    for (size_t at = 0; at < records.size(); at += size)
+        if (!file->Write(records.data() + at, std::min(size, records.size() - at))) {
+            file->Abandon();
+            return kQueueFileWriteFailed;
+        }
+    return file->Commit() ? 0 : kQueueFileWriteFailed;
 }
 
 int ReadQueueRecord(CNetworkFile& file, int kind, std::string& fileServer, std::string& queue,
@@ -152,20 +218,9 @@ int ReadQueueRecord(CNetworkFile& file, int kind, std::string& fileServer, std::
 
 int WriteQueueRecord(CNetworkFile& file, int kind, const std::string& fileServer,
                      const std::string& queue, int port) {
-    char record[kRoutingRecordSize] = {};
-    size_t size;
-    if (kind == kNwModeRPrinter) {
-        if (!PutName(record, queue)) return -1;
-        record[48] = 1;
-        size = kQueueRecordSize;
-    } else {
-        if (!PutName(record, fileServer) || !PutName(record + kNameField, queue)) return -1;
-        const int stored = (port < 0 ? 0 : port) + 1;
-        record[96] = static_cast<char>(stored & 0xFF);
-        record[97] = static_cast<char>(stored >> 8 & 0xFF);
-        size = kRoutingRecordSize;
-    }
-    return file.Write(record, size) ? 0 : -1;
+    std::string record;
+    if (AppendQueueRecord(record, kind, fileServer, queue, port) != 0) return -1;
+    return file.Write(record.data(), record.size()) ? 0 : -1;
 }
 
 int WritePrinterFile(const std::string& fileServer, const std::string& printServer,
@@ -185,14 +240,15 @@ int WritePrinterFile(const std::string& fileServer, const std::string& printServ
     } else {
         std::snprintf(reinterpret_cast<char*>(record), kNameField, "Printer%i", printerNumber);
     }
-    auto file = OpenEither(path, "w");
-    if (!file) return -1;
     record[48] = 14;
     record[50] = 1;
     record[52] = 7;
     record[56] = 3;
     record[58] = 5;
     record[60] = 8;
+    if (Holds(path, std::string(reinterpret_cast<const char*>(record), sizeof record))) return 0;
+    auto file = OpenEither(path, "w");
+    if (!file) return -1;
     if (!file->Write(record, sizeof record)) {
         file->Abandon();
         return -1;

@@ -34,6 +34,7 @@ int GetPrintServerDir(const std::string& fileServer, const std::string& printSer
 // Appends the FILESERV names that are file servers there and not yet in the list.
 int ReadFileServerList(const std::string& fileServer, const std::string& printServer,
                        std::vector<std::string>& list);
+// The list the file holds already is not written again.
 int WriteFileServerList(const std::string& fileServer, const std::string& printServer,
                         const std::vector<std::string>& list);
 // QUEUE.nnn for kind 3 (RPrinter), ROUTING for any other; mode "r" or "w".
@@ -46,5 +47,15 @@ int ReadQueueRecord(CNetworkFile& file, int kind, std::string& fileServer, std::
 // An unassigned port (below 0) is written as port 1.
 int WriteQueueRecord(CNetworkFile& file, int kind, const std::string& fileServer,
                      const std::string& queue, int port);
+// The records of a whole ROUTING or QUEUE file, built before it is written.
+int AppendQueueRecord(std::string& bytes, int kind, const std::string& fileServer, const std::string& queue,
+                      int port);
+constexpr int kQueueFileOpenFailed = -1;
+constexpr int kQueueFileWriteFailed = -2;
+// Replaces the file with the records; a file that holds them already is left
+// alone (nothing is opened for writing). 0 or one of the two failures.
+int WriteQueueFile(const std::string& fileServer, const std::string& printServer, int kind, int printerNumber,
+                   const std::string& records);
+// The same record as before is not written again.
 int WritePrinterFile(const std::string& fileServer, const std::string& printServer,
                      int printerNumber);

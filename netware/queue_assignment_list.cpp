@@ -40,6 +40,7 @@ int CQueueAssignmentList::Load(CNetWareConfig* owner) {
                 if (CFileServerEntry* entry = Find(server)) entry->AssignPort(queue, port);
         }
     }
+    KeepLoaded();
     return 0;
 }
 
@@ -122,6 +123,21 @@ int CQueueAssignmentList::IsServerAccessible(int index) const {
     return s ? s->IsAccessible() : 0;
 }
 
+CQueueAssignmentList::Picture CQueueAssignmentList::Take() const {
+    Picture out;
+    for (const auto& s : m_servers)
+        for (int i = 0; i < s->GetQueueCount(); ++i) {
+            CQueueEntry* q = s->GetQueue(i);
+            if (q->IsServiced()) out.emplace_back(s->GetName(), q->GetName(), q->GetPort());
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void CQueueAssignmentList::KeepLoaded() { m_loaded = Take(); }
+
+bool CQueueAssignmentList::DiffersFromLoaded() const { return Take() != m_loaded; }
+
 int CQueueAssignmentList::Save() {
     const bool any = std::any_of(m_servers.begin(), m_servers.end(),
                                  [](const auto& s) { return s->GetQueueCount() > 0; });
@@ -133,7 +149,6 @@ int CQueueAssignmentList::Save() {
     std::string printServer;
     m_pOwner->GetPrintServerName(printServer);
     const bool pserver = m_pOwner->GetMode() == kPServer;
-    std::unique_ptr<CNetworkFile> routing;
     if (pserver) {
         uint32_t conn = 0;
         if (NwFindServerConnection(defaultServer.c_str(), 0, &conn, 0) != 0)
@@ -143,12 +158,10 @@ int CQueueAssignmentList::Save() {
             NetWareMessageBox(IDS_NW_CREATE_PRINT_SERVER, {defaultServer});
             return rc;
         }
-        routing = OpenQueueFile("w", defaultServer, printServer, kPServer, 0);
-        if (!routing) return IDS_NW_ROUTING_CREATE;
     }
     std::vector<std::string> others;
+    std::string routing;
     for (const auto& s : m_servers) {
-        // ROUTING replaces the old one only once every server is saved.
         int rc = s->SaveToServer();
         if (rc != 0) return rc;
         if (s->IsAccessible() && s->GetServicedCount() == 0) continue;
@@ -157,11 +170,18 @@ int CQueueAssignmentList::Save() {
         for (int i = 0; i < s->GetQueueCount(); ++i) {
             CQueueEntry* q = s->GetQueue(i);
             if (!q->IsServiced()) continue;
-            if (WriteQueueRecord(*routing, kPServer, s->GetName(), q->GetName(), q->GetPort()) != 0)
+            if (AppendQueueRecord(routing, kPServer, s->GetName(), q->GetName(), q->GetPort()) != 0)
                 return IDS_NW_ROUTING_WRITE;
         }
     }
-    if (routing && !routing->Commit()) return IDS_NW_ROUTING_WRITE;
+    // The files are rewritten only where they would change.
+    if (pserver) {
+        const int rc = WriteQueueFile(defaultServer, printServer, kPServer, 0, routing);
+        if (rc == kQueueFileOpenFailed) return IDS_NW_ROUTING_CREATE;
+        if (rc != 0) return IDS_NW_ROUTING_WRITE;
+    }
     if (WriteFileServerList(defaultServer, printServer, others) != 0) return IDS_NW_FILESERV_CREATE;
+    for (const auto& s : m_servers) s->RemoveOldServers();
+    KeepLoaded();
     return 0;
 }

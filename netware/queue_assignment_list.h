@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "netware/file_server_entry.h"
@@ -17,7 +18,12 @@ public:
     static constexpr int kMaxServers = 8;
 
     int Load(CNetWareConfig* owner);
+    // Adds the print server to its new queues, rewrites the files that
+    // change, then takes it off the queues it no longer services.
     int Save();
+    // What is serviced differs from what was loaded (or last saved).
+    bool DiffersFromLoaded() const;
+    void KeepLoaded();
     int AddQueue(const std::string& server, const std::string& queue, int& serverIndex,
                  int& queueIndex);
     CQueueEntry* GetQueueEntry(int serverIndex, int queueIndex) const;
@@ -33,6 +39,10 @@ public:
     int GetTotalServiced() const;
 
 private:
+    // Server, queue and port of every serviced entry, sorted.
+    using Picture = std::vector<std::tuple<std::string, std::string, int>>;
+    Picture Take() const;
+    Picture m_loaded;
     CFileServerEntry* Find(const std::string& server) const;
 
     std::vector<std::unique_ptr<CFileServerEntry>> m_servers;

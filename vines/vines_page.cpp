@@ -110,3 +110,12 @@ void CVinesPage::OnPassword() {
     dlg.m_nMaxLength = M::kMaxPassword;
     if (dlg.DoModal() == IDOK) m_model.SetNewPassword(dlg.GetNewPassword());
 }
+
+bool CVinesPage::HasChanges() {
+    if (!HasUserInput()) return false;
+    if (IsInitialized()) {
+        PullControls();
+        m_model.CopyControls();
+    }
+    return m_model.PrepareSave();
+}

@@ -13,6 +13,7 @@ public:
     void InitControls() override { m_model.InitControls(); }
     void UpdateControls() override;
     BOOL OnKillActive() override;
+    bool HasChanges() override;
 
     CVinesPageModel& Model() { return m_model; }
 
@@ -20,7 +21,10 @@ protected:
     void BuildTemplate() override;
     int LoadGroupsFromFile(const char* file) override;
     void CopyControls() override { m_model.CopyControls(); }
-    int ApplyGroups(CSnmpSession& session) override { return m_model.m_group.SetModified(session); }
+    int ApplyGroups(CSnmpSession& session) override {
+        m_model.PrepareSave();
+        return m_model.m_group.SetModified(session);
+    }
     int SaveGroupsToFile(const char* file, const std::string& password) override;
 
 private:

@@ -141,14 +141,40 @@ int CVinesPageModel::Validate() {
     return 0;
 }
 
+int CVinesPageModel::LoadFromDevice(CSnmpSession& session) {
+    const int rc = m_group.Refresh(session);
+    m_unitLogin.Keep(m_group);
+    if (CMibGroup* rows = m_group.GetServiceTable()) m_unitRows.Keep(*rows);
+    return rc;
+}
+
 void CVinesPageModel::CopyControls() {
     if (!m_bEditable) return;
     m_group.SetUserName(m_ctl.Outside(IDC_USER_NAME));
     for (int r = 0; r < m_nRows; ++r) {
-        m_group.SetServiceName(r, m_ctl.Outside(kNameEdits[r]));
+        std::string before;
+        m_group.GetServiceName(r, before);
+        const std::string name = m_ctl.Outside(kNameEdits[r]);
+        m_group.SetServiceName(r, name);
+        const int list = kPortLists[r];
+        int sel = m_ctl.Sel(list);
+        // A service put in a row with no port chosen prints on the only
+        // port there is (its list, hidden, holds just that one).
+        if (sel < 0 && name != before && !name.empty() && m_ctl.Count(list) == 1) sel = 0;
         // No entry chosen (a free row, a port beyond the list): the row keeps its port.
-        const int sel = m_ctl.Sel(kPortLists[r]);
-        if (sel >= 0) m_group.SetServicePort(r, static_cast<int>(m_ctl.ItemData(kPortLists[r], sel)));
+        if (sel >= 0) m_group.SetServicePort(r, static_cast<int>(m_ctl.ItemData(list, sel)));
     }
     if (m_bPasswordChanged) m_group.SetPassword(m_strNewPassword);
+}
+
+bool CVinesPageModel::PrepareSave() {
+    m_unitLogin.DropUnchanged(m_group);
+    CMibGroup* rows = m_group.GetServiceTable();
+    if (rows) m_unitRows.DropUnchanged(*rows);
+    const auto modified = [](const CMibGroup& g) {
+        for (int i = 0; i < g.GetVariableCount(); ++i)
+            if (g.IsModified(i)) return true;
+        return false;
+    };
+    return m_group.IsPasswordPending() || modified(m_group) || (rows && modified(*rows));
 }

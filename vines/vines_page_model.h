@@ -11,6 +11,7 @@
 
 #include "access/env/vines_client.h"
 #include "access/nw_groups/vines_group.h"
+#include "access/session/loaded_values.h"
 #include "config/sheet/page_controls.h"
 
 class CVinesPageModel {
@@ -33,7 +34,8 @@ public:
 
     CVinesPageModel();
 
-    int LoadFromDevice(CSnmpSession& session) { return m_group.Refresh(session); }
+    // Keeps the values read, to tell the user's changes from them.
+    int LoadFromDevice(CSnmpSession& session);
     void InitControls();
     // The group's values into the controls, with the session and rights checks.
     void UpdateControls();
@@ -45,6 +47,9 @@ public:
     int Validate();
     // The controls into the group (only when the page is editable).
     void CopyControls();
+    // What the unit holds already is taken out of the save; true when
+    // something is left to write.
+    bool PrepareSave();
 
     bool IsLibraryLoaded() const { return m_bLibrary; }
     int IsEditable() const { return m_bEditable; }
@@ -61,6 +66,7 @@ private:
     // A question or box with a name and the client's last error.
     int AskWithName(UINT id, const std::string& name, UINT type);
 
+    CLoadedValues m_unitLogin, m_unitRows;
     bool m_bLibrary = false;
     int m_bEditable = 1;
     std::string m_strNewPassword;

@@ -275,6 +275,8 @@ BOOL CConfigPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != IDOK || HIWORD(wParam) != BN_CLICKED)
         return CPropertySheet::OnCommand(wParam, lParam);
     if (CPropertyPage* active = GetActivePage(); active && !active->OnKillActive()) return TRUE;
+    for (CDevicePage* page : AllPages())
+        if (page && !page->CheckBeforeSave()) return TRUE;
     // Nothing edited: nothing to ask about. The pages still write what differs,
     // which is nothing when each left the unit's values alone.
     m_bResetAllowed = HasEdits();
@@ -360,14 +362,16 @@ int CConfigPropSheet::SaveToDevice() {
     return rc;
 }
 
-bool CConfigPropSheet::HasEdits() const {
+std::vector<CDevicePage*> CConfigPropSheet::AllPages() const {
+    return {m_pEtherTalkPage.get(),  m_pTcpIpPage.get(),     m_pSnmpTrapsPage.get(), m_pNetWarePage.get(),
+            m_pNetWareBinderyPage.get(), m_pNdsPage.get(),   m_pOutputPortPage.get(), m_pProtocolsPage.get(),
+            m_pSnmpPage.get(),       m_pTokenRingPage.get(), m_pVinesPage.get()};
+}
+
+bool CConfigPropSheet::HasEdits() {
     if (m_bRestored) return true;
-    const CDevicePage* pages[] = {m_pEtherTalkPage.get(), m_pTcpIpPage.get(),  m_pSnmpTrapsPage.get(),
-                                  m_pNetWarePage.get(),   m_pNetWareBinderyPage.get(), m_pNdsPage.get(),
-                                  m_pOutputPortPage.get(), m_pProtocolsPage.get(), m_pSnmpPage.get(),
-                                  m_pTokenRingPage.get(), m_pVinesPage.get()};
-    for (const CDevicePage* page : pages)
-        if (page && page->HasUserInput()) return true;
+    for (CDevicePage* page : AllPages())
+        if (page && page->HasChanges()) return true;
     return false;
 }
 

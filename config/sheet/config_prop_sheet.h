@@ -42,7 +42,8 @@ public:
     int RestoreFromFile();
     // A file was restored into the pages, or the user acted on one of them:
     // OK has something to save (and asks before it resets the unit).
-    bool HasEdits() const;
+    bool HasEdits();
+    std::vector<CDevicePage*> AllPages() const;
     int SaveToFile();
     static constexpr int kRestoreCancelled = 2;
 

@@ -51,6 +51,13 @@ public:
     // The user acted on one of the page's controls (a focus change is no act);
     // a sheet nobody touched has nothing to save.
     bool HasUserInput() const { return m_bUserInput; }
+    // The user's input would make the page's save write something; a page
+    // that compares what it would write with what it loaded says so itself.
+    virtual bool HasChanges() { return HasUserInput(); }
+    // Before the sheet writes anything: what the page would save (a value
+    // restored from a file too) passes the checks a typed one does. A page
+    // that refuses shows why and keeps the user on it (FALSE).
+    virtual BOOL CheckBeforeSave() { return TRUE; }
     int GetFileLoadCount() const { return m_nFileLoads; }
 
     // The bound record (null before BindControls).

@@ -108,6 +108,12 @@ void CNdsPage::OnModifyPrintServer() {
     Show();
 }
 
+bool CNdsPage::HasChanges() {
+    if (!HasUserInput()) return false;
+    if (IsInitialized()) PullControls();
+    return m_model.HasChanges();
+}
+
 int CNdsPage::Apply(CSnmpSession*) {
     if (IsInitialized()) PullControls();
     return m_model.Apply(IsInitialized() != 0);

@@ -17,6 +17,7 @@ public:
     void UpdateControls() override;
     BOOL OnSetActive() override;
     int Apply(CSnmpSession* pSession) override;
+    bool HasChanges() override;
 
     NdsPageModel& Model() { return m_model; }
 

@@ -172,7 +172,8 @@ void NdsPageModel::Refresh() {
         m_ctl.SetText(IDC_TREE, textcodec::OutsideToUtf8(UnpadNdsTree(m_strDeviceTree)));
         if (m_nState == kStandard) {
             ReadPortPrinter();
-            if (m_pConfig->GetMode() == kRPrinter) SyncBinderyName();
+            // The bindery name follows the NDS objects only once the user changes them.
+            if (m_pConfig->GetMode() == kRPrinter && (m_bPrintServerChanged || m_bPrinterChanged)) SyncBinderyName();
         }
     }
     if (m_ctl.IsEnabled(IDC_MODIFY_PRINTER)) OnPortChanged();
@@ -356,6 +357,11 @@ int NdsPageModel::AssignPrinter(const std::string& printer, unsigned number) {
                              printer.c_str(), NW_PS_ATTR_PRINT_SERVER, &v);
 }
 
+bool NdsPageModel::HasChanges() const {
+    if (!m_pConfig) return true;
+    return m_bPrintServerChanged || m_bPrinterChanged || m_bPasswordChanged || m_pConfig->HasUnsavedChanges();
+}
+
 int NdsPageModel::Apply(bool shown) {
     if (!m_pConfig) return 0;
     if (IsRPrinterDisplay()) {
@@ -367,6 +373,7 @@ int NdsPageModel::Apply(bool shown) {
     }
     if (!m_bPrintServerChanged && !m_bPrinterChanged && !m_bPasswordChanged) return 0;
     if (m_nState != kStandard) return 0;
+    if (m_pConfig->GetMode() == kRPrinter) SyncBinderyName();
     if (m_bPasswordChanged) {
         // A failed change or check stops the save: the unit must not be sent
         // a password the directory does not hold.

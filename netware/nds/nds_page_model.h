@@ -81,6 +81,7 @@ public:
 
     // 0, the password change's code, or the last failed assignment's.
     int Apply(bool shown);
+    bool HasChanges() const;
 
     CPageControls m_ctl;
 

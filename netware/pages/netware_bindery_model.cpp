@@ -226,17 +226,40 @@ void CNetWareBinderyModel::OnSetActive() {
     }
 }
 
+bool CNetWareBinderyModel::IsUnitName(const std::string& octets) const {
+    return m_pConfig && octets == m_pConfig->GetUnitPrintServerName();
+}
+
 CPageCheck CNetWareBinderyModel::OnKillActive() const {
-    // The name the unit holds, left alone, is not the user's to mend.
-    if (!m_ctl.HoldsOutside(IDC_NAME) && HasInvalidNameChar(m_ctl.Text(IDC_NAME)))
-        return CPageCheck::Refuse(kIdsInvalidName, IDC_NAME);
+    // The name the unit holds, left alone, is not the user's to mend; one
+    // restored from a file is checked as a typed one.
+    const bool unitName = m_ctl.HoldsOutside(IDC_NAME) && (!m_pConfig || IsUnitName(m_ctl.Outside(IDC_NAME)));
+    if (!unitName && HasInvalidNameChar(m_ctl.Text(IDC_NAME))) return CPageCheck::Refuse(kIdsInvalidName, IDC_NAME);
+    return CPageCheck::Accept();
+}
+
+CPageCheck CNetWareBinderyModel::CheckBeforeSave() const {
+    if (!m_pConfig) return CPageCheck::Accept();
+    if (m_bInitialized) return OnKillActive();
+    std::string name;
+    m_pConfig->GetPrintServerName(name);
+    if (!IsUnitName(name) && HasInvalidNameChar(name)) return CPageCheck::Refuse(kIdsInvalidName, IDC_NAME);
     return CPageCheck::Accept();
 }
 
 int CNetWareBinderyModel::Apply() {
-    if (!m_pConfig || !m_bInitialized || !m_pConfig->IsDefaultServerAttached()) return 0;
-    m_pConfig->SetPrintServerName(m_ctl.Outside(IDC_NAME));
+    if (!m_pConfig || !m_pConfig->IsDefaultServerAttached()) return 0;
+    if (m_bInitialized) m_pConfig->SetPrintServerName(m_ctl.Outside(IDC_NAME));
+    // Shown or not: a printer number or mode changed on the NetWare page
+    // changes the files too. What the bindery side holds already is not
+    // written again.
     return m_pConfig->SaveQueueAssignments();
+}
+
+bool CNetWareBinderyModel::HasChanges() {
+    if (!m_pConfig) return true;
+    if (m_bInitialized && m_pConfig->IsDefaultServerAttached()) m_pConfig->SetPrintServerName(m_ctl.Outside(IDC_NAME));
+    return m_pConfig->HasUnsavedChanges();
 }
 
 void CNetWareBinderyModel::OnServerChanged() {

@@ -52,8 +52,11 @@ public:
     void UpdateControls();
     void OnSetActive();
     CPageCheck OnKillActive() const;
+    // The name the save would write, shown or not (a restored one too).
+    CPageCheck CheckBeforeSave() const;
     // 0, or the bindery save's code.
     int Apply();
+    bool HasChanges();  // as the NetWare page's
 
     void OnServerChanged();
     void OnPortChanged();
@@ -79,6 +82,7 @@ public:
 
     static Kind KindOf(DWORD data) { return static_cast<Kind>(data >> 24); }
     static bool HasInvalidNameChar(const std::string& name);
+    bool IsUnitName(const std::string& octets) const;
 
     CPageControls m_ctl;
     CNwTreeState m_available;

@@ -12,6 +12,7 @@
 #include "platform/core/text_codec.h"
 #include "platform/ui/controls/tree_ctrl.h"
 #include "platform/ui/windows/dialog_layout.h"
+#include "platform/ui/windows/property_sheet.h"
 #include "res/images.h"
 
 #include <QLineEdit>
@@ -182,6 +183,22 @@ BOOL CNetWareBinderyPage::OnKillActive() {
 int CNetWareBinderyPage::Apply(CSnmpSession*) {
     if (IsCreated()) PullControls();
     return m_model.Apply();
+}
+
+BOOL CNetWareBinderyPage::CheckBeforeSave() {
+    if (IsCreated()) PullControls();
+    if (m_model.CheckBeforeSave().ok()) return TRUE;
+    // The user is taken to the name, as on leaving the page.
+    if (CPropertySheet* sheet = GetSheet(); sheet && sheet->GetActivePage() != this && !sheet->SetActivePage(this))
+        return FALSE;
+    PullControls();
+    return Refuse(m_model.CheckBeforeSave());
+}
+
+bool CNetWareBinderyPage::HasChanges() {
+    if (!HasUserInput()) return false;
+    if (IsCreated()) PullControls();
+    return m_model.HasChanges();
 }
 
 void CNetWareBinderyPage::OnCreate() {

@@ -24,6 +24,8 @@ public:
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     int Apply(CSnmpSession* pSession) override;
+    bool HasChanges() override;
+    BOOL CheckBeforeSave() override;
 
     CNetWareBinderyModel& Model() { return m_model; }
 

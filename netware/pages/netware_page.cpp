@@ -84,6 +84,12 @@ int CNetWarePage::Apply(CSnmpSession*) {
     return m_model.Apply();
 }
 
+bool CNetWarePage::HasChanges() {
+    if (!HasUserInput()) return false;
+    if (IsCreated()) PullControls();
+    return m_model.HasChanges();
+}
+
 void CNetWarePage::OnPortChanged() {
     CPageCheck check;
     RunModel([&] { check = m_model.OnPortChanged(); });

@@ -16,6 +16,7 @@ public:
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     int Apply(CSnmpSession* pSession) override;
+    bool HasChanges() override;
 
     CNetWarePageModel& Model() { return m_model; }
 

@@ -352,6 +352,20 @@ int CNetWarePageModel::Apply() {
     return 0;
 }
 
+bool CNetWarePageModel::HasChanges() {
+    if (!m_pConfig) return true;
+    if (m_bInitialized && (m_pConfig->IsDefaultServerAttached() || m_pConfig->HasNdsAdmin())) {
+        // What Apply will copy, copied now: the save compares it with the unit's.
+        TakeValues();
+        if ((m_nModeSelection == kNPrinter && !m_pConfig->HasNdsAdmin()) ||
+            (m_nModeSelection == kRPrinter && !m_pConfig->IsDefaultServerAttached()))
+            CopyGeneral();
+        else
+            CopyControls();
+    }
+    return m_pConfig->HasUnsavedChanges();
+}
+
 CPageCheck CNetWarePageModel::OnPortChanged() {
     const CPageCheck check = OnKillActive();
     if (!check.ok()) {

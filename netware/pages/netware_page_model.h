@@ -57,6 +57,9 @@ public:
     void CopyControls();
     // 0, or 5329 / 5337 after their box; nothing copied then.
     int Apply();
+    // The page's values put into the configuration as Apply would: whether
+    // a save would write anything then.
+    bool HasChanges();
 
     // Port combo: false when the check refused (the combo is put back).
     CPageCheck OnPortChanged();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "netware/pages/netware_name_edit.h"
+#include "platform/core/text_codec.h"
 #include "netware/wizard/nw_wizard_images.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/tree_ctrl.h"
@@ -186,14 +187,25 @@ BOOL CEditPrintServerNameDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GetEdit(EP::IDC_NAME)->LimitText(EP::kMaxName);
     m_model.OnInitDialog();
-    SetDlgItemText(EP::IDC_NAME, m_model.m_strName);
-    SetDlgItemText(EP::IDC_CONTEXT, m_model.m_strContext);
+    ShowNames();
     EnableDlgItem(EP::IDC_CONTEXT, FALSE);
     return TRUE;
 }
 
+// The model holds the names' octets; the edits show them as text, and what
+// the user left alone goes back as the octets it showed.
+void CEditPrintServerNameDlg::ShowNames() {
+    SetDlgItemText(EP::IDC_NAME, textcodec::OutsideToUtf8(m_model.m_strName));
+    SetDlgItemText(EP::IDC_CONTEXT, textcodec::OutsideToUtf8(m_model.m_strContext));
+}
+
+void CEditPrintServerNameDlg::TakeNames() {
+    m_model.m_strName = textcodec::Utf8ToOutside(GetDlgItemText(EP::IDC_NAME), m_model.m_strName);
+    m_model.m_strContext = textcodec::Utf8ToOutside(GetDlgItemText(EP::IDC_CONTEXT), m_model.m_strContext);
+}
+
 void CEditPrintServerNameDlg::Browse(bool name) {
-    m_model.m_strName = GetDlgItemText(EP::IDC_NAME);
+    TakeNames();
     const CSelectVolumeRequest request = name ? m_model.NameRequest() : m_model.ContextRequest();
     if (!RunSelectVolume(this, m_model.m_pConfig, *m_model.m_pParts, m_model.m_bNds, request))
         return;
@@ -201,13 +213,11 @@ void CEditPrintServerNameDlg::Browse(bool name) {
         m_model.OnNameChosen();
     else
         m_model.OnContextChosen();
-    SetDlgItemText(EP::IDC_NAME, m_model.m_strName);
-    SetDlgItemText(EP::IDC_CONTEXT, m_model.m_strContext);
+    ShowNames();
 }
 
 void CEditPrintServerNameDlg::OnOK() {
-    m_model.m_strName = GetDlgItemText(EP::IDC_NAME);
-    m_model.m_strContext = GetDlgItemText(EP::IDC_CONTEXT);
+    TakeNames();
     m_model.OnOK();
     EndDialog(IDOK);
 }

@@ -85,5 +85,7 @@ protected:
 
 private:
     void Browse(bool name);
+    void ShowNames();
+    void TakeNames();
     CEditPrintServerNameModel m_model;
 };

@@ -44,6 +44,8 @@ std::string Join(const std::string& a, const char* sep, const std::string& b) {
 }  // namespace
 
 CWzNetwareModel::CWzNetwareModel() {
+    // The wizard's save, as the sheet's, writes what differs from the unit.
+    m_config.SetTakenAsEdited(false);
     m_ctl.Add(IDC_INSTRUCTIONS, CtlKind::Static);
     m_ctl.Add(IDC_NDS, CtlKind::Radio);
     m_ctl.Add(IDC_BINDERY, CtlKind::Radio);
@@ -136,12 +138,12 @@ void CWzNetwareModel::FillPortTree() {
         m_config.GetNdsTree(tree);
         name = name.empty() ? DefaultPrintServerName() : Join(name, ".", UnpadNdsTree(tree));
     } else {
-        // The unit's names are octets; the tree shows them as text.
+        // The unit's names are octets, and the root keeps them (a name
+        // picked later too); the tree shows them as text.
         std::string server;
         m_config.GetPrintServerName(name);
         m_config.GetDefaultFileServer(server);
-        name = textcodec::OutsideToUtf8(name);
-        if (!server.empty()) name = Join(name, "@", textcodec::OutsideToUtf8(server));
+        if (!server.empty()) name = Join(name, "@", server);
     }
     Item root = m_pPorts->Insert(nullptr, name, kNwImagePrintServer, kRootData);
     if (m_nMode == kNds) {
@@ -478,7 +480,6 @@ CWzNetwareModel::Item CWzNetwareModel::OnObjectInsert(Item selected) {
 }
 
 void CWzNetwareModel::OnEditPrintServerName(Item item) {
-    m_bChanged = true;
     Item root = m_pPorts->FirstRoot();
     if (!item || item != root) return;
     CNdsNameParts parts;
@@ -489,6 +490,8 @@ void CWzNetwareModel::OnEditPrintServerName(Item item) {
     const std::string name =
         m_nMode == kNds ? Join(parts.DirectoryName(), ".", parts.m_strTree)
                         : Join(parts.m_strObject, "@", parts.m_strFileServer);
+    // The dialog left by OK with the same name is no change either.
+    if (name != m_pPorts->GetText(root)) m_bChanged = true;
     m_pPorts->SetText(root, name);
     m_strPrintServer = name;
     m_pPorts->Expand(root, true);
@@ -666,10 +669,8 @@ int CWzNetwareModel::Apply(CSnmpSession* pSession) {
     if (m_nMode == kBindery) {
         if (m_config.IsDefaultServerAttached() != 1) return 0;
         m_config.SetMode(2);
-        std::string held;
-        m_config.GetPrintServerName(held);
-        m_config.SetPrintServerName(
-            textcodec::Utf8ToOutside(m_strPrintServer.substr(0, m_strPrintServer.find('@')), held));
+        // The root's octets, as read or as picked from the bindery.
+        m_config.SetPrintServerName(m_strPrintServer.substr(0, m_strPrintServer.find('@')));
         if (int rc = m_config.SaveQueueAssignments()) return rc;
         return m_config.SaveToDevice(pSession);
     }

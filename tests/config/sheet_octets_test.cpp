@@ -163,9 +163,9 @@ TEST_F(SheetOctetsTest, OneTypedValueIsTheOnlyWrite) {
         m_ui.ExpectBox(3126, IDOK);
     });
     m_ui.Verify();
-    CDeviceCommandGroup command;
-    EXPECT_EQ(SetOids(), (std::vector<std::string>{"1.3.6.1.2.1.1.4.0",
-                                                   command.GetVariable(CDeviceCommandGroup::kReset)->GetName().GetText()}));
+    // No reset: the unit asks for none, and the NetWare pages looked at
+    // changed no queue assignment.
+    EXPECT_EQ(SetOids(), (std::vector<std::string>{"1.3.6.1.2.1.1.4.0"}));
     // What the edit showed, as the user typed it on, in the unit's code page.
     EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.4.0"), Hex("Dr\xFC" "ck\x01" "a!"));
     EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.5.0"), Hex("Dr\xFC" "ck\x01" "b"));

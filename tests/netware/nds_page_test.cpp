@@ -142,10 +142,11 @@ TEST_F(NdsPageTest, PortsAndPrinterNumbers) {
     model.m_ctl.SetSel(M::IDC_PORT, 1);
     model.OnPortChanged();
     EXPECT_EQ(model.m_ctl.Text(M::IDC_MODIFY_PRINTER), "Modify Port 2 Printer Object");
-    // The bindery name follows the directory name in NPrinter mode.
+    // The bindery name follows the directory name in NPrinter mode only once
+    // the user changes the NDS objects: a look leaves the unit's.
     std::string name;
     config->GetPrintServerName(name);
-    EXPECT_EQ(name, "S1234567-PS1");
+    EXPECT_EQ(name, "PS1");
 }
 
 TEST_F(NdsPageTest, OnePortShowsNoPortCombo) {

@@ -171,7 +171,9 @@ TEST_F(ConfigTest, FailedSavesLeaveEveryFileAsItWas) {
         ui.Verify();
     }
     // And a QUEUE record in RPrinter mode.
-    World().server("FS1").file(std::string(kFolder1) + "/QUEUE.007", QueueRecord("Q3"));
+    // Q2 does not have PS1 as its server: the file is written anew with Q3 and Q1.
+    const std::string queues = QueueRecord("Q3") + QueueRecord("Q1") + QueueRecord("Q2");
+    World().server("FS1").file(std::string(kFolder1) + "/QUEUE.007", queues);
     auto p = Unit(5, 3);
     p.values[".6.3.2.4.10.1.5.1"] = "FS1";
     p.values[".6.3.2.4.10.1.3.1"] = "7";
@@ -180,9 +182,9 @@ TEST_F(ConfigTest, FailedSavesLeaveEveryFileAsItWas) {
     ui.ExpectBox(IDS_NW_QUEUE_WRITE, IDOK);
     auto config = Load();
     config->QueuesModified(1);
-    netpath::FailNthWriteForTest(2);  // after PRINT.007's one write
+    netpath::FailNthWriteForTest(2);  // its second record
     EXPECT_EQ(config->SaveQueueAssignments(), IDS_NW_QUEUE_WRITE);
-    EXPECT_EQ(testsupport::ReadBytes(Fs1("QUEUE.007")), QueueRecord("Q3"));
+    EXPECT_EQ(testsupport::ReadBytes(Fs1("QUEUE.007")), queues);
     ui.Verify();
 }
 

@@ -9,7 +9,7 @@ set_property(TEST netware_page_models_test APPEND PROPERTY ENVIRONMENT ${nw_stan
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 corvane_test(netware_pages_gui_test FOLDER netware TIER gui GUI
-  SOURCES netware_pages_gui_test.cpp netware_sheet_flows_test.cpp
+  SOURCES netware_pages_gui_test.cpp netware_sheet_flows_test.cpp netware_look_table_test.cpp
   LIBS corvane_sheet_pages corvane_netsim corvane_sim corvane_ui_testing Qt6::Test)
 target_compile_definitions(netware_pages_gui_test PRIVATE
   NW_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data/netware_files")

@@ -229,17 +229,13 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
              EXPECT_TRUE(AllEnabled(page, {B::IDC_SERVER, B::IDC_NAME}, true));
          },
          {{".6.3.2.4.9.1.2.1", ""}}},
-        // NDS alone is a configuration (whether or not the NDS page was
-        // shown): a queue assigned and taken off again leaves the mode, and
-        // the default file server row follows the queues.
+        // A queue assigned and taken off again is no change: the unit keeps
+        // its mode and default file server row, with NDS or with nothing
+        // configured.
         {"PServer with NDS only", Seeding::NothingAssigned, 5, 2, {{".6.3.2.4.13.0", Utf16("CN=PS1.O=ACME")}},
-         {0, "", true}, {0, "", true}, assignAndRemove, {{".6.3.2.4.9.1.2.1", ""}}},
-        // No bindery queue, no NDS and no printer number: once the user
-        // changes what NetWare printing is made of, it is not configured, and
-        // the unit is told so; an edit of anything else, or none, leaves the
-        // unit its mode and server.
+         {0, "", true}, {0, "", true}, assignAndRemove, {}},
         {"PServer with nothing configured", Seeding::NothingAssigned, 5, 2, {}, {0, "", true}, {0, "", true},
-         assignAndRemove, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
+         assignAndRemove, {}},
         {"PServer with nothing configured, the name touched", Seeding::NothingAssigned, 5, 2, {}, {0, "", true},
          {0, "", true}, touchName, {}},
         // As a Token Ring unit at NetWare level 3 holds it: FS1, PServer, no queues.

@@ -8,6 +8,8 @@
 #include "netware/wizard/nw_wizard_dialogs.h"
 #include "netware/wizard/wz_netware_model.h"
 #include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/tree_ctrl.h"
+#include "platform/ui/testing/user_input.h"
 #include "res/string_ids_netware.h"
 #include "res/string_ids_nwwizard.h"
 #include "tests/access/mib_sim_fixture.h"
@@ -316,6 +318,69 @@ TEST_F(WzBinderyTest, QueuesMoveBetweenPortsAndFinishWritesRouting) {
     EXPECT_EQ(QueueServers("Q3"), std::vector<std::string>{});
     EXPECT_EQ(QueueServers("Q4"), std::vector<std::string>{"PS1"});
     EXPECT_EQ(QueueServers("Q1"), std::vector<std::string>{"PS1"});
+}
+
+// A print server picked from the bindery keeps its octets (Windows-1252
+// "PS\xC9\xE9" reads "PS\u00C9\u00E9"): the edit shows the name, and
+// Finish writes those octets to the unit and makes no new object.
+TEST_F(WzBinderyTest, APickedPrintServerKeepsItsOctetsToTheUnit) {
+    const std::string picked = "PS\xC9\xE9";
+    World().server("FS1").printServer(picked, 0x34);
+    Start();
+    m_model->OnBindery();
+    m_model->OnPortSelection(ports.FirstRoot());
+    ui.ExpectDialog(CEditPrintServerNameDlg::IDD, [&](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CEditPrintServerNameModel::IDC_NAME), "PS1");
+        ui.ExpectDialog(CSelectVolumeDlg::IDD, [&](CDialog& v) {
+            EXPECT_EQ(v.GetWindowText(), "Please choose a Print Server");
+            CTreeCtrl& tree = *static_cast<CSelectVolumeDlg&>(v).GetTree();
+            HTREEITEM item = nullptr;
+            for (HTREEITEM fs = tree.GetRootItem(); fs && !item; fs = tree.GetNextSiblingItem(fs))
+                for (HTREEITEM c = tree.GetChildItem(fs); c && !item; c = tree.GetNextSiblingItem(c))
+                    if (tree.GetItemText(c) == "PS\u00C9\u00E9") item = c;
+            ASSERT_NE(item, nullptr);
+            tree.EnsureVisible(item);
+            uiinput::ClickTreeItem(tree, item);
+            uiinput::ClickButton(*v.GetButton(IDOK));
+        });
+        uiinput::ClickButton(*d.GetDlgItem(CEditPrintServerNameModel::IDC_BROWSE_NAME));
+        EXPECT_EQ(d.GetDlgItemText(CEditPrintServerNameModel::IDC_NAME), "PS\u00C9\u00E9");
+        uiinput::ClickButton(*d.GetButton(IDOK));
+    });
+    m_model->OnEditPrintServerName(ports.FirstRoot());
+    ui.Verify();
+    EXPECT_EQ(ports.GetText(ports.FirstRoot()), picked + "@FS1");
+    const size_t calls = CallLog().size();
+    ASSERT_TRUE(m_model->OnWizardNext());
+    ASSERT_EQ(m_model->Apply(session.get()), 0);
+    EXPECT_EQ(unit->Find(".6.3.2.4.4.0")->m_value.m_octets, picked);
+    const auto log = CallLog();
+    for (size_t i = calls; i < log.size(); ++i) EXPECT_NE(log[i].rfind("NwOrd32\t", 0), 0u) << log[i];
+    EXPECT_EQ(QueueServers("Q1"), (std::vector<std::string>{"PS1", picked}));
+}
+
+// The bindery page of the wizard looked at (Edit Print Server Name left by
+// Cancel), then Next and Finish: no Set, no writing call into the world.
+TEST_F(WzBinderyTest, ALookAtTheBinderyPageWritesNothing) {
+    Start();
+    m_model->OnBindery();
+    ui.ExpectDialog(CEditPrintServerNameDlg::IDD, IDCANCEL);
+    m_model->OnEditPrintServerName(ports.FirstRoot());
+    ui.Verify();
+    ClearLog();
+    const size_t calls = CallLog().size();
+    ASSERT_TRUE(m_model->OnWizardNext());
+    ASSERT_EQ(m_model->Apply(session.get()), 0);
+    for (const auto& r : Log()) EXPECT_NE(r.m_message.m_pdu, sim::kSetRequest);
+    const auto log = CallLog();
+    for (size_t i = calls; i < log.size(); ++i) {
+        const std::string call = log[i].substr(0, log[i].find('\t'));
+        for (const char* writing : {"NwOrd18", "NwOrd20", "NwOrd22", "NwOrd26", "NwOrd29", "NwOrd32"})
+            EXPECT_NE(call, writing) << log[i];
+        if (call == "nwsim_access") {
+            EXPECT_EQ(log[i].find(",2\t"), std::string::npos) << log[i];
+        }
+    }
 }
 
 TEST_F(WzBinderyTest, MoreThanEightQueuesOnAPortKeepThePage) {

@@ -179,6 +179,38 @@ TEST_F(VinesSheetTest, OkAsksAboutUnknownNamesOnceAndCloses) {
     }
 }
 
+// A one-port unit shows no port lists; a print service typed into its free
+// row prints on port 1, the one entry of the row's list.
+TEST_F(VinesSheetTest, AServiceInAFreeRowOfAOnePortUnitGetsPortOne) {
+    Seed();
+    StartVines(7, [](sim::DeviceProfile& p) {
+        p.portCount = 1;
+        p.values[".6.3.3.4.4.1.3.1"] = "1";
+    });
+    CConfigPropSheet sheet("Print Server Configuration");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    CVinesPage* page = VinesPage(sheet);
+    ASSERT_NE(page, nullptr);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        EXPECT_FALSE(page->GetDlgItem(M::kPortLists[1])->IsWindowVisible());
+        QWidget* edit = page->GetDlgItem(M::kNameEdits[1])->GetWidget();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "Laser2@Sales@Acme");
+        m_ui.ExpectBox(3126, IDOK);
+        uiinput::ClickButton(*sheet.GetButton(IDOK));
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    auto row = SetWith(Full(".6.3.3.4.4.1.2.2"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(Oids(*row), (std::vector<std::string>{Full(".6.3.3.4.4.1.2.2"), Full(".6.3.3.4.4.1.3.2")}));
+    WaitForReset();
+    EXPECT_EQ(unit->Find(".6.3.3.4.4.1.2.2")->m_value.m_octets, "Laser2@Sales@Acme");
+    EXPECT_EQ(unit->Find(".6.3.3.4.4.1.3.2")->m_value.m_integer, 1);
+}
+
 TEST_F(VinesSheetTest, WithoutTheLibrarySaveRestoreAndFreeText) {
     WithoutLibrary();
     StartVines(5);

@@ -106,6 +106,9 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
     for (int i = 0; i < m_assignments.GetServerCount(); ++i)
         m_nTotalQueues += m_assignments.GetQueueCount(i);
     KeepLoaded();
+    m_nDeviceMode = m_nMode;
+    std::copy(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_devicePrinterNumbers));
+    m_bFromFile = false;
     m_strLoadedDefaultServer = m_strDefaultServer;
     return 0;
 }
@@ -116,13 +119,25 @@ void CNetWareConfig::KeepLoaded() {
 }
 
 bool CNetWareConfig::IsPrintingEdited() const {
-    if (m_bTakenAsEdited || m_bPrintingEdited || m_nMode != m_nLoadedMode) return true;
+    return m_bTakenAsEdited || PrintingDiffers();
+}
+
+bool CNetWareConfig::PrintingDiffers() const {
+    if (m_bPrintingEdited || m_nMode != m_nLoadedMode) return true;
     if (m_assignments.DiffersFromLoaded()) return true;
     return !std::equal(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_loadedPrinterNumbers));
 }
 
 bool CNetWareConfig::IsBinderyEdited() const {
-    return IsPrintingEdited() || IsPrintServerRenamed() || m_nPasswordChanged ||
+    // A file holds no queue assignments: after a restore only its mode and
+    // printer numbers, against the unit's, change what the bindery is saved
+    // from, so a file that brings back what the unit holds is no change.
+    const bool taken = m_bTakenAsEdited && !m_bFromFile;
+    const bool restored =
+        m_bFromFile && (m_nMode != m_nDeviceMode ||
+                        !std::equal(std::begin(m_printerNumbers), std::end(m_printerNumbers),
+                                    std::begin(m_devicePrinterNumbers)));
+    return taken || restored || PrintingDiffers() || IsPrintServerRenamed() || m_nPasswordChanged ||
            m_strDefaultServer != m_strLoadedDefaultServer || FontQueuesChanged();
 }
 
@@ -228,6 +243,7 @@ int CNetWareConfig::LoadFromFile(const char* file) {
     m_nNdsConfigured = 0;
     TakeNdsConfigured();
     KeepLoaded();
+    m_bFromFile = true;
     return first;
 }
 

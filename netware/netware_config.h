@@ -109,6 +109,8 @@ public:
     // configuration is taken as edited: the derived mode and default file
     // server are written only then.
     bool IsPrintingEdited() const;
+    // The same, from what differs from where the pages started alone.
+    bool PrintingDiffers() const;
     // An NDS object changed without NdsModified (it asks for no reset).
     void NdsObjectsEdited() { m_bPrintingEdited = true; }
     int FontQueuesModified(int set);
@@ -158,7 +160,9 @@ public:
     const std::string& GetUnitPrintServerName() const { return m_strUnitPrintServerName; }
     bool FontQueuesChanged() const { return m_fontQueues != m_loadedFontQueues; }
     // What the bindery and the print-server files are saved from differs
-    // from what was loaded (or the configuration is taken as edited).
+    // from what was loaded. A configuration taken as edited (a restored
+    // file) does not count by itself: no file holds the NetWare world, so a
+    // file that brings back what the unit holds changes nothing there.
     bool IsBinderyEdited() const;
     // What the pages put in so far would make a save write something: a
     // unit variable that differs from the unit's, a password, the bindery.
@@ -223,6 +227,10 @@ private:
     int m_nUnitMode = 0;  // the mode variable as read
     int m_nLoadedMode = 0;  // the mode the pages started from
     int m_loadedPrinterNumbers[kMaxPorts] = {};
+    // What the unit gave, kept through a restore from a file.
+    int m_nDeviceMode = 0;
+    int m_devicePrinterNumbers[kMaxPorts] = {};
+    bool m_bFromFile = false;
     // The groups as the unit holds them: a save sends only what differs.
     void KeepUnitValues();
     // The derived values put in, and what equals the unit's taken out.

@@ -4,6 +4,7 @@
 // (loaded once through the binding) is told to read it again.
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,8 +22,10 @@ public:
     // Call from the fixture's SetUp.
     void SetUpWorld() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process in the name: a second run of the same program from this
+        // build (a rerun beside the suite) must not clear this run's world.
         m_root = testsupport::ScratchPath(std::string("nwsim.") + info->test_suite_name() + "." +
-                                          info->name());
+                                          info->name() + "." + std::to_string(::getpid()));
         std::filesystem::remove_all(m_root);
         ::setenv("CORVANE_NWSIM", m_root.c_str(), 1);
         m_builder = std::make_unique<netsim::NetSimBuilder>(m_root);
@@ -55,6 +58,13 @@ public:
         for (size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
             lines.push_back(all.substr(start, end - start));
         return lines;
+    }
+
+    // A passed test's world goes with it; a failed one's stays to be looked at.
+    ~NwSimWorld() {
+        if (m_root.empty() || ::testing::Test::HasFailure()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
     }
 
     std::string m_root;

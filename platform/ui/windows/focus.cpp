@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #ifdef CORVANE_HAVE_XCB
@@ -134,9 +135,30 @@ void ReassertDesktopFocus(QWidget* top) {
 
 // Follows Qt's focus changes and keeps the last widget that took the focus
 // and was no menu.
+// Tells when one of the program's windows is shown (menus and tips aside).
+class CShowWatch : public QObject {
+public:
+    explicit CShowWatch(std::function<void()> shown) : m_shown(std::move(shown)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) m_shown();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
 class CFocusTracker : public QObject {
 public:
     CFocusTracker() {
+        auto* shows = new CShowWatch([this] { m_shown.start(); });
+        shows->setParent(this);
+        qApp->installEventFilter(shows);
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now && !IsMenu(now)) m_pLast = now;
             if (now) m_pPending = nullptr;
@@ -204,7 +226,10 @@ private:
         m_activated.emplace_back(top);
     }
     void OnVisibleChanged(bool visible) {
-        if (visible) return;
+        if (visible) {
+            m_shown.start();
+            return;
+        }
         m_closed.start();
         if (sender() == QGuiApplication::focusWindow()) QueueHandBack();
     }
@@ -232,6 +257,9 @@ private:
         // window (its own, a frame, the root), where keys reach nobody: the
         // window on top takes it. On another application's window it stays.
         if (!m_closed.isValid() || m_closed.elapsed() > kClosedHandBackMs) return;
+        // A window shown since is the desktop's to activate: the focus it
+        // passes through on the way is not to be taken back from it.
+        if (m_shown.isValid() && m_shown.elapsed() < m_closed.elapsed()) return;
         if (DesktopFocusIsNobodys()) {
             if (QWidget* to = VisibleOwner(); to && !to->isMinimized()) SetDesktopFocus(to);
             return;
@@ -248,6 +276,7 @@ private:
     std::vector<QPointer<QWidget>> m_activated;
     QElapsedTimer m_reasserted;
     QElapsedTimer m_closed;  // since a window of the program was last hidden
+    QElapsedTimer m_shown;   // since one was last shown
 };
 
 CFocusTracker* Tracker() {

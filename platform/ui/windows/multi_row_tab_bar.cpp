@@ -145,10 +145,13 @@ QSize CMultiRowTabBar::sizeHint() const {
 
 QSize CMultiRowTabBar::minimumSizeHint() const {
     // As wide as the widest tab: the sheet takes its width from its pages,
-    // and the tabs take as many rows as that width leaves them.
+    // and the tabs take as many rows as that width leaves them. A width
+    // below the row's is passing (the window manager's report of a size
+    // from before the layout): rows planned for it would grow the window.
     int widest = 0;
     for (int i = 0; i < count(); ++i) widest = std::max(widest, TabSize(i).width());
-    const int planned = std::max(widest, m_arrangedWidth > 0 && testAttribute(Qt::WA_Resized) ? width() : m_rowWidth);
+    const int shown = m_arrangedWidth > 0 && testAttribute(Qt::WA_Resized) ? width() : 0;
+    const int planned = std::max({widest, m_rowWidth, shown});
     return QSize(std::max(widest, m_rowWidth), std::max(1, Arrange(planned).rows) * RowHeight());
 }
 

@@ -253,6 +253,32 @@ TEST_F(SheetTest, ManyTabsTakeRowsAndEachIsReachable) {
     }
 }
 
+// The window manager may report a size from before the layout (a window of
+// 100 by 30) while the sheet opens: the tabs keep their rows, so the sheet
+// does not grow for it and jump back under the user's click.
+TEST_F(SheetTest, APassingNarrowWidthLeavesTheTabRowsAndTheSheetsSize) {
+    const char* names[] = {"TCP/IP", "Output Port", "SNMP", "Protocols", "SNMP Traps"};
+    std::vector<std::unique_ptr<CLogPage>> pages;
+    CPropertySheet sheet(std::string("Print Server Configuration"));
+    for (const char* name : names) {
+        pages.push_back(std::make_unique<CLogPage>(163, name, m_log));
+        sheet.AddPage(pages.back().get());
+    }
+    ASSERT_TRUE(sheet.Create());
+    QWidget* window = sheet.GetWidget();
+    window->show();
+    QApplication::processEvents();
+    CMultiRowTabBar* tabs = sheet.GetTabBar();
+    ASSERT_EQ(tabs->rowCount(), 1);
+    const int hint = tabs->minimumSizeHint().height();
+    const QSize size = window->size();
+    tabs->resize(86, tabs->height());
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->minimumSizeHint().height(), hint);
+    EXPECT_EQ(window->size(), size);
+    EXPECT_EQ(window->minimumSize(), size);
+}
+
 TEST_F(SheetTest, TheSheetOpensOnItsPagesFirstTabStop) {
     for (UINT start : {0u, 2u}) {
         SCOPED_TRACE(start);

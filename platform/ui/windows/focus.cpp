@@ -240,6 +240,15 @@ private:
         QWindow* focus = QGuiApplication::focusWindow();
         if (focus && focus->isVisible()) return;
         if (QWidget* onTop = DesktopFocusWindow()) {
+            // A modal window shown meanwhile is the one to be active: the
+            // desktop's focus is on a window it blocks only on its way to
+            // it. Taking the focus back there would take it from the new
+            // window as the desktop gives it, and leave it on the blocked one.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && modal != onTop) {
+                modal->activateWindow();
+                return;
+            }
             // Once until Qt has a shown window active again: the focus
             // events it brings are on their way.
             if (m_reasserted.isValid() && m_reasserted.elapsed() < 500) return;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -167,7 +168,9 @@ protected:
     }
 
     void StartProgram() {
-        const std::string log = testsupport::ScratchPath("corvane.log");
+        // The program's output, a file a test, kept beside its screen.
+        const std::string log = testsupport::ScratchPath(
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
         FILE* out = std::fopen(log.c_str(), "w");
         ASSERT_NE(nullptr, out);
         m_program = snmptest::StartProcess(
@@ -185,6 +188,13 @@ protected:
             m_row = SelectedRow();
         }
         ASSERT_FALSE(m_row.Empty()) << "no row selected in the list";
+    }
+
+    // A user answers a window once it is active: keys sent before the
+    // desktop gave it the focus would go to the window under it.
+    static bool WaitFocused(CXDesktop::WindowId w) {
+        for (int i = 0; i < 500 && s_desktop->FocusedWindow() != w; ++i) Sleep(20);
+        return s_desktop->FocusedWindow() == w;
     }
 
     // What the units have heard so far, discovery and SNMP.
@@ -336,10 +346,7 @@ protected:
     void CloseSheet(Close how) {
         const std::vector<CXDesktop::WindowId> sheets = s_desktop->Find(kSheetTitle);
         ASSERT_EQ(1u, sheets.size());
-        // A user answers a window once it is active: keys sent before the
-        // desktop gave it the focus would go to the window under it.
-        for (int i = 0; i < 500 && s_desktop->FocusedWindow() != sheets.front(); ++i) Sleep(20);
-        ASSERT_EQ(s_desktop->FocusedWindow(), sheets.front()) << "the sheet never took the desktop's focus";
+        ASSERT_TRUE(WaitFocused(sheets.front())) << "the sheet never took the desktop's focus";
         // The buttons sit at the sheet's lower right: OK, Cancel, Help.
         const XRect sheet = s_desktop->Geometry(sheets.front());
         switch (how) {
@@ -512,7 +519,8 @@ TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
         ASSERT_TRUE(WaitForBox(*s_desktop, kOpenMs)) << "no \"Only one item selected\" box";
         s_desktop->Keys("Return");
         EXPECT_TRUE(s_desktop->WaitFor(row.opens, kOpenMs)) << row.opens << " did not open";
-        if (!s_desktop->Find(row.opens).empty()) {
+        if (const auto opened = s_desktop->Find(row.opens); !opened.empty()) {
+            ASSERT_TRUE(WaitFocused(opened.front())) << row.opens << " never took the desktop's focus";
             s_desktop->Keys("Escape");
             ASSERT_TRUE(s_desktop->WaitGone(row.opens, 10000));
         }
@@ -526,6 +534,7 @@ TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
 TEST_F(SheetLoopTest, TheMainWindowTakesTheFocusBackFromItsFrame) {
     ASSERT_TRUE(OpenSheet(Open::AltC));
     CloseSheet(Close::Esc);
+    WaitIdle();
     for (int i = 0; i < 250 && s_desktop->FocusedWindow() != m_main; ++i) Sleep(20);
     ASSERT_EQ(s_desktop->FocusedWindow(), m_main);
     s_desktop->FocusFrameOf(m_main);
@@ -582,6 +591,12 @@ TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {
     // The first row shows selected at the start; rows are as high as it.
     const int top = m_row.CentreY();
     auto rowY = [&](int row) { return top + row * m_row.h; };
+    // The row the selection is drawn on, by its nearest row: the band's
+    // edges move a pixel or two with the list's focus mark.
+    auto selectedRow = [&] {
+        const XRect band = SelectedRow();
+        return band.Empty() ? -1 : static_cast<int>(std::lround(static_cast<double>(band.CentreY() - top) / m_row.h));
+    };
     for (bool byPrinter : {false, true}) {
         if (byPrinter) {
             s_desktop->Keys("alt+v");
@@ -599,8 +614,8 @@ TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {
             const std::string address = LoopbackAddress(target.host);
             SCOPED_TRACE(address + (byPrinter ? " by printer" : ""));
             s_desktop->Click(m_row.x + 40, rowY(target.row));
-            for (int i = 0; i < 100 && SelectedRow().CentreY() != rowY(target.row); ++i) Sleep(20);
-            ASSERT_EQ(SelectedRow().CentreY(), rowY(target.row))
+            for (int i = 0; i < 100 && selectedRow() != target.row; ++i) Sleep(20);
+            ASSERT_EQ(selectedRow(), target.row)
                 << "the click did not select the row";
             WaitIdle();
             const struct {
@@ -631,7 +646,7 @@ TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {
                     Sleep(20);
                 WaitIdle();
                 EXPECT_EQ(OthersHeard(address), 0u) << "a unit of another row was asked";
-                EXPECT_EQ(SelectedRow().CentreY(), rowY(target.row)) << "the selection moved";
+                EXPECT_EQ(selectedRow(), target.row) << "the selection moved";
             }
         }
     }

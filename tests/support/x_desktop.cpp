@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/snmp/peer_process.h"
@@ -65,27 +66,33 @@ bool CXDesktop::Start(std::string* why) {
                " is not installed (Debian packages xvfb and openbox)";
         return false;
     }
-    // The server picks a free display and writes its number to the pipe.
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        *why = "no pipe";
-        return false;
-    }
-    m_server = snmptest::StartProcess({server, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                       "1024x768x24", "-nolisten", "tcp", "-noreset"},
-                                      {}, -1, fds[1]);
-    ::close(fds[1]);
+    // The server picks a free display and writes its number to the pipe;
+    // another server starting beside it may take the same number first, so
+    // a start that fails is tried again.
     std::string number;
-    const auto end = Clock::now() + std::chrono::seconds(20);
-    while (number.find('\n') == std::string::npos && Clock::now() < end) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 200) <= 0) continue;
-        char buffer[16];
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        number.append(buffer, static_cast<size_t>(n));
+    for (int attempt = 0; attempt < 3 && number.find('\n') == std::string::npos; ++attempt) {
+        snmptest::EndProcess(m_server);
+        number.clear();
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            *why = "no pipe";
+            return false;
+        }
+        m_server = snmptest::StartProcess({server, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                           "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                                          {}, -1, fds[1]);
+        ::close(fds[1]);
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (number.find('\n') == std::string::npos && Clock::now() < end) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            char buffer[16];
+            const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, static_cast<size_t>(n));
+        }
+        ::close(fds[0]);
     }
-    ::close(fds[0]);
     if (number.find('\n') == std::string::npos) {
         *why = "Xvfb did not start";
         Stop();
@@ -105,7 +112,16 @@ bool CXDesktop::Start(std::string* why) {
         Stop();
         return false;
     }
-    m_manager = snmptest::StartProcess({manager, "--sm-disable"}, {"DISPLAY=" + m_display});
+    // CORVANE_WM_LOG names a file for openbox's own account of what it
+    // managed and focused, for a failure here that the screen leaves open.
+    std::vector<std::string> args{manager, "--sm-disable"};
+    FILE* log = nullptr;
+    if (const char* path = std::getenv("CORVANE_WM_LOG"); path && *path && (log = std::fopen(path, "a"))) {
+        args.emplace_back("--debug");
+        args.emplace_back("--debug-focus");
+    }
+    m_manager = snmptest::StartProcess(args, {"DISPLAY=" + m_display}, log ? fileno(log) : -1);
+    if (log) std::fclose(log);
     // Up once it names its check window on the root.
     Display* d = Dpy(m_pDisplay);
     for (int i = 0; i < 200; ++i) {

@@ -47,12 +47,9 @@ test: build-test
 
 # The suite again in the optimised build users run: the sanitizers' allocator
 # keeps freed memory aside, so a handle or pointer used after its free only
-# shows here. The desktop tier (focus and activation under a window manager)
-# runs in the sanitized suite: in this build a click on a sheet's button just
-# after it opened is lost about once in a hundred rounds under load, a fault
-# still open.
+# shows here.
 test-release: build-release-full
-	ctest --test-dir build/release-full --output-on-failure -j $(JOBS) -LE desktop
+	ctest --test-dir build/release-full --output-on-failure -j $(JOBS)
 
 # What CI runs: the test configuration and its suite, then the release one's.
 ci: test test-release

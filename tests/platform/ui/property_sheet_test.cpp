@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,8 +107,17 @@ public:
 
 class SheetTest : public ::testing::Test {
 protected:
+    // A page a name, added to the sheet in that order.
+    void AddPages(CPropertySheet& sheet, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            m_pages.push_back(std::make_unique<CLogPage>(163, name, m_log));
+            sheet.AddPage(m_pages.back().get());
+        }
+    }
+
     CScriptedUiHooks m_ui;
     Log m_log;
+    std::vector<std::unique_ptr<CLogPage>> m_pages;
 };
 
 TEST_F(SheetTest, OnlyOpenedPagesTakePartInOkAndCancel) {
@@ -217,14 +227,9 @@ TEST_F(SheetTest, AClickedTabShowsOnlyOnceThePageHasLetGo) {
 // a tab of another row asks the page first, and its row comes next to the
 // page; Ctrl+PageDown walks them all in order.
 TEST_F(SheetTest, ManyTabsTakeRowsAndEachIsReachable) {
-    const char* names[] = {"TCP/IP", "NetWare", "NDS", "NetWare Bindery", "VINES", "EtherTalk",
-                           "Output Port", "SNMP", "Protocols", "SNMP Traps", "Token Ring"};
-    std::vector<std::unique_ptr<CLogPage>> pages;
     CPropertySheet sheet(std::string("Print Server Configuration"));
-    for (const char* name : names) {
-        pages.push_back(std::make_unique<CLogPage>(163, name, m_log));
-        sheet.AddPage(pages.back().get());
-    }
+    AddPages(sheet, {"TCP/IP", "NetWare", "NDS", "NetWare Bindery", "VINES", "EtherTalk", "Output Port", "SNMP",
+                     "Protocols", "SNMP Traps", "Token Ring"});
     ASSERT_TRUE(sheet.Create());
     layoutwalk::ExpectCleanLayout(sheet, "eleven pages");
     CMultiRowTabBar* tabs = sheet.GetTabBar();
@@ -237,10 +242,10 @@ TEST_F(SheetTest, ManyTabsTakeRowsAndEachIsReachable) {
     // The last tab sits in a row away from the page: a click there.
     const int last = tabs->count() - 1;
     ASSERT_LT(bottomOf(last), bottomOf(0));
-    pages[0]->m_refuseKill = true;
+    m_pages[0]->m_refuseKill = true;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(last).center());
     EXPECT_EQ(sheet.GetActiveIndex(), 0) << "the page refused to go";
-    pages[0]->m_refuseKill = false;
+    m_pages[0]->m_refuseKill = false;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(last).center());
     EXPECT_EQ(sheet.GetActiveIndex(), last);
     EXPECT_EQ(tabs->currentIndex(), last);
@@ -257,13 +262,8 @@ TEST_F(SheetTest, ManyTabsTakeRowsAndEachIsReachable) {
 // 100 by 30) while the sheet opens: the tabs keep their rows, so the sheet
 // does not grow for it and jump back under the user's click.
 TEST_F(SheetTest, APassingNarrowWidthLeavesTheTabRowsAndTheSheetsSize) {
-    const char* names[] = {"TCP/IP", "Output Port", "SNMP", "Protocols", "SNMP Traps"};
-    std::vector<std::unique_ptr<CLogPage>> pages;
     CPropertySheet sheet(std::string("Print Server Configuration"));
-    for (const char* name : names) {
-        pages.push_back(std::make_unique<CLogPage>(163, name, m_log));
-        sheet.AddPage(pages.back().get());
-    }
+    AddPages(sheet, {"TCP/IP", "Output Port", "SNMP", "Protocols", "SNMP Traps"});
     ASSERT_TRUE(sheet.Create());
     QWidget* window = sheet.GetWidget();
     window->show();

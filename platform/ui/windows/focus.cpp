@@ -133,30 +133,35 @@ void ReassertDesktopFocus(QWidget* top) {
 #endif
 }
 
-// Follows Qt's focus changes and keeps the last widget that took the focus
-// and was no menu.
-// Tells when one of the program's windows is shown (menus and tips aside).
+// Tells when one of the program's windows is shown, and when the program
+// hides one (menus and tips aside), whether or not it ever had the focus: a
+// wait window the desktop never activated counts too.
 class CShowWatch : public QObject {
 public:
-    explicit CShowWatch(std::function<void()> shown) : m_shown(std::move(shown)) {}
+    CShowWatch(std::function<void()> shown, std::function<void()> hidden)
+        : m_shown(std::move(shown)), m_hidden(std::move(hidden)) {}
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->isWidgetType()) {
+        if ((e->type() == QEvent::Show || (e->type() == QEvent::Hide && !e->spontaneous())) && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
-            if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) m_shown();
+            if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                (e->type() == QEvent::Show ? m_shown : m_hidden)();
         }
         return false;
     }
 
 private:
     std::function<void()> m_shown;
+    std::function<void()> m_hidden;
 };
 
+// Follows Qt's focus changes and keeps the last widget that took the focus
+// and was no menu.
 class CFocusTracker : public QObject {
 public:
     CFocusTracker() {
-        auto* shows = new CShowWatch([this] { m_shown.start(); });
+        auto* shows = new CShowWatch([this] { m_shown.start(); }, [this] { m_closed.start(); });
         shows->setParent(this);
         qApp->installEventFilter(shows);
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

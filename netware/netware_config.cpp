@@ -180,20 +180,20 @@ void CNetWareConfig::PrepareSave() {
     DropUnchangedValues();
 }
 
-void CNetWareConfig::KeepUnitValues() {
-    m_unitNetWare.Keep(m_netWare);
-    m_unitNds.Keep(m_nds);
-    if (CMibGroup* servers = m_netWare.GetServerTable()) m_unitServers.Keep(*servers);
+void CNetWareConfig::ForEachUnitGroup(const std::function<void(CLoadedValues&, CMibGroup&)>& f) {
+    f(m_unitNetWare, m_netWare);
+    f(m_unitNds, m_nds);
+    if (CMibGroup* servers = m_netWare.GetServerTable()) f(m_unitServers, *servers);
     for (int p = 0; p < kMaxPorts; ++p)
-        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) m_unitPorts[p].Keep(*g);
+        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) f(m_unitPorts[p], *g);
+}
+
+void CNetWareConfig::KeepUnitValues() {
+    ForEachUnitGroup([](CLoadedValues& kept, CMibGroup& group) { kept.Keep(group); });
 }
 
 void CNetWareConfig::DropUnchangedValues() {
-    m_unitNetWare.DropUnchanged(m_netWare);
-    m_unitNds.DropUnchanged(m_nds);
-    if (CMibGroup* servers = m_netWare.GetServerTable()) m_unitServers.DropUnchanged(*servers);
-    for (int p = 0; p < kMaxPorts; ++p)
-        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) m_unitPorts[p].DropUnchanged(*g);
+    ForEachUnitGroup([](CLoadedValues& kept, CMibGroup& group) { kept.DropUnchanged(group); });
 }
 
 bool CNetWareConfig::HasUnsavedChanges() {

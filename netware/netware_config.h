@@ -8,6 +8,7 @@
 // Every NetWare page, dialog and the wizard's NetWare page work through one
 // such object. User-interface thread only.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,8 @@ private:
     int m_nDeviceMode = 0;
     int m_devicePrinterNumbers[kMaxPorts] = {};
     bool m_bFromFile = false;
+    // Each group the unit's values are kept for, with what was kept of it.
+    void ForEachUnitGroup(const std::function<void(CLoadedValues&, CMibGroup&)>& f);
     // The groups as the unit holds them: a save sends only what differs.
     void KeepUnitValues();
     // The derived values put in, and what equals the unit's taken out.

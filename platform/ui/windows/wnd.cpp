@@ -93,14 +93,20 @@ private:
     std::unordered_set<QWidget*> m_blocked;
 };
 
-CInputBlocker* Blocker() {
-    static QPointer<CInputBlocker> blocker;
-    if (!blocker && qApp) {
-        blocker = new CInputBlocker;
-        blocker->setParent(qApp);
-        qApp->installEventFilter(blocker);
+// One filter of the kind for the whole application, made at first use.
+template <class Filter>
+Filter* AppFilter() {
+    static QPointer<Filter> filter;
+    if (!filter && qApp) {
+        filter = new Filter;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
     }
-    return blocker;
+    return filter;
+}
+
+CInputBlocker* Blocker() {
+    return AppFilter<CInputBlocker>();
 }
 
 // Whether the user's last input was a key or the mouse: a window that opens
@@ -128,13 +134,7 @@ protected:
 };
 
 CInputKindTracker* InputKind() {
-    static QPointer<CInputKindTracker> tracker;
-    if (!tracker && qApp) {
-        tracker = new CInputKindTracker;
-        tracker->setParent(qApp);
-        qApp->installEventFilter(tracker);
-    }
-    return tracker;
+    return AppFilter<CInputKindTracker>();
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
     InstallPleaseWaitWindow();
     // The configuration sheet's pages of this program.
     InstallSheetPages();
-    SetStreetTalkNameBrowserFactory([](void* module, HWND) -> std::unique_ptr<IStreetTalkNameBrowser> {
-        return std::make_unique<CStreetTalkNameDlg>(module);
-    });
+    SetStreetTalkNameBrowserFactory(
+        [](void* module, HWND) -> std::unique_ptr<IStreetTalkNameBrowser> {
+            return std::make_unique<CStreetTalkNameDlg>(module);
+        });
 
     int rc = 0;
     {

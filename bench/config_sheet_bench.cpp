@@ -31,7 +31,8 @@ using benchsupport::Micros;
 namespace {
 
 // Per page: expected and measured requests, then the totals.
-size_t PrintPages(const char* what, const std::vector<sheetwire::Page>& plan, const sheetwire::Match& m) {
+size_t PrintPages(const char* what, const std::vector<sheetwire::Page>& plan,
+                  const sheetwire::Match& m) {
     int expected = 0, measured = 0;
     for (size_t p = 0; p < plan.size(); ++p) {
         int e = sheetwire::Requests(plan[p]), n = 0;
@@ -108,7 +109,8 @@ int main() {
     const double load = Median(loadMs), save = Median(saveMs), loadReplay = Median(loadReplayMs);
     std::printf("sheet_pages %d failures %d\n", pages, failures);
     const size_t loadRequests =
-        PrintPages("sheet_load", loadPlan, sheetwire::Lay(loadPlan, sheetwire::FromLog(loadLog, profile.enterprise)));
+        PrintPages("sheet_load", loadPlan,
+                   sheetwire::Lay(loadPlan, sheetwire::FromLog(loadLog, profile.enterprise)));
     std::printf("sheet_load_wall_ms %.2f\n", load);
     std::printf("sheet_load_replay_ms %.2f\n", loadReplay);
     std::printf("sheet_load_over_replay %.2f (wall / replay of its requests; goal <= 1.5)\n",
@@ -117,9 +119,11 @@ int main() {
     std::printf("sheet_load_ratio %.2f (wall / (requests x round trip))\n",
                 load * 1000.0 / (static_cast<double>(loadRequests) * rttUs));
     const size_t saveRequests =
-        PrintPages("sheet_save", savePlan, sheetwire::Lay(savePlan, sheetwire::FromLog(saveLog, profile.enterprise)));
+        PrintPages("sheet_save", savePlan,
+                   sheetwire::Lay(savePlan, sheetwire::FromLog(saveLog, profile.enterprise)));
     std::printf("sheet_save_wall_ms %.2f\n", save);
-    std::printf("sheet_save_ratio %.2f\n", save * 1000.0 / (static_cast<double>(saveRequests) * rttUs));
+    std::printf("sheet_save_ratio %.2f\n",
+                save * 1000.0 / (static_cast<double>(saveRequests) * rttUs));
     unit.Stop();
     SnmpCleanup();
     std::filesystem::remove_all(folder);

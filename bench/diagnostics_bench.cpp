@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,7 +51,9 @@ int Included(const CMibGroup& g) {
 }
 
 // A group with a level variable: its level Get, then its variables.
-size_t WithLevel(const CMibGroup& g) { return 1 + Chunks(Included(g)); }
+size_t WithLevel(const CMibGroup& g) {
+    return 1 + Chunks(Included(g));
+}
 
 size_t Minimum(CDiagnosticsPropSheet& sheet, int etherTalkPorts) {
     size_t n = 0;
@@ -92,8 +93,8 @@ int main(int argc, char** argv) {
     auto profile = sim::FindProfile("full");
     for (int i = 0; i < kConnectionRows; ++i)
         profile->tcpConnections.push_back(
-            {5, "0.0.0.0", 9100 + i % 3, "10.1." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1),
-             1024 + i});
+            {5, "0.0.0.0", 9100 + i % 3,
+             "10.1." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1), 1024 + i});
     const std::string address = testsupport::LoopbackAddress(2);
     sim::CSimDeviceUnit unit(*profile, address);
     std::string error;
@@ -128,7 +129,8 @@ int main(int argc, char** argv) {
     std::printf("diagnostics_read_status_connection_rows %d\n", kConnectionRows);
     std::printf("diagnostics_read_status_median_ms %.2f\n", read);
     std::printf("agent_round_trip_median_us %.1f\n", trip);
-    std::printf("diagnostics_goal_ms %.2f (1.2 x requests x round trip)\n", 1.2 * requests * trip / 1000.0);
+    std::printf("diagnostics_goal_ms %.2f (1.2 x requests x round trip)\n",
+                1.2 * requests * trip / 1000.0);
     std::printf("diagnostics_ratio %.2f (read / (requests x round trip))\n",
                 requests > 0 && trip > 0 ? read * 1000.0 / (requests * trip) : 0.0);
     std::printf("diagnostics_read_failures %d\n", failures);

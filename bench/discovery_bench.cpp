@@ -35,7 +35,8 @@ class Frame : public CMsgTarget {
 public:
     LRESULT WindowProc(UINT message, WPARAM, LPARAM) override {
         if (message == UM_DEVICEFOUND) {
-            if (auto record = TakeMessagePayload<CPrintServer>()) hw.insert(record->GetColumnText(COL_HW_ADDRESS));
+            if (auto record = TakeMessagePayload<CPrintServer>())
+                hw.insert(record->GetColumnText(COL_HW_ADDRESS));
         } else if (message == UM_SEARCHDONE) {
             done = true;
         }
@@ -61,7 +62,8 @@ Result Run(sim::SimFarm* farm, const CSearchSettings& settings, double fixedMs) 
     const auto end = std::chrono::steady_clock::now();
     list.StopSearch();
     size_t requests = 0;
-    for (size_t u = 0; farm && u < farm->Size(); ++u) requests = std::max(requests, farm->Unit(u).Requests().size());
+    for (size_t u = 0; farm && u < farm->Size(); ++u)
+        requests = std::max(requests, farm->Unit(u).Requests().size());
     const double wall = std::chrono::duration<double, std::milli>(end - start).count();
     double fixed = g_nBroadcastTimeout * static_cast<double>(requests);
     if (fixedMs > 0) {
@@ -74,8 +76,8 @@ Result Run(sim::SimFarm* farm, const CSearchSettings& settings, double fixedMs) 
 }
 
 void Print(const char* name, size_t units, const Result& r) {
-    std::printf("%s: units %zu, found %zu, wall %.0f ms, fixed waits %.0f ms, ratio %.2f\n", name, units,
-                r.found, r.wallMs, r.fixedMs, r.wallMs / r.fixedMs);
+    std::printf("%s: units %zu, found %zu, wall %.0f ms, fixed waits %.0f ms, ratio %.2f\n", name,
+                units, r.found, r.wallMs, r.fixedMs, r.wallMs / r.fixedMs);
 }
 
 }  // namespace
@@ -88,11 +90,13 @@ void SearchBoth(sim::SimFarm* farm, int units, int searches) {
     directed.m_searchList = {"127.255.255.255<DB>"};
     CSearchSettings local;
     local.m_bNetSearchBuild = TRUE;
-    for (const auto& [name, settings] : {std::pair{"directed broadcast", &directed}, std::pair{"local network", &local}}) {
+    for (const auto& [name, settings] :
+         {std::pair{"directed broadcast", &directed}, std::pair{"local network", &local}}) {
         for (int i = 0; i < searches; ++i) {
             for (size_t u = 0; farm && u < farm->Size(); ++u) farm->Unit(u).ClearRequests();
             const Result r = Run(farm, *settings, 0);
-            std::printf("%s, %d units: found %zu/%d, wall %.0f ms\n", name, units, r.found, units, r.wallMs);
+            std::printf("%s, %d units: found %zu/%d, wall %.0f ms\n", name, units, r.found, units,
+                        r.wallMs);
         }
     }
 }

@@ -7,14 +7,13 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <QApplication>
 
 #include "platform/registry/app_profile.h"
 #include "platform/registry/registry.h"

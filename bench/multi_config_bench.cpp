@@ -40,7 +40,8 @@ int main() {
         return 1;
     }
     std::string error;
-    auto profile = sim::ParseProfile("line=maker\nport_count=4\nprotocols=1:TCP/IP,2:NetWare\n", &error);
+    auto profile =
+        sim::ParseProfile("line=maker\nport_count=4\nprotocols=1:TCP/IP,2:NetWare\n", &error);
     if (!profile) {
         std::printf("profile: %s\n", error.c_str());
         return 1;
@@ -95,7 +96,8 @@ int main() {
     }
     const double rttUs = Median(RawRoundTrips(addresses.front(), 200));
     const double wallMs = Median(passMs);
-    std::printf("units: %d, settings: %zu scalar + %zu per port, 4 ports each\n", kUnits, scalars, perPort);
+    std::printf("units: %d, settings: %zu scalar + %zu per port, 4 ports each\n", kUnits, scalars,
+                perPort);
     std::printf("requests: %zu (expected %zu)\n", requests, expected);
     std::printf("failures: %d\n", failures);
     std::printf("wall time per pass (median of %d): %.1f ms\n", kPasses, wallMs);

@@ -5,6 +5,8 @@
 // no faster) and the ratio between them. Everything runs on this process's
 // own loopback block.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,18 +16,16 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "access/env/please_wait_dlg.h"
 #include "access/session/mib_settings.h"
 #include "bench/round_trip.h"
-#include "config/sheet/config_pages.h"
 #include "config/pages/output_port_page.h"
 #include "config/pages/protocols_page.h"
+#include "config/sheet/config_pages.h"
 #include "config/sheet/config_prop_sheet.h"
 #include "config/sheet/config_sheet_factories.h"
-#include "sim/mib/device_unit.h"
 #include "sim/mib/device_mib.h"
+#include "sim/mib/device_unit.h"
 #include "tests/support/loopback.h"
 
 using benchsupport::Clock;
@@ -53,7 +53,8 @@ void WriteFile(const std::string& path, const std::string& saved, size_t bytes) 
     size_t written = 0;
     for (int section = 0; written + saved.size() < bytes; ++section) {
         std::string block = "[Filler" + std::to_string(section) + "]\r\n";
-        for (int key = 0; key < 32; ++key) block += "Key" + std::to_string(key) + "=<4>" + value + "\r\n";
+        for (int key = 0; key < 32; ++key)
+            block += "Key" + std::to_string(key) + "=<4>" + value + "\r\n";
         out << block;
         written += block.size();
     }
@@ -101,8 +102,9 @@ int main() {
         }
         const char* file = savedPath.c_str();
         for (CDevicePage* page : std::initializer_list<CDevicePage*>{
-                 sheet.m_pOutputPortPage.get(), sheet.m_pSnmpPage.get(), sheet.m_pProtocolsPage.get(),
-                 sheet.m_pSnmpTrapsPage.get(), sheet.m_pTcpIpPage.get()})
+                 sheet.m_pOutputPortPage.get(), sheet.m_pSnmpPage.get(),
+                 sheet.m_pProtocolsPage.get(), sheet.m_pSnmpTrapsPage.get(),
+                 sheet.m_pTcpIpPage.get()})
             if (page && page->SaveToFile(file) != 0) std::printf("a page did not save\n");
     }
     const std::string saved = ReadAll(savedPath);
@@ -110,7 +112,8 @@ int main() {
     int failures = 0;
     std::vector<double> medians;
     for (size_t megabytes : {12u, 24u}) {
-        const std::string path = std::string(folder) + "/restore" + std::to_string(megabytes) + ".cfg";
+        const std::string path =
+            std::string(folder) + "/restore" + std::to_string(megabytes) + ".cfg";
         WriteFile(path, saved, megabytes * 1024 * 1024);
         std::vector<double> ms;
         for (int round = 0; round < 3; ++round) {

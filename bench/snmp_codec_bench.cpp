@@ -17,7 +17,6 @@
 
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
-
 #include <sched.h>
 
 #include <algorithm>
@@ -40,7 +39,7 @@ const char* const kCommunity = "public";
 const char* const kText = "Printer on the second floor";
 
 struct Pair {
-    double mine;    // median ns per call
+    double mine;  // median ns per call
     double theirs;
 };
 
@@ -295,16 +294,19 @@ int main() {
                 EngineCase mine(response, bindings);
                 NetSnmpCase theirs(response, bindings);
                 if (mine.encoded.len != theirs.encoded.size() ||
-                    std::memcmp(mine.encoded.ptr, theirs.encoded.data(), theirs.encoded.size()) != 0) {
+                    std::memcmp(mine.encoded.ptr, theirs.encoded.data(), theirs.encoded.size()) !=
+                        0) {
                     std::printf("the two libraries encode %s/%d differently\n",
                                 response ? "GetResponse" : "GetRequest", bindings);
                     return 1;
                 }
                 const int n = std::max(500, 20000 / bindings);
-                runs[0][t][k].push_back(Compare(n, [&] { mine.Decode(); }, [&] { theirs.Decode(); }));
-                runs[1][t][k].push_back(Compare(n, [&] { mine.Encode(); }, [&] { theirs.Encode(); }));
-                runs[2][t][k].push_back(
-                    Compare(n, [&] { mine.BuildAndEncode(); }, [&] { theirs.BuildAndEncode(); }));
+                runs[0][t][k].push_back(Compare(
+                    n, [&] { mine.Decode(); }, [&] { theirs.Decode(); }));
+                runs[1][t][k].push_back(Compare(
+                    n, [&] { mine.Encode(); }, [&] { theirs.Encode(); }));
+                runs[2][t][k].push_back(Compare(
+                    n, [&] { mine.BuildAndEncode(); }, [&] { theirs.BuildAndEncode(); }));
             }
         }
     }

@@ -219,13 +219,14 @@ int main(int argc, char** argv) {
         if (!got) return 1;
     }
     for (int k = 0; k < 2; ++k)
-        std::printf("list view %d rows: fill %.1f ms, filter %.1f ms, sort %.1f ms, total %.1f ms\n",
-                    sizes[k], figures[k].fill, figures[k].filter, figures[k].sort,
-                    figures[k].Total());
+        std::printf(
+            "list view %d rows: fill %.1f ms, filter %.1f ms, sort %.1f ms, total %.1f ms\n",
+            sizes[k], figures[k].fill, figures[k].filter, figures[k].sort, figures[k].Total());
     std::printf("list view total 100k %.1f ms (goal <= 400 ms)\n", figures[1].Total());
     std::printf("growth 100k / 10k %.2f (goal <= 12)\n", figures[1].Total() / figures[0].Total());
     std::printf("peak memory 100k %.1f MB (goal <= 250 MB)\n", figures[1].peak);
-    std::printf("longest UI-thread stretch during a fill: 10k %.1f ms, 100k %.1f ms (goal <= 50 ms)\n",
-                figures[0].stretch, figures[1].stretch);
+    std::printf(
+        "longest UI-thread stretch during a fill: 10k %.1f ms, 100k %.1f ms (goal <= 50 ms)\n",
+        figures[0].stretch, figures[1].stretch);
     return 0;
 }

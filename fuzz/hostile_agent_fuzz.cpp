@@ -64,11 +64,13 @@ void Notify() {
     PostMessage(g_agent.notify, kSnmpNotifyMessage, 0, 0);
 }
 
-SNMPAPI_STATUS FakeSend(HSNMP_SESSION session, HSNMP_ENTITY, HSNMP_ENTITY, HSNMP_CONTEXT, HSNMP_PDU pdu) {
+SNMPAPI_STATUS FakeSend(HSNMP_SESSION session, HSNMP_ENTITY, HSNMP_ENTITY, HSNMP_CONTEXT,
+                        HSNMP_PDU pdu) {
     smiINT type = 0, status = 0, index = 0;
     smiINT32 id = 0;
     HSNMP_VBL vbl = 0;
-    if (SnmpGetPduData(pdu, &type, &id, &status, &index, &vbl) == SNMPAPI_FAILURE) return SNMPAPI_FAILURE;
+    if (SnmpGetPduData(pdu, &type, &id, &status, &index, &vbl) == SNMPAPI_FAILURE)
+        return SNMPAPI_FAILURE;
     g_agent.session = session;
     g_agent.lastId = id;
     g_agent.names.clear();
@@ -79,8 +81,10 @@ SNMPAPI_STATUS FakeSend(HSNMP_SESSION session, HSNMP_ENTITY, HSNMP_ENTITY, HSNMP
         if (SnmpGetVb(vbl, i, &name, &value) == SNMPAPI_FAILURE) break;
         g_agent.names.emplace_back(name.ptr, name.ptr + name.len);
         SnmpFreeDescriptor(SNMP_SYNTAX_OID, &name);
-        if (value.syntax == SNMP_SYNTAX_OID) SnmpFreeDescriptor(SNMP_SYNTAX_OID, &value.value.oid);
-        else if (value.syntax == SNMP_SYNTAX_OCTETS) SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &value.value.string);
+        if (value.syntax == SNMP_SYNTAX_OID)
+            SnmpFreeDescriptor(SNMP_SYNTAX_OID, &value.value.oid);
+        else if (value.syntax == SNMP_SYNTAX_OCTETS)
+            SnmpFreeDescriptor(SNMP_SYNTAX_OCTETS, &value.value.string);
     }
     // One input byte in 64 is an agent that stays silent for this attempt.
     if ((g_agent.in.Byte() & 0x3F) != 0x3F) Notify();
@@ -88,62 +92,66 @@ SNMPAPI_STATUS FakeSend(HSNMP_SESSION session, HSNMP_ENTITY, HSNMP_ENTITY, HSNMP
 }
 
 const smiUINT32 kSyntaxes[] = {
-    SNMP_SYNTAX_INT,      SNMP_SYNTAX_OCTETS,    SNMP_SYNTAX_NULL,     SNMP_SYNTAX_OID,
-    SNMP_SYNTAX_IPADDR,   SNMP_SYNTAX_CNTR32,    SNMP_SYNTAX_GAUGE32,  SNMP_SYNTAX_TIMETICKS,
-    SNMP_SYNTAX_OPAQUE,   SNMP_SYNTAX_NSAPADDR,  SNMP_SYNTAX_CNTR64,   SNMP_SYNTAX_UINT32,
-    SNMP_SYNTAX_BITS,     SNMP_SYNTAX_NOSUCHOBJECT, SNMP_SYNTAX_NOSUCHINSTANCE, SNMP_SYNTAX_ENDOFMIBVIEW,
+    SNMP_SYNTAX_INT,          SNMP_SYNTAX_OCTETS,       SNMP_SYNTAX_NULL,
+    SNMP_SYNTAX_OID,          SNMP_SYNTAX_IPADDR,       SNMP_SYNTAX_CNTR32,
+    SNMP_SYNTAX_GAUGE32,      SNMP_SYNTAX_TIMETICKS,    SNMP_SYNTAX_OPAQUE,
+    SNMP_SYNTAX_NSAPADDR,     SNMP_SYNTAX_CNTR64,       SNMP_SYNTAX_UINT32,
+    SNMP_SYNTAX_BITS,         SNMP_SYNTAX_NOSUCHOBJECT, SNMP_SYNTAX_NOSUCHINSTANCE,
+    SNMP_SYNTAX_ENDOFMIBVIEW,
 };
 
 // Value of one binding: mostly the syntax a group expects (INTEGER or
 // OCTET STRING), sometimes any other; numbers and lengths from the input.
-void MakeValue(Input& in, smiVALUE& value, std::vector<smiBYTE>& octets, std::vector<smiUINT32>& oid) {
+void MakeValue(Input& in, smiVALUE& value, std::vector<smiBYTE>& octets,
+               std::vector<smiUINT32>& oid) {
     const uint8_t pick = in.Byte();
-    value.syntax = pick < 0x60 ? SNMP_SYNTAX_INT
+    value.syntax = pick < 0x60   ? SNMP_SYNTAX_INT
                    : pick < 0xC0 ? SNMP_SYNTAX_OCTETS
                                  : kSyntaxes[pick % (sizeof kSyntaxes / sizeof kSyntaxes[0])];
     switch (value.syntax) {
-    case SNMP_SYNTAX_INT:
-        value.value.sNumber = static_cast<smiINT>(in.Word());
-        break;
-    case SNMP_SYNTAX_CNTR32:
-    case SNMP_SYNTAX_GAUGE32:
-    case SNMP_SYNTAX_TIMETICKS:
-    case SNMP_SYNTAX_UINT32:
-        value.value.uNumber = in.Word();
-        break;
-    case SNMP_SYNTAX_CNTR64:
-        value.value.hNumber.hipart = in.Word();
-        value.value.hNumber.lopart = in.Word();
-        break;
-    case SNMP_SYNTAX_OID: {
-        const size_t n = in.Byte() % 130;
-        oid.clear();
-        for (size_t i = 0; i < n; ++i) oid.push_back(i < 2 ? in.Byte() % 3 : in.Word());
-        value.value.oid.len = static_cast<smiUINT32>(oid.size());
-        value.value.oid.ptr = oid.empty() ? nullptr : oid.data();
-        break;
-    }
-    case SNMP_SYNTAX_OCTETS:
-    case SNMP_SYNTAX_IPADDR:
-    case SNMP_SYNTAX_OPAQUE:
-    case SNMP_SYNTAX_NSAPADDR:
-    case SNMP_SYNTAX_BITS: {
-        // Up to 4095 octets: the input's own bytes, then a filler.
-        size_t n = in.Byte();
-        if (n & 0x80) n = ((n & 0x0F) << 8) | in.Byte();
-        octets.clear();
-        for (size_t i = 0; i < n; ++i) octets.push_back(in.Empty() ? static_cast<smiBYTE>('A' + i % 26) : in.Byte());
-        value.value.string.len = static_cast<smiUINT32>(octets.size());
-        value.value.string.ptr = octets.empty() ? nullptr : octets.data();
-        break;
-    }
-    default:
-        break;
+        case SNMP_SYNTAX_INT:
+            value.value.sNumber = static_cast<smiINT>(in.Word());
+            break;
+        case SNMP_SYNTAX_CNTR32:
+        case SNMP_SYNTAX_GAUGE32:
+        case SNMP_SYNTAX_TIMETICKS:
+        case SNMP_SYNTAX_UINT32:
+            value.value.uNumber = in.Word();
+            break;
+        case SNMP_SYNTAX_CNTR64:
+            value.value.hNumber.hipart = in.Word();
+            value.value.hNumber.lopart = in.Word();
+            break;
+        case SNMP_SYNTAX_OID: {
+            const size_t n = in.Byte() % 130;
+            oid.clear();
+            for (size_t i = 0; i < n; ++i) oid.push_back(i < 2 ? in.Byte() % 3 : in.Word());
+            value.value.oid.len = static_cast<smiUINT32>(oid.size());
+            value.value.oid.ptr = oid.empty() ? nullptr : oid.data();
+            break;
+        }
+        case SNMP_SYNTAX_OCTETS:
+        case SNMP_SYNTAX_IPADDR:
+        case SNMP_SYNTAX_OPAQUE:
+        case SNMP_SYNTAX_NSAPADDR:
+        case SNMP_SYNTAX_BITS: {
+            // Up to 4095 octets: the input's own bytes, then a filler.
+            size_t n = in.Byte();
+            if (n & 0x80) n = ((n & 0x0F) << 8) | in.Byte();
+            octets.clear();
+            for (size_t i = 0; i < n; ++i)
+                octets.push_back(in.Empty() ? static_cast<smiBYTE>('A' + i % 26) : in.Byte());
+            value.value.string.len = static_cast<smiUINT32>(octets.size());
+            value.value.string.ptr = octets.empty() ? nullptr : octets.data();
+            break;
+        }
+        default:
+            break;
     }
 }
 
-SNMPAPI_STATUS FakeRecv(HSNMP_SESSION session, LPHSNMP_ENTITY src, LPHSNMP_ENTITY dst, LPHSNMP_CONTEXT context,
-                        LPHSNMP_PDU pdu) {
+SNMPAPI_STATUS FakeRecv(HSNMP_SESSION session, LPHSNMP_ENTITY src, LPHSNMP_ENTITY dst,
+                        LPHSNMP_CONTEXT context, LPHSNMP_PDU pdu) {
     *src = *dst = 0;
     *context = 0;
     *pdu = 0;
@@ -158,26 +166,28 @@ SNMPAPI_STATUS FakeRecv(HSNMP_SESSION session, LPHSNMP_ENTITY src, LPHSNMP_ENTIT
     bool ownNames = false;
     const char* from = kAgent;
     switch (shape >> 5) {
-    case 1:  // an error status and index of any value
-        status = in.Byte() % 8;
-        index = static_cast<smiINT>(static_cast<int8_t>(in.Byte()));
-        break;
-    case 2:  // another number of bindings
-        count = in.Byte() % 40;
-        break;
-    case 3:  // a late answer, or another sender's, then the real one
-        if (shape & 1) id = static_cast<smiINT32>(in.Word());
-        else from = "127.0.0.3";
-        Notify();
-        break;
-    case 4:  // another PDU type
-        type = static_cast<smiINT>(0xA0 + in.Byte() % 8);
-        break;
-    case 5:  // names of its own
-        ownNames = true;
-        break;
-    default:  // the answer a unit would give, with values from the input
-        break;
+        case 1:  // an error status and index of any value
+            status = in.Byte() % 8;
+            index = static_cast<smiINT>(static_cast<int8_t>(in.Byte()));
+            break;
+        case 2:  // another number of bindings
+            count = in.Byte() % 40;
+            break;
+        case 3:  // a late answer, or another sender's, then the real one
+            if (shape & 1)
+                id = static_cast<smiINT32>(in.Word());
+            else
+                from = "127.0.0.3";
+            Notify();
+            break;
+        case 4:  // another PDU type
+            type = static_cast<smiINT>(0xA0 + in.Byte() % 8);
+            break;
+        case 5:  // names of its own
+            ownNames = true;
+            break;
+        default:  // the answer a unit would give, with values from the input
+            break;
     }
     if (in.Empty() && status == 0) status = SNMP_ERROR_GENERR;  // input spent: the unit fails
 
@@ -248,8 +258,8 @@ void Exercise(CSnmpSession& session) {
     CCommunityGroup community;
     CDeviceCommandGroup command;
     smtp.m_nTrapLevel = static_cast<int>(g_agent.in.Byte() % 7);
-    CMibGroup* groups[] = {&tcp, &ports, &traps, &ipx, &smtp, &list, &lanman, &et,
-                           &ring, &system, &info, &support, &community, &command};
+    CMibGroup* groups[] = {&tcp, &ports, &traps,  &ipx,  &smtp,    &list,      &lanman,
+                           &et,  &ring,  &system, &info, &support, &community, &command};
     for (CMibGroup* g : groups) {
         if (g_agent.in.Empty()) break;
         g->Refresh(session);

@@ -49,8 +49,8 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> names) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = [] {
         const char* dir = std::getenv("CORVANE_TEST_SCRATCH");
-        std::string path = std::string(dir ? dir : "/tmp") + "/fuzz-legacy-" +
-                           std::to_string(::getpid()) + ".ini";
+        std::string path =
+            std::string(dir ? dir : "/tmp") + "/fuzz-legacy-" + std::to_string(::getpid()) + ".ini";
         return path;
     }();
     CAppProfile& profile = AfxGetAppProfile();

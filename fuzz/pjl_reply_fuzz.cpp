@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string& text = answer.Text();
     if (text.size() > total) __builtin_trap();
-    if (text.find('\f') != std::string::npos || text.find('\0') != std::string::npos) __builtin_trap();
+    if (text.find('\f') != std::string::npos || text.find('\0') != std::string::npos)
+        __builtin_trap();
     const std::string done = answer.Finish();
     if (done.compare(done.size() - std::strlen(CPjlReplyAssembly::kSeparator), std::string::npos,
                      CPjlReplyAssembly::kSeparator) != 0)

@@ -17,9 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: {
             SpxInfo info;
             if (ReadSpxInfoReply(reply, length, &info) == 0) {
-                total += info.m_strProductNumber.size() + info.m_strProductType.size() + info.m_strDatecode.size() +
-                         info.m_strSerial.size() + info.m_strFileServer.size() + info.m_strNwName.size() +
-                         info.m_strGetCommunity.size() + info.m_strSetCommunity.size() + info.m_strFirmware.size();
+                total += info.m_strProductNumber.size() + info.m_strProductType.size() +
+                         info.m_strDatecode.size() + info.m_strSerial.size() +
+                         info.m_strFileServer.size() + info.m_strNwName.size() +
+                         info.m_strGetCommunity.size() + info.m_strSetCommunity.size() +
+                         info.m_strFirmware.size();
                 if (info.m_ports.size() > 6) __builtin_trap();
                 for (const SpxPortEntry& p : info.m_ports) total += p.m_strName.size();
             }
@@ -33,11 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 2: {
             std::string get, set;
-            if (ReadSpxCommunityReply(reply, length, &get, &set) == 0) total += get.size() + set.size();
+            if (ReadSpxCommunityReply(reply, length, &get, &set) == 0)
+                total += get.size() + set.size();
             break;
         }
         case 3: {
-            static const char* const products[] = {"1100", "1200", "1300", "1400M", "1400X", "1500", "9999"};
+            static const char* const products[] = {"1100",  "1200", "1300", "1400M",
+                                                   "1400X", "1500", "9999"};
             SpxPortStatus status;
             if (ReadSpxPortStatusReply(reply, length, products[(which / 5) % 7], &status) == 0) {
                 total += status.m_strFirmware.size();

@@ -13,8 +13,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<smiUINT32> ids(size / 4);
     for (size_t i = 0; i < ids.size(); ++i)
-        ids[i] = static_cast<smiUINT32>(data[4 * i]) | static_cast<smiUINT32>(data[4 * i + 1]) << 8 |
-                 static_cast<smiUINT32>(data[4 * i + 2]) << 16 | static_cast<smiUINT32>(data[4 * i + 3]) << 24;
+        ids[i] = static_cast<smiUINT32>(data[4 * i]) |
+                 static_cast<smiUINT32>(data[4 * i + 1]) << 8 |
+                 static_cast<smiUINT32>(data[4 * i + 2]) << 16 |
+                 static_cast<smiUINT32>(data[4 * i + 3]) << 24;
     TcpConnIndex row;
     const bool ok = ParseTcpConnRow(ids.data(), ids.size(), row);
     static const smiUINT32 kColumn[] = {1, 3, 6, 1, 2, 1, 6, 13, 1, 1};

@@ -161,16 +161,19 @@ void CFileServerEntry::RemoveOldServers() {
     };
     int mode = 0;
     m_pOwner->GetModeValue(mode);
-    if (mode != kNwModeRPrinter && (m_pOwner->IsPrintServerRenamed() || m_pOwner->FontQueuesChanged())) {
+    if (mode != kNwModeRPrinter &&
+        (m_pOwner->IsPrintServerRenamed() || m_pOwner->FontQueuesChanged())) {
         // Every queue but the serviced ones and the font-download queues the
         // NetWare page gave the print server.
         const auto& fonts = m_pOwner->GetFontQueues();
         std::vector<std::string> queues;
         uint32_t scan = 0xFFFFFFFF;
         char name[NW_MAX_BINDERY_NAME] = {};
-        while (NwScanBinderyObjects(conn, "*", NW_TYPE_QUEUE, &scan, name) == 0) queues.push_back(name);
+        while (NwScanBinderyObjects(conn, "*", NW_TYPE_QUEUE, &scan, name) == 0)
+            queues.push_back(name);
         for (const auto& queue : queues)
-            if (!IsServiced(queue) && std::find(fonts.begin(), fonts.end(), queue) == fonts.end()) drop(queue);
+            if (!IsServiced(queue) && std::find(fonts.begin(), fonts.end(), queue) == fonts.end())
+                drop(queue);
         return;
     }
     for (const auto& q : m_queues)

@@ -66,7 +66,8 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
     if (m_netWare.GetServerName(row0, 0) == 0) m_strDefaultServer = row0;
     m_ports.GetPortCount(m_nPortCount);
     for (int p = 0; p < m_nPortCount && p < kMaxPorts; ++p)
-        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) g->GetPrinterNumber(m_printerNumbers[p]);
+        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p))
+            g->GetPrinterNumber(m_printerNumbers[p]);
 
     if (m_nMode == kRPrinter) {
         if (m_strDefaultServer.empty()) {
@@ -85,9 +86,15 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
         m_nDefaultServerChanged = 1;
     }
     switch (m_nLevel) {
-        case 1: m_dwCapabilities = 0x103FFF; break;
-        case 2: m_dwCapabilities = 0x17FFFF; break;
-        case 3: m_dwCapabilities = 0x1FFFFF; break;
+        case 1:
+            m_dwCapabilities = 0x103FFF;
+            break;
+        case 2:
+            m_dwCapabilities = 0x17FFFF;
+            break;
+        case 3:
+            m_dwCapabilities = 0x1FFFFF;
+            break;
         default: {
             int mask = 0;
             m_netWare.GetCapabilities(mask);
@@ -107,7 +114,8 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
         m_nTotalQueues += m_assignments.GetQueueCount(i);
     KeepLoaded();
     m_nDeviceMode = m_nMode;
-    std::copy(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_devicePrinterNumbers));
+    std::copy(std::begin(m_printerNumbers), std::end(m_printerNumbers),
+              std::begin(m_devicePrinterNumbers));
     m_bFromFile = false;
     m_strLoadedDefaultServer = m_strDefaultServer;
     return 0;
@@ -115,7 +123,8 @@ int CNetWareConfig::LoadFromDevice(CSnmpSession* pSession) {
 
 void CNetWareConfig::KeepLoaded() {
     m_nLoadedMode = m_nMode;
-    std::copy(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_loadedPrinterNumbers));
+    std::copy(std::begin(m_printerNumbers), std::end(m_printerNumbers),
+              std::begin(m_loadedPrinterNumbers));
 }
 
 bool CNetWareConfig::IsPrintingEdited() const {
@@ -125,7 +134,8 @@ bool CNetWareConfig::IsPrintingEdited() const {
 bool CNetWareConfig::PrintingDiffers() const {
     if (m_bPrintingEdited || m_nMode != m_nLoadedMode) return true;
     if (m_assignments.DiffersFromLoaded()) return true;
-    return !std::equal(std::begin(m_printerNumbers), std::end(m_printerNumbers), std::begin(m_loadedPrinterNumbers));
+    return !std::equal(std::begin(m_printerNumbers), std::end(m_printerNumbers),
+                       std::begin(m_loadedPrinterNumbers));
 }
 
 bool CNetWareConfig::IsBinderyEdited() const {
@@ -161,7 +171,8 @@ void CNetWareConfig::PrepareSave() {
     if (m_nMode == kRPrinter) {
         m_netWare.SetRPrinterServer(m_strDefaultServer);
         // One variable seen through two groups: both hold what is sent.
-        if (CNetWarePortGroup* first = m_ports.GetPortGroup(0)) first->SetPclFontQueue(m_strDefaultServer);
+        if (CNetWarePortGroup* first = m_ports.GetPortGroup(0))
+            first->SetPclFontQueue(m_strDefaultServer);
     } else if (CNetWarePortGroup* first = m_ports.GetPortGroup(0)) {
         // Variable 10 is port 1's PCL font queue: both writes must agree.
         std::string pcl;
@@ -237,9 +248,12 @@ int CNetWareConfig::LoadFromFile(const char* file) {
     std::string ndsName;
     m_nds.GetPrintServerName(ndsName);
     m_nMode = mode == kRPrinter ? kRPrinter : kPServer;
-    m_nModeSelection = m_nMode == kPServer ? kSelectPServer : ndsName.empty() ? kSelectRPrinter : kSelectNPrinter;
+    m_nModeSelection = m_nMode == kPServer ? kSelectPServer
+                       : ndsName.empty()   ? kSelectRPrinter
+                                           : kSelectNPrinter;
     for (int p = 0; p < m_nPortCount && p < kMaxPorts; ++p)
-        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p)) g->GetPrinterNumber(m_printerNumbers[p]);
+        if (CNetWarePortGroup* g = m_ports.GetPortGroup(p))
+            g->GetPrinterNumber(m_printerNumbers[p]);
     m_nNdsConfigured = 0;
     TakeNdsConfigured();
     KeepLoaded();
@@ -491,7 +505,8 @@ void CNetWareConfig::FillAssignmentTree(CNwTreeSink& tree, BOOL keepRoots) {
     std::vector<CNwTreeSink::Item> portNodes;
     for (int p = 0; p < ports; ++p) {
         const std::string text = FormatSectionName(IDS_NW_PORT_FORMAT, p);
-        portNodes.push_back(tree.Insert(top, text, kPortImage, kPortNode | static_cast<DWORD>(p) << 16));
+        portNodes.push_back(
+            tree.Insert(top, text, kPortImage, kPortNode | static_cast<DWORD>(p) << 16));
     }
     m_nTotalQueues = 0;
     for (int s = 0; s < m_assignments.GetServerCount(); ++s) {

@@ -15,8 +15,8 @@
 #include "access/nw_groups/nds_group.h"
 #include "access/nw_groups/netware_group.h"
 #include "access/nw_groups/netware_port_list_group.h"
-#include "config/sheet/netware_config_base.h"
 #include "access/session/loaded_values.h"
+#include "config/sheet/netware_config_base.h"
 #include "netware/queue_assignment_list.h"
 
 class CNwTreeSink;
@@ -50,7 +50,9 @@ public:
     int GetModeSelection() const { return m_nModeSelection; }
     void SetModeSelection(int selection) { m_nModeSelection = selection; }
     int IsModeReaffirmed() const { return m_nModeReaffirmed; }
-    int GetPrintServerName(std::string& name) const override { return m_netWare.GetPrintServerName(name); }
+    int GetPrintServerName(std::string& name) const override {
+        return m_netWare.GetPrintServerName(name);
+    }
     int SetPrintServerName(const std::string& name);
     int SetPassword(const std::string& password);
     int GetPassword(std::string& password) const;
@@ -82,19 +84,25 @@ public:
     int GetNetWareFlags(int& n) const { return m_netWare.GetFlags(n); }
     int IsDirectPrintingOn() override;
     int SetDirectPrinting(int on) override { return m_netWare.SetDirectPrinting(on ? 2 : 1); }
-    int SetServerName(const std::string& name, int row) { return m_netWare.SetServerName(name, row); }
+    int SetServerName(const std::string& name, int row) {
+        return m_netWare.SetServerName(name, row);
+    }
     int GetEnabled(int& value) override { return m_netWare.GetEnabled(value); }
     int GetFrameTypeText(std::string& text) override { return m_netWare.GetFrameTypeText(text); }
     int GetModeText(std::string& text) override { return m_netWare.GetModeText(text); }
     int GetServerCount(int& count) override { return m_netWare.GetServerCount(count); }
     int GetErrorString(std::string& text) override { return m_netWare.GetErrorString(text); }
-    int GetServerName(std::string& text, int row) override { return m_netWare.GetServerName(text, row); }
+    int GetServerName(std::string& text, int row) override {
+        return m_netWare.GetServerName(text, row);
+    }
     int GetServerStatusText(std::string& text, int row) override {
         return m_netWare.GetServerStatusText(text, row);
     }
 
     // The NDS group's values.
-    int GetNdsPrintServer(std::string& name) const override { return m_nds.GetPrintServerName(name); }
+    int GetNdsPrintServer(std::string& name) const override {
+        return m_nds.GetPrintServerName(name);
+    }
     int SetNdsPrintServer(const std::string& name) { return m_nds.SetPrintServerName(name); }
     int GetNdsTree(std::string& name) const override { return m_nds.GetTree(name); }
     int SetNdsTree(const std::string& name) { return m_nds.SetTree(name); }
@@ -225,8 +233,8 @@ private:
     int m_nQueuesModified = 0;
     bool m_bTakenAsEdited = true;
     bool m_bPrintingEdited = false;  // queue assignments or NDS objects changed
-    int m_nUnitMode = 0;  // the mode variable as read
-    int m_nLoadedMode = 0;  // the mode the pages started from
+    int m_nUnitMode = 0;             // the mode variable as read
+    int m_nLoadedMode = 0;           // the mode the pages started from
     int m_loadedPrinterNumbers[kMaxPorts] = {};
     // What the unit gave, kept through a restore from a file.
     int m_nDeviceMode = 0;

@@ -30,15 +30,14 @@ constexpr LeafKind kLeafKinds[] = {
     {0x8, "Volume", kNwImageVolume, kNdsItemVolume},
 };
 
-
 // One listing: the objects of the first result buffer, in the order given.
 // 0, or the failing call's code with the message it deserves already shown.
 int ListObjects(uint32_t context, uint32_t buffer, const std::string& container,
                 const char* className, const char* filter, std::vector<std::string>& names) {
     names.clear();
     int32_t iteration = -1;
-    if (int rc = NwListSubordinates(context, container.c_str(), className, filter, &iteration,
-                                    buffer)) {
+    if (int rc =
+            NwListSubordinates(context, container.c_str(), className, filter, &iteration, buffer)) {
         NwDirectoryError(kNwListError, rc);
         return rc;
     }
@@ -138,8 +137,7 @@ int CNetWareConfig::PopulateNdsItem(CNwBrowseTree& tree, void* item, int leafMas
         if (ListObjects(m_dwDirContext, buffer.Handle(), context, "Organization", "", names))
             return 0;
         AddContainers(tree, item, names, kNwImageOrganization, kNdsItemOrganization);
-        if (ListObjects(m_dwDirContext, buffer.Handle(), context, "Organizational Unit", "",
-                        names))
+        if (ListObjects(m_dwDirContext, buffer.Handle(), context, "Organizational Unit", "", names))
             return 0;
     }
     AddContainers(tree, item, names, kNwImageUnit, kNdsItemUnit);

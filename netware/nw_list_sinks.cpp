@@ -3,9 +3,13 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/tree_ctrl.h"
 
-void CTreeCtrlSink::DeleteAll() { m_tree.DeleteAllItems(); }
+void CTreeCtrlSink::DeleteAll() {
+    m_tree.DeleteAllItems();
+}
 
-CNwTreeSink::Item CTreeCtrlSink::FirstRoot() { return m_tree.GetRootItem(); }
+CNwTreeSink::Item CTreeCtrlSink::FirstRoot() {
+    return m_tree.GetRootItem();
+}
 
 CNwTreeSink::Item CTreeCtrlSink::Insert(Item parent, const std::string& text, int image,
                                         DWORD data) {
@@ -14,6 +18,10 @@ CNwTreeSink::Item CTreeCtrlSink::Insert(Item parent, const std::string& text, in
     return item;
 }
 
-int CComboBoxSink::AddString(const std::string& text) { return m_combo.AddString(text); }
+int CComboBoxSink::AddString(const std::string& text) {
+    return m_combo.AddString(text);
+}
 
-void CComboBoxSink::SetItemData(int index, DWORD data) { m_combo.SetItemData(index, data); }
+void CComboBoxSink::SetItemData(int index, DWORD data) {
+    m_combo.SetItemData(index, data);
+}

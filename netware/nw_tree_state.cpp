@@ -13,11 +13,13 @@ CNwTreeSink::Item CNwTreeState::FirstRoot() {
     return m_roots.empty() ? nullptr : m_roots.front().get();
 }
 
-CNwTreeSink::Item CNwTreeState::Insert(Item parent, const std::string& text, int image, DWORD data) {
+CNwTreeSink::Item CNwTreeState::Insert(Item parent, const std::string& text, int image,
+                                       DWORD data) {
     return Add(static_cast<Node*>(parent), text, image, data);
 }
 
-CNwTreeState::Node* CNwTreeState::Add(Node* parent, const std::string& text, int image, DWORD data) {
+CNwTreeState::Node* CNwTreeState::Add(Node* parent, const std::string& text, int image,
+                                      DWORD data) {
     auto node = std::make_unique<Node>();
     node->text = text;
     node->image = image;
@@ -37,9 +39,10 @@ void CNwTreeState::Delete(Node* node) {
             break;
         }
     Nodes& siblings = node->parent ? node->parent->children : m_roots;
-    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                  [node](const std::unique_ptr<Node>& n) { return n.get() == node; }),
-                   siblings.end());
+    siblings.erase(
+        std::remove_if(siblings.begin(), siblings.end(),
+                       [node](const std::unique_ptr<Node>& n) { return n.get() == node; }),
+        siblings.end());
     ++m_nVersion;
 }
 
@@ -67,7 +70,8 @@ void AddLines(const CNwTreeState::Nodes& nodes, int depth, std::vector<std::stri
     for (const auto& n : nodes) {
         char data[16];
         std::snprintf(data, sizeof data, "@%08X", static_cast<unsigned>(n->data));
-        out.push_back(std::string(static_cast<size_t>(2 * depth), ' ').append(n->text).append(data));
+        out.push_back(
+            std::string(static_cast<size_t>(2 * depth), ' ').append(n->text).append(data));
         AddLines(n->children, depth + 1, out);
     }
 }

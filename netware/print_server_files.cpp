@@ -12,7 +12,9 @@ constexpr size_t kNameField = 48;
 constexpr size_t kMaxName = kNameField - 1;
 
 // The network form of a path: two backslashes in front.
-std::string NetworkForm(const std::string& path) { return "\\\\" + path; }
+std::string NetworkForm(const std::string& path) {
+    return "\\\\" + path;
+}
 
 bool ExistsEither(const std::string& path) {
     return NetPathExists(path) || NetPathExists(NetworkForm(path));
@@ -156,8 +158,8 @@ std::unique_ptr<CNetworkFile> OpenQueueFile(const char* mode, const std::string&
     return OpenEither(folder + QueueFileName(kind, printerNumber), mode);
 }
 
-int AppendQueueRecord(std::string& bytes, int kind, const std::string& fileServer, const std::string& queue,
-                      int port) {
+int AppendQueueRecord(std::string& bytes, int kind, const std::string& fileServer,
+                      const std::string& queue, int port) {
     char record[kRoutingRecordSize] = {};
     size_t size;
     if (kind == kNwModeRPrinter) {
@@ -175,11 +177,12 @@ int AppendQueueRecord(std::string& bytes, int kind, const std::string& fileServe
     return 0;
 }
 
-int WriteQueueFile(const std::string& fileServer, const std::string& printServer, int kind, int printerNumber,
-                   const std::string& records) {
+int WriteQueueFile(const std::string& fileServer, const std::string& printServer, int kind,
+                   int printerNumber, const std::string& records) {
     uint32_t conn = 0;
     std::string folder;
-    if (FolderOf(fileServer, printServer, &conn, folder) != 0 || !ExistsEither(folder)) return kQueueFileOpenFailed;
+    if (FolderOf(fileServer, printServer, &conn, folder) != 0 || !ExistsEither(folder))
+        return kQueueFileOpenFailed;
     const std::string path = folder + QueueFileName(kind, printerNumber);
     if (Holds(path, records)) return 0;
     auto file = OpenEither(path, "w");

@@ -48,14 +48,14 @@ int ReadQueueRecord(CNetworkFile& file, int kind, std::string& fileServer, std::
 int WriteQueueRecord(CNetworkFile& file, int kind, const std::string& fileServer,
                      const std::string& queue, int port);
 // The records of a whole ROUTING or QUEUE file, built before it is written.
-int AppendQueueRecord(std::string& bytes, int kind, const std::string& fileServer, const std::string& queue,
-                      int port);
+int AppendQueueRecord(std::string& bytes, int kind, const std::string& fileServer,
+                      const std::string& queue, int port);
 constexpr int kQueueFileOpenFailed = -1;
 constexpr int kQueueFileWriteFailed = -2;
 // Replaces the file with the records; a file that holds them already is left
 // alone (nothing is opened for writing). 0 or one of the two failures.
-int WriteQueueFile(const std::string& fileServer, const std::string& printServer, int kind, int printerNumber,
-                   const std::string& records);
+int WriteQueueFile(const std::string& fileServer, const std::string& printServer, int kind,
+                   int printerNumber, const std::string& records);
 // The same record as before is not written again.
 int WritePrinterFile(const std::string& fileServer, const std::string& printServer,
                      int printerNumber);

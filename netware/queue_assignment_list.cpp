@@ -134,9 +134,13 @@ CQueueAssignmentList::Picture CQueueAssignmentList::Take() const {
     return out;
 }
 
-void CQueueAssignmentList::KeepLoaded() { m_loaded = Take(); }
+void CQueueAssignmentList::KeepLoaded() {
+    m_loaded = Take();
+}
 
-bool CQueueAssignmentList::DiffersFromLoaded() const { return Take() != m_loaded; }
+bool CQueueAssignmentList::DiffersFromLoaded() const {
+    return Take() != m_loaded;
+}
 
 int CQueueAssignmentList::Save() {
     const bool any = std::any_of(m_servers.begin(), m_servers.end(),

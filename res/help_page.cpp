@@ -13,7 +13,8 @@ std::string Escape(const std::string& s) {
         char c;
         const char* text;
     };
-    static constexpr Entity kEntities[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+    static constexpr Entity kEntities[] = {
+        {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
     std::string out;
     out.reserve(s.size());
     for (char c : s) {
@@ -125,9 +126,10 @@ std::string Document(const std::string& title, const std::string& body, bool lin
     std::string out;
     out.append("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
     out.append(Escape(title));
-    out.append("</title>\n<style>body{font-family:sans-serif;max-width:46em;margin:1em auto;"
-               "padding:0 1em}dt{font-weight:bold;margin-top:.5em}dd{margin-left:1.5em}</style>\n"
-               "</head>\n<body>\n");
+    out.append(
+        "</title>\n<style>body{font-family:sans-serif;max-width:46em;margin:1em auto;"
+        "padding:0 1em}dt{font-weight:bold;margin-top:.5em}dd{margin-left:1.5em}</style>\n"
+        "</head>\n<body>\n");
     if (linkToContents) {
         out.append("<p><a href=\"");
         out.append(HelpContentsName());
@@ -142,7 +144,8 @@ std::string Document(const std::string& title, const std::string& body, bool lin
 }
 
 unsigned int LowestContext(const HelpSource& page) {
-    return page.contexts.empty() ? 0u : *std::min_element(page.contexts.begin(), page.contexts.end());
+    return page.contexts.empty() ? 0u
+                                 : *std::min_element(page.contexts.begin(), page.contexts.end());
 }
 
 }  // namespace

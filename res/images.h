@@ -1,7 +1,7 @@
 #pragma once
-// The program's own images, drawn in code (never taken from elsewhere): device and port icons by status
-// level, the check-box states, the tree's folder and view images, the tool
-// buttons and the search animation's frames.
+// The program's own images, drawn in code (never taken from elsewhere): device and port icons by
+// status level, the check-box states, the tree's folder and view images, the tool buttons and the
+// search animation's frames.
 
 #include <QIcon>
 #include <QImage>

@@ -83,8 +83,10 @@ bool SimFarm::Start() {
             ip_mreq request{};
             ::inet_pton(AF_INET, m_options.multicastGroup.c_str(), &request.imr_multiaddr);
             ::inet_pton(AF_INET, m_options.multicastInterface.c_str(), &request.imr_interface);
-            if (::setsockopt(m_sharedFd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) != 0) {
-                m_error = std::string("join ") + m_options.multicastGroup + ": " + std::strerror(errno);
+            if (::setsockopt(m_sharedFd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) !=
+                0) {
+                m_error =
+                    std::string("join ") + m_options.multicastGroup + ": " + std::strerror(errno);
                 return false;
             }
         }
@@ -246,7 +248,8 @@ void SimFarm::Run() {
         int timeout = 200;
         const auto now = Clock::now();
         for (const auto& p : m_pending) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(p->due - now).count();
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(p->due - now).count();
             if (ms < timeout) timeout = ms < 0 ? 0 : static_cast<int>(ms);
         }
         ::poll(fds.data(), fds.size(), timeout);

@@ -83,7 +83,7 @@ private:
     Options m_options;
     std::vector<std::unique_ptr<SimUnit>> m_units;
     std::vector<int> m_unitFds;
-    std::vector<std::string> m_boundAddresses;  // what each unit socket is bound to
+    std::vector<std::string> m_boundAddresses;     // what each unit socket is bound to
     std::vector<std::shared_ptr<MibFace>> m_mibs;  // by unit; null for none
     int m_sharedFd = -1;
     int m_wakeFd = -1;

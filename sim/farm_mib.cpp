@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "sim/farm.h"
 #include "sim/discovery/discovery_reply.h"
+#include "sim/farm.h"
 #include "sim/mib/device_unit.h"
 
 namespace sim {
@@ -26,7 +26,9 @@ std::string DottedQuad(const std::string& octets) {
 class SimFarm::MibFace : public SimService {
 public:
     MibFace(SimFarm& farm, SimUnit& unit, DeviceProfile profile, uint16_t port)
-        : m_farm(farm), m_unit(unit), m_device(Agreeing(unit, std::move(profile)), unit.ActiveAddress(), port) {
+        : m_farm(farm),
+          m_unit(unit),
+          m_device(Agreeing(unit, std::move(profile)), unit.ActiveAddress(), port) {
         m_device.OnResetCycle([this](bool back) { OnReset(back); });
     }
 
@@ -59,8 +61,8 @@ private:
         profile.values[".1.6.0"] = std::string(hw.begin(), hw.end());
         // The serial number is the unit id's number, as formats 1 and 2 tell it.
         const auto id = unit.Id();
-        profile.values.emplace(".1.5.0", std::to_string((uint32_t{id[0]} << 16) |
-                                                        (uint32_t{id[1]} << 8) | id[2]));
+        profile.values.emplace(
+            ".1.5.0", std::to_string((uint32_t{id[0]} << 16) | (uint32_t{id[1]} << 8) | id[2]));
         profile.values[".3.3.0"] = active.getCommunity;
         profile.values[".3.4.0"] = active.setCommunity;
         profile.values[".6.3.1.4.2.0"] = active.gateway;

@@ -30,25 +30,26 @@
 namespace {
 
 void Usage(FILE* to) {
-    std::fprintf(to,
-                 "usage: psim [--help] [--units N] [--first 127.0.0.2] [--port 4201] [--format 1|2|3]\n"
-                 "            [--ports 1..6] [--tag QKP] [--seconds S] [--unconfigured N]\n"
-                 "            [--mib PROFILE|none] [--snmp-port 161]\n"
-                 "            [--serial DIR] [--ipx-hub 127.x.y.z:PORT [--start-hub] [--bindery DIR]]\n"
-                 "Units take consecutive loopback addresses from --first; --seconds 0 runs\n"
-                 "until interrupted. A unit's number, name (psim-N) and hardware address\n"
-                 "follow from its address (127.0.0.2 is psim-1, 00:11:22:00:00:01), so farms\n"
-                 "side by side differ. --unconfigured N: the first N units report the factory\n"
-                 "default address 192.0.2.254 until given one, as unconfigured units do.\n"
-                 "--mib gives every unit that device MIB (default full);\n"
-                 "--serial puts the first nine units on virtual serial lines in DIR;\n"
-                 "--ipx-hub registers every unit on that IPX hub (--start-hub: psim runs it);\n"
-                 "--bindery seeds a NetWare world in DIR (file server FS1) listing the units.\n"
-                 "Every unit answers SNMP with GET community \"public\" and\n"
-                 "SET community \"private\": type them when the program asks for them, or set\n"
-                 "them once under Tools > Options > Device Access (<Default>). A unit takes the\n"
-                 "communities written on the program's SNMP page when it is reset; psim starts\n"
-                 "every unit with these again.\n");
+    std::fprintf(
+        to,
+        "usage: psim [--help] [--units N] [--first 127.0.0.2] [--port 4201] [--format 1|2|3]\n"
+        "            [--ports 1..6] [--tag QKP] [--seconds S] [--unconfigured N]\n"
+        "            [--mib PROFILE|none] [--snmp-port 161]\n"
+        "            [--serial DIR] [--ipx-hub 127.x.y.z:PORT [--start-hub] [--bindery DIR]]\n"
+        "Units take consecutive loopback addresses from --first; --seconds 0 runs\n"
+        "until interrupted. A unit's number, name (psim-N) and hardware address\n"
+        "follow from its address (127.0.0.2 is psim-1, 00:11:22:00:00:01), so farms\n"
+        "side by side differ. --unconfigured N: the first N units report the factory\n"
+        "default address 192.0.2.254 until given one, as unconfigured units do.\n"
+        "--mib gives every unit that device MIB (default full);\n"
+        "--serial puts the first nine units on virtual serial lines in DIR;\n"
+        "--ipx-hub registers every unit on that IPX hub (--start-hub: psim runs it);\n"
+        "--bindery seeds a NetWare world in DIR (file server FS1) listing the units.\n"
+        "Every unit answers SNMP with GET community \"public\" and\n"
+        "SET community \"private\": type them when the program asks for them, or set\n"
+        "them once under Tools > Options > Device Access (<Default>). A unit takes the\n"
+        "communities written on the program's SNMP page when it is reset; psim starts\n"
+        "every unit with these again.\n");
     std::fprintf(to, "profiles:");
     for (const std::string& name : sim::ProfileNames()) std::fprintf(to, " %s", name.c_str());
     std::fprintf(to, " (and matrix-G-P-T-N)\n");
@@ -63,7 +64,8 @@ bool Number(const char* text, long low, long high, long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long units = 4, port = 4201, format = 1, ports = 1, seconds = 0, snmpPort = 161, unconfigured = 0;
+    long units = 4, port = 4201, format = 1, ports = 1, seconds = 0, snmpPort = 161,
+         unconfigured = 0;
     std::string first = "127.0.0.2", tag = "QKP", mib = "full", serialDir, hubText, binderyDir;
     bool startHub = false;
     for (int i = 1; i < argc; ++i) {
@@ -78,20 +80,34 @@ int main(int argc, char** argv) {
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = value != nullptr;
-        if (arg == "--units") ok = ok && Number(value, 1, 250000, units);
-        else if (arg == "--port") ok = ok && Number(value, 1, 65535, port);
-        else if (arg == "--format") ok = ok && Number(value, 0, 255, format);
-        else if (arg == "--ports") ok = ok && Number(value, 0, 6, ports);
-        else if (arg == "--seconds") ok = ok && Number(value, 0, 86400 * 365, seconds);
-        else if (arg == "--unconfigured") ok = ok && Number(value, 0, 250000, unconfigured);
-        else if (arg == "--first") first = value ? value : "";
-        else if (arg == "--tag") tag = value ? value : "";
-        else if (arg == "--mib") mib = value ? value : "";
-        else if (arg == "--snmp-port") ok = ok && Number(value, 1, 65535, snmpPort);
-        else if (arg == "--serial") serialDir = value ? value : "";
-        else if (arg == "--ipx-hub") hubText = value ? value : "";
-        else if (arg == "--bindery") binderyDir = value ? value : "";
-        else ok = false;
+        if (arg == "--units")
+            ok = ok && Number(value, 1, 250000, units);
+        else if (arg == "--port")
+            ok = ok && Number(value, 1, 65535, port);
+        else if (arg == "--format")
+            ok = ok && Number(value, 0, 255, format);
+        else if (arg == "--ports")
+            ok = ok && Number(value, 0, 6, ports);
+        else if (arg == "--seconds")
+            ok = ok && Number(value, 0, 86400 * 365, seconds);
+        else if (arg == "--unconfigured")
+            ok = ok && Number(value, 0, 250000, unconfigured);
+        else if (arg == "--first")
+            first = value ? value : "";
+        else if (arg == "--tag")
+            tag = value ? value : "";
+        else if (arg == "--mib")
+            mib = value ? value : "";
+        else if (arg == "--snmp-port")
+            ok = ok && Number(value, 1, 65535, snmpPort);
+        else if (arg == "--serial")
+            serialDir = value ? value : "";
+        else if (arg == "--ipx-hub")
+            hubText = value ? value : "";
+        else if (arg == "--bindery")
+            binderyDir = value ? value : "";
+        else
+            ok = false;
         if (!ok) {
             Usage(stderr);
             return 2;
@@ -165,23 +181,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "psim: %s\n", farm.Error().c_str());
         return 1;
     }
-    std::printf("psim: %ld units from %s at port %ld; run the program with "
-                "CORVANE_NET_SANDBOX=loopback\n",
-                units, first.c_str(), port);
+    std::printf(
+        "psim: %ld units from %s at port %ld; run the program with "
+        "CORVANE_NET_SANDBOX=loopback\n",
+        units, first.c_str(), port);
     if (unconfigured > 0)
         std::printf("psim: the first %ld units report the factory default address 192.0.2.254\n",
                     std::min(unconfigured, units));
     if (deviceProfile)
-        std::printf("psim: SNMP (device MIB %s) on port %ld of each unit's address, communities "
-                    "public/private\n",
-                    mib.c_str(), snmpPort);
+        std::printf(
+            "psim: SNMP (device MIB %s) on port %ld of each unit's address, communities "
+            "public/private\n",
+            mib.c_str(), snmpPort);
 
     // PJL status on each unit's raw ports; a unit whose ports are taken still answers SNMP.
     std::vector<std::unique_ptr<sim::SimPjlResponder>> pjl;
     for (size_t n = 0; n < farm.Size(); ++n) {
         sim::CSimDeviceUnit* device = farm.Mib(n);
         if (!device) continue;
-        auto responder = std::make_unique<sim::SimPjlResponder>(sim::SimPjlResponder::ForDevice(*device));
+        auto responder =
+            std::make_unique<sim::SimPjlResponder>(sim::SimPjlResponder::ForDevice(*device));
         std::string error;
         if (!responder->Start(&error)) {
             std::fprintf(stderr, "psim: unit %zu gives no PJL status: %s\n", n + 1, error.c_str());
@@ -189,7 +208,8 @@ int main(int argc, char** argv) {
         }
         pjl.push_back(std::move(responder));
     }
-    if (!pjl.empty()) std::printf("psim: PJL status on the raw TCP ports of %zu units\n", pjl.size());
+    if (!pjl.empty())
+        std::printf("psim: PJL status on the raw TCP ports of %zu units\n", pjl.size());
 
     // The serial and IPX faces share each unit's SNMP agent.
     auto agentOf = [&](size_t n) -> std::shared_ptr<sim::SimAgent> {
@@ -204,11 +224,13 @@ int main(int argc, char** argv) {
             const std::string path = serialDir + "/com" + std::to_string(n + 1);
             auto link = std::make_unique<sim::SimSerialLink>(farm.Unit(n), agentOf(n));
             if (int e = link->Start(path)) {
-                std::fprintf(stderr, "psim: cannot listen on %s: %s\n", path.c_str(), std::strerror(e));
+                std::fprintf(stderr, "psim: cannot listen on %s: %s\n", path.c_str(),
+                             std::strerror(e));
                 farm.Stop();
                 return 1;
             }
-            std::printf("psim: COM%zu = %s (%s)\n", n + 1, path.c_str(), farm.Unit(n).ActiveAddress().c_str());
+            std::printf("psim: COM%zu = %s (%s)\n", n + 1, path.c_str(),
+                        farm.Unit(n).ActiveAddress().c_str());
             variables += " CORVANE_COM" + std::to_string(n + 1) + "=" + path;
             serial.push_back(std::move(link));
         }
@@ -231,30 +253,34 @@ int main(int argc, char** argv) {
             hub = ownHub.Location();
         }
         for (size_t n = 0; n < farm.Size(); ++n) {
-            auto link = std::make_unique<sim::SimIpxLink>(farm.Unit(n), sim::SimSpxProfile{}, agentOf(n));
+            auto link =
+                std::make_unique<sim::SimIpxLink>(farm.Unit(n), sim::SimSpxProfile{}, agentOf(n));
             if (int e = link->Start(0, hub)) {
-                std::fprintf(stderr, "psim: unit %zu cannot join the IPX hub at %s: error %d\n", n + 1,
-                             hub->ToText().c_str(), e);
+                std::fprintf(stderr, "psim: unit %zu cannot join the IPX hub at %s: error %d\n",
+                             n + 1, hub->ToText().c_str(), e);
                 farm.Stop();
                 return 1;
             }
             ipxLinks.push_back(std::move(link));
         }
-        std::printf("psim: %zu units on the IPX hub (first %s); run the program with "
-                    "CORVANE_IPX_HUB=%s\n",
-                    ipxLinks.size(), ipxLinks.empty() ? "-" : ipxLinks.front()->AddressText().c_str(),
-                    hub->ToText().c_str());
+        std::printf(
+            "psim: %zu units on the IPX hub (first %s); run the program with "
+            "CORVANE_IPX_HUB=%s\n",
+            ipxLinks.size(), ipxLinks.empty() ? "-" : ipxLinks.front()->AddressText().c_str(),
+            hub->ToText().c_str());
         if (!binderyDir.empty()) {
             netsim::NetSimBuilder builder(binderyDir);
             builder.server("FS1").attach("FS1", "SUPERVISOR");
             for (auto& link : ipxLinks) link->Register(builder);
             if (!builder.Write()) {
-                std::fprintf(stderr, "psim: cannot write the NetWare world in %s\n", binderyDir.c_str());
+                std::fprintf(stderr, "psim: cannot write the NetWare world in %s\n",
+                             binderyDir.c_str());
                 farm.Stop();
                 return 1;
             }
-            std::printf("psim: bindery of FS1 lists the units; run the program with CORVANE_NWSIM=%s\n",
-                        binderyDir.c_str());
+            std::printf(
+                "psim: bindery of FS1 lists the units; run the program with CORVANE_NWSIM=%s\n",
+                binderyDir.c_str());
         }
     }
     std::fflush(stdout);

@@ -7,7 +7,11 @@
 namespace sim {
 
 HwAddress SimHwAddress(uint32_t n) {
-    return {0x00, 0x11, 0x22, static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
+    return {0x00,
+            0x11,
+            0x22,
+            static_cast<uint8_t>(n >> 16),
+            static_cast<uint8_t>(n >> 8),
             static_cast<uint8_t>(n)};
 }
 

@@ -45,12 +45,12 @@ struct SimSettings {
 
 // Fault knobs of the discovery side.
 struct SimFaults {
-    bool silent = false;      // answers nothing (also while rebooting)
-    int delayMs = 0;          // each reply this much later
-    int duplicates = 0;       // each reply sent this many more times
-    int formatByte = -1;      // >= 0: this format byte instead of the profile's
-    size_t replyLength = 0;   // > 0: the reply cut (or padded) to this length
-    int portCountByte = -1;   // >= 0: this port count byte, whatever the ports
+    bool silent = false;        // answers nothing (also while rebooting)
+    int delayMs = 0;            // each reply this much later
+    int duplicates = 0;         // each reply sent this many more times
+    int formatByte = -1;        // >= 0: this format byte instead of the profile's
+    size_t replyLength = 0;     // > 0: the reply cut (or padded) to this length
+    int portCountByte = -1;     // >= 0: this port count byte, whatever the ports
     bool unterminated = false;  // text fields filled to their last byte, no NUL
     std::string foreignTag;     // non-empty: this tag instead of the profile's
     // Non-empty: the reply names this address (the factory default
@@ -66,8 +66,8 @@ struct SimFaults {
 struct SimRequest {
     std::string from;  // sender address
     uint16_t fromPort = 0;
-    std::string to;    // destination address as received
-    int ttl = -1;      // IP time-to-live as received
+    std::string to;  // destination address as received
+    int ttl = -1;    // IP time-to-live as received
     std::vector<uint8_t> bytes;
 };
 

@@ -23,9 +23,10 @@ inline bool FitsNumber(const smiBYTE* p, size_t n) {
 
 // INTEGER takes its first octet with its sign, the unsigned syntaxes without.
 inline smiUINT32 ReadNumber(smiUINT32 tag, const smiBYTE* p, size_t n) {
-    smiUINT32 u = tag == SNMP_SYNTAX_INT ? static_cast<smiUINT32>(static_cast<std::int32_t>(
-                                               static_cast<std::int8_t>(p[0])))
-                                         : p[0];
+    smiUINT32 u =
+        tag == SNMP_SYNTAX_INT
+            ? static_cast<smiUINT32>(static_cast<std::int32_t>(static_cast<std::int8_t>(p[0])))
+            : p[0];
     for (size_t i = 1; i < n; ++i) u = (u << 8) | p[i];
     return u;
 }
@@ -207,44 +208,44 @@ bool BerCoder::EncodeTyped(smiUINT32 syntax, const smiVALUE& value) {
     const size_t mark = m_cursor;
     bool ok = true;
     switch (syntax) {
-    case SNMP_SYNTAX_INT:
-        ok = PutSigned(value.value.sNumber);
-        break;
-    case SNMP_SYNTAX_CNTR32:
-    case SNMP_SYNTAX_GAUGE32:
-    case SNMP_SYNTAX_TIMETICKS:
-    case SNMP_SYNTAX_UINT32:
-        ok = PutUnsigned(value.value.uNumber);
-        break;
-    case SNMP_SYNTAX_CNTR64:
-        ok = PutUnsigned((std::uint64_t{value.value.hNumber.hipart} << 32) |
-                         value.value.hNumber.lopart);
-        break;
-    case SNMP_SYNTAX_OCTETS:
-    case SNMP_SYNTAX_IPADDR:
-    case SNMP_SYNTAX_OPAQUE:
-    case SNMP_SYNTAX_NSAPADDR:
-        if (value.value.string.len && !value.value.string.ptr) return Fail(SNMPAPI_OTHER_ERROR);
-        ok = PutBytes(value.value.string.ptr, value.value.string.len);
-        break;
-    case SNMP_SYNTAX_BITS: {
-        const smiUINT32 bits = value.value.string.len;
-        const smiUINT32 octets = bits / 8 + (bits % 8 ? 1 : 0);
-        if (octets && !value.value.string.ptr) return Fail(SNMPAPI_OTHER_ERROR);
-        ok = PutBytes(value.value.string.ptr, octets) &&
-             PutByte(static_cast<smiBYTE>(bits % 8 ? 8 - bits % 8 : 0));
-        break;
-    }
-    case SNMP_SYNTAX_NULL:
-    case SNMP_SYNTAX_NOSUCHOBJECT:
-    case SNMP_SYNTAX_NOSUCHINSTANCE:
-    case SNMP_SYNTAX_ENDOFMIBVIEW:
-        break;
-    case SNMP_SYNTAX_OID:
-        ok = PutOidContent(value.value.oid);
-        break;
-    default:
-        return Fail(SNMPAPI_MESSAGE_INVALID);
+        case SNMP_SYNTAX_INT:
+            ok = PutSigned(value.value.sNumber);
+            break;
+        case SNMP_SYNTAX_CNTR32:
+        case SNMP_SYNTAX_GAUGE32:
+        case SNMP_SYNTAX_TIMETICKS:
+        case SNMP_SYNTAX_UINT32:
+            ok = PutUnsigned(value.value.uNumber);
+            break;
+        case SNMP_SYNTAX_CNTR64:
+            ok = PutUnsigned((std::uint64_t{value.value.hNumber.hipart} << 32) |
+                             value.value.hNumber.lopart);
+            break;
+        case SNMP_SYNTAX_OCTETS:
+        case SNMP_SYNTAX_IPADDR:
+        case SNMP_SYNTAX_OPAQUE:
+        case SNMP_SYNTAX_NSAPADDR:
+            if (value.value.string.len && !value.value.string.ptr) return Fail(SNMPAPI_OTHER_ERROR);
+            ok = PutBytes(value.value.string.ptr, value.value.string.len);
+            break;
+        case SNMP_SYNTAX_BITS: {
+            const smiUINT32 bits = value.value.string.len;
+            const smiUINT32 octets = bits / 8 + (bits % 8 ? 1 : 0);
+            if (octets && !value.value.string.ptr) return Fail(SNMPAPI_OTHER_ERROR);
+            ok = PutBytes(value.value.string.ptr, octets) &&
+                 PutByte(static_cast<smiBYTE>(bits % 8 ? 8 - bits % 8 : 0));
+            break;
+        }
+        case SNMP_SYNTAX_NULL:
+        case SNMP_SYNTAX_NOSUCHOBJECT:
+        case SNMP_SYNTAX_NOSUCHINSTANCE:
+        case SNMP_SYNTAX_ENDOFMIBVIEW:
+            break;
+        case SNMP_SYNTAX_OID:
+            ok = PutOidContent(value.value.oid);
+            break;
+        default:
+            return Fail(SNMPAPI_MESSAGE_INVALID);
     }
     return ok && PutHeader(syntax, mark - m_cursor);
 }
@@ -441,61 +442,62 @@ bool BerCoder::DecodeContent(smiUINT32 tag, smiVALUE& value) {
     const size_t n = end - m_cursor;
     const smiBYTE* p = m_rbuf + m_cursor;
     switch (tag) {
-    case SNMP_SYNTAX_INT:
-    case SNMP_SYNTAX_CNTR32:
-    case SNMP_SYNTAX_GAUGE32:
-    case SNMP_SYNTAX_TIMETICKS:
-    case SNMP_SYNTAX_UINT32: {
-        if (!FitsNumber(p, n)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-        value.value.uNumber = ReadNumber(tag, p, n);
-        m_cursor = end;
-        break;
-    }
-    case SNMP_SYNTAX_CNTR64: {
-        if (n == 0 || n > 9 || (n == 9 && p[0] != 0)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-        std::uint64_t u = 0;
-        for (size_t i = 0; i < n; ++i) u = (u << 8) | p[i];
-        value.value.hNumber.hipart = static_cast<smiUINT32>(u >> 32);
-        value.value.hNumber.lopart = static_cast<smiUINT32>(u);
-        m_cursor = end;
-        break;
-    }
-    case SNMP_SYNTAX_OCTETS:
-    case SNMP_SYNTAX_IPADDR:
-    case SNMP_SYNTAX_OPAQUE:
-    case SNMP_SYNTAX_NSAPADDR:
-    case SNMP_SYNTAX_BITS: {
-        size_t skip = 0;
-        smiUINT32 unused = 0;
-        if (tag == SNMP_SYNTAX_BITS) {
-            if (n == 0) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-            unused = p[0];
-            if (unused > 7 || (n == 1 && unused != 0)) return Fail(SNMPAPI_MESSAGE_INVALID);
-            skip = 1;
+        case SNMP_SYNTAX_INT:
+        case SNMP_SYNTAX_CNTR32:
+        case SNMP_SYNTAX_GAUGE32:
+        case SNMP_SYNTAX_TIMETICKS:
+        case SNMP_SYNTAX_UINT32: {
+            if (!FitsNumber(p, n)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+            value.value.uNumber = ReadNumber(tag, p, n);
+            m_cursor = end;
+            break;
         }
-        const size_t k = n - skip;
-        if (k > 0xFFFFFFF) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
-        smiBYTE* copy = nullptr;
-        if (k > 0) {
-            copy = static_cast<smiBYTE*>(Take(k));
-            if (!copy) return Fail(SNMPAPI_ALLOC_ERROR);
-            std::memcpy(copy, p + skip, k);
+        case SNMP_SYNTAX_CNTR64: {
+            if (n == 0 || n > 9 || (n == 9 && p[0] != 0)) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+            std::uint64_t u = 0;
+            for (size_t i = 0; i < n; ++i) u = (u << 8) | p[i];
+            value.value.hNumber.hipart = static_cast<smiUINT32>(u >> 32);
+            value.value.hNumber.lopart = static_cast<smiUINT32>(u);
+            m_cursor = end;
+            break;
         }
-        value.value.string.ptr = copy;
-        value.value.string.len = static_cast<smiUINT32>(tag == SNMP_SYNTAX_BITS ? 8 * k - unused : k);
-        m_cursor = end;
-        break;
-    }
-    case SNMP_SYNTAX_NULL:
-    case SNMP_SYNTAX_NOSUCHOBJECT:
-    case SNMP_SYNTAX_NOSUCHINSTANCE:
-    case SNMP_SYNTAX_ENDOFMIBVIEW:
-        break;
-    case SNMP_SYNTAX_OID:
-        if (!ReadOidContent(end, value.value.oid)) return false;
-        break;
-    default:
-        return Fail(SNMPAPI_MESSAGE_INVALID);
+        case SNMP_SYNTAX_OCTETS:
+        case SNMP_SYNTAX_IPADDR:
+        case SNMP_SYNTAX_OPAQUE:
+        case SNMP_SYNTAX_NSAPADDR:
+        case SNMP_SYNTAX_BITS: {
+            size_t skip = 0;
+            smiUINT32 unused = 0;
+            if (tag == SNMP_SYNTAX_BITS) {
+                if (n == 0) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+                unused = p[0];
+                if (unused > 7 || (n == 1 && unused != 0)) return Fail(SNMPAPI_MESSAGE_INVALID);
+                skip = 1;
+            }
+            const size_t k = n - skip;
+            if (k > 0xFFFFFFF) return Fail(SNMPAPI_OUTPUT_TRUNCATED);
+            smiBYTE* copy = nullptr;
+            if (k > 0) {
+                copy = static_cast<smiBYTE*>(Take(k));
+                if (!copy) return Fail(SNMPAPI_ALLOC_ERROR);
+                std::memcpy(copy, p + skip, k);
+            }
+            value.value.string.ptr = copy;
+            value.value.string.len =
+                static_cast<smiUINT32>(tag == SNMP_SYNTAX_BITS ? 8 * k - unused : k);
+            m_cursor = end;
+            break;
+        }
+        case SNMP_SYNTAX_NULL:
+        case SNMP_SYNTAX_NOSUCHOBJECT:
+        case SNMP_SYNTAX_NOSUCHINSTANCE:
+        case SNMP_SYNTAX_ENDOFMIBVIEW:
+            break;
+        case SNMP_SYNTAX_OID:
+            if (!ReadOidContent(end, value.value.oid)) return false;
+            break;
+        default:
+            return Fail(SNMPAPI_MESSAGE_INVALID);
     }
     value.syntax = tag;
     return true;
@@ -513,43 +515,43 @@ inline BerCoder::Short BerCoder::DecodeShortValue(smiVALUE& value) {
     if (n >= 0x80 || n > m_end - m_cursor - 2) return kNotShort;
     p += 2;
     switch (tag) {
-    case SNMP_SYNTAX_INT:
-    case SNMP_SYNTAX_CNTR32:
-    case SNMP_SYNTAX_GAUGE32:
-    case SNMP_SYNTAX_TIMETICKS:
-    case SNMP_SYNTAX_UINT32: {
-        if (!FitsNumber(p, n)) return kNotShort;
-        value.value.uNumber = ReadNumber(tag, p, n);
-        break;
-    }
-    case SNMP_SYNTAX_NULL:
-    case SNMP_SYNTAX_NOSUCHOBJECT:
-    case SNMP_SYNTAX_NOSUCHINSTANCE:
-    case SNMP_SYNTAX_ENDOFMIBVIEW:
-        if (n != 0) return kNotShort;
-        break;
-    case SNMP_SYNTAX_OID:
-        if (n == 0 || (p[n - 1] & 0x80)) return kNotShort;
-        m_cursor += 2;
-        if (!ReadOidContent(m_cursor + n, value.value.oid)) return kFailed;
-        value.syntax = tag;
-        return kRead;
-    case SNMP_SYNTAX_OCTETS:
-    case SNMP_SYNTAX_IPADDR:
-    case SNMP_SYNTAX_OPAQUE:
-    case SNMP_SYNTAX_NSAPADDR: {
-        smiBYTE* copy = nullptr;
-        if (n > 0) {
-            copy = static_cast<smiBYTE*>(Take(n));
-            if (!copy) return kNotShort;  // the full way fails as it should
-            std::memcpy(copy, p, n);
+        case SNMP_SYNTAX_INT:
+        case SNMP_SYNTAX_CNTR32:
+        case SNMP_SYNTAX_GAUGE32:
+        case SNMP_SYNTAX_TIMETICKS:
+        case SNMP_SYNTAX_UINT32: {
+            if (!FitsNumber(p, n)) return kNotShort;
+            value.value.uNumber = ReadNumber(tag, p, n);
+            break;
         }
-        value.value.string.ptr = copy;
-        value.value.string.len = static_cast<smiUINT32>(n);
-        break;
-    }
-    default:
-        return kNotShort;
+        case SNMP_SYNTAX_NULL:
+        case SNMP_SYNTAX_NOSUCHOBJECT:
+        case SNMP_SYNTAX_NOSUCHINSTANCE:
+        case SNMP_SYNTAX_ENDOFMIBVIEW:
+            if (n != 0) return kNotShort;
+            break;
+        case SNMP_SYNTAX_OID:
+            if (n == 0 || (p[n - 1] & 0x80)) return kNotShort;
+            m_cursor += 2;
+            if (!ReadOidContent(m_cursor + n, value.value.oid)) return kFailed;
+            value.syntax = tag;
+            return kRead;
+        case SNMP_SYNTAX_OCTETS:
+        case SNMP_SYNTAX_IPADDR:
+        case SNMP_SYNTAX_OPAQUE:
+        case SNMP_SYNTAX_NSAPADDR: {
+            smiBYTE* copy = nullptr;
+            if (n > 0) {
+                copy = static_cast<smiBYTE*>(Take(n));
+                if (!copy) return kNotShort;  // the full way fails as it should
+                std::memcpy(copy, p, n);
+            }
+            value.value.string.ptr = copy;
+            value.value.string.len = static_cast<smiUINT32>(n);
+            break;
+        }
+        default:
+            return kNotShort;
     }
     m_cursor += 2 + n;
     value.syntax = tag;
@@ -650,8 +652,7 @@ bool BerCoder::ReadBindings(VblRecord& vbl) {
         if (!place) return Fail(SNMPAPI_ALLOC_ERROR);
         BindingPtr b(new (place) Binding(true));
         smiVALUE name;
-        if (!PeekTag(kTagSequence) || !OpenConstruct(&tag) ||
-            !DecodeExpect(SNMP_SYNTAX_OID, name))
+        if (!PeekTag(kTagSequence) || !OpenConstruct(&tag) || !DecodeExpect(SNMP_SYNTAX_OID, name))
             return false;
         b->name = name.value.oid;
         if (!ReadValue(b->value) || !CloseConstruct()) return false;

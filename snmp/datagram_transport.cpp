@@ -50,9 +50,10 @@ void DropStaleAnswer(SessionRecord& s) {
     char discard[kStaleDiscardSize];
     if (s.dropPending) {
         ws::ArrivalTime at;
-        const int n = ws::recvfromAt(s.socket, discard, sizeof discard, MSG_PEEK, nullptr,
-                                     nullptr, &at);
-        if (TakeDrop(s, n, at)) ws::recvfrom(s.socket, discard, sizeof discard, 0, nullptr, nullptr);
+        const int n =
+            ws::recvfromAt(s.socket, discard, sizeof discard, MSG_PEEK, nullptr, nullptr, &at);
+        if (TakeDrop(s, n, at))
+            ws::recvfrom(s.socket, discard, sizeof discard, 0, nullptr, nullptr);
         s.dropPending = false;
     }
     if (s.stampsTrusted) {
@@ -69,13 +70,12 @@ void DropStaleAnswer(SessionRecord& s) {
 // pending drop takes.
 int ReadDatagram(SessionRecord& s, char* buffer, int room, sockaddr_storage* from, int* fromLen) {
     if (!s.arrivalTimes) {
-        return ws::recvfrom(s.socket, buffer, room, 0, reinterpret_cast<sockaddr*>(from),
-                            fromLen);
+        return ws::recvfrom(s.socket, buffer, room, 0, reinterpret_cast<sockaddr*>(from), fromLen);
     }
     const int size = *fromLen;
     ws::ArrivalTime at;
-    int n = ws::recvfromAt(s.socket, buffer, room, 0, reinterpret_cast<sockaddr*>(from), fromLen,
-                           &at);
+    int n =
+        ws::recvfromAt(s.socket, buffer, room, 0, reinterpret_cast<sockaddr*>(from), fromLen, &at);
     if (TakeDrop(s, n, at)) {
         *fromLen = size;
         n = ws::recvfromAt(s.socket, buffer, room, 0, reinterpret_cast<sockaddr*>(from), fromLen,
@@ -143,9 +143,9 @@ smiUINT32 DatagramSend(const DatagramFamily& f, SessionRecord& s, const EntityRe
     DropStaleAnswer(s);
     sockaddr_storage to = {};
     const int toLen = f.destination(e, &to);
-    const int n = ws::sendto(s.socket, reinterpret_cast<const char*>(message.ptr),
-                             static_cast<int>(message.len), 0,
-                             reinterpret_cast<const sockaddr*>(&to), toLen);
+    const int n =
+        ws::sendto(s.socket, reinterpret_cast<const char*>(message.ptr),
+                   static_cast<int>(message.len), 0, reinterpret_cast<const sockaddr*>(&to), toLen);
     return n == static_cast<int>(message.len) ? SNMPAPI_SUCCESS : SNMPAPI_TRANSPORT_IO;
 }
 

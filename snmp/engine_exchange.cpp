@@ -112,10 +112,9 @@ void FreePduAndList(HSNMP_PDU h) {
 }
 
 // Checks of the encode and send paths; the code to store, or 1.
-smiUINT32 CheckMessageParts(HSNMP_SESSION session, HSNMP_ENTITY dstEntity,
-                            HSNMP_CONTEXT context, HSNMP_PDU pdu, smiUINT32 contextCode,
-                            smiUINT32 pduCode, EntityRecord** dst, ContextRecord** ctx,
-                            PduRecord** p) {
+smiUINT32 CheckMessageParts(HSNMP_SESSION session, HSNMP_ENTITY dstEntity, HSNMP_CONTEXT context,
+                            HSNMP_PDU pdu, smiUINT32 contextCode, smiUINT32 pduCode,
+                            EntityRecord** dst, ContextRecord** ctx, PduRecord** p) {
     *dst = RecordAs<EntityRecord>(dstEntity, kKindEntity);
     if (!*dst || !SameSession((*dst)->session, session)) return SNMPAPI_ENTITY_INVALID;
     *ctx = RecordAs<ContextRecord>(context, kKindContext);

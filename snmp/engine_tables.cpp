@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <new>
 
 #include "snmp/engine.h"
@@ -48,36 +48,36 @@ std::array<SpareRecords, kKindVbl + 1> g_spares;
 // Clears r for its next use; false for a kind that is not kept.
 bool ClearForReuse(Record& r) {
     switch (r.kind) {
-    case kKindEntity: {
-        auto& e = static_cast<EntityRecord&>(r);
-        e.transport = kTransportUdp;
-        e.ipv4 = 0;
-        e.ipx.fill(0);
-        std::fill(std::begin(e.port), std::end(e.port), '\0');
-        break;
-    }
-    case kKindContext:
-        static_cast<ContextRecord&>(r).len = 0;
-        break;
-    case kKindPdu: {
-        auto& p = static_cast<PduRecord&>(r);
-        p.FreeTrapFields();
-        p.type = SNMP_PDU_GETNEXT;
-        p.requestId = 0;
-        p.errorStatus = p.errorIndex = 0;
-        p.vbl = 0;
-        p.genericTrap = p.specificTrap = 0;
-        p.timeStamp = 0;
-        break;
-    }
-    case kKindVbl: {
-        auto& v = static_cast<VblRecord&>(r);
-        for (smiUINT32 i = 0; i < v.count; ++i) v.items[i].reset();
-        v.count = 0;
-        break;  // the arena stays for the next decoded list
-    }
-    default:
-        return false;
+        case kKindEntity: {
+            auto& e = static_cast<EntityRecord&>(r);
+            e.transport = kTransportUdp;
+            e.ipv4 = 0;
+            e.ipx.fill(0);
+            std::fill(std::begin(e.port), std::end(e.port), '\0');
+            break;
+        }
+        case kKindContext:
+            static_cast<ContextRecord&>(r).len = 0;
+            break;
+        case kKindPdu: {
+            auto& p = static_cast<PduRecord&>(r);
+            p.FreeTrapFields();
+            p.type = SNMP_PDU_GETNEXT;
+            p.requestId = 0;
+            p.errorStatus = p.errorIndex = 0;
+            p.vbl = 0;
+            p.genericTrap = p.specificTrap = 0;
+            p.timeStamp = 0;
+            break;
+        }
+        case kKindVbl: {
+            auto& v = static_cast<VblRecord&>(r);
+            for (smiUINT32 i = 0; i < v.count; ++i) v.items[i].reset();
+            v.count = 0;
+            break;  // the arena stays for the next decoded list
+        }
+        default:
+            return false;
     }
     r.session = 0;
     return true;
@@ -158,8 +158,7 @@ bool BarrierReady() {
 
 void EngineMutex::LockWord() {
     int expected = 0;
-    if (!m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire))
-        LockContended();
+    if (!m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire)) LockContended();
     const void* bias = m_bias.load(std::memory_order_relaxed);
     if (bias == &s_depth) return;  // the biased thread itself, its flag clear
     if (bias == nullptr) {
@@ -276,11 +275,20 @@ smiUINT32 AllocRecordOfKind(smiUINT32 kind, HSNMP_SESSION session, Record** made
     *made = nullptr;
     Record* r = nullptr;
     switch (kind) {
-    case kKindEntity: r = NewRecord<EntityRecord>(kind); break;
-    case kKindContext: r = NewRecord<ContextRecord>(kind); break;
-    case kKindPdu: r = NewRecord<PduRecord>(kind); break;
-    case kKindVbl: r = NewRecord<VblRecord>(kind); break;
-    default: break;
+        case kKindEntity:
+            r = NewRecord<EntityRecord>(kind);
+            break;
+        case kKindContext:
+            r = NewRecord<ContextRecord>(kind);
+            break;
+        case kKindPdu:
+            r = NewRecord<PduRecord>(kind);
+            break;
+        case kKindVbl:
+            r = NewRecord<VblRecord>(kind);
+            break;
+        default:
+            break;
     }
     if (!r) {
         SetTaskError(SNMPAPI_ALLOC_ERROR);
@@ -320,8 +328,7 @@ Record* HandleTypeMismatch(HSNMP_SESSION session) {
 void FreeSessionHandles(HSNMP_SESSION session) {
     for (smiUINT32 i = 1; i <= kSnmpMaxHandles; ++i) {
         Record* r = GetHandleRecord(i);
-        if (!r || r->kind == kKindSession || !SameSession(r->session, session))
-            continue;
+        if (!r || r->kind == kKindSession || !SameSession(r->session, session)) continue;
         ClearSlot(g_slots[i]);  // a list's record owns its bindings
     }
 }
@@ -342,9 +349,8 @@ void DropSessionTransports(SessionRecord& s) {
 
 using namespace snmpengine;
 
-SNMPAPI_STATUS SnmpStartup(smiLPUINT32 nMajorVersion, smiLPUINT32 nMinorVersion,
-                           smiLPUINT32 nLevel, smiLPUINT32 nTranslateMode,
-                           smiLPUINT32 nRetransmitMode) {
+SNMPAPI_STATUS SnmpStartup(smiLPUINT32 nMajorVersion, smiLPUINT32 nMinorVersion, smiLPUINT32 nLevel,
+                           smiLPUINT32 nTranslateMode, smiLPUINT32 nRetransmitMode) {
     EngineGuard lock(EngineLock());
     Task* task = GetOrCreateTask();
     if (!task) return SNMPAPI_FAILURE;

@@ -13,9 +13,10 @@ namespace snmpengine {
 Binding::~Binding() {
     if (inArena) return;
     if (name.ptr != nameIds) FreeOid(name);
-    const void* held = IsStringSyntax(value.syntax) ? static_cast<const void*>(value.value.string.ptr)
-                       : value.syntax == SNMP_SYNTAX_OID ? static_cast<const void*>(value.value.oid.ptr)
-                                                         : nullptr;
+    const void* held =
+        IsStringSyntax(value.syntax)      ? static_cast<const void*>(value.value.string.ptr)
+        : value.syntax == SNMP_SYNTAX_OID ? static_cast<const void*>(value.value.oid.ptr)
+                                          : nullptr;
     if (held != valueOctets) FreeValue(value);
 }
 
@@ -85,14 +86,14 @@ void PduRecord::FreeTrapFields() {
 
 bool IsStringSyntax(smiUINT32 syntax) {
     switch (syntax) {
-    case SNMP_SYNTAX_BITS:
-    case SNMP_SYNTAX_OCTETS:
-    case SNMP_SYNTAX_IPADDR:
-    case SNMP_SYNTAX_OPAQUE:
-    case SNMP_SYNTAX_NSAPADDR:
-        return true;
-    default:
-        return false;
+        case SNMP_SYNTAX_BITS:
+        case SNMP_SYNTAX_OCTETS:
+        case SNMP_SYNTAX_IPADDR:
+        case SNMP_SYNTAX_OPAQUE:
+        case SNMP_SYNTAX_NSAPADDR:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -130,47 +131,48 @@ smiUINT32 CopyOid(const smiOID& src, smiOID& dst) {
 smiUINT32 CopyValue(const smiVALUE& src, smiVALUE& dst) {
     dst = {};
     switch (src.syntax) {
-    case SNMP_SYNTAX_INT:
-        dst.value.sNumber = src.value.sNumber;
-        break;
-    case SNMP_SYNTAX_CNTR32:
-    case SNMP_SYNTAX_GAUGE32:
-    case SNMP_SYNTAX_TIMETICKS:
-    case SNMP_SYNTAX_UINT32:
-        dst.value.uNumber = src.value.uNumber;
-        break;
-    case SNMP_SYNTAX_CNTR64:
-        dst.value.hNumber = src.value.hNumber;
-        break;
-    case SNMP_SYNTAX_BITS:
-    case SNMP_SYNTAX_OCTETS:
-    case SNMP_SYNTAX_IPADDR:
-    case SNMP_SYNTAX_OPAQUE:
-    case SNMP_SYNTAX_NSAPADDR: {
-        const smiUINT32 n = ValueOctets(src);
-        dst.value.string = {};
-        if (n > 0) {
-            if (!src.value.string.ptr) return SNMPAPI_OTHER_ERROR;
-            auto* p = static_cast<smiBYTE*>(std::malloc(n));
-            if (!p) return SNMPAPI_ALLOC_ERROR;
-            std::memcpy(p, src.value.string.ptr, n);
-            dst.value.string.ptr = p;
+        case SNMP_SYNTAX_INT:
+            dst.value.sNumber = src.value.sNumber;
+            break;
+        case SNMP_SYNTAX_CNTR32:
+        case SNMP_SYNTAX_GAUGE32:
+        case SNMP_SYNTAX_TIMETICKS:
+        case SNMP_SYNTAX_UINT32:
+            dst.value.uNumber = src.value.uNumber;
+            break;
+        case SNMP_SYNTAX_CNTR64:
+            dst.value.hNumber = src.value.hNumber;
+            break;
+        case SNMP_SYNTAX_BITS:
+        case SNMP_SYNTAX_OCTETS:
+        case SNMP_SYNTAX_IPADDR:
+        case SNMP_SYNTAX_OPAQUE:
+        case SNMP_SYNTAX_NSAPADDR: {
+            const smiUINT32 n = ValueOctets(src);
+            dst.value.string = {};
+            if (n > 0) {
+                if (!src.value.string.ptr) return SNMPAPI_OTHER_ERROR;
+                auto* p = static_cast<smiBYTE*>(std::malloc(n));
+                if (!p) return SNMPAPI_ALLOC_ERROR;
+                std::memcpy(p, src.value.string.ptr, n);
+                dst.value.string.ptr = p;
+            }
+            dst.value.string.len = src.value.string.len;
+            break;
         }
-        dst.value.string.len = src.value.string.len;
-        break;
-    }
-    case SNMP_SYNTAX_OID:
-        dst.value.oid = {};
-        if (const smiUINT32 code = CopyOid(src.value.oid, dst.value.oid); code != SNMPAPI_SUCCESS)
-            return code;
-        break;
-    case SNMP_SYNTAX_NULL:
-    case SNMP_SYNTAX_NOSUCHOBJECT:
-    case SNMP_SYNTAX_NOSUCHINSTANCE:
-    case SNMP_SYNTAX_ENDOFMIBVIEW:
-        break;
-    default:
-        return SNMPAPI_SYNTAX_INVALID;
+        case SNMP_SYNTAX_OID:
+            dst.value.oid = {};
+            if (const smiUINT32 code = CopyOid(src.value.oid, dst.value.oid);
+                code != SNMPAPI_SUCCESS)
+                return code;
+            break;
+        case SNMP_SYNTAX_NULL:
+        case SNMP_SYNTAX_NOSUCHOBJECT:
+        case SNMP_SYNTAX_NOSUCHINSTANCE:
+        case SNMP_SYNTAX_ENDOFMIBVIEW:
+            break;
+        default:
+            return SNMPAPI_SYNTAX_INVALID;
     }
     dst.syntax = src.syntax;
     return SNMPAPI_SUCCESS;
@@ -413,8 +415,7 @@ SNMPAPI_STATUS SnmpOidCopy(smiLPCOID srcOID, smiLPOID dstOID) {
     return dstOID->len;
 }
 
-SNMPAPI_STATUS SnmpOidCompare(smiLPCOID xOID, smiLPCOID yOID, smiUINT32 maxlen,
-                              smiLPINT result) {
+SNMPAPI_STATUS SnmpOidCompare(smiLPCOID xOID, smiLPCOID yOID, smiUINT32 maxlen, smiLPINT result) {
     EngineGuard lock(EngineLock());
     if (!xOID || !yOID || xOID->len == 0 || yOID->len == 0 || !xOID->ptr || !yOID->ptr) {
         SetTaskError(SNMPAPI_OID_INVALID);
@@ -482,7 +483,8 @@ HSNMP_VBL SnmpDuplicateVbl(HSNMP_SESSION session, HSNMP_VBL vbl) {
         return 0;
     }
     auto* src = RecordAs<VblRecord>(vbl, kKindVbl);
-    if (!src || !SameSession(src->session, session)) return SetSessionError(session, SNMPAPI_VBL_INVALID);
+    if (!src || !SameSession(src->session, session))
+        return SetSessionError(session, SNMPAPI_VBL_INVALID);
     auto rec = NewVblRecord();
     if (!rec) return SetSessionError(session, SNMPAPI_ALLOC_ERROR);
     rec->session = src->session;
@@ -626,7 +628,8 @@ HSNMP_PDU SnmpDuplicatePdu(HSNMP_SESSION session, HSNMP_PDU pdu) {
         return 0;
     }
     auto* p = RecordAs<PduRecord>(pdu, kKindPdu);
-    if (!p || !SameSession(p->session, session)) return SetSessionError(session, SNMPAPI_PDU_INVALID);
+    if (!p || !SameSession(p->session, session))
+        return SetSessionError(session, SNMPAPI_PDU_INVALID);
     return SnmpCreatePdu(session, p->type, p->requestId, 0, 0, p->vbl);
 }
 

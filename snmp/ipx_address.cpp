@@ -1,10 +1,10 @@
 // IPX address texts: network and node in hexadecimal joined by "-" (or ":").
 
+#include "snmp/ipx_address.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-
-#include "snmp/ipx_address.h"
 
 namespace snmpengine {
 
@@ -63,8 +63,8 @@ smiUINT32 IpxTextToAddress(const char* text, EntityRecord& e) {
 smiUINT32 IpxAddressToText(const EntityRecord& e, smiUINT32 size, char* buffer) {
     if (size < 22) return SNMPAPI_OUTPUT_TRUNCATED;
     const smiBYTE* a = e.ipx.data();
-    std::snprintf(buffer, size, "%02X%02X%02X%02X-%02X%02X%02X%02X%02X%02X", a[0], a[1], a[2],
-                  a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
+    std::snprintf(buffer, size, "%02X%02X%02X%02X-%02X%02X%02X%02X%02X%02X", a[0], a[1], a[2], a[3],
+                  a[4], a[5], a[6], a[7], a[8], a[9]);
     return std::strcmp(buffer, "00000000-000000000000") == 0 ? SNMPAPI_ENTITY_UNKNOWN
                                                              : SNMPAPI_SUCCESS;
 }

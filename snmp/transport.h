@@ -13,11 +13,10 @@ struct SnmpTransportOps {
     smiUINT32 (*cleanup)();
     smiUINT32 (*open)(SessionRecord& session);
     smiUINT32 (*close)(SessionRecord& session);
-    smiUINT32 (*send)(SessionRecord& session, const EntityRecord& entity,
-                      const smiOCTETS& message);
+    smiUINT32 (*send)(SessionRecord& session, const EntityRecord& entity, const smiOCTETS& message);
     // buffer.len is the room on entry and the message's length on success.
-    smiUINT32 (*receive)(SessionRecord& session, EntityRecord& source,
-                         EntityRecord& destination, smiOCTETS& buffer);
+    smiUINT32 (*receive)(SessionRecord& session, EntityRecord& source, EntityRecord& destination,
+                         smiOCTETS& buffer);
     smiUINT32 (*registerTraps)(SessionRecord& session, smiUINT32 state);
     smiUINT32 (*textToAddress)(const char* text, EntityRecord& entity);
     smiUINT32 (*addressToText)(const EntityRecord& entity, smiUINT32 size, char* buffer);

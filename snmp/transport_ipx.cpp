@@ -39,8 +39,8 @@ void IpxSource(const sockaddr_storage& from, EntityRecord* e) {
     e->ipx[11] = static_cast<smiBYTE>(socket & 0xFF);
 }
 
-const DatagramFamily kIpx = {AF_IPX,    ws::NSPROTO_IPX, kTransportIpx,     IpxBind,
-                             IpxDestination, IpxSource,  kSnmpIpxTrapSocket};
+const DatagramFamily kIpx = {AF_IPX,         ws::NSPROTO_IPX, kTransportIpx,     IpxBind,
+                             IpxDestination, IpxSource,       kSnmpIpxTrapSocket};
 
 smiUINT32 Open(SessionRecord& s) {
     return DatagramOpen(kIpx, s);
@@ -58,10 +58,9 @@ smiUINT32 Register(SessionRecord& s, smiUINT32 state) {
     return DatagramRegister(kIpx, s, state);
 }
 
-const SnmpTransportOps kOps = {DatagramStartup, DatagramCleanup,  Open,
-                               Close,           Send,             Receive,
-                               Register,        IpxTextToAddress, IpxAddressToText,
-                               nullptr};
+const SnmpTransportOps kOps = {
+    DatagramStartup,  DatagramCleanup,  Open,   Close, Send, Receive, Register,
+    IpxTextToAddress, IpxAddressToText, nullptr};
 
 }  // namespace
 

@@ -80,13 +80,13 @@ bool HandshakeAnswered(serial::CCommPort& port) {
         Sleep(kAnswerPollMs);
         DWORD events = 0;
         switch (port.WaitEvent(&events, 0)) {
-        case serial::WaitResult::Pending:
-            continue;
-        case serial::WaitResult::Event:
-            // Real ports report a break together with a framing error.
-            return (events & serial::EV_BREAK) != 0;
-        case serial::WaitResult::Failed:
-            return false;
+            case serial::WaitResult::Pending:
+                continue;
+            case serial::WaitResult::Event:
+                // Real ports report a break together with a framing error.
+                return (events & serial::EV_BREAK) != 0;
+            case serial::WaitResult::Failed:
+                return false;
         }
     }
     return false;
@@ -118,7 +118,10 @@ bool WriteAll(serial::CCommPort& port, const void* data, DWORD size) {
 }
 
 bool WriteHeader(serial::CCommPort& port, smiBYTE type, size_t length) {
-    const smiBYTE header[kHeaderSize] = {kMarker[0], kMarker[1], kMarker[2], type,
+    const smiBYTE header[kHeaderSize] = {kMarker[0],
+                                         kMarker[1],
+                                         kMarker[2],
+                                         type,
                                          static_cast<smiBYTE>(length & 0xFF),
                                          static_cast<smiBYTE>((length >> 8) & 0xFF)};
     return WriteAll(port, header, kHeaderSize);
@@ -237,8 +240,8 @@ smiUINT32 Query(SessionRecord& s, const EntityRecord& e, smiUINT32 size, smiBYTE
     return ReadFrame(port, kFrameDiscovery, buffer, &room, false);
 }
 
-const SnmpTransportOps kOps = {Nothing,  Nothing,       Open,          Close, Send, Receive,
-                               Register, TextToAddress, AddressToText, Query};
+const SnmpTransportOps kOps = {Nothing, Nothing,  Open,          Close,         Send,
+                               Receive, Register, TextToAddress, AddressToText, Query};
 
 }  // namespace
 

@@ -8,12 +8,12 @@ bool g_started[3] = {false, false, false};
 
 const SnmpTransportOps& OpsOf(smiUINT32 kind) {
     switch (kind) {
-    case kTransportIpx:
-        return IpxTransportOps();
-    case kTransportSerial:
-        return SerialTransportOps();
-    default:
-        return UdpTransportOps();
+        case kTransportIpx:
+            return IpxTransportOps();
+        case kTransportSerial:
+            return SerialTransportOps();
+        default:
+            return UdpTransportOps();
     }
 }
 

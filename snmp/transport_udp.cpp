@@ -31,8 +31,8 @@ void UdpSource(const sockaddr_storage& from, EntityRecord* e) {
     e->ipv4 = reinterpret_cast<const sockaddr_in*>(&from)->sin_addr.s_addr;
 }
 
-const DatagramFamily kUdp = {AF_INET, 0, kTransportUdp, UdpBind, UdpDestination, UdpSource,
-                             kSnmpUdpTrapPort};
+const DatagramFamily kUdp = {AF_INET,        0,         kTransportUdp,   UdpBind,
+                             UdpDestination, UdpSource, kSnmpUdpTrapPort};
 
 smiUINT32 Open(SessionRecord& s) {
     return DatagramOpen(kUdp, s);
@@ -68,9 +68,9 @@ smiUINT32 AddressToText(const EntityRecord& e, smiUINT32 size, char* buffer) {
     return e.ipv4 == 0 ? SNMPAPI_ENTITY_UNKNOWN : SNMPAPI_SUCCESS;
 }
 
-const SnmpTransportOps kOps = {DatagramStartup, DatagramCleanup, Open,          Close,
-                               Send,            Receive,         Register,      TextToAddress,
-                               AddressToText,   nullptr};
+const SnmpTransportOps kOps = {
+    DatagramStartup, DatagramCleanup, Open,          Close,         Send,
+    Receive,         Register,        TextToAddress, AddressToText, nullptr};
 
 }  // namespace
 

@@ -177,9 +177,8 @@ constexpr WORD kSnmpIpxSocket = 0x900F;
 constexpr WORD kSnmpIpxTrapSocket = 0x9010;
 
 // Tasks and sessions.
-SNMPAPI_STATUS SnmpStartup(smiLPUINT32 nMajorVersion, smiLPUINT32 nMinorVersion,
-                           smiLPUINT32 nLevel, smiLPUINT32 nTranslateMode,
-                           smiLPUINT32 nRetransmitMode);
+SNMPAPI_STATUS SnmpStartup(smiLPUINT32 nMajorVersion, smiLPUINT32 nMinorVersion, smiLPUINT32 nLevel,
+                           smiLPUINT32 nTranslateMode, smiLPUINT32 nRetransmitMode);
 SNMPAPI_STATUS SnmpCleanup();
 // hWnd and wMsg receive "a message can be read" from the transports.
 HSNMP_SESSION SnmpOpen(HWND hWnd, UINT wMsg);
@@ -213,8 +212,7 @@ SNMPAPI_STATUS SnmpStrToOid(const char* string, smiLPOID dstOID);
 // Returns the text's length plus one.
 SNMPAPI_STATUS SnmpOidToStr(smiLPCOID srcOID, smiUINT32 size, char* string);
 SNMPAPI_STATUS SnmpOidCopy(smiLPCOID srcOID, smiLPOID dstOID);
-SNMPAPI_STATUS SnmpOidCompare(smiLPCOID xOID, smiLPCOID yOID, smiUINT32 maxlen,
-                              smiLPINT result);
+SNMPAPI_STATUS SnmpOidCompare(smiLPCOID xOID, smiLPCOID yOID, smiUINT32 maxlen, smiLPINT result);
 // descriptor: an smiOID* for SNMP_SYNTAX_OID, an smiOCTETS* for the string
 // syntaxes (BITS, OCTET STRING, IpAddress, Opaque, NsapAddress); the
 // engine-allocated memory is freed and the pointer cleared.
@@ -236,11 +234,10 @@ SNMPAPI_STATUS SnmpDeleteVb(HSNMP_VBL vbl, smiUINT32 index);
 HSNMP_PDU SnmpCreatePdu(HSNMP_SESSION session, smiINT PDU_type, smiINT32 request_id,
                         smiINT error_status, smiINT error_index, HSNMP_VBL varbindlist);
 SNMPAPI_STATUS SnmpGetPduData(HSNMP_PDU pdu, smiLPINT PDU_type, smiLPINT32 request_id,
-                              smiLPINT error_status, smiLPINT error_index,
-                              LPHSNMP_VBL varbindlist);
-SNMPAPI_STATUS SnmpSetPduData(HSNMP_PDU pdu, const smiINT* PDU_type,
-                              const smiINT32* request_id, const smiINT* non_repeaters,
-                              const smiINT* max_repetitions, const HSNMP_VBL* varbindlist);
+                              smiLPINT error_status, smiLPINT error_index, LPHSNMP_VBL varbindlist);
+SNMPAPI_STATUS SnmpSetPduData(HSNMP_PDU pdu, const smiINT* PDU_type, const smiINT32* request_id,
+                              const smiINT* non_repeaters, const smiINT* max_repetitions,
+                              const HSNMP_VBL* varbindlist);
 HSNMP_PDU SnmpDuplicatePdu(HSNMP_SESSION session, HSNMP_PDU pdu);
 SNMPAPI_STATUS SnmpFreePdu(HSNMP_PDU pdu);
 
@@ -248,24 +245,22 @@ SNMPAPI_STATUS SnmpFreePdu(HSNMP_PDU pdu);
 // waiting message and returns its request id; since an agent may answer with
 // id 0, success is told by *pdu: non-zero on success, and on failure every
 // out-handle is 0 and nothing is left allocated.
-SNMPAPI_STATUS SnmpSendMsg(HSNMP_SESSION session, HSNMP_ENTITY srcEntity,
-                           HSNMP_ENTITY dstEntity, HSNMP_CONTEXT context, HSNMP_PDU pdu);
+SNMPAPI_STATUS SnmpSendMsg(HSNMP_SESSION session, HSNMP_ENTITY srcEntity, HSNMP_ENTITY dstEntity,
+                           HSNMP_CONTEXT context, HSNMP_PDU pdu);
 SNMPAPI_STATUS SnmpRecvMsg(HSNMP_SESSION session, LPHSNMP_ENTITY srcEntity,
                            LPHSNMP_ENTITY dstEntity, LPHSNMP_CONTEXT context, LPHSNMP_PDU pdu);
 // Gives back the message octets (free with SnmpFreeDescriptor as
 // SNMP_SYNTAX_OCTETS) and returns their length.
-SNMPAPI_STATUS SnmpEncodeMsg(HSNMP_SESSION session, HSNMP_ENTITY srcEntity,
-                             HSNMP_ENTITY dstEntity, HSNMP_CONTEXT context, HSNMP_PDU pdu,
-                             smiLPOCTETS msgBufDesc);
+SNMPAPI_STATUS SnmpEncodeMsg(HSNMP_SESSION session, HSNMP_ENTITY srcEntity, HSNMP_ENTITY dstEntity,
+                             HSNMP_CONTEXT context, HSNMP_PDU pdu, smiLPOCTETS msgBufDesc);
 // Makes a new context and PDU (with its binding list) from the octets and
 // returns the length of the message they held; on failure nothing is made.
 SNMPAPI_STATUS SnmpDecodeMsg(HSNMP_SESSION session, LPHSNMP_ENTITY srcEntity,
-                             LPHSNMP_ENTITY dstEntity, LPHSNMP_CONTEXT context,
-                             LPHSNMP_PDU pdu, smiLPCOCTETS msgBufDesc);
+                             LPHSNMP_ENTITY dstEntity, LPHSNMP_CONTEXT context, LPHSNMP_PDU pdu,
+                             smiLPCOCTETS msgBufDesc);
 // state SNMPAPI_ON opens the session's trap socket (UDP 162 or IPX 0x9010), 0 closes it.
-SNMPAPI_STATUS SnmpRegister(HSNMP_SESSION session, HSNMP_ENTITY srcEntity,
-                            HSNMP_ENTITY dstEntity, HSNMP_CONTEXT context,
-                            smiLPCOID notification, smiUINT32 state);
+SNMPAPI_STATUS SnmpRegister(HSNMP_SESSION session, HSNMP_ENTITY srcEntity, HSNMP_ENTITY dstEntity,
+                            HSNMP_CONTEXT context, smiLPCOID notification, smiUINT32 state);
 
 // Extensions.
 // The last message read (buffer of at least 1408 octets).
@@ -273,5 +268,5 @@ SNMPAPI_STATUS SnmpCopyLastMessage(smiLPBYTE buffer, smiLPUINT32 length);
 // Asks the device on a serial entity's port for its discovery block. Returns
 // the transport's code itself (1 success; 0, 104, 108, 109, 199), not stored
 // as last error; 0 with error 5 when session or entity is not live.
-SNMPAPI_STATUS SnmpQuerySerialDevice(HSNMP_SESSION session, HSNMP_ENTITY entity,
-                                     smiUINT32 size, smiLPBYTE buffer);
+SNMPAPI_STATUS SnmpQuerySerialDevice(HSNMP_SESSION session, HSNMP_ENTITY entity, smiUINT32 size,
+                                     smiLPBYTE buffer);

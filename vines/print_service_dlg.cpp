@@ -9,8 +9,8 @@
 
 using M = CPrintServiceModel;
 
-CPrintServiceDlg::CPrintServiceDlg(const std::string& name, int port, int portCount, CVinesClient* pClient,
-                                   CWnd* pParent)
+CPrintServiceDlg::CPrintServiceDlg(const std::string& name, int port, int portCount,
+                                   CVinesClient* pClient, CWnd* pParent)
     : CDialog(M::IDD, pParent), m_model(name, port, portCount, pClient) {
     MapCommand(M::IDC_BROWSE, [this] {
         PullControlState(*this, m_model.m_ctl);

@@ -4,7 +4,8 @@
 #include "res/string_ids_vines.h"
 #include "vines/street_talk_name.h"
 
-CPrintServiceModel::CPrintServiceModel(const std::string& name, int port, int portCount, CVinesClient* pClient)
+CPrintServiceModel::CPrintServiceModel(const std::string& name, int port, int portCount,
+                                       CVinesClient* pClient)
     : m_strName(name), m_nPort(port), m_nPortCount(portCount), m_pClient(pClient) {
     m_ctl.Add(IDC_PORT, CtlKind::Combo);
     m_ctl.Add(IDC_NAME, CtlKind::Edit);
@@ -13,8 +14,10 @@ CPrintServiceModel::CPrintServiceModel(const std::string& name, int port, int po
 
 void CPrintServiceModel::InitDialog() {
     m_ctl.ResetItems(IDC_PORT);
-    for (int p = 1; p <= m_nPortCount; ++p) m_ctl.AddItem(IDC_PORT, std::to_string(p), static_cast<DWORD_PTR>(p));
-    if (m_ctl.SelectData(IDC_PORT, static_cast<DWORD_PTR>(m_nPort)) < 0 && m_ctl.Count(IDC_PORT) > 0)
+    for (int p = 1; p <= m_nPortCount; ++p)
+        m_ctl.AddItem(IDC_PORT, std::to_string(p), static_cast<DWORD_PTR>(p));
+    if (m_ctl.SelectData(IDC_PORT, static_cast<DWORD_PTR>(m_nPort)) < 0 &&
+        m_ctl.Count(IDC_PORT) > 0)
         m_ctl.SetSel(IDC_PORT, 0);
     m_ctl.SetLimit(IDC_NAME, kMaxName);
     m_ctl.SetText(IDC_NAME, m_strName);

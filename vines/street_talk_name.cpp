@@ -13,6 +13,7 @@ bool IsValidStreetTalkName(const std::string& name) {
     const auto first = name.find('@');
     if (first == std::string::npos || first == 0) return false;
     const auto second = name.find('@', first + 1);
-    if (second == std::string::npos || second == first + 1 || second + 1 >= name.size()) return false;
+    if (second == std::string::npos || second == first + 1 || second + 1 >= name.size())
+        return false;
     return name.find('@', second + 1) == std::string::npos;
 }

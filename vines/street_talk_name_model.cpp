@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_vines.h"
@@ -47,7 +47,9 @@ CStreetTalkNameModel::CStreetTalkNameModel(void* module) : m_hModule(module) {
     m_ctl.Add(IDC_DESCRIPTION_PATTERN, CtlKind::Edit);
 }
 
-CStreetTalkNameModel::~CStreetTalkNameModel() { EndSession(); }
+CStreetTalkNameModel::~CStreetTalkNameModel() {
+    EndSession();
+}
 
 void CStreetTalkNameModel::EndSession() {
     if (m_bSession && m_pEnd) m_pEnd(m_hSession);
@@ -57,9 +59,12 @@ void CStreetTalkNameModel::EndSession() {
 
 UINT CStreetTalkNameModel::TitleId() const {
     switch (m_nMode) {
-        case VNS_STDA_USERS: return IDS_VINES_SELECT_USER_NAME;
-        case VNS_STDA_PRINT_SERVICES: return IDS_VINES_SELECT_PRINT_SERVICE;
-        default: return IDS_VINES_SELECT_NAME;
+        case VNS_STDA_USERS:
+            return IDS_VINES_SELECT_USER_NAME;
+        case VNS_STDA_PRINT_SERVICES:
+            return IDS_VINES_SELECT_PRINT_SERVICE;
+        default:
+            return IDS_VINES_SELECT_NAME;
     }
 }
 
@@ -72,7 +77,8 @@ BOOL CStreetTalkNameModel::LoadStdaApi() {
 }
 
 void CStreetTalkNameModel::Insert(const uint8_t* records, unsigned count) {
-    for (const std::string& name : DecodeStdaNames(records, VNS_STDA_MAX_RECORDS * VNS_STDA_RECORD, count))
+    for (const std::string& name :
+         DecodeStdaNames(records, VNS_STDA_MAX_RECORDS * VNS_STDA_RECORD, count))
         m_ctl.AddItem(IDC_LIST, name);
 }
 
@@ -124,7 +130,8 @@ void CStreetTalkNameModel::OnInitDialog() {
     const BOOL filled = FillNameList();
     // Missing functions were just reported with this very box.
     const bool reported = !resolvedBefore && !m_bResolved;
-    if ((!filled || !m_bSession) && !reported) AfxMessageBox(IDS_VINES_NO_STDA_SESSION, MB_OK | MB_ICONEXCLAMATION);
+    if ((!filled || !m_bSession) && !reported)
+        AfxMessageBox(IDS_VINES_NO_STDA_SESSION, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CStreetTalkNameModel::OnSelChange() {

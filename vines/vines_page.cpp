@@ -19,12 +19,14 @@ CVinesPage::CVinesPage() : CVinesPageBase(M::IDD) {
     MapCommand(M::IDC_PASSWORD, [this] { OnPassword(); });
     MapCommand(M::IDC_BROWSE_USER, [this] { RunModel([this] { m_model.OnBrowseUser(); }); });
     for (int r = 0; r < M::kRows; ++r)
-        MapCommand(M::kBrowseButtons[r], [this, r] { RunModel([this, r] { m_model.OnBrowseService(r); }); });
+        MapCommand(M::kBrowseButtons[r],
+                   [this, r] { RunModel([this, r] { m_model.OnBrowseService(r); }); });
 }
 
 void CVinesPage::BuildTemplate() {
     // Names, their browse buttons and the port lists in columns of one width each.
-    const int nameWidth = DluToPixelsX(150), browseWidth = DluToPixelsX(16), portWidth = DluToPixelsX(36);
+    const int nameWidth = DluToPixelsX(150), browseWidth = DluToPixelsX(16),
+              portWidth = DluToPixelsX(36);
     CDialogRows rows(*this);
     auto nameEdit = [&](int id) {
         auto* w = new QLineEdit;

@@ -26,7 +26,8 @@ void CVinesPageModel::InitControls() {
     m_group.GetPortCount(ports);
     for (int id : kPortLists) {
         m_ctl.ResetItems(id);
-        for (int p = 1; p <= ports; ++p) m_ctl.AddItem(id, std::to_string(p), static_cast<DWORD_PTR>(p));
+        for (int p = 1; p <= ports; ++p)
+            m_ctl.AddItem(id, std::to_string(p), static_cast<DWORD_PTR>(p));
     }
     m_nRows = 0;
     m_group.GetServiceCount(m_nRows);
@@ -68,7 +69,8 @@ void CVinesPageModel::UpdateControls() {
         m_bEditable = 0;
         EnableAll(false);
     } else if (!m_client.HasAdminRights(m_ctl.Outside(IDC_USER_NAME))) {
-        AskWithName(IDS_VINES_NOT_AUTHORIZED, m_ctl.Text(IDC_USER_NAME), MB_OK | MB_ICONEXCLAMATION);
+        AskWithName(IDS_VINES_NOT_AUTHORIZED, m_ctl.Text(IDC_USER_NAME),
+                    MB_OK | MB_ICONEXCLAMATION);
         m_nFocus = IDC_USER_NAME;
         m_bEditable = 0;
         EnableAll(false);
@@ -83,7 +85,8 @@ void CVinesPageModel::UpdateControls() {
         m_ctl.SetOutside(kNameEdits[r], name);
         // A free row's port 0 (or one beyond the list) selects nothing.
         m_ctl.SetSel(kPortLists[r], -1);
-        if (m_group.GetServicePort(r, port) == 0) m_ctl.SelectData(kPortLists[r], static_cast<DWORD_PTR>(port));
+        if (m_group.GetServicePort(r, port) == 0)
+            m_ctl.SelectData(kPortLists[r], static_cast<DWORD_PTR>(port));
     }
 }
 
@@ -122,7 +125,8 @@ int CVinesPageModel::Validate() {
     }
     std::string canonical = userBytes;
     if (!m_client.FormatName(canonical)) {
-        if (AskWithName(IDS_VINES_NO_SUCH_NAME, user, MB_YESNO | MB_ICONQUESTION) == IDYES) return IDC_USER_NAME;
+        if (AskWithName(IDS_VINES_NO_SUCH_NAME, user, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            return IDC_USER_NAME;
     } else if (!m_client.HasAdminRights(userBytes)) {
         AskWithName(IDS_VINES_NOT_AUTHORIZED, user, MB_OK | MB_ICONEXCLAMATION);
         return IDC_USER_NAME;

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
+std::string Text(UINT id) {
+    return LoadString(id).value_or(std::string());
+}
 
 }  // namespace
 
@@ -47,7 +49,8 @@ void CWzBanyanModel::InitDialog() {
     for (int r = 0; r < m_nServiceCount; ++r) {
         std::string name;
         int port = 0;
-        if (m_group.GetServiceName(r, name) == 0 && !name.empty() && m_group.GetServicePort(r, port) == 0) {
+        if (m_group.GetServiceName(r, name) == 0 && !name.empty() &&
+            m_group.GetServicePort(r, port) == 0) {
             m_names[r] = name;
             m_ports[r] = static_cast<DWORD>(port);
             m_items.push_back(r);
@@ -70,19 +73,21 @@ void CWzBanyanModel::UpdateButtons() {
 
 std::string CWzBanyanModel::WithError(UINT id) const {
     char text[512];
-    std::snprintf(text, sizeof text, Text(id).c_str(), static_cast<unsigned>(m_client.GetLastError()));
+    std::snprintf(text, sizeof text, Text(id).c_str(),
+                  static_cast<unsigned>(m_client.GetLastError()));
     return text;
 }
 
 int CWzBanyanModel::AskWithName(UINT id, const std::string& name, UINT type) {
     char text[512];
-    std::snprintf(text, sizeof text, Text(id).c_str(), name.c_str(), static_cast<unsigned>(m_client.GetLastError()));
+    std::snprintf(text, sizeof text, Text(id).c_str(), name.c_str(),
+                  static_cast<unsigned>(m_client.GetLastError()));
     return AfxMessageBoxText(id, text, type);
 }
 
 void CWzBanyanModel::EnableEntries(bool enabled) {
-    for (int id : {IDC_USER_LABEL, IDC_USER_NAME, IDC_BROWSE, IDC_PASSWORD_LABEL, IDC_PASSWORD, IDC_CONFIRM_LABEL,
-                   IDC_CONFIRM, IDC_SERVICES, IDC_ADD, IDC_EDIT, IDC_REMOVE})
+    for (int id : {IDC_USER_LABEL, IDC_USER_NAME, IDC_BROWSE, IDC_PASSWORD_LABEL, IDC_PASSWORD,
+                   IDC_CONFIRM_LABEL, IDC_CONFIRM, IDC_SERVICES, IDC_ADD, IDC_EDIT, IDC_REMOVE})
         m_ctl.Enable(id, enabled);
 }
 
@@ -90,11 +95,14 @@ void CWzBanyanModel::OnSetActive() {
     m_nFocus = 0;
     bool readOnly = true;
     if (!m_bVinesAvailable) {
-        m_ctl.SetText(IDC_STATUS, Text(IDS_VINES_ERROR_PREFIX) + WithError(IDS_VINES_CANNOT_INITIALIZE));
+        m_ctl.SetText(IDC_STATUS,
+                      Text(IDS_VINES_ERROR_PREFIX) + WithError(IDS_VINES_CANNOT_INITIALIZE));
     } else if (!m_client.StartSession()) {
-        m_ctl.SetText(IDC_STATUS, Text(IDS_VINES_ERROR_PREFIX) + WithError(IDS_VINES_NOT_LOGGED_IN));
+        m_ctl.SetText(IDC_STATUS,
+                      Text(IDS_VINES_ERROR_PREFIX) + WithError(IDS_VINES_NOT_LOGGED_IN));
     } else if (!m_client.HasAdminRights(m_ctl.Outside(IDC_USER_NAME))) {
-        AskWithName(IDS_VINES_NOT_AUTHORIZED, m_ctl.Text(IDC_USER_NAME), MB_OK | MB_ICONEXCLAMATION);
+        AskWithName(IDS_VINES_NOT_AUTHORIZED, m_ctl.Text(IDC_USER_NAME),
+                    MB_OK | MB_ICONEXCLAMATION);
     } else {
         readOnly = false;
     }
@@ -202,7 +210,8 @@ std::string CWzBanyanModel::GetChangeSummary() const {
     for (int r = 0; r < m_nServiceCount; ++r) {
         if (m_names[r].empty()) continue;
         char line[64];
-        std::snprintf(line, sizeof line, "\r\nPrint Service assigned to port %lu:", static_cast<unsigned long>(m_ports[r]));
+        std::snprintf(line, sizeof line, "\r\nPrint Service assigned to port %lu:",
+                      static_cast<unsigned long>(m_ports[r]));
         text += line;
         text += "\r\n\t";
         text += m_names[r];

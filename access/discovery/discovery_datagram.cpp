@@ -16,7 +16,11 @@ const ReplyLayout* LayoutOfFormat(BYTE format) {
 
 std::vector<BYTE> BuildDiscoveryRequest(const std::vector<UnitId>& ids) {
     const size_t n = ids.size() < kMaxHeardIds ? ids.size() : kMaxHeardIds;
-    std::vector<BYTE> request{'.', ',', ':', kDiscoveryCommandQuery, static_cast<BYTE>(n & 0xFF),
+    std::vector<BYTE> request{'.',
+                              ',',
+                              ':',
+                              kDiscoveryCommandQuery,
+                              static_cast<BYTE>(n & 0xFF),
                               static_cast<BYTE>(n >> 8)};
     for (size_t i = 0; i < n; ++i) request.insert(request.end(), ids[i].begin(), ids[i].end());
     return request;

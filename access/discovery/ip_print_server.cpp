@@ -68,12 +68,23 @@ std::string CIpPrintServer::PortStatusText(BYTE onlineState, BYTE printerState) 
     if (printerState == 1) return text;
     UINT id = IDS_PORT_PRINTER_ERROR;
     switch (printerState) {
-        case 2: id = IDS_PORT_NO_PRINTER; break;
-        case 3: id = IDS_PORT_TONER_LOW; break;
-        case 4: id = IDS_PORT_PAPER_OUT; break;
-        case 5: id = IDS_PORT_PAPER_JAM; break;
-        case 6: id = IDS_PORT_DOOR_OPEN; break;
-        default: break;
+        case 2:
+            id = IDS_PORT_NO_PRINTER;
+            break;
+        case 3:
+            id = IDS_PORT_TONER_LOW;
+            break;
+        case 4:
+            id = IDS_PORT_PAPER_OUT;
+            break;
+        case 5:
+            id = IDS_PORT_PAPER_JAM;
+            break;
+        case 6:
+            id = IDS_PORT_DOOR_OPEN;
+            break;
+        default:
+            break;
     }
     return text + ": " + Text(id);
 }
@@ -175,8 +186,8 @@ int CIpPrintServer::Query(BYTE* pReply) {
         return 2;
     }
     const std::vector<BYTE> request = BuildDiscoveryRequest({});
-    if (SendDiscoveryDatagram(s, address.c_str(), request.data(), static_cast<int>(request.size())) !=
-        0) {
+    if (SendDiscoveryDatagram(s, address.c_str(), request.data(),
+                              static_cast<int>(request.size())) != 0) {
         CloseDatagramSocket(s);
         MarkNoResponse();
         return -1;
@@ -193,7 +204,8 @@ int CIpPrintServer::Query(BYTE* pReply) {
             }
             continue;
         }
-        const int wait = m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, static_cast<DWORD>(g_nBroadcastTimeout));
+        const int wait =
+            m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, static_cast<DWORD>(g_nBroadcastTimeout));
         if (wait == CPleaseWaitDlg::kCancelled) {
             result = 2;
             break;
@@ -234,7 +246,8 @@ int CIpPrintServer::QueryWithRetry(int nSeconds, const char* address) {
     const std::time_t start = std::time(nullptr);
     int result = -1;
     if (address) result = QueryAddress(address);
-    while (result != 0 && result != 2 && std::time(nullptr) - start < nSeconds) result = Query(nullptr);
+    while (result != 0 && result != 2 && std::time(nullptr) - start < nSeconds)
+        result = Query(nullptr);
     return result;
 }
 

@@ -48,7 +48,6 @@ public:
     void SetIpAddress(const char* address);
 
 protected:
-
     char m_szIpAddress[16] = {};
     char m_szSubnetMask[16] = {};
     char m_szGateway[16] = {};

@@ -130,7 +130,8 @@ int CIpSearchList::DiscoverRound(const char* address, int nTimeToLive) {
         const std::vector<BYTE> request = BuildDiscoveryRequest(named);
         bool sent = false;
         for (int attempt = 0; attempt <= kSendRepeats && !sent; ++attempt)
-            sent = SendDiscoveryDatagram(s, address, request.data(), static_cast<int>(request.size())) == 0;
+            sent = SendDiscoveryDatagram(s, address, request.data(),
+                                         static_cast<int>(request.size())) == 0;
         if (!sent) {
             ReportError(IDS_ERR_SEND_DISCOVERY, ERRCAT_APP, 0, ERRCAT_NONE, TRUE);
             break;
@@ -142,13 +143,15 @@ int CIpSearchList::DiscoverRound(const char* address, int nTimeToLive) {
             for (;;) {
                 std::vector<BYTE> reply(kDiscoveryReplySize);
                 std::string sender;
-                const int n = ReceiveUdpDatagram(s, sender, reply.data(), static_cast<int>(reply.size()));
+                const int n =
+                    ReceiveUdpDatagram(s, sender, reply.data(), static_cast<int>(reply.size()));
                 if (n < 0) break;
                 if (!IsDiscoveryReply(reply.data(), static_cast<size_t>(n))) continue;
                 batch.push_back(std::move(reply));
             }
             if (batch.empty()) {
-                const int wait = m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, static_cast<DWORD>(g_nBroadcastTimeout));
+                const int wait = m_pWait->WaitForMessage(WM_SOCKET_NOTIFY,
+                                                         static_cast<DWORD>(g_nBroadcastTimeout));
                 if (wait == CPleaseWaitDlg::kCancelled) cancelled = true;
                 if (wait != WM_SOCKET_NOTIFY) break;
                 continue;
@@ -161,7 +164,8 @@ int CIpSearchList::DiscoverRound(const char* address, int nTimeToLive) {
                 again = true;
                 for (int r = ReplyRecordCount(reply.data()); r > 0 && !cancelled; --r) {
                     auto record = std::make_unique<CIpPrintServer>(m_pWait.get());
-                    if (record->ParseDiscoveryReply(reply.data(), reply.size()) == 2) cancelled = true;
+                    if (record->ParseDiscoveryReply(reply.data(), reply.size()) == 2)
+                        cancelled = true;
                     Deliver(std::move(record));
                 }
                 if (cancelled) break;
@@ -196,13 +200,15 @@ int CIpSearchList::ScanSubnet(const char* pattern) {
     };
     int result = 0;
     for (int first = 1; first <= 255 && result == 0; first += kScanBatch) {
-        if (m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, kScanBatchWaitMs) == CPleaseWaitDlg::kCancelled) {
+        if (m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, kScanBatchWaitMs) ==
+            CPleaseWaitDlg::kCancelled) {
             result = 2;
             break;
         }
         for (int host = first; host < first + kScanBatch && host <= 255; ++host) {
             const std::string address = prefix + std::to_string(host);
-            SendDiscoveryDatagram(s, address.c_str(), request.data(), static_cast<int>(request.size()));
+            SendDiscoveryDatagram(s, address.c_str(), request.data(),
+                                  static_cast<int>(request.size()));
         }
         if (first + kScanBatch > 255) {
             int wait = m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, kScanFinalWaitMs);
@@ -210,7 +216,8 @@ int CIpSearchList::ScanSubnet(const char* pattern) {
             // too, for as long as they keep coming.
             while (wait == WM_SOCKET_NOTIFY) {
                 readWaiting();
-                wait = m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, static_cast<DWORD>(g_nBroadcastTimeout));
+                wait = m_pWait->WaitForMessage(WM_SOCKET_NOTIFY,
+                                               static_cast<DWORD>(g_nBroadcastTimeout));
             }
             if (wait == CPleaseWaitDlg::kCancelled) result = 2;
         }

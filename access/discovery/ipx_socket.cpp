@@ -62,7 +62,8 @@ int CIpxSocket::SendTo(WORD socket, const BYTE* data, int length) {
 int CIpxSocket::Receive(BYTE* buffer, int size) {
     if (!IsOpen()) return -1;
     std::memset(buffer, 0, static_cast<size_t>(size));
-    const int n = ws::recvfrom(m_socket, reinterpret_cast<char*>(buffer), size, 0, nullptr, nullptr);
+    const int n =
+        ws::recvfrom(m_socket, reinterpret_cast<char*>(buffer), size, 0, nullptr, nullptr);
     return n >= 0 ? n : -1;
 }
 

@@ -1,8 +1,9 @@
 #include "access/discovery/netware_search_list.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "access/discovery/discovery_settings.h"
 #include "access/discovery/ipx_socket.h"
@@ -42,7 +43,8 @@ std::string CNetWareSearchList::GetObjectNetworkText(const char* name, WORD type
     NwQueryDefaultConnection(&conn);
     uint8_t data[NW_SEGMENT_SIZE] = {};
     uint8_t more = 0, flags = 0;
-    if (NwReadPropertySegment(conn, name, type, "NET_ADDRESS", 1, data, &more, &flags) != 0) return {};
+    if (NwReadPropertySegment(conn, name, type, "NET_ADDRESS", 1, data, &more, &flags) != 0)
+        return {};
     char text[9];
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X", data[0], data[1], data[2], data[3]);
     return text;
@@ -55,7 +57,8 @@ int CNetWareSearchList::QueryBySerial(const char* serial, BOOL bPostAlways) {
     return result;
 }
 
-int CNetWareSearchList::QueryIpxAddress(const std::string& address, const std::string& name, BOOL bPostAlways) {
+int CNetWareSearchList::QueryIpxAddress(const std::string& address, const std::string& name,
+                                        BOOL bPostAlways) {
     auto record = std::make_unique<CSpxPrintServer>(m_pWait.get());
     record->SetFoundName(name);
     const int result = record->QueryByAddress(address.c_str());
@@ -86,7 +89,9 @@ int CNetWareSearchList::QueryBinderyObjects(const std::string& network, int* fou
 int CNetWareSearchList::SendSapRequests(CIpxSocket& socket, WORD queryType) {
     for (WORD type : kSapServerTypes) {
         const auto request = BuildSapRequest(queryType, type);
-        if (const int e = socket.SendTo(kSapSocket, request.data(), static_cast<int>(request.size()))) return e;
+        if (const int e =
+                socket.SendTo(kSapSocket, request.data(), static_cast<int>(request.size())))
+            return e;
     }
     return 0;
 }
@@ -100,7 +105,8 @@ void CNetWareSearchList::CollectSapReplies(CIpxSocket& socket, std::vector<Found
     }
 }
 
-int CNetWareSearchList::CollectSapRepliesFor(CIpxSocket& socket, std::vector<Found>& found, DWORD ms) {
+int CNetWareSearchList::CollectSapRepliesFor(CIpxSocket& socket, std::vector<Found>& found,
+                                             DWORD ms) {
     const DWORD start = GetTickCount();
     for (;;) {
         CollectSapReplies(socket, found);
@@ -139,7 +145,8 @@ int CNetWareSearchList::SearchLocalNetwork() {
         }
         // Units answer after the requests went out: reading only what has
         // already arrived would miss them, so wait the broadcast time.
-        if (CollectSapRepliesFor(socket, collected, static_cast<DWORD>(g_nBroadcastTimeout)) == 2) return 2;
+        if (CollectSapRepliesFor(socket, collected, static_cast<DWORD>(g_nBroadcastTimeout)) == 2)
+            return 2;
     }
     socket.Close();
     return QueryCollected(collected);
@@ -158,7 +165,8 @@ void CNetWareSearchList::RunSearch() {
             if (entry.find('>') == std::string::npos) {
                 result = QueryBySerial(entry.c_str(), TRUE);
             } else {
-                const std::string network = entry.size() >= 8 ? entry.substr(entry.size() - 8) : entry;
+                const std::string network =
+                    entry.size() >= 8 ? entry.substr(entry.size() - 8) : entry;
                 result = QueryBinderyObjects(network, nullptr);
             }
             if (result == 2) break;
@@ -182,7 +190,8 @@ void CNetWareSearchList::RunSapSearch() {
             if (r != WM_SOCKET_NOTIFY) break;
             // The first answer is there; the other units' may come a little
             // later, and would be lost once the socket closes.
-            cancelled = CollectSapRepliesFor(socket, collected, static_cast<DWORD>(g_nBroadcastTimeout)) == 2;
+            cancelled = CollectSapRepliesFor(socket, collected,
+                                             static_cast<DWORD>(g_nBroadcastTimeout)) == 2;
             if (cancelled) break;
         }
         socket.Close();

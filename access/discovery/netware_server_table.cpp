@@ -43,19 +43,31 @@ int CNetWareServerTable::SetName(const std::string& text, int row) {
 
 std::string CNetWareServerTable::StatusText(int status) {
     switch (status) {
-        case 1: return "Up";
-        case 2: return "Down";
-        case 3: return "Startup In Progress";
-        case 4: return "Reattaching";
-        case 5: return "Connection Failed";
+        case 1:
+            return "Up";
+        case 2:
+            return "Down";
+        case 3:
+            return "Startup In Progress";
+        case 4:
+            return "Reattaching";
+        case 5:
+            return "Connection Failed";
         case 0x102:
-        case 0x105: return "Unknown File Server";
-        case 0x114: return "Can't Login";
-        case 0x200: return "No Such Queue";
-        case 0x203: return "Unable to Attach to Queue";
-        case 0x300: return "Bad Connection";
-        case 0x301: return "Bad Service Connection";
-        default: break;
+        case 0x105:
+            return "Unknown File Server";
+        case 0x114:
+            return "Can't Login";
+        case 0x200:
+            return "No Such Queue";
+        case 0x203:
+            return "Unable to Attach to Queue";
+        case 0x300:
+            return "Bad Connection";
+        case 0x301:
+            return "Bad Service Connection";
+        default:
+            break;
     }
     char code[32];
     std::snprintf(code, sizeof code, " (0x%x)", static_cast<unsigned>(status));

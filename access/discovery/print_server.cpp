@@ -102,12 +102,19 @@ BOOL CPrintServer::IsSetCommunity(const char* name) const {
 
 DWORD PrinterStateBit(BYTE state) {
     switch (state) {
-        case 2: return STATUS_NO_PRINTER;
-        case 3: return STATUS_TONER_LOW;
-        case 4: return STATUS_PAPER_OUT;
-        case 5: return STATUS_PAPER_JAM;
-        case 6: return STATUS_PRINTER_OPEN;
-        case 15: return STATUS_PRINTER_ERROR;
-        default: return 0;
+        case 2:
+            return STATUS_NO_PRINTER;
+        case 3:
+            return STATUS_TONER_LOW;
+        case 4:
+            return STATUS_PAPER_OUT;
+        case 5:
+            return STATUS_PAPER_JAM;
+        case 6:
+            return STATUS_PRINTER_OPEN;
+        case 15:
+            return STATUS_PRINTER_ERROR;
+        default:
+            return 0;
     }
 }

@@ -148,7 +148,8 @@ void CSearchList::StopSearch() {
         // keeps painting and posted messages flow meanwhile, but no user input
         // is taken, so no command starts inside this one.
         const DWORD start = GetTickCount();
-        for (DWORD elapsed = 0; elapsed < kStopStepMs && m_bRunning.load(); elapsed = TicksSince(start)) {
+        for (DWORD elapsed = 0; elapsed < kStopStepMs && m_bRunning.load();
+             elapsed = TicksSince(start)) {
             PumpNonInputMessages();
             WaitForThreadMessage(kStopStepMs - elapsed < 10 ? kStopStepMs - elapsed : 10);
         }
@@ -177,7 +178,8 @@ int CSearchList::GetColumnIndex(const std::string& title) {
 }
 
 BOOL CSearchList::IsPrinterColumn(int nIndex) {
-    return ValidColumn(nIndex) && (Columns()[static_cast<size_t>(nIndex)].m_dwBits & kPrinterColumnBits) != 0;
+    return ValidColumn(nIndex) &&
+           (Columns()[static_cast<size_t>(nIndex)].m_dwBits & kPrinterColumnBits) != 0;
 }
 
 int CSearchList::GetAutoWidth(int nIndex) {

@@ -45,7 +45,12 @@ constexpr BYTE kNoColumn = 255;
 
 class CSearchList {
 public:
-    enum Protocol : int { PROTOCOL_NONE = 0, PROTOCOL_TCPIP = 6, PROTOCOL_NETWARE = 7, PROTOCOL_SERIAL = 8 };
+    enum Protocol : int {
+        PROTOCOL_NONE = 0,
+        PROTOCOL_TCPIP = 6,
+        PROTOCOL_NETWARE = 7,
+        PROTOCOL_SERIAL = 8
+    };
 
     // hMainFrame receives the found records, the end, and the status texts.
     CSearchList(HWND hMainFrame, int nProtocol);
@@ -100,7 +105,8 @@ protected:
     void RemoveLaterDuplicates();
     // Search's frame: the view settings taken, walk run with the records
     // kept in this list instead of posted.
-    template <class Walk> void SearchHere(const CSearchSettings& settings, Walk walk) {
+    template <class Walk>
+    void SearchHere(const CSearchSettings& settings, Walk walk) {
         m_settings = settings;
         m_bCollectHere = true;
         walk();

@@ -91,6 +91,7 @@ int CSerialPrintServer::QueryWithRetry(int nSeconds, const char* port) {
     const std::time_t start = std::time(nullptr);
     int result = -1;
     if (port) result = QueryPort(port);
-    while (result != 0 && result != 2 && std::time(nullptr) - start < nSeconds) result = Query(nullptr);
+    while (result != 0 && result != 2 && std::time(nullptr) - start < nSeconds)
+        result = Query(nullptr);
     return result;
 }

@@ -52,9 +52,12 @@ int CSpxConnection::Connect(const BYTE address[kSpxAddressSize]) {
             error = ws::WSAGetLastError();
             if (error == ws::WSAEWOULDBLOCK) {
                 const int r = m_pWait->WaitForMessage(WM_SOCKET_NOTIFY, kConnectWaitMs);
-                if (r == CPleaseWaitDlg::kCancelled) error = 2;
-                else if (r == CPleaseWaitDlg::kTimedOut) error = 3;
-                else error = ws::WSAGETSELECTERROR(m_pWait->GetArrivedLParam());
+                if (r == CPleaseWaitDlg::kCancelled)
+                    error = 2;
+                else if (r == CPleaseWaitDlg::kTimedOut)
+                    error = 3;
+                else
+                    error = ws::WSAGETSELECTERROR(m_pWait->GetArrivedLParam());
             }
         }
     }
@@ -67,7 +70,8 @@ int CSpxConnection::Connect(const BYTE address[kSpxAddressSize]) {
     return 0;
 }
 
-int CSpxConnection::Exchange(const BYTE* request, int length, BYTE* reply, int size, int* replyLength) {
+int CSpxConnection::Exchange(const BYTE* request, int length, BYTE* reply, int size,
+                             int* replyLength) {
     *replyLength = 0;
     if (!m_bConnected) return -1;
     if (m_pWait->WaitForMessage(WM_NULL, kPumpMs) == CPleaseWaitDlg::kCancelled) return 2;
@@ -79,7 +83,8 @@ int CSpxConnection::Exchange(const BYTE* request, int length, BYTE* reply, int s
     if (ws::send(m_socket, data, length, 0) != length) {
         int error = ws::WSAGetLastError();
         if (error == ws::WSAEWOULDBLOCK) {
-            if (m_pWait->WaitForMessage(WM_NULL, kSendRetryMs) == CPleaseWaitDlg::kCancelled) return 2;
+            if (m_pWait->WaitForMessage(WM_NULL, kSendRetryMs) == CPleaseWaitDlg::kCancelled)
+                return 2;
             error = ws::send(m_socket, data, length, 0) == length ? 0 : ws::WSAGetLastError();
         }
         if (error != 0) return error;
@@ -125,7 +130,8 @@ int CSpxCommand::Transact(const BYTE* request, int length, size_t replySize) {
     if (!m_pConnection) return -1;
     m_reply.fill(0);
     const size_t room = replySize < m_reply.size() ? replySize : m_reply.size();
-    return m_pConnection->Exchange(request, length, m_reply.data(), static_cast<int>(room), &m_nReplyLength);
+    return m_pConnection->Exchange(request, length, m_reply.data(), static_cast<int>(room),
+                                   &m_nReplyLength);
 }
 
 int CSpxInfoCommand::Execute() {
@@ -143,12 +149,13 @@ int CSpxConfigCommand::Execute() {
 int CSpxCommunityCommand::Execute() {
     static const BYTE request[] = {kSpxCommunityCommand, 0};
     if (const int r = Transact(request, sizeof request, kSpxReplySize)) return r;
-    return ReadSpxCommunityReply(m_reply.data(), static_cast<size_t>(m_nReplyLength), &m_strGet, &m_strSet);
+    return ReadSpxCommunityReply(m_reply.data(), static_cast<size_t>(m_nReplyLength), &m_strGet,
+                                 &m_strSet);
 }
 
 int CSpxPortStatusCommand::Execute() {
     static const BYTE request[] = {kSpxPortStatusCommand, 0};
     if (const int r = Transact(request, sizeof request, kSpxReplySize)) return r;
-    return ReadSpxPortStatusReply(m_reply.data(), static_cast<size_t>(m_nReplyLength), m_strProductNumber,
-                                  &m_status);
+    return ReadSpxPortStatusReply(m_reply.data(), static_cast<size_t>(m_nReplyLength),
+                                  m_strProductNumber, &m_status);
 }

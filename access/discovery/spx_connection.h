@@ -84,7 +84,8 @@ public:
 
 class CSpxPortStatusCommand : public CSpxCommand {
 public:
-    explicit CSpxPortStatusCommand(std::string productNumber) : m_strProductNumber(std::move(productNumber)) {}
+    explicit CSpxPortStatusCommand(std::string productNumber)
+        : m_strProductNumber(std::move(productNumber)) {}
     int Execute() override;
     std::string m_strProductNumber;
     SpxPortStatus m_status;

@@ -39,12 +39,9 @@ struct SpxPortModel {
 
 // Rows with a model letter come before the row of the same number without one.
 constexpr SpxPortModel kSpxPortModels[] = {
-    {1100, 0, SPX_LAYOUT_SINGLE_STATE, 1},
-    {1200, 0, SPX_LAYOUT_SELECTED_INPUT, 1},
-    {1300, 0, SPX_LAYOUT_FOUR_STATE, 2},
-    {1400, 'M', SPX_LAYOUT_FOUR_STATE, 4},
-    {1400, 0, SPX_LAYOUT_FOUR_STATE, 2},
-    {1500, 0, SPX_LAYOUT_FOUR_STATE, 1},
+    {1100, 0, SPX_LAYOUT_SINGLE_STATE, 1}, {1200, 0, SPX_LAYOUT_SELECTED_INPUT, 1},
+    {1300, 0, SPX_LAYOUT_FOUR_STATE, 2},   {1400, 'M', SPX_LAYOUT_FOUR_STATE, 4},
+    {1400, 0, SPX_LAYOUT_FOUR_STATE, 2},   {1500, 0, SPX_LAYOUT_FOUR_STATE, 1},
 };
 
 // The row of a product number and model letter, or null.

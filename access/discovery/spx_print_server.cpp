@@ -96,7 +96,8 @@ int CSpxPrintServer::LookUpBySerial(BYTE address[12]) {
         if (name.size() >= NW_MAX_BINDERY_NAME) continue;
         uint8_t data[NW_SEGMENT_SIZE] = {};
         uint8_t more = 0, flags = 0;
-        if (NwReadPropertySegment(conn, name.c_str(), c.word, "NET_ADDRESS", 1, data, &more, &flags) != 0)
+        if (NwReadPropertySegment(conn, name.c_str(), c.word, "NET_ADDRESS", 1, data, &more,
+                                  &flags) != 0)
             continue;
         CopyField(m_szVendorTag, c.prefix.c_str(), 3);
         std::memcpy(address, data, 12);
@@ -207,7 +208,8 @@ void CSpxPrintServer::TakePorts(const std::vector<SpxPortEntry>& ports) {
     m_nPortCount = static_cast<int>(ports.size() < kMaxPorts ? ports.size() : kMaxPorts);
     for (int k = 0; k < m_nPortCount; ++k) {
         const SpxPortEntry& e = ports[static_cast<size_t>(k)];
-        CopyField(m_szPortStatus[k], CIpPrintServer::PortStatusText(e.m_nOnline, e.m_nState).c_str(), 29);
+        CopyField(m_szPortStatus[k],
+                  CIpPrintServer::PortStatusText(e.m_nOnline, e.m_nState).c_str(), 29);
         m_szPortNumber[k][0] = static_cast<char>('1' + k);
         m_szPortNumber[k][1] = '\0';
         if (e.m_nOnline == 2) m_dwPortStatus[k] |= STATUS_OFFLINE;
@@ -259,7 +261,8 @@ int CSpxPrintServer::ReadSnmpDetails(int mode) {
     const std::string prefix = EnterprisePrefix();
     int status = 0, index = 0;
     if (mode == 1 && m_szFileServer[0] == '\0') {
-        CSnmpVar vars[2] = {CSnmpVar((prefix + ".6.3.2.4.13.0").c_str()), CSnmpVar((prefix + ".6.3.2.4.14.0").c_str())};
+        CSnmpVar vars[2] = {CSnmpVar((prefix + ".6.3.2.4.13.0").c_str()),
+                            CSnmpVar((prefix + ".6.3.2.4.14.0").c_str())};
         rc = session.Get(vars, 2, status, index);
         if (rc == kSnmpCancelled) return rc;
         if (rc == 0) {
@@ -269,7 +272,8 @@ int CSpxPrintServer::ReadSnmpDetails(int mode) {
                 CopyField(m_szNwName, Utf16ToText(name.data(), name.size(), 47).c_str());
             }
             std::string server;
-            if (vars[1].GetText(server) == 0 && !server.empty()) CopyField(m_szFileServer, server.c_str());
+            if (vars[1].GetText(server) == 0 && !server.empty())
+                CopyField(m_szFileServer, server.c_str());
         }
     } else if (mode == 2) {
         CSnmpVar sysName(kSysNameOid);
@@ -353,6 +357,7 @@ int CSpxPrintServer::QueryWithRetry(int nSeconds, const char* serial) {
     const std::time_t start = std::time(nullptr);
     int result = -1;
     if (serial) result = QueryBySerial(serial);
-    while (result != 0 && result != 2 && std::time(nullptr) - start < nSeconds) result = Query(nullptr);
+    while (result != 0 && result != 2 && std::time(nullptr) - start < nSeconds)
+        result = Query(nullptr);
     return result;
 }

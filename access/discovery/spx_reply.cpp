@@ -57,7 +57,7 @@ void AppendUtf8(std::string& out, unsigned code) {
 }
 
 constexpr size_t kInfoFormat0Size = 2 + 51 + 7;  // the date code field last
-constexpr size_t kInfoPortsOffset = 312;          // from q
+constexpr size_t kInfoPortsOffset = 312;         // from q
 constexpr size_t kPortEntrySize = 18;
 constexpr size_t kPortNameSize = 16;
 constexpr size_t kStatusTextSize = 80;
@@ -117,7 +117,8 @@ int ReadSpxInfoReply(const BYTE* data, size_t length, SpxInfo* info) {
         const unsigned product = r[0] | (r[1] << 8);
         info->m_strProductType = Text(data, length, 4, 20);
         info->m_strProductNumber = std::to_string(product);
-        if (!info->m_strProductType.empty()) info->m_strProductNumber += info->m_strProductType.back();
+        if (!info->m_strProductType.empty())
+            info->m_strProductNumber += info->m_strProductType.back();
         const unsigned serial = (unsigned{r[22]} << 16) | (unsigned{r[23]} << 8) | r[24];
         info->m_strSerial = std::to_string(serial);
         std::memcpy(info->m_node.data(), r + 25, 6);
@@ -183,11 +184,26 @@ const SpxPortModel* SpxPortModelOf(const std::string& productNumber) {
 SpxPortEntry SpxStateEntry(BYTE state) {
     SpxPortEntry e;
     switch (state) {
-        case 0: e.m_nOnline = 1; e.m_nState = 1; break;
-        case 1: e.m_nOnline = 2; e.m_nState = 1; break;
-        case 2: e.m_nOnline = 2; e.m_nState = 4; break;
-        case 4: e.m_nOnline = 2; e.m_nState = 2; break;
-        default: e.m_nOnline = 2; e.m_nState = 15; break;
+        case 0:
+            e.m_nOnline = 1;
+            e.m_nState = 1;
+            break;
+        case 1:
+            e.m_nOnline = 2;
+            e.m_nState = 1;
+            break;
+        case 2:
+            e.m_nOnline = 2;
+            e.m_nState = 4;
+            break;
+        case 4:
+            e.m_nOnline = 2;
+            e.m_nState = 2;
+            break;
+        default:
+            e.m_nOnline = 2;
+            e.m_nState = 15;
+            break;
     }
     return e;
 }
@@ -203,14 +219,15 @@ int ReadSpxPortStatusReply(const BYTE* data, size_t length, const std::string& p
     switch (model->m_nLayout) {
         case SPX_LAYOUT_FOUR_STATE:
             if (length < d + 5) return -1;
-            for (int k = 0; k < model->m_nPorts && k < 4; ++k) status->m_ports.push_back(SpxStateEntry(data[d + k]));
+            for (int k = 0; k < model->m_nPorts && k < 4; ++k)
+                status->m_ports.push_back(SpxStateEntry(data[d + k]));
             status->m_strFirmware = Text(data, length, d + 4, kStatusTextSize - 1);
             break;
         case SPX_LAYOUT_SELECTED_INPUT:
             if (length < d + 3) return -1;
             status->m_ports.push_back(SpxStateEntry(data[d + 1]));
-            status->m_strFirmware =
-                data[d] == 0 ? "Not Selected As Printer Input" : Text(data, length, d + 2, kStatusTextSize - 1);
+            status->m_strFirmware = data[d] == 0 ? "Not Selected As Printer Input"
+                                                 : Text(data, length, d + 2, kStatusTextSize - 1);
             break;
         case SPX_LAYOUT_SINGLE_STATE:
             if (length < d + 2) return -1;

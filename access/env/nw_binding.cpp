@@ -8,7 +8,8 @@
 #include "access/env/client_library.h"
 #include "platform/netpath/network_file.h"
 
-static_assert(netpath::kAccessExists == NW_ACCESS_EXISTS && netpath::kAccessWrite == NW_ACCESS_WRITE);
+static_assert(netpath::kAccessExists == NW_ACCESS_EXISTS &&
+              netpath::kAccessWrite == NW_ACCESS_WRITE);
 
 namespace {
 

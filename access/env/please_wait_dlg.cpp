@@ -94,8 +94,8 @@ int CPleaseWaitDlg::WaitForMessage(UINT message, DWORD timeoutMs) {
     };
     const bool serving = m_bShown && !m_bSilent && m_pView;
     if (serving) m_pView->WaitStarted();
-    const WaitOutcome outcome = PumpWait([this] { return m_bArrived.load(); }, &m_bCancelled,
-                                         timeoutMs, onPass);
+    const WaitOutcome outcome =
+        PumpWait([this] { return m_bArrived.load(); }, &m_bCancelled, timeoutMs, onPass);
     const DWORD elapsed = TicksSince(start);
     m_nAwaited.store(-1);
     if (serving && m_pView) m_pView->WaitEnded();

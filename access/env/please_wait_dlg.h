@@ -10,10 +10,9 @@
 //
 // A silent window (one per search list) never shows itself and turns its texts
 // into UM_STATUSTEXT posts to its parent: wParam the string id, or 0 with the
-// text as the message's std::string payload (lParam points at its bytes). It is bound to the thread that uses
-// it: its message target is made again on the calling thread when another
-// thread used it last, so a search worker and, between searches, the
-// user-interface thread can both wait on it.
+// text as the message's std::string payload (lParam points at its bytes). It is bound to the thread
+// that uses it: its message target is made again on the calling thread when another thread used it
+// last, so a search worker and, between searches, the user-interface thread can both wait on it.
 
 #include <atomic>
 #include <functional>

@@ -9,7 +9,9 @@ CCommunityGroup::CCommunityGroup() {
     Exclude(kLevel);
 }
 
-int CCommunityGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CCommunityGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 void CCommunityGroup::SetSetCommunity(const std::string& text) {
     m_strSetCommunity = text;

@@ -9,7 +9,9 @@ CEtherTalkGroup::CEtherTalkGroup() {
     for (int i = kLevel; i <= kStatus; ++i) Exclude(i);
 }
 
-int CEtherTalkGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CEtherTalkGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CEtherTalkGroup::Refresh(CSnmpSession& session) {
     int rc = CMibGroup::Refresh(session);
@@ -21,7 +23,8 @@ int CEtherTalkGroup::Refresh(CSnmpSession& session) {
         int count = 0;
         if (GetPortCount(count) == 0 && count > 0) {
             m_nPortCount = count;
-            for (int p = 0; p < count; ++p) m_ports.push_back(std::make_unique<CEtherTalkPortGroup>(p));
+            for (int p = 0; p < count; ++p)
+                m_ports.push_back(std::make_unique<CEtherTalkPortGroup>(p));
         }
     }
     for (auto& port : m_ports) {
@@ -31,7 +34,9 @@ int CEtherTalkGroup::Refresh(CSnmpSession& session) {
     return 0;
 }
 
-int CEtherTalkGroup::GetPortCount(int& n) const { return GetCount(kPortCount, kMibMaxPorts, n); }
+int CEtherTalkGroup::GetPortCount(int& n) const {
+    return GetCount(kPortCount, kMibMaxPorts, n);
+}
 
 int CEtherTalkGroup::CheckRow(int port) const {
     if (port < 0 || port >= m_nPortCount) return kMibPortOutOfRange;

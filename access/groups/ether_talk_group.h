@@ -26,21 +26,37 @@ public:
     int GetStatus(std::string& t) const { return GetText(kStatus, t); }
     int CheckRow(int port) const;
     // The port group of a checked port, or null.
-    CEtherTalkPortGroup* GetPortGroup(int port) const { return CheckRow(port) == 0 ? m_ports[port].get() : nullptr; }
+    CEtherTalkPortGroup* GetPortGroup(int port) const {
+        return CheckRow(port) == 0 ? m_ports[port].get() : nullptr;
+    }
 
     int GetPortEnabled(int& n, int p) const { return Fwd(p, &CEtherTalkPortGroup::GetEnabled, n); }
-    int GetPrinterName(std::string& t, int p) const { return Fwd(p, &CEtherTalkPortGroup::GetPrinterName, t); }
+    int GetPrinterName(std::string& t, int p) const {
+        return Fwd(p, &CEtherTalkPortGroup::GetPrinterName, t);
+    }
     int GetCurrentPrinterName(std::string& t, int p) const {
         return Fwd(p, &CEtherTalkPortGroup::GetCurrentPrinterName, t);
     }
-    int GetPrinterType1(std::string& t, int p) const { return Fwd(p, &CEtherTalkPortGroup::GetPrinterType1, t); }
-    int GetPrinterType2(std::string& t, int p) const { return Fwd(p, &CEtherTalkPortGroup::GetPrinterType2, t); }
+    int GetPrinterType1(std::string& t, int p) const {
+        return Fwd(p, &CEtherTalkPortGroup::GetPrinterType1, t);
+    }
+    int GetPrinterType2(std::string& t, int p) const {
+        return Fwd(p, &CEtherTalkPortGroup::GetPrinterType2, t);
+    }
     int GetZone(std::string& t, int p) const { return Fwd(p, &CEtherTalkPortGroup::GetZone, t); }
-    int GetCurrentZone(std::string& t, int p) const { return Fwd(p, &CEtherTalkPortGroup::GetCurrentZone, t); }
+    int GetCurrentZone(std::string& t, int p) const {
+        return Fwd(p, &CEtherTalkPortGroup::GetCurrentZone, t);
+    }
     int SetPortEnabled(int n, int p) { return FwdSet(p, &CEtherTalkPortGroup::SetEnabled, n); }
-    int SetPrinterName(const std::string& t, int p) { return FwdSet(p, &CEtherTalkPortGroup::SetPrinterName, t); }
-    int SetPrinterType1(const std::string& t, int p) { return FwdSet(p, &CEtherTalkPortGroup::SetPrinterType1, t); }
-    int SetPrinterType2(const std::string& t, int p) { return FwdSet(p, &CEtherTalkPortGroup::SetPrinterType2, t); }
+    int SetPrinterName(const std::string& t, int p) {
+        return FwdSet(p, &CEtherTalkPortGroup::SetPrinterName, t);
+    }
+    int SetPrinterType1(const std::string& t, int p) {
+        return FwdSet(p, &CEtherTalkPortGroup::SetPrinterType1, t);
+    }
+    int SetPrinterType2(const std::string& t, int p) {
+        return FwdSet(p, &CEtherTalkPortGroup::SetPrinterType2, t);
+    }
     int SetZone(const std::string& t, int p) { return FwdSet(p, &CEtherTalkPortGroup::SetZone, t); }
 
 private:

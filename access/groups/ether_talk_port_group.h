@@ -6,8 +6,14 @@
 class CEtherTalkPortGroup : public CMibGroup {
 public:
     enum Index {
-        kLevel, kEnabled, kPrinterName, kCurrentPrinterName, kPrinterType1, kPrinterType2,
-        kZone, kCurrentZone,
+        kLevel,
+        kEnabled,
+        kPrinterName,
+        kCurrentPrinterName,
+        kPrinterType1,
+        kPrinterType2,
+        kZone,
+        kCurrentZone,
     };
     explicit CEtherTalkPortGroup(int port);
     int Probe(CSnmpSession& session, int index) override;

@@ -7,4 +7,6 @@ CLanManagerGroup::CLanManagerGroup() {
     AddVariable(IDS_OID_LANMAN_ENABLED);
 }
 
-int CLanManagerGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CLanManagerGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}

@@ -13,7 +13,9 @@ CPortEntryGroup::CPortEntryGroup(int port) : m_nPort(port) {
     for (int i : {kLevel, kColumn3, kState, kError, kOwner, kPrinterType, kColumn11}) Exclude(i);
 }
 
-int CPortEntryGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CPortEntryGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CPortEntryGroup::Refresh(CSnmpSession& session) {
     int rc = Probe(session, -1);
@@ -25,11 +27,10 @@ int CPortEntryGroup::Refresh(CSnmpSession& session) {
         last = kPortCapabilities;
     else if (m_nLevel != 1)
         last = kBaudRate;
-    static const UINT kAppended[] = {IDS_OID_PORT_PJL_COL,     IDS_OID_PORT_MODEL_COL,
-                                     IDS_OID_PORT_DISPLAY_COL, IDS_OID_PORT_CAPS_COL,
-                                     IDS_OID_PORT_FLOW_COL,    IDS_OID_PORT_DATA_BITS_COL,
-                                     IDS_OID_PORT_STOP_BITS_COL, IDS_OID_PORT_PARITY_COL,
-                                     IDS_OID_PORT_BAUD_COL};
+    static const UINT kAppended[] = {
+        IDS_OID_PORT_PJL_COL,       IDS_OID_PORT_MODEL_COL,  IDS_OID_PORT_DISPLAY_COL,
+        IDS_OID_PORT_CAPS_COL,      IDS_OID_PORT_FLOW_COL,   IDS_OID_PORT_DATA_BITS_COL,
+        IDS_OID_PORT_STOP_BITS_COL, IDS_OID_PORT_PARITY_COL, IDS_OID_PORT_BAUD_COL};
     for (int i = GetVariableCount(); i <= last; ++i) {
         AddVariable(kAppended[i - kPjlStatusSupport], m_nPort + 1);
         if (i == kPrinterModel || i == kFrontPanelDisplay || i == kPortCapabilities) Exclude(i);

@@ -8,10 +8,28 @@
 class CPortEntryGroup : public CMibGroup {
 public:
     enum Index {
-        kLevel, kName, kColumn3, kState, kError, kOwner, kPrinterType, kMode,
-        kConfigPageLanguage, kPclSequence, kPostScriptSequence, kColumn11, kOutputType,
-        kPjlStatusSupport, kPrinterModel, kFrontPanelDisplay, kPortCapabilities,
-        kFlowControl, kDataBits, kStopBits, kParity, kBaudRate,
+        kLevel,
+        kName,
+        kColumn3,
+        kState,
+        kError,
+        kOwner,
+        kPrinterType,
+        kMode,
+        kConfigPageLanguage,
+        kPclSequence,
+        kPostScriptSequence,
+        kColumn11,
+        kOutputType,
+        kPjlStatusSupport,
+        kPrinterModel,
+        kFrontPanelDisplay,
+        kPortCapabilities,
+        kFlowControl,
+        kDataBits,
+        kStopBits,
+        kParity,
+        kBaudRate,
     };
     explicit CPortEntryGroup(int port);
     int Probe(CSnmpSession& session, int index) override;

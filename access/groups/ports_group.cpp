@@ -9,7 +9,9 @@ CPortsGroup::CPortsGroup() {
     Exclude(kPortCount);
 }
 
-int CPortsGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CPortsGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CPortsGroup::Refresh(CSnmpSession& session) {
     if (m_nPortCount == 0) {
@@ -28,7 +30,8 @@ int CPortsGroup::Refresh(CSnmpSession& session) {
         }
         m_nPortCount = count;
         m_ports.clear();
-        for (int p = 0; p < m_nPortCount; ++p) m_ports.push_back(std::make_unique<CPortEntryGroup>(p));
+        for (int p = 0; p < m_nPortCount; ++p)
+            m_ports.push_back(std::make_unique<CPortEntryGroup>(p));
     }
     for (auto& port : m_ports) {
         int rc = port->Refresh(session);

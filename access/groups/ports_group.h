@@ -28,8 +28,12 @@ public:
     CPortEntryGroup* GetPortGroup(int port) const;
 
     int GetName(int p, std::string& t) const { return Fwd(p, &CPortEntryGroup::GetName, t); }
-    int GetStateText(int p, std::string& t) const { return Fwd(p, &CPortEntryGroup::GetStateText, t); }
-    int GetErrorText(int p, std::string& t) const { return Fwd(p, &CPortEntryGroup::GetErrorText, t); }
+    int GetStateText(int p, std::string& t) const {
+        return Fwd(p, &CPortEntryGroup::GetStateText, t);
+    }
+    int GetErrorText(int p, std::string& t) const {
+        return Fwd(p, &CPortEntryGroup::GetErrorText, t);
+    }
     int GetError(int p, int& n) const { return Fwd(p, &CPortEntryGroup::GetError, n); }
     int GetCurrentProtocolText(int p, std::string& t) const {
         return Fwd(p, &CPortEntryGroup::GetCurrentProtocolText, t);
@@ -39,17 +43,25 @@ public:
     int GetConfigPageLanguage(int p, int& n) const {
         return Fwd(p, &CPortEntryGroup::GetConfigPageLanguage, n);
     }
-    int GetPclSequence(int p, std::string& t) const { return Fwd(p, &CPortEntryGroup::GetPclSequence, t); }
+    int GetPclSequence(int p, std::string& t) const {
+        return Fwd(p, &CPortEntryGroup::GetPclSequence, t);
+    }
     int GetPostScriptSequence(int p, std::string& t) const {
         return Fwd(p, &CPortEntryGroup::GetPostScriptSequence, t);
     }
     int GetOutputType(int p, int& n) const { return Fwd(p, &CPortEntryGroup::GetOutputType, n); }
-    int GetPrinterModel(int p, std::string& t) const { return Fwd(p, &CPortEntryGroup::GetPrinterModel, t); }
+    int GetPrinterModel(int p, std::string& t) const {
+        return Fwd(p, &CPortEntryGroup::GetPrinterModel, t);
+    }
     int GetFrontPanelDisplay(int p, std::string& t) const {
         return Fwd(p, &CPortEntryGroup::GetFrontPanelDisplay, t);
     }
-    int GetPjlStatusSupport(int p, int& n) const { return Fwd(p, &CPortEntryGroup::GetPjlStatusSupport, n); }
-    int GetPortCapabilities(int p, int& n) const { return Fwd(p, &CPortEntryGroup::GetPortCapabilities, n); }
+    int GetPjlStatusSupport(int p, int& n) const {
+        return Fwd(p, &CPortEntryGroup::GetPjlStatusSupport, n);
+    }
+    int GetPortCapabilities(int p, int& n) const {
+        return Fwd(p, &CPortEntryGroup::GetPortCapabilities, n);
+    }
     int GetFlowControl(int p, int& n) const { return Fwd(p, &CPortEntryGroup::GetFlowControl, n); }
     int GetDataBits(int p, int& n) const { return Fwd(p, &CPortEntryGroup::GetDataBits, n); }
     int GetStopBits(int p, int& n) const { return Fwd(p, &CPortEntryGroup::GetStopBits, n); }
@@ -59,13 +71,19 @@ public:
     int SetName(int p, const std::string& t) { return FwdSet(p, &CPortEntryGroup::SetName, t); }
     int SetPrinterType(int p, int n) { return FwdSet(p, &CPortEntryGroup::SetPrinterType, n); }
     int SetMode(int p, int n) { return FwdSet(p, &CPortEntryGroup::SetMode, n); }
-    int SetConfigPageLanguage(int p, int n) { return FwdSet(p, &CPortEntryGroup::SetConfigPageLanguage, n); }
-    int SetPclSequence(int p, const std::string& t) { return FwdSet(p, &CPortEntryGroup::SetPclSequence, t); }
+    int SetConfigPageLanguage(int p, int n) {
+        return FwdSet(p, &CPortEntryGroup::SetConfigPageLanguage, n);
+    }
+    int SetPclSequence(int p, const std::string& t) {
+        return FwdSet(p, &CPortEntryGroup::SetPclSequence, t);
+    }
     int SetPostScriptSequence(int p, const std::string& t) {
         return FwdSet(p, &CPortEntryGroup::SetPostScriptSequence, t);
     }
     int SetOutputType(int p, int n) { return FwdSet(p, &CPortEntryGroup::SetOutputType, n); }
-    int SetPjlStatusSupport(int p, int n) { return FwdSet(p, &CPortEntryGroup::SetPjlStatusSupport, n); }
+    int SetPjlStatusSupport(int p, int n) {
+        return FwdSet(p, &CPortEntryGroup::SetPjlStatusSupport, n);
+    }
     int SetFlowControl(int p, int n) { return FwdSet(p, &CPortEntryGroup::SetFlowControl, n); }
     int SetDataBits(int p, int n) { return FwdSet(p, &CPortEntryGroup::SetDataBits, n); }
     int SetStopBits(int p, int n) { return FwdSet(p, &CPortEntryGroup::SetStopBits, n); }

@@ -4,12 +4,18 @@
 
 std::string CProtocolEnableGroup::EnableOidText(int type) {
     switch (type) {
-        case kProtocolTcpIp: return OidText(IDS_OID_TCPIP_ENABLED);
-        case kProtocolNetWare: return OidText(IDS_OID_NETWARE_ENABLED);
-        case kProtocolVines: return OidText(IDS_OID_VINES_ENABLED);
-        case kProtocolLanManager: return OidText(IDS_OID_LANMAN_ENABLED);
-        case kProtocolEtherTalk: return OidText(IDS_OID_ET_ENABLED);
-        default: return ".6.3." + std::to_string(type) + ".2.0";
+        case kProtocolTcpIp:
+            return OidText(IDS_OID_TCPIP_ENABLED);
+        case kProtocolNetWare:
+            return OidText(IDS_OID_NETWARE_ENABLED);
+        case kProtocolVines:
+            return OidText(IDS_OID_VINES_ENABLED);
+        case kProtocolLanManager:
+            return OidText(IDS_OID_LANMAN_ENABLED);
+        case kProtocolEtherTalk:
+            return OidText(IDS_OID_ET_ENABLED);
+        default:
+            return ".6.3." + std::to_string(type) + ".2.0";
     }
 }
 

@@ -8,11 +8,16 @@ namespace {
 // The restore switch of a protocol type, or 0 for a type without one.
 UINT RestoreOid(int type) {
     switch (type) {
-        case kProtocolTcpIp: return IDS_OID_RESTORE_TCPIP;  // .6.3.1.3.1.0
-        case kProtocolNetWare: return 4087;                  // .6.3.2.3.1.0
-        case kProtocolVines: return 4115;                    // .6.3.3.3.1.0
-        case kProtocolEtherTalk: return 4140;                // .6.3.5.3.1.0
-        default: return 0;
+        case kProtocolTcpIp:
+            return IDS_OID_RESTORE_TCPIP;  // .6.3.1.3.1.0
+        case kProtocolNetWare:
+            return 4087;  // .6.3.2.3.1.0
+        case kProtocolVines:
+            return 4115;  // .6.3.3.3.1.0
+        case kProtocolEtherTalk:
+            return 4140;  // .6.3.5.3.1.0
+        default:
+            return 0;
     }
 }
 

@@ -10,7 +10,9 @@ CSystemInfoGroup::CSystemInfoGroup() {
         AddVariable(id);
 }
 
-int CSystemInfoGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CSystemInfoGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CSystemInfoGroup::GetHwAddressHex(std::string& text) const {
     BYTE octets[kMaxOctets];

@@ -8,8 +8,18 @@
 class CSystemInfoGroup : public CMibGroup {
 public:
     enum Index {
-        kLevel, kProductName, kProductNumber, kSerialNumber, kHwAddress, kCableType,
-        kDateCode, kFwVersion, kMibVersion, kResetRequired, kProtocolCount, kIfSpeed,
+        kLevel,
+        kProductName,
+        kProductNumber,
+        kSerialNumber,
+        kHwAddress,
+        kCableType,
+        kDateCode,
+        kFwVersion,
+        kMibVersion,
+        kResetRequired,
+        kProtocolCount,
+        kIfSpeed,
     };
     CSystemInfoGroup();
     int Probe(CSnmpSession& session, int index) override;

@@ -3,15 +3,17 @@
 #include "res/string_ids_mib.h"
 
 CTcpIpGroup::CTcpIpGroup() {
-    for (UINT id : {IDS_OID_IP_ADDRESS, IDS_OID_ADDRESS_MODE, IDS_OID_SUBNET_MASK,
-                    IDS_OID_DEFAULT_GATEWAY, IDS_OID_TIMEOUT_CHECKING, IDS_OID_TCPIP_LEVEL,
-                    IDS_OID_TCPIP_ENABLED, IDS_OID_TCPIP_ERROR, IDS_OID_ADDRESS_METHODS,
-                    IDS_OID_ADDRESS_SOURCE, IDS_OID_SOURCE_SERVER})
+    for (UINT id :
+         {IDS_OID_IP_ADDRESS, IDS_OID_ADDRESS_MODE, IDS_OID_SUBNET_MASK, IDS_OID_DEFAULT_GATEWAY,
+          IDS_OID_TIMEOUT_CHECKING, IDS_OID_TCPIP_LEVEL, IDS_OID_TCPIP_ENABLED, IDS_OID_TCPIP_ERROR,
+          IDS_OID_ADDRESS_METHODS, IDS_OID_ADDRESS_SOURCE, IDS_OID_SOURCE_SERVER})
         AddVariable(id);
     for (int i : {kLevel, kEnabled, kErrorText, kAddressSource, kSourceServer}) Exclude(i);
 }
 
-int CTcpIpGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CTcpIpGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CTcpIpGroup::Refresh(CSnmpSession& session) {
     int rc = Probe(session, -1);
@@ -23,10 +25,10 @@ int CTcpIpGroup::Refresh(CSnmpSession& session) {
         last = kFeatureFlags;
     else if (m_nLevel < 1 || m_nLevel > 4)
         last = kVariable18;
-    static const UINT kAppended[] = {IDS_OID_TELNET_PASSWORD,    IDS_OID_WINS_SERVER,
-                                     IDS_OID_WINS_BY_DHCP,       IDS_OID_CONNECTION_TIMEOUT,
-                                     IDS_OID_UNSOLICITED_ARP,    IDS_OID_TCPIP_FEATURES,
-                                     IDS_OID_FIRST_RAW_PORT,     IDS_OID_TCPIP_18};
+    static const UINT kAppended[] = {IDS_OID_TELNET_PASSWORD, IDS_OID_WINS_SERVER,
+                                     IDS_OID_WINS_BY_DHCP,    IDS_OID_CONNECTION_TIMEOUT,
+                                     IDS_OID_UNSOLICITED_ARP, IDS_OID_TCPIP_FEATURES,
+                                     IDS_OID_FIRST_RAW_PORT,  IDS_OID_TCPIP_18};
     for (int i = GetVariableCount(); i <= last; ++i) {
         AddVariable(kAppended[i - kTelnetHttpPassword]);
         // The password is write-only on the device; the feature bits are state.

@@ -9,10 +9,25 @@
 class CTcpIpGroup : public CMibGroup {
 public:
     enum Index {
-        kIpAddress, kAddressMode, kSubnetMask, kDefaultGateway, kTimeoutChecking, kLevel,
-        kEnabled, kErrorText, kAddressMethods, kAddressSource, kSourceServer,
-        kTelnetHttpPassword, kWinsServer, kUseDhcpForWins, kConnectionTimeout,
-        kUnsolicitedArp, kFeatureFlags, kFirstRawPort, kVariable18,
+        kIpAddress,
+        kAddressMode,
+        kSubnetMask,
+        kDefaultGateway,
+        kTimeoutChecking,
+        kLevel,
+        kEnabled,
+        kErrorText,
+        kAddressMethods,
+        kAddressSource,
+        kSourceServer,
+        kTelnetHttpPassword,
+        kWinsServer,
+        kUseDhcpForWins,
+        kConnectionTimeout,
+        kUnsolicitedArp,
+        kFeatureFlags,
+        kFirstRawPort,
+        kVariable18,
     };
     CTcpIpGroup();
     int Probe(CSnmpSession& session, int index) override;

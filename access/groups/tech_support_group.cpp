@@ -8,4 +8,6 @@ CTechSupportGroup::CTechSupportGroup() {
         AddVariable(id);
 }
 
-int CTechSupportGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CTechSupportGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}

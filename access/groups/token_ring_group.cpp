@@ -3,15 +3,17 @@
 #include "res/string_ids_mib.h"
 
 CTokenRingGroup::CTokenRingGroup() {
-    for (UINT id : {IDS_OID_TR_LEVEL, IDS_OID_TR_STATE, IDS_OID_TR_PRIORITY,
-                    IDS_OID_TR_EARLY_RELEASE, IDS_OID_TR_PACKET_SIZE, IDS_OID_TR_ROUTING,
-                    IDS_OID_IF_SPEED_1, IDS_OID_TR_LOCAL_ADDRESS})
+    for (UINT id :
+         {IDS_OID_TR_LEVEL, IDS_OID_TR_STATE, IDS_OID_TR_PRIORITY, IDS_OID_TR_EARLY_RELEASE,
+          IDS_OID_TR_PACKET_SIZE, IDS_OID_TR_ROUTING, IDS_OID_IF_SPEED_1, IDS_OID_TR_LOCAL_ADDRESS})
         AddVariable(id);
     for (int i : {kLevel, kState, kSpeed}) Exclude(i);
     FileAsHex(kLocalAddress);
 }
 
-int CTokenRingGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CTokenRingGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CTokenRingGroup::GetSpeedMbps(int& n) const {
     DWORD speed = 0;

@@ -7,7 +7,13 @@
 class CTokenRingGroup : public CMibGroup {
 public:
     enum Index {
-        kLevel, kState, kPriority, kEarlyTokenRelease, kPacketSize, kRouting, kSpeed,
+        kLevel,
+        kState,
+        kPriority,
+        kEarlyTokenRelease,
+        kPacketSize,
+        kRouting,
+        kSpeed,
         kLocalAddress,
     };
     CTokenRingGroup();

@@ -7,7 +7,9 @@ CTrapDestGroup::CTrapDestGroup() {
     for (int i : {kLevel, kEntryCount, kPortCount}) Exclude(i);
 }
 
-int CTrapDestGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CTrapDestGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CTrapDestGroup::Refresh(CSnmpSession& session) {
     int rc = Probe(session, -1);
@@ -25,7 +27,8 @@ int CTrapDestGroup::Refresh(CSnmpSession& session) {
     if (GetEntryCount(count) != 0) count = 0;
     if (static_cast<int>(m_entries.size()) != count) {
         m_entries.clear();
-        for (int e = 0; e < count; ++e) m_entries.push_back(std::make_unique<CTrapDestEntryGroup>(e));
+        for (int e = 0; e < count; ++e)
+            m_entries.push_back(std::make_unique<CTrapDestEntryGroup>(e));
     }
     for (auto& entry : m_entries) {
         rc = entry->Refresh(session);

@@ -11,7 +11,9 @@ CIpxStatsGroup::CIpxStatsGroup() {
         AddVariable(id);
 }
 
-int CIpxStatsGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CIpxStatsGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CIpxStatsGroup::CounterText(int index, std::string& text) const {
     long n = 0;

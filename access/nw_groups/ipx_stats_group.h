@@ -8,7 +8,14 @@
 class CIpxStatsGroup : public CMibGroup {
 public:
     enum Index {
-        kLevel, kRxPackets, kTxPackets, kNoEcb, kRxErrors, kTxErrors, kTxRetries, kChecksumErrors,
+        kLevel,
+        kRxPackets,
+        kTxPackets,
+        kNoEcb,
+        kRxErrors,
+        kTxErrors,
+        kTxRetries,
+        kChecksumErrors,
     };
     CIpxStatsGroup();
     int Probe(CSnmpSession& session, int index) override;

@@ -163,7 +163,8 @@ int CNdsGroup::LoadFromFileId(UINT sectionId, const char* file) {
             const std::string text = value.size() > 3 ? value.substr(3) : std::string();
             octets.assign(text.begin(), text.end());
         }
-        result = SetPrintServerName(textcodec::OutsideToUtf8(std::string(octets.begin(), octets.end())));
+        result =
+            SetPrintServerName(textcodec::OutsideToUtf8(std::string(octets.begin(), octets.end())));
     }
     int rc = CMibGroup::LoadFromFile(section.c_str(), file);
     return rc != 0 ? rc : result;

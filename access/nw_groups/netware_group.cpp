@@ -7,23 +7,28 @@
 
 namespace {
 
-constexpr UINT kOidPassword = 4093;  // .6.3.2.4.5.0
+constexpr UINT kOidPassword = 4093;     // .6.3.2.4.5.0
 constexpr UINT kOidPortColumn5 = 4102;  // .6.3.2.4.10.1.5.
 
 // The variables by index; index 10 is column 5 of port row 1.
 constexpr UINT kOids[CNetWareGroup::kVariableCount] = {
-    4085, 4086, 4089, 4090, 4091, 4092, 4094, 4095, 4096,
-    4112, kOidPortColumn5, 4160, 4161, 4162, 4164, 4165, 4163, 4183,
+    4085, 4086, 4089, 4090, 4091, 4092, 4094, 4095, 4096, 4112, kOidPortColumn5,
+    4160, 4161, 4162, 4164, 4165, 4163, 4183,
 };
 
 // The last index a level offers; levels outside 1 to 4 (0 too) offer all.
 int LastIndexOfLevel(int level) {
     switch (level) {
-        case 1: return CNetWareGroup::kRPrinterServer;
-        case 2: return CNetWareGroup::kFlags;
-        case 3: return CNetWareGroup::kJetAdminMark;
-        case 4: return CNetWareGroup::kCapabilities;
-        default: return CNetWareGroup::kSapDisabled;
+        case 1:
+            return CNetWareGroup::kRPrinterServer;
+        case 2:
+            return CNetWareGroup::kFlags;
+        case 3:
+            return CNetWareGroup::kJetAdminMark;
+        case 4:
+            return CNetWareGroup::kCapabilities;
+        default:
+            return CNetWareGroup::kSapDisabled;
     }
 }
 
@@ -35,8 +40,10 @@ bool IsFiled(int index) {
         case CNetWareGroup::kErrorString:
         case CNetWareGroup::kFlags:
         case CNetWareGroup::kJetAdminMark:
-        case CNetWareGroup::kCapabilities: return false;
-        default: return true;
+        case CNetWareGroup::kCapabilities:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -51,7 +58,9 @@ CNetWareGroup::CNetWareGroup() {
 
 CNetWareGroup::~CNetWareGroup() = default;
 
-int CNetWareGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CNetWareGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CNetWareGroup::Refresh(CSnmpSession& session) {
     int rc = Probe(session, kLevel);
@@ -161,7 +170,7 @@ int CNetWareGroup::IntText(int index, const CodeName* table, size_t count, std::
 
 int CNetWareGroup::GetFrameTypeText(std::string& t) const {
     static const CodeName kFrameTypes[] = {
-        {2, IDS_NW_ETHERNET_II},  {3, IDS_NW_ETHERNET_8023}, {4, IDS_NW_ETHERNET_8022},
+        {2, IDS_NW_ETHERNET_II},   {3, IDS_NW_ETHERNET_8023}, {4, IDS_NW_ETHERNET_8022},
         {5, IDS_NW_ETHERNET_SNAP}, {6, IDS_NW_TOKEN_RING},    {7, IDS_NW_TOKEN_RING_SNAP},
     };
     return IntText(kFrameType, kFrameTypes, std::size(kFrameTypes), t);
@@ -169,8 +178,8 @@ int CNetWareGroup::GetFrameTypeText(std::string& t) const {
 
 int CNetWareGroup::GetFrameFormatText(std::string& t) const {
     static const CodeName kFrameFormats[] = {
-        {1, IDS_NW_AUTO_SENSE},    {2, IDS_NW_ETHERNET_II},  {3, IDS_NW_ETHERNET_8023},
-        {4, IDS_NW_ETHERNET_8022}, {5, IDS_NW_ETHERNET_SNAP}, {6, IDS_NW_TOKEN_RING},
+        {1, IDS_NW_AUTO_SENSE},      {2, IDS_NW_ETHERNET_II},   {3, IDS_NW_ETHERNET_8023},
+        {4, IDS_NW_ETHERNET_8022},   {5, IDS_NW_ETHERNET_SNAP}, {6, IDS_NW_TOKEN_RING},
         {7, IDS_NW_TOKEN_RING_SNAP},
     };
     return IntText(kFrameFormat, kFrameFormats, std::size(kFrameFormats), t);

@@ -23,7 +23,9 @@ public:
     int GetPrinterNumber(int& n) const { return GetInt(kPrinterNumber, n); }
     int GetFontDownload(int& n) const { return GetInt(kFontDownload, n); }
     int GetPclFontQueue(std::string& t) const { return GetValueBytes(kPclFontQueue, t); }
-    int GetPostScriptFontQueue(std::string& t) const { return GetValueBytes(kPostScriptFontQueue, t); }
+    int GetPostScriptFontQueue(std::string& t) const {
+        return GetValueBytes(kPostScriptFontQueue, t);
+    }
     int GetFormsChecking(int& n) const { return GetInt(kFormsChecking, n); }
     int GetFormNumber(int& n) const { return GetInt(kFormNumber, n); }
     int GetJobNotification(int& n) const { return GetInt(kJobNotification, n); }

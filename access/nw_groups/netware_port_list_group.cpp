@@ -35,7 +35,9 @@ int CNetWarePortListGroup::Refresh(CSnmpSession& session) {
     return 0;
 }
 
-int CNetWarePortListGroup::GetPortCount(int& n) const { return GetCount(kPortCount, kMaxPorts, n); }
+int CNetWarePortListGroup::GetPortCount(int& n) const {
+    return GetCount(kPortCount, kMaxPorts, n);
+}
 
 int CNetWarePortListGroup::CheckPort(int port) const {
     if (port < 0 || port >= m_nPortCount) return kMibPortOutOfRange;

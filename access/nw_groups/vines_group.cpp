@@ -6,12 +6,14 @@ constexpr UINT kOidPassword = 4118;  // .6.3.3.4.2.0
 
 // Level, enabled, user name, service count, error text, routing in use,
 // configured routing, port count.
-constexpr UINT kOids[CVinesGroup::kVariableCount] = {4113, 4114, 4117, 4119, 4122, 4123, 4116, 4053};
+constexpr UINT kOids[CVinesGroup::kVariableCount] = {4113, 4114, 4117, 4119,
+                                                     4122, 4123, 4116, 4053};
 
 }  // namespace
 
 CVinesGroup::CVinesGroup(BOOL withStatusRows)
-    : m_strPasswordOid(ResolveOid(OidText(kOidPassword))), m_bWithStatusRows(withStatusRows != FALSE) {
+    : m_strPasswordOid(ResolveOid(OidText(kOidPassword))),
+      m_bWithStatusRows(withStatusRows != FALSE) {
     for (int i = 0; i < kVariableCount; ++i) {
         AddVariable(kOids[i]);
         if (i != kUserName && i != kRoutingStatus) Exclude(i);
@@ -20,7 +22,9 @@ CVinesGroup::CVinesGroup(BOOL withStatusRows)
 
 CVinesGroup::~CVinesGroup() = default;
 
-int CVinesGroup::Probe(CSnmpSession& session, int) { return CMibGroup::Probe(session, kLevel); }
+int CVinesGroup::Probe(CSnmpSession& session, int) {
+    return CMibGroup::Probe(session, kLevel);
+}
 
 int CVinesGroup::Refresh(CSnmpSession& session) {
     int rc = Probe(session, kLevel);
@@ -69,7 +73,8 @@ int CVinesGroup::SetPassword(const std::string& text) {
     return 0;
 }
 
-int CVinesGroup::SaveToFileWithPassword(UINT sectionId, const char* file, const std::string& password) {
+int CVinesGroup::SaveToFileWithPassword(UINT sectionId, const char* file,
+                                        const std::string& password) {
     int result = 0;
     const int count = GetVariableCount();
     if (!password.empty()) {

@@ -19,8 +19,17 @@
 
 class CVinesGroup : public CMibGroup {
 public:
-    enum Index { kLevel, kEnabled, kUserName, kServiceCount, kErrorText, kRoutingStatus,
-                 kRoutingMode, kPortCount, kVariableCount };
+    enum Index {
+        kLevel,
+        kEnabled,
+        kUserName,
+        kServiceCount,
+        kErrorText,
+        kRoutingStatus,
+        kRoutingMode,
+        kPortCount,
+        kVariableCount
+    };
     // A unit offers at most six print services; the port lists take at most 16.
     static constexpr int kMaxServiceRows = 6;
     static constexpr int kMaxPorts = 16;
@@ -33,7 +42,8 @@ public:
     int Probe(CSnmpSession& session, int index) override;
     int Refresh(CSnmpSession& session) override;
     int SetModified(CSnmpSession& session) override;
-    virtual int SaveToFileWithPassword(UINT sectionId, const char* file, const std::string& password);
+    virtual int SaveToFileWithPassword(UINT sectionId, const char* file,
+                                       const std::string& password);
 
     int GetEnabled(int& n) const { return GetInt(kEnabled, n); }
     int GetUserName(std::string& t) const { return GetValueBytes(kUserName, t); }

@@ -9,8 +9,17 @@
 
 class CVinesServiceStatusGroup : public CMibGroup {
 public:
-    enum Index { kName, kStatus, kDestinationPort, kPrinterStatus, kJobActive, kJobSource,
-                 kJobTitle, kJobSize, kJobNumber };
+    enum Index {
+        kName,
+        kStatus,
+        kDestinationPort,
+        kPrinterStatus,
+        kJobActive,
+        kJobSource,
+        kJobTitle,
+        kJobSize,
+        kJobNumber
+    };
     explicit CVinesServiceStatusGroup(int row);
 
     int GetName(std::string& t) const { return GetText(kName, t); }

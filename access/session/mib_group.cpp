@@ -44,7 +44,8 @@ int ParseFiledInteger(const std::string& text, long& n) {
 // The digits the program files a binary value as: an even count of
 // hexadecimal digits, whatever length the unit's value has now. Any other
 // text is the octets themselves, as an older file holds them.
-bool ParseFiledHex(const std::string& text, Octets& octets, size_t limit = CMibGroup::kMaxFileHexOctets) {
+bool ParseFiledHex(const std::string& text, Octets& octets,
+                   size_t limit = CMibGroup::kMaxFileHexOctets) {
     if (text.size() % 2 != 0 || text.size() > 2 * limit) return false;
     octets.clear();
     for (size_t i = 0; i < text.size(); i += 2) {
@@ -198,13 +199,17 @@ void CMibGroup::TruncateVariables(int count) {
     }
 }
 
-CSnmpVar* CMibGroup::GetVariable(int i) const { return InRange(i) ? m_vars[i].get() : nullptr; }
+CSnmpVar* CMibGroup::GetVariable(int i) const {
+    return InRange(i) ? m_vars[i].get() : nullptr;
+}
 
 void CMibGroup::ClearModified(int i) {
     if (InRange(i)) m_modified[i] = 0;
 }
 
-bool CMibGroup::IsModified(int i) const { return InRange(i) && m_modified[i] != 0; }
+bool CMibGroup::IsModified(int i) const {
+    return InRange(i) && m_modified[i] != 0;
+}
 
 bool CMibGroup::IsExcluded(int i) const {
     return std::binary_search(m_excluded.begin(), m_excluded.end(), i);
@@ -606,7 +611,8 @@ int CMibGroup::LoadFromFile(const char* section, const char* file) {
                 rc = ParseFiledInteger(text, n);
                 // The unit's own value changes nothing, whatever the page offers.
                 long held = 0;
-                if (rc == 0 && rule && !rule->AcceptsInteger(n) && !(GetLong(index, held) == 0 && held == n))
+                if (rc == 0 && rule && !rule->AcceptsInteger(n) &&
+                    !(GetLong(index, held) == 0 && held == n))
                     rc = kMibValueRefused;
                 if (rc == 0) rc = SetLong(index, n);
                 break;

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "access/session/mib_value_text.h"
@@ -19,12 +19,12 @@
 
 // Result codes of the groups (besides the client layer's).
 enum MibGroupError : int {
-    kMibBadTag = 7,             // configuration file value with an unknown tag
-    kMibFileWriteFailed = 99,   // a configuration file key could not be written
-    kMibBadDottedQuad = 3329,   // also an e-mail address without "@"
-    kMibValueRefused = 3330,    // a filed value outside what its page accepts
+    kMibBadTag = 7,            // configuration file value with an unknown tag
+    kMibFileWriteFailed = 99,  // a configuration file key could not be written
+    kMibBadDottedQuad = 3329,  // also an e-mail address without "@"
+    kMibValueRefused = 3330,   // a filed value outside what its page accepts
     kMibPortOutOfRange = 3331,
-    kMibRowOutOfRange = 3332,   // or the rows are not made yet
+    kMibRowOutOfRange = 3332,  // or the rows are not made yet
     kMibNotThreeDots = 3333,
     kMibBadDigit = 3334,
     kMibTrapEntryOutOfRange = 3335,

@@ -2,16 +2,22 @@
 
 #include <cstring>
 
-CSnmpOid::CSnmpOid(const char* text) { SetText(text); }
+CSnmpOid::CSnmpOid(const char* text) {
+    SetText(text);
+}
 
-CSnmpOid::CSnmpOid(const CSnmpOid& other) { Copy(other); }
+CSnmpOid::CSnmpOid(const CSnmpOid& other) {
+    Copy(other);
+}
 
 CSnmpOid& CSnmpOid::operator=(const CSnmpOid& other) {
     if (this != &other) Copy(other);
     return *this;
 }
 
-CSnmpOid::~CSnmpOid() { Clear(); }
+CSnmpOid::~CSnmpOid() {
+    Clear();
+}
 
 void CSnmpOid::Clear() {
     if (m_oid.ptr != nullptr) SnmpFreeDescriptor(SNMP_SYNTAX_OID, &m_oid);
@@ -68,7 +74,9 @@ BOOL CSnmpOid::AppendText(const char* text) {
     return SetText(dotted.c_str());
 }
 
-BOOL CSnmpOid::AppendNumber(DWORD n) { return AppendText(std::to_string(n).c_str()); }
+BOOL CSnmpOid::AppendNumber(DWORD n) {
+    return AppendText(std::to_string(n).c_str());
+}
 
 bool CSnmpOid::operator==(const CSnmpOid& other) const {
     if (m_oid.len != other.m_oid.len) return false;

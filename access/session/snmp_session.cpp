@@ -143,7 +143,8 @@ int CSnmpSession::GetNext(CSnmpVar** vars, int count, int& errorStatus, int& err
 int CSnmpSession::Set(CSnmpVar** vars, int count, int& errorStatus, int& errorIndex) {
     if (m_pTarget == nullptr || SetCommunity(m_pTarget->szSetCommunity) != 0)
         return kSnmpBadContext;
-    const int rc = Request(vars, count, errorStatus, errorIndex, m_pTarget->szAddress, SNMP_PDU_SET);
+    const int rc =
+        Request(vars, count, errorStatus, errorIndex, m_pTarget->szAddress, SNMP_PDU_SET);
     if (rc == 0) ++m_nAcceptedSets;
     return rc;
 }
@@ -157,21 +158,21 @@ int CSnmpSession::RequestArray(CSnmpVar* vars, int count, int& errorStatus, int&
 }
 
 int CSnmpSession::Get(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex) {
-    return RequestArray(vars, count, errorStatus, errorIndex,
-                        static_cast<int (CSnmpSession::*)(CSnmpVar**, int, int&, int&)>(
-                            &CSnmpSession::Get));
+    return RequestArray(
+        vars, count, errorStatus, errorIndex,
+        static_cast<int (CSnmpSession::*)(CSnmpVar**, int, int&, int&)>(&CSnmpSession::Get));
 }
 
 int CSnmpSession::GetNext(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex) {
-    return RequestArray(vars, count, errorStatus, errorIndex,
-                        static_cast<int (CSnmpSession::*)(CSnmpVar**, int, int&, int&)>(
-                            &CSnmpSession::GetNext));
+    return RequestArray(
+        vars, count, errorStatus, errorIndex,
+        static_cast<int (CSnmpSession::*)(CSnmpVar**, int, int&, int&)>(&CSnmpSession::GetNext));
 }
 
 int CSnmpSession::Set(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex) {
-    return RequestArray(vars, count, errorStatus, errorIndex,
-                        static_cast<int (CSnmpSession::*)(CSnmpVar**, int, int&, int&)>(
-                            &CSnmpSession::Set));
+    return RequestArray(
+        vars, count, errorStatus, errorIndex,
+        static_cast<int (CSnmpSession::*)(CSnmpVar**, int, int&, int&)>(&CSnmpSession::Set));
 }
 
 int CSnmpSession::Request(CSnmpVar** vars, int count, int& errorStatus, int& errorIndex,
@@ -208,16 +209,16 @@ int CSnmpSession::Request(CSnmpVar** vars, int count, int& errorStatus, int& err
         wait->SetTextId(pduType == SNMP_PDU_SET ? kUpdatingText : kReadingText, TRUE);
         const auto deadline = Clock::now() + attemptTime;
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                               Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() < 0) left = std::chrono::milliseconds(0);
             int result = wait->WaitForMessage(kSnmpNotifyMessage, static_cast<DWORD>(left.count()));
             if (result == CPleaseWaitDlg::kCancelled) return kSnmpCancelled;
             if (result == CPleaseWaitDlg::kTimedOut) break;
             if (result != static_cast<int>(kSnmpNotifyMessage)) return result;
             bool matched = false;
-            int rc = Receive(static_cast<smiINT32>(id), vars, count, errorStatus, errorIndex,
-                             matched);
+            int rc =
+                Receive(static_cast<smiINT32>(id), vars, count, errorStatus, errorIndex, matched);
             if (matched) return rc;
             if (Clock::now() >= deadline) break;
         }
@@ -297,8 +298,7 @@ int CSnmpSession::Receive(smiINT32 requestId, CSnmpVar** vars, int count, int& e
     smiVALUE values[kSnmpMaxBindings];
     if (count > static_cast<int>(kSnmpMaxBindings)) return kSnmpBindingCount;
     for (int i = 0; i < count; ++i) {
-        if (SnmpGetVb(vbl, static_cast<smiUINT32>(i + 1), &names[i], &values[i]) !=
-            SNMPAPI_FAILURE)
+        if (SnmpGetVb(vbl, static_cast<smiUINT32>(i + 1), &names[i], &values[i]) != SNMPAPI_FAILURE)
             continue;
         for (int j = 0; j < i; ++j) {
             SnmpFreeDescriptor(SNMP_SYNTAX_OID, &names[j]);

@@ -40,9 +40,10 @@ constexpr UINT kSnmpNotifyMessage = 2561;
 // Where a request is sent and its answer received: the engine's calls,
 // unless a fuzz target puts a scripted agent in the transport's place.
 struct SnmpExchangeCalls {
-    SNMPAPI_STATUS (*send)(HSNMP_SESSION, HSNMP_ENTITY, HSNMP_ENTITY, HSNMP_CONTEXT, HSNMP_PDU) = SnmpSendMsg;
-    SNMPAPI_STATUS (*recv)(HSNMP_SESSION, LPHSNMP_ENTITY, LPHSNMP_ENTITY, LPHSNMP_CONTEXT,
-                           LPHSNMP_PDU) = SnmpRecvMsg;
+    SNMPAPI_STATUS(*send)
+    (HSNMP_SESSION, HSNMP_ENTITY, HSNMP_ENTITY, HSNMP_CONTEXT, HSNMP_PDU) = SnmpSendMsg;
+    SNMPAPI_STATUS(*recv)
+    (HSNMP_SESSION, LPHSNMP_ENTITY, LPHSNMP_ENTITY, LPHSNMP_CONTEXT, LPHSNMP_PDU) = SnmpRecvMsg;
 };
 extern SnmpExchangeCalls g_snmpExchange;
 
@@ -71,7 +72,9 @@ public:
     int GetRetries() const { return m_nRetries; }
     SNMPAPI_STATUS SetRetransmitMode(smiUINT32 mode) { return SnmpSetRetransmitMode(mode); }
     smiUINT32 GetRetransmitMode() const;
-    CPleaseWaitDlg* GetWaitWindow() const { return m_pTarget != nullptr ? m_pTarget->pWaitDlg : nullptr; }
+    CPleaseWaitDlg* GetWaitWindow() const {
+        return m_pTarget != nullptr ? m_pTarget->pWaitDlg : nullptr;
+    }
     HSNMP_SESSION GetHandle() const { return m_hSession; }
     CSnmpTarget* GetTarget() const { return m_pTarget; }
     SNMPAPI_STATUS GetStatus() const { return m_status; }
@@ -85,8 +88,8 @@ protected:
 private:
     int RequestArray(CSnmpVar* vars, int count, int& errorStatus, int& errorIndex,
                      int (CSnmpSession::*call)(CSnmpVar**, int, int&, int&));
-    int Receive(smiINT32 requestId, CSnmpVar** vars, int count, int& errorStatus,
-                int& errorIndex, bool& matched);
+    int Receive(smiINT32 requestId, CSnmpVar** vars, int count, int& errorStatus, int& errorIndex,
+                bool& matched);
     // The entity of the address asked, kept for the session's next request to
     // the same address (0 when none can be made).
     HSNMP_ENTITY EntityFor(const char* address);

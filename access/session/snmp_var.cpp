@@ -24,9 +24,13 @@ bool IsTextOctet(BYTE c) {
 
 }  // namespace
 
-CSnmpVar::CSnmpVar() { m_value.syntax = SNMP_SYNTAX_NULL; }
+CSnmpVar::CSnmpVar() {
+    m_value.syntax = SNMP_SYNTAX_NULL;
+}
 
-CSnmpVar::CSnmpVar(const char* oidText) : CSnmpVar() { SetOidText(oidText); }
+CSnmpVar::CSnmpVar(const char* oidText) : CSnmpVar() {
+    SetOidText(oidText);
+}
 
 CSnmpVar::CSnmpVar(const CSnmpVar& other)
     : m_name(other.m_name),
@@ -64,9 +68,13 @@ void CSnmpVar::SetInt(int n) {
     m_value.value.sNumber = n;
 }
 
-void CSnmpVar::SetLong(long n) { SetInt(static_cast<int>(static_cast<smiINT32>(n))); }
+void CSnmpVar::SetLong(long n) {
+    SetInt(static_cast<int>(static_cast<smiINT32>(n)));
+}
 
-void CSnmpVar::SetUnsigned(DWORD n) { SetUnsigned(n, SNMP_SYNTAX_UINT32); }
+void CSnmpVar::SetUnsigned(DWORD n) {
+    SetUnsigned(n, SNMP_SYNTAX_UINT32);
+}
 
 void CSnmpVar::SetUnsigned(DWORD n, smiUINT32 syntax) {
     Reset(syntax);
@@ -102,9 +110,13 @@ void CSnmpVar::SetIpAddress(size_t length, const BYTE* octets) {
     m_octets.assign(octets, octets + length);
 }
 
-void CSnmpVar::SetNull() { Reset(SNMP_SYNTAX_NULL); }
+void CSnmpVar::SetNull() {
+    Reset(SNMP_SYNTAX_NULL);
+}
 
-void CSnmpVar::SetSyntax(smiUINT32 syntax) { Reset(syntax); }
+void CSnmpVar::SetSyntax(smiUINT32 syntax) {
+    Reset(syntax);
+}
 
 int CSnmpVar::GetInt(int& n) const {
     if (m_value.syntax != SNMP_SYNTAX_INT) return kSnmpWrongSyntax;

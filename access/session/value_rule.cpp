@@ -4,7 +4,8 @@
 
 bool CValueRule::AcceptsOctets(size_t n) const {
     if (maxOctets >= 0 && n > static_cast<size_t>(maxOctets)) return false;
-    return lengths.empty() || std::find(lengths.begin(), lengths.end(), static_cast<int>(n)) != lengths.end();
+    return lengths.empty() ||
+           std::find(lengths.begin(), lengths.end(), static_cast<int>(n)) != lengths.end();
 }
 
 bool CValueRule::AcceptsInteger(long n) const {

@@ -10,10 +10,10 @@
 #include <vector>
 
 struct CValueRule {
-    int maxOctets = -1;         // OCTET STRING: at most this many octets
-    std::vector<int> lengths;   // OCTET STRING: one of these lengths
-    std::vector<long> values;   // INTEGER: one of these
-    bool ranged = false;        // INTEGER: from low to high
+    int maxOctets = -1;        // OCTET STRING: at most this many octets
+    std::vector<int> lengths;  // OCTET STRING: one of these lengths
+    std::vector<long> values;  // INTEGER: one of these
+    bool ranged = false;       // INTEGER: from low to high
     long low = 0;
     long high = 0;
 

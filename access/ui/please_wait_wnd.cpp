@@ -113,7 +113,8 @@ void CPleaseWaitWnd::Hide(HWND owner) {
 // window, whatever its owner.
 void CPleaseWaitWnd::StandOver(CWnd* pWnd) {
     QWidget* over = pWnd ? pWnd->GetTopLevelParent()->GetWidget() : nullptr;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != GetWidget()) over = modal;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != GetWidget())
+        over = modal;
     StandOverWidget(over);
 }
 
@@ -131,7 +132,8 @@ void CPleaseWaitWnd::WaitStarted() {
     if (m_nWaits++ > 0) return;
     QWidget* w = GetWidget();
     QWidget* modal = QApplication::activeModalWidget();
-    if (!w || w->isVisible() || !w->property(kSteppedAside).toBool() || !modal || modal == w) return;
+    if (!w || w->isVisible() || !w->property(kSteppedAside).toBool() || !modal || modal == w)
+        return;
     m_pServed = modal;
     m_pStoodOver = w->parentWidget();
     StandOverWidget(modal);
@@ -174,6 +176,7 @@ void CPleaseWaitWnd::SetProgress(int percent) {
 }
 
 void InstallPleaseWaitWindow() {
-    SetPleaseWaitViewFactory(
-        [](CPleaseWaitDlg& logic) -> std::unique_ptr<IPleaseWaitView> { return std::make_unique<CPleaseWaitWnd>(logic); });
+    SetPleaseWaitViewFactory([](CPleaseWaitDlg& logic) -> std::unique_ptr<IPleaseWaitView> {
+        return std::make_unique<CPleaseWaitWnd>(logic);
+    });
 }

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <string>
 
 #include "access/env/please_wait_dlg.h"
@@ -41,9 +40,9 @@ private:
     CProgressText* m_pText = nullptr;
     std::string m_strText;
     int m_nProgress = 0;
-    int m_nWaits = 0;               // waits running now, nested
-    QPointer<QWidget> m_pServed;    // the modal window it came back over
-    QPointer<QWidget> m_pStoodOver; // what it stood over before
+    int m_nWaits = 0;                // waits running now, nested
+    QPointer<QWidget> m_pServed;     // the modal window it came back over
+    QPointer<QWidget> m_pStoodOver;  // what it stood over before
 };
 
 // Makes every visible wait window draw itself with CPleaseWaitWnd.

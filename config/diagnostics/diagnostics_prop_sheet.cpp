@@ -16,15 +16,18 @@
 
 namespace {
 
-std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
+std::string Text(UINT id) {
+    return LoadString(id).value_or(std::string());
+}
 
 }  // namespace
 
-CDiagnosticsPropSheet::CDiagnosticsPropSheet(const std::string& caption, CWnd* pParentWnd, UINT iSelectPage)
+CDiagnosticsPropSheet::CDiagnosticsPropSheet(const std::string& caption, CWnd* pParentWnd,
+                                             UINT iSelectPage)
     : CPropertySheet(caption, pParentWnd, iSelectPage), m_clock([] { return std::time(nullptr); }) {
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{
-             &m_printerPage, &m_printServerPage, &m_networkPage, &m_statisticsPage, &m_techSupportPage,
-             &m_systemPage, &m_pjlPage})
+             &m_printerPage, &m_printServerPage, &m_networkPage, &m_statisticsPage,
+             &m_techSupportPage, &m_systemPage, &m_pjlPage})
         AddPage(page);
     m_pFileDialogOwner = this;
 }
@@ -42,8 +45,8 @@ BOOL CDiagnosticsPropSheet::OnInitDialog() {
     return TRUE;
 }
 
-int CDiagnosticsPropSheet::ReadStatus(CSnmpTarget* pTarget, int nPortIndex, const char* pszDeviceName,
-                                      int nNetWareFlag) {
+int CDiagnosticsPropSheet::ReadStatus(CSnmpTarget* pTarget, int nPortIndex,
+                                      const char* pszDeviceName, int nNetWareFlag) {
     m_nNetWareFlag = nNetWareFlag;
     if (pTarget != nullptr) {
         m_pTarget = pTarget;
@@ -118,7 +121,8 @@ void CDiagnosticsPropSheet::OnSave() {
     const std::string txt = Text(6051), all = Text(6055);
     const std::string filter = Text(6050) + "|*" + txt + "|" + Text(6054) + "|*" + all + "||";
     const std::string name = CleanStatusFileName(m_pszDeviceName != nullptr ? m_pszDeviceName : "");
-    CFileDialog dialog(FALSE, "", name, OFN_HIDEREADONLY | OFN_SHOWHELP, filter, m_pFileDialogOwner);
+    CFileDialog dialog(FALSE, "", name, OFN_HIDEREADONLY | OFN_SHOWHELP, filter,
+                       m_pFileDialogOwner);
     dialog.SetTitle(Text(6060));
     dialog.SetInitialDir(GetProgramFolder());
     if (dialog.DoModal() != IDOK) return;

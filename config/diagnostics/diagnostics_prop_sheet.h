@@ -21,11 +21,13 @@ constexpr int IDC_DIAG_SAVE = 3438;
 
 class CDiagnosticsPropSheet : public CPropertySheet {
 public:
-    CDiagnosticsPropSheet(const std::string& caption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+    CDiagnosticsPropSheet(const std::string& caption, CWnd* pParentWnd = nullptr,
+                          UINT iSelectPage = 0);
 
     // Reads every page; null arguments keep those of the previous call. 0,
     // or the first error (already reported).
-    int ReadStatus(CSnmpTarget* pTarget, int nPortIndex, const char* pszDeviceName, int nNetWareFlag);
+    int ReadStatus(CSnmpTarget* pTarget, int nPortIndex, const char* pszDeviceName,
+                   int nNetWareFlag);
     void OnRefresh();
     void OnSave();
     // The whole report, as Save writes it.

@@ -23,7 +23,10 @@ std::string FormatNetWareStatus(CNetWareConfigBase& config) {
     std::string text = FormatStateLine(enabled);
     if (enabled != 2) return text;
     const int level = config.GetNetWareLevel();
-    DWORD caps = level == 1 ? 0x103FFF : level == 2 ? 0x17FFFF : level == 3 ? 0x1FFFFF : config.GetCapabilities();
+    DWORD caps = level == 1   ? 0x103FFF
+                 : level == 2 ? 0x17FFFF
+                 : level == 3 ? 0x1FFFFF
+                              : config.GetCapabilities();
     std::string error, mode, frame;
     config.GetErrorString(error);
     text += Line("\r\nError:\t%s\r\n", error);
@@ -87,13 +90,15 @@ std::string FormatNetWareStatus(CNetWareConfigBase& config) {
             std::string pcl, postScript;
             config.GetPortFontQueues(port, pcl, postScript);
             // Handed over so that they are not listed again among the queues.
-            for (const auto& [queue, kind] : {std::pair{pcl, "PCL"}, std::pair{postScript, "PostScript"}}) {
+            for (const auto& [queue, kind] :
+                 {std::pair{pcl, "PCL"}, std::pair{postScript, "PostScript"}}) {
                 config.AddFontQueue(queue);
                 if (queue.empty()) continue;
                 if (first) text += "\r\nFont Download Queues:\r\n";
                 first = false;
                 char line[200];
-                std::snprintf(line, sizeof line, "\tPort %i:  %s (%s)\r\n", port + 1, queue.c_str(), kind);
+                std::snprintf(line, sizeof line, "\tPort %i:  %s (%s)\r\n", port + 1, queue.c_str(),
+                              kind);
                 text += line;
             }
         }
@@ -163,7 +168,8 @@ void CNetworkStatusModel::InitControls() {
         std::string name;
         m_list.GetType(row, type);
         m_list.GetName(row, name);
-        if (type >= 1 && type <= 5) m_ctl.AddItem(IDC_NET_PROTOCOL, name, static_cast<DWORD_PTR>(type));
+        if (type >= 1 && type <= 5)
+            m_ctl.AddItem(IDC_NET_PROTOCOL, name, static_cast<DWORD_PTR>(type));
     }
     SelectEntry(0);
 }
@@ -181,12 +187,18 @@ void CNetworkStatusModel::Update(bool initialised) {
 
 std::string CNetworkStatusModel::FormatStatus(int type) {
     switch (type) {
-        case kProtocolTcpIp: return m_pTcpIp ? FormatTcpIpStatus(*m_pTcpIp, m_strConnections) : std::string();
-        case kProtocolNetWare: return m_pNetWare ? FormatNetWareStatus(*m_pNetWare) : std::string();
-        case kProtocolVines: return m_pVines ? FormatVinesStatus(*m_pVines) : std::string();
-        case kProtocolLanManager: return m_pLanManager ? FormatLanManagerStatus(*m_pLanManager) : std::string();
-        case kProtocolEtherTalk: return m_pEtherTalk ? FormatEtherTalkStatus(*m_pEtherTalk) : std::string();
-        default: return {};
+        case kProtocolTcpIp:
+            return m_pTcpIp ? FormatTcpIpStatus(*m_pTcpIp, m_strConnections) : std::string();
+        case kProtocolNetWare:
+            return m_pNetWare ? FormatNetWareStatus(*m_pNetWare) : std::string();
+        case kProtocolVines:
+            return m_pVines ? FormatVinesStatus(*m_pVines) : std::string();
+        case kProtocolLanManager:
+            return m_pLanManager ? FormatLanManagerStatus(*m_pLanManager) : std::string();
+        case kProtocolEtherTalk:
+            return m_pEtherTalk ? FormatEtherTalkStatus(*m_pEtherTalk) : std::string();
+        default:
+            return {};
     }
 }
 

@@ -18,7 +18,11 @@
 class CPjlPageModel;
 class CReportFile;
 
-enum NetworkControl : int { IDC_NET_PROTOCOL = 3439, IDC_NET_STATUS = 3448, IDC_NET_PROTOCOL_LABEL = 4439 };
+enum NetworkControl : int {
+    IDC_NET_PROTOCOL = 3439,
+    IDC_NET_STATUS = 3448,
+    IDC_NET_PROTOCOL_LABEL = 4439
+};
 
 // The NetWare status text from what the configuration reports.
 std::string FormatNetWareStatus(CNetWareConfigBase& config);

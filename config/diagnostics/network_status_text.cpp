@@ -21,9 +21,15 @@ const smiUINT32 kStateColumn[] = {1, 3, 6, 1, 2, 1, 6, 13, 1, 1};
 constexpr size_t kColumnLength = sizeof kStateColumn / sizeof kStateColumn[0];
 constexpr size_t kIndexLength = 10;
 
-std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
-std::string Enabled() { return Text(kIdsEnabled); }
-std::string Disabled() { return Text(kIdsDisabled); }
+std::string Text(UINT id) {
+    return LoadString(id).value_or(std::string());
+}
+std::string Enabled() {
+    return Text(kIdsEnabled);
+}
+std::string Disabled() {
+    return Text(kIdsDisabled);
+}
 
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
@@ -38,13 +44,15 @@ bool StartsWithColumn(const smiUINT32* ids, size_t count) {
 }
 
 std::string Quad(const smiUINT32* ids) {
-    return Format("%lu.%lu.%lu.%lu", static_cast<unsigned long>(ids[0]), static_cast<unsigned long>(ids[1]),
-                  static_cast<unsigned long>(ids[2]), static_cast<unsigned long>(ids[3]));
+    return Format("%lu.%lu.%lu.%lu", static_cast<unsigned long>(ids[0]),
+                  static_cast<unsigned long>(ids[1]), static_cast<unsigned long>(ids[2]),
+                  static_cast<unsigned long>(ids[3]));
 }
 
 }  // namespace
 
-const char* const kTcpConnectionsHeader = "\r\nConnections:\r\n  Port\tRemote Address : Port\tStatus\r\n";
+const char* const kTcpConnectionsHeader =
+    "\r\nConnections:\r\n  Port\tRemote Address : Port\tStatus\r\n";
 
 std::string FormatStateLine(int state) {
     return Format("(%s)\r\n", (state == 2 ? Enabled() : Disabled()).c_str());
@@ -96,7 +104,8 @@ std::string FormatTcpIpStatus(const CTcpIpGroup& group, const std::string& conne
             int minutes = 0;
             group.GetUnsolicitedArp(minutes);
             if (minutes != 0)
-                text += Format("Unsolicited ARP Refresh:\t%s (%i minutes)\r\n", Enabled().c_str(), minutes);
+                text += Format("Unsolicited ARP Refresh:\t%s (%i minutes)\r\n", Enabled().c_str(),
+                               minutes);
             else
                 text += Format("Unsolicited ARP Refresh:\t%s\r\n", Disabled().c_str());
         }
@@ -160,9 +169,9 @@ std::string FormatEtherTalkStatus(const CEtherTalkGroup& group) {
 }
 
 std::string TcpStateText(long state) {
-    static const char* const kStates[] = {"CLOSED",     "LISTEN",      "SYN_SENT", "SYN_RCVD",
+    static const char* const kStates[] = {"CLOSED",      "LISTEN",     "SYN_SENT",   "SYN_RCVD",
                                           "ESTABLISHED", "FIN_WAIT_1", "FIN_WAIT_2", "CLOSED_WAIT",
-                                          "CLOSING",    "LAST_ACK",    "TIME_WAIT"};
+                                          "CLOSING",     "LAST_ACK",   "TIME_WAIT"};
     if (state >= 1 && state <= 11) return kStates[state - 1];
     return Format("%li-UNKNOWN", state);
 }
@@ -192,8 +201,9 @@ bool ParseTcpConnRow(const smiUINT32* ids, size_t count, TcpConnIndex& row) {
 }
 
 std::string FormatTcpConnRow(const TcpConnIndex& row, long state) {
-    return Format("  %s\t%s : %s\t%s\r\n", LocalPortText(row.localPort).c_str(), row.remoteAddress.c_str(),
-                  Format("%lu", row.remotePort).c_str(), TcpStateText(state).c_str());
+    return Format("  %s\t%s : %s\t%s\r\n", LocalPortText(row.localPort).c_str(),
+                  row.remoteAddress.c_str(), Format("%lu", row.remotePort).c_str(),
+                  TcpStateText(state).c_str());
 }
 
 std::string ReadTcpConnections(CSnmpSession& session) {
@@ -209,7 +219,8 @@ std::string ReadTcpConnections(CSnmpSession& session) {
         // Each answer must lie beyond the one before, or the walk never ends.
         const smiUINT32* a = name.GetIds();
         const smiUINT32* b = previous.GetIds();
-        if (!std::lexicographical_compare(b, b + previous.GetLength(), a, a + name.GetLength())) break;
+        if (!std::lexicographical_compare(b, b + previous.GetLength(), a, a + name.GetLength()))
+            break;
         long state = 0;
         var.GetLong(state);
         if (text.empty()) text = kTcpConnectionsHeader;
@@ -262,15 +273,24 @@ std::string FormatVinesStatus(const CVinesGroup& group) {
     group.GetRoutingStatus(routing);
     std::string routingText = Text(4200);  // "UNKNOWN"
     switch (routing) {
-        case 1: routingText = Text(IDS_VINES_SEQUENCED_RTP); break;
-        case 2: routingText = Text(IDS_VINES_NON_SEQUENCED_RTP); break;
-        case 32766: routingText = Text(IDS_VINES_ROUTING_UNKNOWN); break;
-        case 32767: routingText = Text(IDS_VINES_PROTOCOL_DISABLED); break;
-        default: break;
+        case 1:
+            routingText = Text(IDS_VINES_SEQUENCED_RTP);
+            break;
+        case 2:
+            routingText = Text(IDS_VINES_NON_SEQUENCED_RTP);
+            break;
+        case 32766:
+            routingText = Text(IDS_VINES_ROUTING_UNKNOWN);
+            break;
+        case 32767:
+            routingText = Text(IDS_VINES_PROTOCOL_DISABLED);
+            break;
+        default:
+            break;
     }
     if (group.GetRoutingMode(mode) == 0 && mode == 1)
-        text += Format("\r\nRouting Protocol:\t%s (%s)\r\n", Text(IDS_VINES_AUTOMATIC_ROUTING).c_str(),
-                       routingText.c_str());
+        text += Format("\r\nRouting Protocol:\t%s (%s)\r\n",
+                       Text(IDS_VINES_AUTOMATIC_ROUTING).c_str(), routingText.c_str());
     else
         text += Format("\r\nRouting Protocol:\t%s\r\n", routingText.c_str());
     return text;

@@ -24,7 +24,8 @@ void ShowPjlMessage(UINT id, int code = 0) {
 
 int ResponseLineCount(const std::string& text) {
     int lines = 1;
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        ++lines;
     return lines;
 }
 
@@ -46,7 +47,8 @@ void CPjlPageModel::SetPortCount(int count) {
 
 void CPjlPageModel::SetPortState(int port, BYTE state) {
     if (port < 0) return;
-    if (static_cast<size_t>(port) >= m_portStates.size()) m_portStates.resize(port + 1, kPjlNoPrinter);
+    if (static_cast<size_t>(port) >= m_portStates.size())
+        m_portStates.resize(port + 1, kPjlNoPrinter);
     m_portStates[port] = state;
 }
 

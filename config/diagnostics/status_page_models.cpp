@@ -69,9 +69,11 @@ void CPrinterStatusModel::Update(bool initialised) {
     int type = 0;
     m_group.GetOutputType(p, type);
     const bool input = type == kOutputInfraredInput || type == kOutputSerialInput;
-    if (type == kOutputInfraredInput) m_strState = LoadString(kIdsInfraredInput).value_or(m_strState);
+    if (type == kOutputInfraredInput)
+        m_strState = LoadString(kIdsInfraredInput).value_or(m_strState);
     if (type == kOutputSerialInput) m_strState = LoadString(kIdsSerialInput).value_or(m_strState);
-    for (int box : {IDC_PR_PROTOCOL, IDC_PR_MODEL, IDC_PR_FRONT_PANEL}) EnableBox(m_ctl, box, !input);
+    for (int box : {IDC_PR_PROTOCOL, IDC_PR_MODEL, IDC_PR_FRONT_PANEL})
+        EnableBox(m_ctl, box, !input);
     m_ctl.SetOutside(IDC_PR_PORT_NAME, m_strPortName);
     m_ctl.SetText(IDC_PR_STATE, m_strState);
     m_ctl.SetText(IDC_PR_ERROR, m_strError);
@@ -80,7 +82,9 @@ void CPrinterStatusModel::Update(bool initialised) {
     m_ctl.SetOutside(IDC_PR_FRONT_PANEL, m_strFrontPanel);
 }
 
-void CPrinterStatusModel::SelectPort(int index) { m_nSelectedPort = index < 0 ? 0 : index; }
+void CPrinterStatusModel::SelectPort(int index) {
+    m_nSelectedPort = index < 0 ? 0 : index;
+}
 
 void CPrinterStatusModel::FillPjlPortStates(CPjlPageModel& pjl) const {
     int ports = 0;
@@ -138,8 +142,8 @@ void CPrintServerStatusModel::WriteReport(CReportFile& file) {
 // --- Statistics ---------------------------------------------------------------
 
 CStatisticsStatusModel::CStatisticsStatusModel() {
-    AddBoxes(m_ctl, {IDC_ST_RX_TOTAL, IDC_ST_NO_ECB, IDC_ST_RX_ERRORS, IDC_ST_CHECKSUM, IDC_ST_TX_TOTAL,
-                     IDC_ST_TX_ERRORS, IDC_ST_RETRIES});
+    AddBoxes(m_ctl, {IDC_ST_RX_TOTAL, IDC_ST_NO_ECB, IDC_ST_RX_ERRORS, IDC_ST_CHECKSUM,
+                     IDC_ST_TX_TOTAL, IDC_ST_TX_ERRORS, IDC_ST_RETRIES});
 }
 
 void CStatisticsStatusModel::Update(bool initialised) {
@@ -163,7 +167,8 @@ void CStatisticsStatusModel::Update(bool initialised) {
 // --- System -------------------------------------------------------------------
 
 CSystemStatusModel::CSystemStatusModel() {
-    AddBoxes(m_ctl, {IDC_SY_DESCRIPTION, IDC_SY_UP_TIME, IDC_SY_CONTACT, IDC_SY_NAME, IDC_SY_LOCATION});
+    AddBoxes(m_ctl,
+             {IDC_SY_DESCRIPTION, IDC_SY_UP_TIME, IDC_SY_CONTACT, IDC_SY_NAME, IDC_SY_LOCATION});
 }
 
 void CSystemStatusModel::Update(bool initialised) {
@@ -206,5 +211,6 @@ void CTechSupportStatusModel::Update(bool initialised) {
 
 void CTechSupportStatusModel::WriteReport(CReportFile& file) {
     Update(false);
-    file.Write(TechSupportSection(m_strCompanyName, m_strCompanyLocation, m_strCompanyPhone, m_strTechSupport));
+    file.Write(TechSupportSection(m_strCompanyName, m_strCompanyLocation, m_strCompanyPhone,
+                                  m_strTechSupport));
 }

@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +15,8 @@ namespace {
 
 // Read-only boxes with their labels (label id: box id + 1000).
 void AddBoxes(CDialogRows& rows, std::initializer_list<std::pair<int, const char*>> boxes) {
-    for (const auto& [id, label] : boxes) rows.AddEdit(id, label, 0, LabelOf(id))->setReadOnly(true);
+    for (const auto& [id, label] : boxes)
+        rows.AddEdit(id, label, 0, LabelOf(id))->setReadOnly(true);
 }
 
 // The status box's one tab stop is 90 dialog units. That was room for the
@@ -29,7 +29,8 @@ void FitTabStop(QPlainTextEdit* edit) {
     qreal widest = 0;
     for (const QString& line : edit->toPlainText().split(QLatin1Char('\n'))) {
         const QStringList cells = line.split(QLatin1Char('\t'));
-        for (qsizetype i = 0; i + 1 < cells.size(); ++i) widest = std::max(widest, metrics.horizontalAdvance(cells[i]));
+        for (qsizetype i = 0; i + 1 < cells.size(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(cells[i]));
     }
     const qreal gap = CDialog::DluToPixelsX(4);
     edit->setTabStopDistance(std::max<qreal>(CDialog::DluToPixelsX(90), std::ceil(widest + gap)));
@@ -45,7 +46,9 @@ CPrinterPage::CPrinterPage() : CDevicePage(IDD_DIAG_PRINTER) {
     BindControls(&m_model.m_ctl);
 }
 
-int CPrinterPage::LoadFromDevice(CSnmpSession* pSession) { return LoadFromDevice(pSession, 0); }
+int CPrinterPage::LoadFromDevice(CSnmpSession* pSession) {
+    return LoadFromDevice(pSession, 0);
+}
 
 int CPrinterPage::LoadFromDevice(CSnmpSession* pSession, int) {
     return pSession != nullptr ? m_model.m_group.Refresh(*pSession) : kSnmpSessionNotOpened;
@@ -54,8 +57,11 @@ int CPrinterPage::LoadFromDevice(CSnmpSession* pSession, int) {
 void CPrinterPage::BuildTemplate() {
     CDialogRows rows(*this);
     rows.AddCombo(IDC_PR_PORT, "Port &Number:", false, LabelOf(IDC_PR_PORT));
-    AddBoxes(rows, {{IDC_PR_PORT_NAME, "Port Name:"}, {IDC_PR_STATE, "State:"}, {IDC_PR_ERROR, "Error:"},
-                    {IDC_PR_PROTOCOL, "Current Protocol:"}, {IDC_PR_MODEL, "Printer Model:"},
+    AddBoxes(rows, {{IDC_PR_PORT_NAME, "Port Name:"},
+                    {IDC_PR_STATE, "State:"},
+                    {IDC_PR_ERROR, "Error:"},
+                    {IDC_PR_PROTOCOL, "Current Protocol:"},
+                    {IDC_PR_MODEL, "Printer Model:"},
                     {IDC_PR_FRONT_PANEL, "Front Panel Display:"}});
     MapControl(CBN_SELCHANGE, IDC_PR_PORT, [this] {
         CComboBox* combo = GetComboBox(IDC_PR_PORT);
@@ -65,14 +71,18 @@ void CPrinterPage::BuildTemplate() {
     });
 }
 
-void CPrinterPage::InitControls() { m_model.InitControls(); }
+void CPrinterPage::InitControls() {
+    m_model.InitControls();
+}
 
 void CPrinterPage::UpdateControls() {
     m_model.Update(IsInitialized() != 0);
     if (IsInitialized()) PushControls();
 }
 
-void CPrinterPage::FillPjlPortStates(CPjlPage& pjl) const { m_model.FillPjlPortStates(pjl.Model()); }
+void CPrinterPage::FillPjlPortStates(CPjlPage& pjl) const {
+    m_model.FillPjlPortStates(pjl.Model());
+}
 
 // --- Print Server -------------------------------------------------------------
 
@@ -89,10 +99,14 @@ int CPrintServerPage::LoadFromDevice(CSnmpSession* pSession) {
 void CPrintServerPage::BuildTemplate() {
     CDialogRows rows(*this);
     // Product Number right after Product Name, also in the tab order.
-    AddBoxes(rows, {{IDC_PS_PRODUCT_NAME, "Product Name:"}, {IDC_PS_PRODUCT_NUMBER, "Product Number:"},
-                    {IDC_PS_SERIAL, "Serial Number:"}, {IDC_PS_HW_ADDRESS, "H/W Address:"},
-                    {IDC_PS_CABLE, "Cable Type:"}, {IDC_PS_DATE_CODE, "Date Code:"},
-                    {IDC_PS_FIRMWARE, "F/W Version:"}, {IDC_PS_MIB_VERSION, "MIB Version:"},
+    AddBoxes(rows, {{IDC_PS_PRODUCT_NAME, "Product Name:"},
+                    {IDC_PS_PRODUCT_NUMBER, "Product Number:"},
+                    {IDC_PS_SERIAL, "Serial Number:"},
+                    {IDC_PS_HW_ADDRESS, "H/W Address:"},
+                    {IDC_PS_CABLE, "Cable Type:"},
+                    {IDC_PS_DATE_CODE, "Date Code:"},
+                    {IDC_PS_FIRMWARE, "F/W Version:"},
+                    {IDC_PS_MIB_VERSION, "MIB Version:"},
                     {IDC_PS_NET_SPEED, "Net Speed:"}});
 }
 
@@ -121,10 +135,14 @@ int CStatisticsPage::LoadFromDevice(CSnmpSession* pSession) {
 void CStatisticsPage::BuildTemplate() {
     CDialogRows rows(*this);
     rows.AddText(-1, "Receive Packets");
-    AddBoxes(rows, {{IDC_ST_RX_TOTAL, "Total:"}, {IDC_ST_NO_ECB, "ECBs Unavailable:"},
-                    {IDC_ST_RX_ERRORS, "Errors:"}, {IDC_ST_CHECKSUM, "Checksum Errors:"}});
+    AddBoxes(rows, {{IDC_ST_RX_TOTAL, "Total:"},
+                    {IDC_ST_NO_ECB, "ECBs Unavailable:"},
+                    {IDC_ST_RX_ERRORS, "Errors:"},
+                    {IDC_ST_CHECKSUM, "Checksum Errors:"}});
     rows.AddText(-1, "Transmit Packets");
-    AddBoxes(rows, {{IDC_ST_TX_TOTAL, "Total:"}, {IDC_ST_TX_ERRORS, "Errors:"}, {IDC_ST_RETRIES, "Retries:"}});
+    AddBoxes(
+        rows,
+        {{IDC_ST_TX_TOTAL, "Total:"}, {IDC_ST_TX_ERRORS, "Errors:"}, {IDC_ST_RETRIES, "Retries:"}});
 }
 
 void CStatisticsPage::UpdateControls() {
@@ -146,8 +164,11 @@ int CSystemPage::LoadFromDevice(CSnmpSession* pSession) {
 
 void CSystemPage::BuildTemplate() {
     CDialogRows rows(*this);
-    AddBoxes(rows, {{IDC_SY_NAME, "Name:"}, {IDC_SY_DESCRIPTION, "Description:"}, {IDC_SY_CONTACT, "Contact:"},
-                    {IDC_SY_LOCATION, "Location:"}, {IDC_SY_UP_TIME, "Up Time:"}});
+    AddBoxes(rows, {{IDC_SY_NAME, "Name:"},
+                    {IDC_SY_DESCRIPTION, "Description:"},
+                    {IDC_SY_CONTACT, "Contact:"},
+                    {IDC_SY_LOCATION, "Location:"},
+                    {IDC_SY_UP_TIME, "Up Time:"}});
 }
 
 void CSystemPage::UpdateControls() {
@@ -174,7 +195,9 @@ int CTechSupportPage::LoadFromDevice(CSnmpSession* pSession) {
 
 void CTechSupportPage::BuildTemplate() {
     CDialogRows rows(*this);
-    AddBoxes(rows, {{IDC_TS_COMPANY, "Company:"}, {IDC_TS_LOCATION, "Location:"}, {IDC_TS_PHONE, "Phone:"}});
+    AddBoxes(
+        rows,
+        {{IDC_TS_COMPANY, "Company:"}, {IDC_TS_LOCATION, "Location:"}, {IDC_TS_PHONE, "Phone:"}});
     auto* support = new CTechSupportEdit;
     support->setReadOnly(true);
     support->setMinimumHeight(DluToPixelsY(60));
@@ -199,10 +222,13 @@ CNetworkPage::CNetworkPage() : CDevicePage(IDD_DIAG_NETWORK) {
     BindControls(&m_model.m_ctl);
 }
 
-int CNetworkPage::LoadFromDevice(CSnmpSession* pSession) { return LoadFromDevice(pSession, 0); }
+int CNetworkPage::LoadFromDevice(CSnmpSession* pSession) {
+    return LoadFromDevice(pSession, 0);
+}
 
 int CNetworkPage::LoadFromDevice(CSnmpSession* pSession, int nNetWareFlag) {
-    return pSession != nullptr ? m_model.LoadFromDevice(*pSession, nNetWareFlag) : kSnmpSessionNotOpened;
+    return pSession != nullptr ? m_model.LoadFromDevice(*pSession, nNetWareFlag)
+                               : kSnmpSessionNotOpened;
 }
 
 void CNetworkPage::BuildTemplate() {
@@ -222,7 +248,9 @@ void CNetworkPage::BuildTemplate() {
     });
 }
 
-void CNetworkPage::InitControls() { m_model.InitControls(); }
+void CNetworkPage::InitControls() {
+    m_model.InitControls();
+}
 
 void CNetworkPage::UpdateControls() {
     m_model.Update(IsInitialized() != 0);
@@ -232,6 +260,10 @@ void CNetworkPage::UpdateControls() {
         if (auto* edit = qobject_cast<QPlainTextEdit*>(status->GetWidget())) FitTabStop(edit);
 }
 
-void CNetworkPage::SetPjlBasePort(CPjlPage& pjl) const { m_model.SetPjlBasePort(pjl.Model()); }
+void CNetworkPage::SetPjlBasePort(CPjlPage& pjl) const {
+    m_model.SetPjlBasePort(pjl.Model());
+}
 
-void CNetworkPage::WriteReport(CReportFile& file) { m_model.WriteReport(file); }
+void CNetworkPage::WriteReport(CReportFile& file) {
+    m_model.WriteReport(file);
+}

@@ -47,8 +47,8 @@ std::string ReportBanner(const std::string& deviceName, std::time_t when) {
 std::string SystemSection(const std::string& name, const std::string& description,
                           const std::string& contact, const std::string& location) {
     return "\r\nSystem Information:\r\n-------------------\r\nSystem Name:  " + name +
-           "\r\nDescription:  " + description + "\r\nContact:  " + contact + "\r\nLocation:  " + location +
-           "\r\n";
+           "\r\nDescription:  " + description + "\r\nContact:  " + contact +
+           "\r\nLocation:  " + location + "\r\n";
 }
 
 std::string PrintServerSection(const std::string (&texts)[9]) {

@@ -11,7 +11,8 @@
 
 using M = CAdvTcpIpModel;
 
-CAdvTcpIpDlg::CAdvTcpIpDlg(const CTcpIpPageModel& page, CWnd* pParent) : CDialog(IDD_ADV_TCPIP, pParent) {
+CAdvTcpIpDlg::CAdvTcpIpDlg(const CTcpIpPageModel& page, CWnd* pParent)
+    : CDialog(IDD_ADV_TCPIP, pParent) {
     m_nIDHelp = 14;
     page.FillAdvanced(m_model);
     for (int id : {M::IDC_TIMEOUT_DISABLED, M::IDC_RESET_AFTER})

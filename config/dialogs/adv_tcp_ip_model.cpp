@@ -23,8 +23,10 @@ bool ParseInt(const std::string& text, int& value) {
 CAdvTcpIpModel::CAdvTcpIpModel() {
     for (int id : {IDC_ARP_DISABLED, IDC_ARP_BROADCAST, IDC_TIMEOUT_DISABLED, IDC_RESET_AFTER})
         m_ctl.Add(id, CtlKind::Radio);
-    for (int id : {IDC_ARP_GROUP, IDC_MINUTES_LABEL, IDC_FIRST_RAW_PORT_LABEL}) m_ctl.Add(id, CtlKind::Static);
-    for (int id : {IDC_ARP_MINUTES, IDC_TIMEOUT_SECONDS, IDC_FIRST_RAW_PORT}) m_ctl.Add(id, CtlKind::Edit);
+    for (int id : {IDC_ARP_GROUP, IDC_MINUTES_LABEL, IDC_FIRST_RAW_PORT_LABEL})
+        m_ctl.Add(id, CtlKind::Static);
+    for (int id : {IDC_ARP_MINUTES, IDC_TIMEOUT_SECONDS, IDC_FIRST_RAW_PORT})
+        m_ctl.Add(id, CtlKind::Edit);
 }
 
 void CAdvTcpIpModel::InitControls() {

@@ -8,15 +8,15 @@
 
 using M = CChangePasswordModel;
 
-CChangePasswordDlg::CChangePasswordDlg(CWnd* pParent)
-    : CDialog(IDD_CHANGE_PASSWORD, pParent) {}
+CChangePasswordDlg::CChangePasswordDlg(CWnd* pParent) : CDialog(IDD_CHANGE_PASSWORD, pParent) {}
 
 void CChangePasswordDlg::BuildTemplate() {
     SetWindowText("Change Password");
     CDialogRows rows(*this);
-    for (QLineEdit* e : {rows.AddEdit(M::IDC_OLD_PASSWORD, "&Old Password:", 0, M::IDC_OLD_PASSWORD_LABEL),
-                         rows.AddEdit(M::IDC_NEW_PASSWORD, "&New Password:"),
-                         rows.AddEdit(M::IDC_VERIFY_PASSWORD, "&Verify Password:")})
+    for (QLineEdit* e :
+         {rows.AddEdit(M::IDC_OLD_PASSWORD, "&Old Password:", 0, M::IDC_OLD_PASSWORD_LABEL),
+          rows.AddEdit(M::IDC_NEW_PASSWORD, "&New Password:"),
+          rows.AddEdit(M::IDC_VERIFY_PASSWORD, "&Verify Password:")})
         e->setEchoMode(QLineEdit::Password);
     // Hidden until the caller asks for the old password.
     ShowDlgItem(M::IDC_OLD_PASSWORD, SW_HIDE);

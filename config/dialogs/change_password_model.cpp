@@ -10,7 +10,8 @@ CChangePasswordModel::CChangePasswordModel() {
 }
 
 void CChangePasswordModel::InitControls() {
-    for (int id : {IDC_OLD_PASSWORD, IDC_VERIFY_PASSWORD, IDC_NEW_PASSWORD}) m_ctl.SetLimit(id, m_nMaxLength);
+    for (int id : {IDC_OLD_PASSWORD, IDC_VERIFY_PASSWORD, IDC_NEW_PASSWORD})
+        m_ctl.SetLimit(id, m_nMaxLength);
     m_ctl.Show(IDC_OLD_PASSWORD, m_bShowOld != 0);
     m_ctl.Show(IDC_OLD_PASSWORD_LABEL, m_bShowOld != 0);
 }
@@ -20,7 +21,8 @@ CPageCheck CChangePasswordModel::OnOK() {
     m_strVerifyPassword = m_ctl.Text(IDC_VERIFY_PASSWORD);
     m_strOldPassword = m_ctl.Text(IDC_OLD_PASSWORD);
     if (m_strNewPassword != m_strVerifyPassword) return CPageCheck::Refuse(3008, IDC_NEW_PASSWORD);
-    if (m_strNewPassword.find(' ') != std::string::npos) return CPageCheck::Refuse(3009, IDC_NEW_PASSWORD);
+    if (m_strNewPassword.find(' ') != std::string::npos)
+        return CPageCheck::Refuse(3009, IDC_NEW_PASSWORD);
     if (static_cast<int>(m_strNewPassword.size()) < m_nMinLength) {
         std::string text = LoadString(3015).value_or("%s");
         if (auto at = text.find("%s"); at != std::string::npos)

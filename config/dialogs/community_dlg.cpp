@@ -25,9 +25,11 @@ void CCommunityDlg::BuildTemplate() {
     CDialogRows rows(*this);
     rows.AddText(IDC_PROMPT, "");
     rows.AddEdit(IDC_COMMUNITY, "");
-    rows.AddText(-1, "Note:  This value can be entered permanently as a utility option "
-                     "(Tools/Options/Device Access).");
-    rows.AddButtons({{IDOK, "&OK"}, {IDCANCEL, "&Cancel"}, {IDC_IGNORE, "&Ignore"}, {IDHELP, "&Help"}});
+    rows.AddText(-1,
+                 "Note:  This value can be entered permanently as a utility option "
+                 "(Tools/Options/Device Access).");
+    rows.AddButtons(
+        {{IDOK, "&OK"}, {IDCANCEL, "&Cancel"}, {IDC_IGNORE, "&Ignore"}, {IDHELP, "&Help"}});
 }
 
 BOOL CCommunityDlg::OnInitDialog() {

@@ -13,7 +13,8 @@ bool CCommunityPrompt::ReportsCommunities(const CPrintServer& device) {
     return !(dynamic_cast<const CSpxPrintServer*>(&device) && device.GetReplyFormat() == 0);
 }
 
-int CCommunityPrompt::AskCommunities(const CPrintServer& device, CSnmpTarget& target, const RunDialog& run) {
+int CCommunityPrompt::AskCommunities(const CPrintServer& device, CSnmpTarget& target,
+                                     const RunDialog& run) {
     const bool compare = ReportsCommunities(device);
     std::string text = target.szGetCommunity;
     while (compare && !device.IsGetCommunity(text.c_str())) {

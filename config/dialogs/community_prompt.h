@@ -21,7 +21,8 @@ public:
     // returns IDOK, IDCANCEL or kReadOnly ("&Ignore").
     using RunDialog = std::function<int(UINT prompt, std::string& text)>;
 
-    static int AskCommunities(const CPrintServer& device, CSnmpTarget& target, const RunDialog& run);
+    static int AskCommunities(const CPrintServer& device, CSnmpTarget& target,
+                              const RunDialog& run);
     // "&Ignore" is offered for the SET prompt only.
     static bool IgnoreShown(const std::string& prompt);
     // False where the unit reported no communities (SPX units of the oldest

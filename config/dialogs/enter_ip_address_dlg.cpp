@@ -5,7 +5,8 @@
 
 using M = CEnterIpAddressModel;
 
-CEnterIpAddressDlg::CEnterIpAddressDlg(CPleaseWaitDlg* pWaitDlg, const std::string& hwAddress, CWnd* pParent)
+CEnterIpAddressDlg::CEnterIpAddressDlg(CPleaseWaitDlg* pWaitDlg, const std::string& hwAddress,
+                                       CWnd* pParent)
     : CDialog(M::IDD, pParent), m_model(pWaitDlg, hwAddress) {}
 
 void CEnterIpAddressDlg::BuildTemplate() {

@@ -8,7 +8,8 @@
 
 class CEnterIpAddressDlg : public CDialog {
 public:
-    CEnterIpAddressDlg(CPleaseWaitDlg* pWaitDlg, const std::string& hwAddress, CWnd* pParent = nullptr);
+    CEnterIpAddressDlg(CPleaseWaitDlg* pWaitDlg, const std::string& hwAddress,
+                       CWnd* pParent = nullptr);
 
     const std::string& GetAddress() const { return m_model.GetAddress(); }
     CEnterIpAddressModel& Model() { return m_model; }

@@ -8,14 +8,16 @@
 namespace {
 constexpr UINT kInvalidAddress = 5003;    // "The IP address is invalid."
 constexpr UINT kInvalidHwAddress = 5000;  // "The hardware address is invalid."
-}
+}  // namespace
 
 CEnterIpAddressModel::CEnterIpAddressModel(CPleaseWaitDlg* pWaitDlg, const std::string& hwAddress)
     : m_pWaitDlg(pWaitDlg), m_strHwAddress(hwAddress) {
     m_ctl.Add(IDC_ADDRESS, CtlKind::Edit);
 }
 
-void CEnterIpAddressModel::InitDialog() { m_ctl.SetLimit(IDC_ADDRESS, kMaxAddress); }
+void CEnterIpAddressModel::InitDialog() {
+    m_ctl.SetLimit(IDC_ADDRESS, kMaxAddress);
+}
 
 BOOL CEnterIpAddressModel::OnOK() {
     m_strAddress = m_ctl.Text(IDC_ADDRESS);
@@ -30,9 +32,12 @@ BOOL CEnterIpAddressModel::OnOK() {
         return FALSE;
     }
     switch (SendSetAddressRequest(m_pWaitDlg, request, {"255.255.255.255"})) {
-        case SetAddressSent::Sent: return TRUE;
-        case SetAddressSent::NoSocket: return FALSE;
-        case SetAddressSent::Failed: break;
+        case SetAddressSent::Sent:
+            return TRUE;
+        case SetAddressSent::NoSocket:
+            return FALSE;
+        case SetAddressSent::Failed:
+            break;
     }
     ReportError(IDS_INIT_REQUEST_FAILED, ERRCAT_APP, 0, ERRCAT_NONE, TRUE);
     return FALSE;

@@ -26,7 +26,10 @@ void CResetDlg::BuildTemplate() {
     auto* list = new QListWidget;
     list->setMinimumHeight(DluToPixelsY(60));
     rows.AddRow(std::make_unique<CItemCheckListBox>(), M::IDC_ITEMS, "Items to restore:", list);
-    rows.AddButtons({{M::IDC_RESET, "&Reset"}, {M::IDC_RESTORE, "Re&store"}, {IDCANCEL, "Cancel"}, {IDHELP, "&Help"}});
+    rows.AddButtons({{M::IDC_RESET, "&Reset"},
+                     {M::IDC_RESTORE, "Re&store"},
+                     {IDCANCEL, "Cancel"},
+                     {IDHELP, "&Help"}});
 }
 
 BOOL CResetDlg::OnInitDialog() {

@@ -13,14 +13,17 @@ constexpr UINT kCommandInfoError = 5313;   // "Cannot get the command informatio
 constexpr UINT kProtocolInfoError = 5302;  // "Cannot get the enabled protocols information."
 
 int Reported(int rc, UINT message) {
-    if (rc != 0 && rc != static_cast<int>(kErrCancelled) && rc != static_cast<int>(kErrSnmpCancelled))
+    if (rc != 0 && rc != static_cast<int>(kErrCancelled) &&
+        rc != static_cast<int>(kErrSnmpCancelled))
         ReportError(message, ERRCAT_APP, static_cast<UINT>(rc), ERRCAT_SNMP, TRUE);
     return rc;
 }
 
 }  // namespace
 
-CResetDlgModel::CResetDlgModel() { m_ctl.Add(IDC_ITEMS, CtlKind::CheckList); }
+CResetDlgModel::CResetDlgModel() {
+    m_ctl.Add(IDC_ITEMS, CtlKind::CheckList);
+}
 
 // A failure is reported here: the command that called it shows nothing.
 int CResetDlgModel::ReadDeviceInfo(CSnmpTarget* pTarget, CSnmpSession* pSession) {
@@ -55,7 +58,9 @@ CPageCheck CResetDlgModel::CheckRestore() const {
     return CPageCheck::Refuse(IDS_RESTORE_NOTHING_SELECTED, IDC_ITEMS);
 }
 
-void CResetDlgModel::RefindUnit() { ::RefindUnit(m_pTarget, m_pWaitDlg); }
+void CResetDlgModel::RefindUnit() {
+    ::RefindUnit(m_pTarget, m_pWaitDlg);
+}
 
 int CResetDlgModel::Reset(HWND owner) {
     if (m_pWaitDlg) {
@@ -68,7 +73,8 @@ int CResetDlgModel::Reset(HWND owner) {
     ConfigPause(kResetPauseMs, m_pWaitDlg);
     if (rc == 0) RefindUnit();
     if (m_pWaitDlg) m_pWaitDlg->End();
-    if (rc != 0) ReportError(IDS_RESET_FAILED, ERRCAT_APP, static_cast<UINT>(rc), ERRCAT_SNMP, TRUE);
+    if (rc != 0)
+        ReportError(IDS_RESET_FAILED, ERRCAT_APP, static_cast<UINT>(rc), ERRCAT_SNMP, TRUE);
     return rc;
 }
 
@@ -86,11 +92,14 @@ int CResetDlgModel::Restore(HWND owner) {
         if (rc == 0) rc = m_pSession ? m_commands.SetModified(*m_pSession) : kMibRowOutOfRange;
     } else if (m_pRestore) {
         for (const CListEntry& item : list->items)
-            if (item.check && rc == 0) rc = m_pRestore->SetItem(CDeviceCommandGroup::kTrigger, static_cast<int>(item.data));
+            if (item.check && rc == 0)
+                rc =
+                    m_pRestore->SetItem(CDeviceCommandGroup::kTrigger, static_cast<int>(item.data));
         if (rc == 0) rc = m_pSession ? m_pRestore->SetModified(*m_pSession) : kMibRowOutOfRange;
     }
     if (rc == 0) RefindUnit();
     if (m_pWaitDlg) m_pWaitDlg->End();
-    if (rc != 0) ReportError(IDS_RESTORE_FAILED, ERRCAT_APP, static_cast<UINT>(rc), ERRCAT_SNMP, TRUE);
+    if (rc != 0)
+        ReportError(IDS_RESTORE_FAILED, ERRCAT_APP, static_cast<UINT>(rc), ERRCAT_SNMP, TRUE);
     return rc;
 }

@@ -4,13 +4,16 @@
 
 namespace {
 
-std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
+std::string Text(UINT id) {
+    return LoadString(id).value_or(std::string());
+}
 
 const UINT kSpeedText[] = {4231, 4232, 4233, 4234, 4312};  // 9600 to 115200 baud
 
 // Selects data, else the first entry.
 void SelectOrFirst(CPageControls& ctl, int id, int data) {
-    if (ctl.SelectData(id, static_cast<DWORD_PTR>(data)) < 0) ctl.SetSel(id, ctl.Count(id) > 0 ? 0 : -1);
+    if (ctl.SelectData(id, static_cast<DWORD_PTR>(data)) < 0)
+        ctl.SetSel(id, ctl.Count(id) > 0 ? 0 : -1);
 }
 
 }  // namespace
@@ -18,7 +21,8 @@ void SelectOrFirst(CPageControls& ctl, int id, int data) {
 using M = CSerialPortSettingsModel;
 
 CSerialPortSettingsModel::CSerialPortSettingsModel() {
-    for (int id : {IDC_BAUD_RATE, IDC_STOP_BITS, IDC_PARITY, IDC_FLOW_CONTROL, IDC_DATA_BITS, IDC_BIDIRECTIONAL})
+    for (int id : {IDC_BAUD_RATE, IDC_STOP_BITS, IDC_PARITY, IDC_FLOW_CONTROL, IDC_DATA_BITS,
+                   IDC_BIDIRECTIONAL})
         m_ctl.Add(id, CtlKind::Combo);
 }
 
@@ -32,12 +36,14 @@ void CSerialPortSettingsModel::FillSpeedAndFlow(int bidirectional) {
     m_ctl.ResetItems(IDC_FLOW_CONTROL);
     if (bidirectional) {
         for (int i = 0; i < 4; ++i)
-            if ((m_nPortBits & (0x20 << i)) != 0) m_ctl.AddItem(IDC_BAUD_RATE, Text(kSpeedText[i]), 6 + i);
+            if ((m_nPortBits & (0x20 << i)) != 0)
+                m_ctl.AddItem(IDC_BAUD_RATE, Text(kSpeedText[i]), 6 + i);
         m_ctl.AddItem(IDC_FLOW_CONTROL, Text(4320), 3);
         m_ctl.SetSel(IDC_FLOW_CONTROL, 0);
     } else {
         for (int i = 0; i < 5; ++i)
-            if ((m_nPortBits & (0x1 << i)) != 0) m_ctl.AddItem(IDC_BAUD_RATE, Text(kSpeedText[i]), 1 + i);
+            if ((m_nPortBits & (0x1 << i)) != 0)
+                m_ctl.AddItem(IDC_BAUD_RATE, Text(kSpeedText[i]), 1 + i);
         for (auto [data, text] : {std::pair{1, 4317u}, {2, 4318u}, {4, 4319u}, {3, 4320u}})
             m_ctl.AddItem(IDC_FLOW_CONTROL, Text(text), data);
     }
@@ -57,7 +63,8 @@ void CSerialPortSettingsModel::InitDialog(int portBits, const Values& values) {
     m_ctl.AddItem(IDC_STOP_BITS, Text(4362), 1);
     m_ctl.AddItem(IDC_STOP_BITS, Text(4363), 2);
     m_ctl.ResetItems(IDC_PARITY);
-    for (auto [data, text] : {std::pair{1, 4317u}, {2, 4364u}, {3, 4365u}}) m_ctl.AddItem(IDC_PARITY, Text(text), data);
+    for (auto [data, text] : {std::pair{1, 4317u}, {2, 4364u}, {3, 4365u}})
+        m_ctl.AddItem(IDC_PARITY, Text(text), data);
     m_ctl.ResetItems(IDC_DATA_BITS);
     m_ctl.AddItem(IDC_DATA_BITS, Text(4360), 7);
     m_ctl.AddItem(IDC_DATA_BITS, Text(4361), 8);

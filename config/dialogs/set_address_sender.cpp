@@ -3,10 +3,12 @@
 #include "access/discovery/discovery_socket.h"
 #include "access/env/please_wait_dlg.h"
 
-SetAddressSent SendSetAddressRequest(CPleaseWaitDlg* pWaitDlg, const BYTE request[kSetAddressRequestSize],
+SetAddressSent SendSetAddressRequest(CPleaseWaitDlg* pWaitDlg,
+                                     const BYTE request[kSetAddressRequestSize],
                                      const std::vector<std::string>& destinations, int ttl) {
     ws::SOCKET s = ws::INVALID_SOCKET;
-    if (OpenUdpDatagramSocket(&s, pWaitDlg ? pWaitDlg->GetSafeHwnd() : 0) != 0) return SetAddressSent::NoSocket;
+    if (OpenUdpDatagramSocket(&s, pWaitDlg ? pWaitDlg->GetSafeHwnd() : 0) != 0)
+        return SetAddressSent::NoSocket;
     if (ttl != 0) ws::setsockopt(s, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
     int sends = 0;
     bool sent = true;

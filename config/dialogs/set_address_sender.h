@@ -16,5 +16,6 @@ enum class SetAddressSent { Sent, NoSocket, Failed };
 constexpr int kMaxSetAddressSends = 20;
 
 // NoSocket: the socket layer has reported why. ttl 0 leaves the socket's own.
-SetAddressSent SendSetAddressRequest(CPleaseWaitDlg* pWaitDlg, const BYTE request[kSetAddressRequestSize],
+SetAddressSent SendSetAddressRequest(CPleaseWaitDlg* pWaitDlg,
+                                     const BYTE request[kSetAddressRequestSize],
                                      const std::vector<std::string>& destinations, int ttl = 0);

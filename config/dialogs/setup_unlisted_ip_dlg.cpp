@@ -19,7 +19,8 @@ void CSetupUnlistedIpDlg::BuildTemplate() {
     rows.AddEdit(M::IDC_IP_ADDRESS, "&IP Address:");
     rows.AddEdit(M::IDC_SEND_TO, "Send &To:");
     rows.AddCheck(M::IDC_MULTICAST, "Use &Multicast");
-    rows.AddButtons({{M::IDC_NEXT, "&Next"}, {IDOK, "&OK"}, {IDCANCEL, "&Cancel"}, {IDHELP, "&Help"}});
+    rows.AddButtons(
+        {{M::IDC_NEXT, "&Next"}, {IDOK, "&OK"}, {IDCANCEL, "&Cancel"}, {IDHELP, "&Help"}});
 }
 
 BOOL CSetupUnlistedIpDlg::OnInitDialog() {

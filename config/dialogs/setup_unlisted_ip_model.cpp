@@ -16,7 +16,9 @@ bool IsAddress(const std::string& text) {
     return ParseDottedQuad(text, octets) == 0;
 }
 
-void ReportInvalid() { ReportError(kInvalidAddress, ERRCAT_APP, 0, ERRCAT_NONE, TRUE); }
+void ReportInvalid() {
+    ReportError(kInvalidAddress, ERRCAT_APP, 0, ERRCAT_NONE, TRUE);
+}
 
 }  // namespace
 
@@ -94,9 +96,12 @@ BOOL CSetupUnlistedIpModel::OnOK(DWORD serialNumber) {
     else
         to = {m_strSendTo};
     switch (SendSetAddressRequest(m_pWaitDlg, request, to, m_bMulticast ? kMulticastTtl : 0)) {
-        case SetAddressSent::Sent: return TRUE;
-        case SetAddressSent::NoSocket: return FALSE;
-        case SetAddressSent::Failed: break;
+        case SetAddressSent::Sent:
+            return TRUE;
+        case SetAddressSent::NoSocket:
+            return FALSE;
+        case SetAddressSent::Failed:
+            break;
     }
     ReportError(IDS_INIT_REQUEST_FAILED, ERRCAT_APP, 0, ERRCAT_NONE, TRUE);
     return FALSE;

@@ -1,7 +1,6 @@
 #include "config/dialogs/trap_dest_dlg.h"
 
 #include "config/pages/snmp_traps_page_model.h"
-
 #include "platform/ui/windows/dialog_layout.h"
 #include "res/resource_ids.h"
 

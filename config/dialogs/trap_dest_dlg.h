@@ -10,7 +10,12 @@
 
 class CTrapDestDlg : public CDialog {
 public:
-    enum Control : int { IDC_FIRST_LABEL = 3108, IDC_SECOND_LABEL = 3110, IDC_FIRST = 3208, IDC_SECOND = 3209 };
+    enum Control : int {
+        IDC_FIRST_LABEL = 3108,
+        IDC_SECOND_LABEL = 3110,
+        IDC_FIRST = 3208,
+        IDC_SECOND = 3209
+    };
 
     // nProtocol: 0 e-mail, 1 TCP/IP, 2 NetWare.
     CTrapDestDlg(int nProtocol, const char* first, const char* second, CWnd* pParent = nullptr);

@@ -14,10 +14,11 @@ CWriteOnlyInfoDlg::CWriteOnlyInfoDlg(CProtocolListGroup* pList, BOOL bTelnetAllo
 void CWriteOnlyInfoDlg::BuildTemplate() {
     SetWindowText("Write Only Information");
     CDialogRows rows(*this);
-    rows.AddText(-1,
-                 "The print server contains certain information that is \"Write Only\" and cannot be "
-                 "saved automatically.  To optionally save any of the following data, enter the "
-                 "information below (blank fields will be ignored).");
+    rows.AddText(
+        -1,
+        "The print server contains certain information that is \"Write Only\" and cannot be "
+        "saved automatically.  To optionally save any of the following data, enter the "
+        "information below (blank fields will be ignored).");
     rows.AddEdit(M::IDC_SET_COMMUNITY, "Set Community Name:", 0, M::IDC_SET_COMMUNITY_LABEL);
     rows.AddEdit(M::IDC_TELNET_PASSWORD, "Http/Telnet Password:", 0, M::IDC_TELNET_PASSWORD_LABEL);
     rows.AddEdit(M::IDC_NETWARE_PASSWORD, "NetWare Password:", 0, M::IDC_NETWARE_PASSWORD_LABEL);

@@ -19,8 +19,8 @@ void CWriteOnlyInfoModel::InitControls(const CProtocolListGroup* pList, BOOL bTe
     m_ctl.SetLimit(IDC_NETWARE_PASSWORD, 9);
     m_ctl.SetLimit(IDC_VINES_PASSWORD, 15);
     m_ctl.Enable(IDC_SET_COMMUNITY, true);
-    for (int id : {IDC_TELNET_PASSWORD, IDC_NETWARE_PASSWORD, IDC_VINES_PASSWORD, IDC_TELNET_PASSWORD_LABEL,
-                   IDC_NETWARE_PASSWORD_LABEL, IDC_VINES_PASSWORD_LABEL})
+    for (int id : {IDC_TELNET_PASSWORD, IDC_NETWARE_PASSWORD, IDC_VINES_PASSWORD,
+                   IDC_TELNET_PASSWORD_LABEL, IDC_NETWARE_PASSWORD_LABEL, IDC_VINES_PASSWORD_LABEL})
         m_ctl.Enable(id, false);
     int count = 0;
     if (!pList || pList->GetProtocolCount(count) != 0) return;

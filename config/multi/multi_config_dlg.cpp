@@ -21,7 +21,8 @@ CMultiConfigDlg::CMultiConfigDlg(CMultiConfigList* pList, int nLockedBox, CWnd* 
     MapCommand(M::IDC_UNSOLICITED_ARP, [this] { Run([this] { m_model.OnUnsolicitedArp(); }); });
     MapCommand(M::IDC_FORMS, [this] { Run([this] { m_model.OnFormsChecking(); }); });
     for (int id : {M::IDC_PCL_ON, M::IDC_POSTSCRIPT_ON, M::IDC_CONTACT_ON, M::IDC_QUEUE_SCAN_ON})
-        MapCommand(static_cast<UINT>(id), [this, id] { Run([this, id] { m_model.OnEnablingBox(id); }); });
+        MapCommand(static_cast<UINT>(id),
+                   [this, id] { Run([this, id] { m_model.OnEnablingBox(id); }); });
     MapCommand(M::IDC_PASSWORD, [this] { OnPassword(); });
 }
 
@@ -53,10 +54,12 @@ void CMultiConfigDlg::BuildTemplate() {
     ports.AddCombo(M::IDC_LANGUAGE_SWITCHING, "&Language Switching:");
     ports.AddCombo(M::IDC_PRINTER_TYPE, "Printer &Type:");
     ports.AddInline({{M::IDC_PCL_ON, check("&PCL Switch Sequence:")}, {M::IDC_PCL, edit()}});
-    ports.AddInline({{M::IDC_POSTSCRIPT_ON, check("P&ostScript Switch Sequence:")}, {M::IDC_POSTSCRIPT, edit()}});
+    ports.AddInline({{M::IDC_POSTSCRIPT_ON, check("P&ostScript Switch Sequence:")},
+                     {M::IDC_POSTSCRIPT, edit()}});
     ports.AddCombo(M::IDC_CONFIG_PAGE_LANGUAGE, "&Configuration Page Language:");
     ports.AddInline({{M::IDC_JOB_NOTIFICATION, check("&Job Notification")},
-                     {M::IDC_FORMS, check("For&ms Checking")}, {-1, new QLabel("Number")},
+                     {M::IDC_FORMS, check("For&ms Checking")},
+                     {-1, new QLabel("Number")},
                      {M::IDC_FORM_NUMBER, edit()}});
     ports.AddCheck(M::IDC_PJL_STATUS, "P&JL Printer Status Support");
 
@@ -80,7 +83,8 @@ void CMultiConfigDlg::BuildTemplate() {
 
     CDialogRows netware = columns.left.AddGroup(-1, "NetWare");
     netware.AddCombo(M::IDC_FRAME_FORMAT, "&Frame Format:");
-    netware.AddInline({{M::IDC_QUEUE_SCAN_ON, check("&Queue Scan Time:")}, {M::IDC_QUEUE_SCAN, edit()}});
+    netware.AddInline(
+        {{M::IDC_QUEUE_SCAN_ON, check("&Queue Scan Time:")}, {M::IDC_QUEUE_SCAN, edit()}});
     netware.AddCombo(M::IDC_PACKET_SIGNATURE, "P&acket Signature:");
     netware.AddInline({{M::IDC_DISABLE_SAP, check("Disable SAP &Broadcast")},
                        {M::IDC_PACKET_CHECKSUM, check("Pac&ket Checksum")}});

@@ -12,15 +12,41 @@ constexpr UINT kPortCountOid = 4053;
 
 // Strings 4000 to 4189 of the MIB's OIDs.
 enum MultiOid : UINT {
-    kTcpIpEnabled = 4067, kNetWareEnabled = 4086, kEtherTalkEnabled = 4139, kLanManagerEnabled = 4137,
-    kVinesEnabled = 4114, kIpxDirectPrint = 4164, kJetAdmin = 4050, kLanguageSwitching = 4059,
-    kPrinterType = 4058, kPclSequence = 4061, kPostScriptSequence = 4062, kConfigPageLanguage = 4060,
-    kSubnetMask = 4072, kDefaultGateway = 4071, kWinsServer = 4166, kUseDhcpForWins = 4169,
-    kAddressMode = 4073, kAddressMethods = 4074, kUnsolicitedArp = 4170, kTimeoutChecking = 4077,
-    kTelnetPassword = 4167, kFrameFormat = 4090, kQueueScanTime = 4094, kPacketSignature = 4161,
-    kDisableSap = 4183, kPacketChecksum = 4160, kJobNotification = 4106, kFormsChecking = 4104,
-    kFormNumber = 4105, kSystemContact = 4003, kTrapDestination = 4079, kGetCommunity = 4031,
-    kSetCommunity = 4032, kTrapCommunity = 4033, kPjlStatus = 4154,
+    kTcpIpEnabled = 4067,
+    kNetWareEnabled = 4086,
+    kEtherTalkEnabled = 4139,
+    kLanManagerEnabled = 4137,
+    kVinesEnabled = 4114,
+    kIpxDirectPrint = 4164,
+    kJetAdmin = 4050,
+    kLanguageSwitching = 4059,
+    kPrinterType = 4058,
+    kPclSequence = 4061,
+    kPostScriptSequence = 4062,
+    kConfigPageLanguage = 4060,
+    kSubnetMask = 4072,
+    kDefaultGateway = 4071,
+    kWinsServer = 4166,
+    kUseDhcpForWins = 4169,
+    kAddressMode = 4073,
+    kAddressMethods = 4074,
+    kUnsolicitedArp = 4170,
+    kTimeoutChecking = 4077,
+    kTelnetPassword = 4167,
+    kFrameFormat = 4090,
+    kQueueScanTime = 4094,
+    kPacketSignature = 4161,
+    kDisableSap = 4183,
+    kPacketChecksum = 4160,
+    kJobNotification = 4106,
+    kFormsChecking = 4104,
+    kFormNumber = 4105,
+    kSystemContact = 4003,
+    kTrapDestination = 4079,
+    kGetCommunity = 4031,
+    kSetCommunity = 4032,
+    kTrapCommunity = 4033,
+    kPjlStatus = 4154,
 };
 
 std::string OidString(UINT id) {
@@ -32,7 +58,8 @@ std::string OidString(UINT id) {
 // port setting, the trailing "0" by the port digit.
 std::string ScalarOid(const CSnmpVar& v) {
     std::string text = v.GetName().GetText();
-    if (text.size() > 1 && text[0] == '0' && text[1] == '.') return g_strEnterpriseOid + text.substr(1);
+    if (text.size() > 1 && text[0] == '0' && text[1] == '.')
+        return g_strEnterpriseOid + text.substr(1);
     return text;
 }
 
@@ -109,8 +136,12 @@ CSnmpVar& CMultiConfigList::NewPort(UINT oidId) {
     return *m_ports.back();
 }
 
-void CMultiConfigList::AddSwitch(UINT oidId, BOOL on) { NewScalar(oidId).SetInt(on ? 2 : 1); }
-void CMultiConfigList::AddInt(UINT oidId, int value) { NewScalar(oidId).SetInt(value); }
+void CMultiConfigList::AddSwitch(UINT oidId, BOOL on) {
+    NewScalar(oidId).SetInt(on ? 2 : 1);
+}
+void CMultiConfigList::AddInt(UINT oidId, int value) {
+    NewScalar(oidId).SetInt(value);
+}
 void CMultiConfigList::AddText(UINT oidId, const std::string& text) {
     NewScalar(oidId).SetBytes(reinterpret_cast<const BYTE*>(text.data()), text.size());
 }
@@ -119,48 +150,118 @@ void CMultiConfigList::AddAddress(UINT oidId, DWORD address, const char* suffix)
                             static_cast<BYTE>(address >> 8), static_cast<BYTE>(address)};
     NewScalar(oidId, suffix).SetIpAddress(4, octets);
 }
-void CMultiConfigList::AddPortInt(UINT oidId, int value) { NewPort(oidId).SetInt(value); }
+void CMultiConfigList::AddPortInt(UINT oidId, int value) {
+    NewPort(oidId).SetInt(value);
+}
 void CMultiConfigList::AddPortText(UINT oidId, const std::string& text) {
     NewPort(oidId).SetBytes(reinterpret_cast<const BYTE*>(text.data()), text.size());
 }
 
-void CMultiConfigList::AddTcpIpEnabled(BOOL on) { AddSwitch(kTcpIpEnabled, on); }
-void CMultiConfigList::AddNetWareEnabled(BOOL on) { AddSwitch(kNetWareEnabled, on); }
-void CMultiConfigList::AddEtherTalkEnabled(BOOL on) { AddSwitch(kEtherTalkEnabled, on); }
-void CMultiConfigList::AddLanManagerEnabled(BOOL on) { AddSwitch(kLanManagerEnabled, on); }
-void CMultiConfigList::AddVinesEnabled(BOOL on) { AddSwitch(kVinesEnabled, on); }
-void CMultiConfigList::AddIpxDirectPrint(BOOL on) { AddSwitch(kIpxDirectPrint, on); }
-void CMultiConfigList::AddJetAdminSupport(BOOL on) { AddSwitch(kJetAdmin, on); }
-void CMultiConfigList::AddSubnetMask(DWORD address) { AddAddress(kSubnetMask, address); }
-void CMultiConfigList::AddDefaultGateway(DWORD address) { AddAddress(kDefaultGateway, address); }
-void CMultiConfigList::AddWinsServer(DWORD address) { AddAddress(kWinsServer, address); }
-void CMultiConfigList::AddUseDhcpForWins(BOOL on) { AddInt(kUseDhcpForWins, on ? 1 : 2); }
-void CMultiConfigList::AddAddressMode(BOOL fromNetwork) { AddSwitch(kAddressMode, fromNetwork); }
-void CMultiConfigList::AddAddressMethods(int mask) { AddInt(kAddressMethods, mask); }
-void CMultiConfigList::AddUnsolicitedArp(int minutes) { AddInt(kUnsolicitedArp, minutes); }
-void CMultiConfigList::AddTimeoutChecking(BOOL on) { AddSwitch(kTimeoutChecking, on); }
-void CMultiConfigList::AddTelnetHttpPassword(const std::string& password) { AddText(kTelnetPassword, password); }
-void CMultiConfigList::AddFrameFormat(int format) { AddInt(kFrameFormat, format); }
-void CMultiConfigList::AddQueueScanTime(int tenths) { AddInt(kQueueScanTime, tenths); }
-void CMultiConfigList::AddPacketSignature(int level) { AddInt(kPacketSignature, level); }
-void CMultiConfigList::AddDisableSapBroadcast(BOOL on) { AddSwitch(kDisableSap, on); }
-void CMultiConfigList::AddPacketChecksum(BOOL on) { AddSwitch(kPacketChecksum, on); }
-void CMultiConfigList::AddSystemContact(const std::string& contact) { AddText(kSystemContact, contact); }
-void CMultiConfigList::AddFirstTrapDestination(DWORD address) { AddAddress(kTrapDestination, address, "1"); }
-void CMultiConfigList::AddGetCommunity(const std::string& community) { AddText(kGetCommunity, community); }
-void CMultiConfigList::AddSetCommunity(const std::string& community) { AddText(kSetCommunity, community); }
-void CMultiConfigList::AddTrapCommunity(const std::string& community) { AddText(kTrapCommunity, community); }
-void CMultiConfigList::AddLanguageSwitching(int mode) { AddPortInt(kLanguageSwitching, mode); }
-void CMultiConfigList::AddPrinterType(int type) { AddPortInt(kPrinterType, type); }
-void CMultiConfigList::AddPclSequence(const std::string& sequence) { AddPortText(kPclSequence, sequence); }
+void CMultiConfigList::AddTcpIpEnabled(BOOL on) {
+    AddSwitch(kTcpIpEnabled, on);
+}
+void CMultiConfigList::AddNetWareEnabled(BOOL on) {
+    AddSwitch(kNetWareEnabled, on);
+}
+void CMultiConfigList::AddEtherTalkEnabled(BOOL on) {
+    AddSwitch(kEtherTalkEnabled, on);
+}
+void CMultiConfigList::AddLanManagerEnabled(BOOL on) {
+    AddSwitch(kLanManagerEnabled, on);
+}
+void CMultiConfigList::AddVinesEnabled(BOOL on) {
+    AddSwitch(kVinesEnabled, on);
+}
+void CMultiConfigList::AddIpxDirectPrint(BOOL on) {
+    AddSwitch(kIpxDirectPrint, on);
+}
+void CMultiConfigList::AddJetAdminSupport(BOOL on) {
+    AddSwitch(kJetAdmin, on);
+}
+void CMultiConfigList::AddSubnetMask(DWORD address) {
+    AddAddress(kSubnetMask, address);
+}
+void CMultiConfigList::AddDefaultGateway(DWORD address) {
+    AddAddress(kDefaultGateway, address);
+}
+void CMultiConfigList::AddWinsServer(DWORD address) {
+    AddAddress(kWinsServer, address);
+}
+void CMultiConfigList::AddUseDhcpForWins(BOOL on) {
+    AddInt(kUseDhcpForWins, on ? 1 : 2);
+}
+void CMultiConfigList::AddAddressMode(BOOL fromNetwork) {
+    AddSwitch(kAddressMode, fromNetwork);
+}
+void CMultiConfigList::AddAddressMethods(int mask) {
+    AddInt(kAddressMethods, mask);
+}
+void CMultiConfigList::AddUnsolicitedArp(int minutes) {
+    AddInt(kUnsolicitedArp, minutes);
+}
+void CMultiConfigList::AddTimeoutChecking(BOOL on) {
+    AddSwitch(kTimeoutChecking, on);
+}
+void CMultiConfigList::AddTelnetHttpPassword(const std::string& password) {
+    AddText(kTelnetPassword, password);
+}
+void CMultiConfigList::AddFrameFormat(int format) {
+    AddInt(kFrameFormat, format);
+}
+void CMultiConfigList::AddQueueScanTime(int tenths) {
+    AddInt(kQueueScanTime, tenths);
+}
+void CMultiConfigList::AddPacketSignature(int level) {
+    AddInt(kPacketSignature, level);
+}
+void CMultiConfigList::AddDisableSapBroadcast(BOOL on) {
+    AddSwitch(kDisableSap, on);
+}
+void CMultiConfigList::AddPacketChecksum(BOOL on) {
+    AddSwitch(kPacketChecksum, on);
+}
+void CMultiConfigList::AddSystemContact(const std::string& contact) {
+    AddText(kSystemContact, contact);
+}
+void CMultiConfigList::AddFirstTrapDestination(DWORD address) {
+    AddAddress(kTrapDestination, address, "1");
+}
+void CMultiConfigList::AddGetCommunity(const std::string& community) {
+    AddText(kGetCommunity, community);
+}
+void CMultiConfigList::AddSetCommunity(const std::string& community) {
+    AddText(kSetCommunity, community);
+}
+void CMultiConfigList::AddTrapCommunity(const std::string& community) {
+    AddText(kTrapCommunity, community);
+}
+void CMultiConfigList::AddLanguageSwitching(int mode) {
+    AddPortInt(kLanguageSwitching, mode);
+}
+void CMultiConfigList::AddPrinterType(int type) {
+    AddPortInt(kPrinterType, type);
+}
+void CMultiConfigList::AddPclSequence(const std::string& sequence) {
+    AddPortText(kPclSequence, sequence);
+}
 void CMultiConfigList::AddPostScriptSequence(const std::string& sequence) {
     AddPortText(kPostScriptSequence, sequence);
 }
-void CMultiConfigList::AddConfigPageLanguage(int language) { AddPortInt(kConfigPageLanguage, language); }
-void CMultiConfigList::AddJobNotification(BOOL on) { AddPortInt(kJobNotification, on ? 2 : 1); }
-void CMultiConfigList::AddFormsChecking(BOOL on) { AddPortInt(kFormsChecking, on ? 2 : 1); }
-void CMultiConfigList::AddFormNumber(int number) { AddPortInt(kFormNumber, number); }
-void CMultiConfigList::AddPjlStatusSupport(BOOL on) { AddPortInt(kPjlStatus, on ? 2 : 1); }
+void CMultiConfigList::AddConfigPageLanguage(int language) {
+    AddPortInt(kConfigPageLanguage, language);
+}
+void CMultiConfigList::AddJobNotification(BOOL on) {
+    AddPortInt(kJobNotification, on ? 2 : 1);
+}
+void CMultiConfigList::AddFormsChecking(BOOL on) {
+    AddPortInt(kFormsChecking, on ? 2 : 1);
+}
+void CMultiConfigList::AddFormNumber(int number) {
+    AddPortInt(kFormNumber, number);
+}
+void CMultiConfigList::AddPjlStatusSupport(BOOL on) {
+    AddPortInt(kPjlStatus, on ? 2 : 1);
+}
 
 int CMultiConfigList::Apply(CSnmpSession& session, int port) {
     int last = 0;

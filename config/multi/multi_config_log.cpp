@@ -44,8 +44,9 @@ std::string CMultiConfigLog::TimeText(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", days[tm.tm_wday % 7], months[tm.tm_mon % 12],
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 1900 + tm.tm_year);
+    std::snprintf(buf, sizeof buf, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", days[tm.tm_wday % 7],
+                  months[tm.tm_mon % 12], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  1900 + tm.tm_year);
     return buf;
 }
 
@@ -97,7 +98,8 @@ std::string CMultiConfigLog::ResultText(int code) {
     return Text(id);
 }
 
-std::string CMultiConfigLog::FormatResult(const std::string& address, int port, int code, BOOL bTcpIp) {
+std::string CMultiConfigLog::FormatResult(const std::string& address, int port, int code,
+                                          BOOL bTcpIp) {
     // The code as the 32-bit unsigned number the device line's tools print.
     const unsigned long value = static_cast<std::uint32_t>(code);
     const std::string text = ResultText(code);

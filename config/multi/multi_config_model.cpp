@@ -14,16 +14,26 @@ constexpr int kIndeterminate = 2;
 
 // The boxes that start indeterminate ("leave unchanged").
 constexpr int kThreeState[] = {
-    M::IDC_TCPIP,   M::IDC_NETWARE,   M::IDC_ETHERTALK,    M::IDC_LANMANAGER,   M::IDC_VINES,
-    M::IDC_IPX_DIRECT, M::IDC_JETADMIN, M::IDC_DISABLE_SAP, M::IDC_BOOTP,      M::IDC_DHCP,
-    M::IDC_GLEANING, M::IDC_ALLOW_TIMEOUT, M::IDC_UNSOLICITED_ARP, M::IDC_CONNECTION_TIMEOUT,
-    M::IDC_ADDRESS_MODE, M::IDC_RARP, M::IDC_FORMS, M::IDC_JOB_NOTIFICATION, M::IDC_PACKET_CHECKSUM,
-    M::IDC_DHCP_WINS, M::IDC_PJL_STATUS,
+    M::IDC_TCPIP,           M::IDC_NETWARE,
+    M::IDC_ETHERTALK,       M::IDC_LANMANAGER,
+    M::IDC_VINES,           M::IDC_IPX_DIRECT,
+    M::IDC_JETADMIN,        M::IDC_DISABLE_SAP,
+    M::IDC_BOOTP,           M::IDC_DHCP,
+    M::IDC_GLEANING,        M::IDC_ALLOW_TIMEOUT,
+    M::IDC_UNSOLICITED_ARP, M::IDC_CONNECTION_TIMEOUT,
+    M::IDC_ADDRESS_MODE,    M::IDC_RARP,
+    M::IDC_FORMS,           M::IDC_JOB_NOTIFICATION,
+    M::IDC_PACKET_CHECKSUM, M::IDC_DHCP_WINS,
+    M::IDC_PJL_STATUS,
 };
-constexpr int kEnablingBoxes[] = {M::IDC_PCL_ON, M::IDC_POSTSCRIPT_ON, M::IDC_CONTACT_ON, M::IDC_QUEUE_SCAN_ON};
+constexpr int kEnablingBoxes[] = {M::IDC_PCL_ON, M::IDC_POSTSCRIPT_ON, M::IDC_CONTACT_ON,
+                                  M::IDC_QUEUE_SCAN_ON};
 // Address methods and their bits.
-constexpr std::pair<int, int> kMethods[] = {
-    {M::IDC_RARP, 0x1}, {M::IDC_BOOTP, 0x2}, {M::IDC_DHCP, 0x4}, {M::IDC_GLEANING, 0x8}, {M::IDC_ALLOW_TIMEOUT, 0x10}};
+constexpr std::pair<int, int> kMethods[] = {{M::IDC_RARP, 0x1},
+                                            {M::IDC_BOOTP, 0x2},
+                                            {M::IDC_DHCP, 0x4},
+                                            {M::IDC_GLEANING, 0x8},
+                                            {M::IDC_ALLOW_TIMEOUT, 0x10}};
 
 struct Item {
     const char* text;
@@ -62,24 +72,31 @@ CMultiConfigModel::CMultiConfigModel(CMultiConfigList* pList, int nLockedBox)
     : m_pList(pList), m_nLockedBox(nLockedBox) {
     for (int id : kThreeState) m_ctl.Add(id, CtlKind::Check);
     for (int id : kEnablingBoxes) m_ctl.Add(id, CtlKind::Check);
-    for (int id : {IDC_LEGEND_UNCHANGED, IDC_LEGEND_ENABLE, IDC_LEGEND_DISABLE}) m_ctl.Add(id, CtlKind::Check);
-    for (int id : {IDC_PCL, IDC_POSTSCRIPT, IDC_CONTACT, IDC_QUEUE_SCAN, IDC_ARP_MINUTES, IDC_FORM_NUMBER,
-                   IDC_GET_COMMUNITY, IDC_SET_COMMUNITY, IDC_TRAP_COMMUNITY})
+    for (int id : {IDC_LEGEND_UNCHANGED, IDC_LEGEND_ENABLE, IDC_LEGEND_DISABLE})
+        m_ctl.Add(id, CtlKind::Check);
+    for (int id : {IDC_PCL, IDC_POSTSCRIPT, IDC_CONTACT, IDC_QUEUE_SCAN, IDC_ARP_MINUTES,
+                   IDC_FORM_NUMBER, IDC_GET_COMMUNITY, IDC_SET_COMMUNITY, IDC_TRAP_COMMUNITY})
         m_ctl.Add(id, CtlKind::Edit);
-    for (int id : {IDC_LANGUAGE_SWITCHING, IDC_PRINTER_TYPE, IDC_CONFIG_PAGE_LANGUAGE, IDC_FRAME_FORMAT,
-                   IDC_PACKET_SIGNATURE})
+    for (int id : {IDC_LANGUAGE_SWITCHING, IDC_PRINTER_TYPE, IDC_CONFIG_PAGE_LANGUAGE,
+                   IDC_FRAME_FORMAT, IDC_PACKET_SIGNATURE})
         m_ctl.Add(id, CtlKind::Combo);
-    for (int id : {IDC_SUBNET_MASK, IDC_GATEWAY, IDC_WINS, IDC_TRAP_DESTINATION}) m_ctl.Add(id, CtlKind::IpAddress);
+    for (int id : {IDC_SUBNET_MASK, IDC_GATEWAY, IDC_WINS, IDC_TRAP_DESTINATION})
+        m_ctl.Add(id, CtlKind::IpAddress);
     m_ctl.Add(IDC_PASSWORD, CtlKind::Button);
 }
 
 int CMultiConfigModel::EditFor(int box) {
     switch (box) {
-        case IDC_PCL_ON: return IDC_PCL;
-        case IDC_POSTSCRIPT_ON: return IDC_POSTSCRIPT;
-        case IDC_CONTACT_ON: return IDC_CONTACT;
-        case IDC_QUEUE_SCAN_ON: return IDC_QUEUE_SCAN;
-        default: return 0;
+        case IDC_PCL_ON:
+            return IDC_PCL;
+        case IDC_POSTSCRIPT_ON:
+            return IDC_POSTSCRIPT;
+        case IDC_CONTACT_ON:
+            return IDC_CONTACT;
+        case IDC_QUEUE_SCAN_ON:
+            return IDC_QUEUE_SCAN;
+        default:
+            return 0;
     }
 }
 
@@ -111,7 +128,8 @@ void CMultiConfigModel::InitControls() {
         for (const Item& i : items) m_ctl.AddItem(id, i.text, static_cast<DWORD_PTR>(i.data));
         m_ctl.SetSel(id, 0);
     };
-    fill(IDC_LANGUAGE_SWITCHING, {{"Off", 1}, {"PCL", 2}, {"PostScript", 3}, {"Automatic", 4}, {"Pre/Post String", 5}});
+    fill(IDC_LANGUAGE_SWITCHING,
+         {{"Off", 1}, {"PCL", 2}, {"PostScript", 3}, {"Automatic", 4}, {"Pre/Post String", 5}});
     fill(IDC_PRINTER_TYPE, {});
     for (UINT id = 8050; id <= 8052; ++id) {
         // A device line without that printer says "*".
@@ -120,10 +138,17 @@ void CMultiConfigModel::InitControls() {
     }
     m_ctl.AddItem(IDC_PRINTER_TYPE, LoadString(8053).value_or("No Specific Printer"), 4);
     fill(IDC_CONFIG_PAGE_LANGUAGE, {{"Text", 1}, {"PCL", 2}, {"PostScript", 3}, {"Off", 4}});
-    fill(IDC_FRAME_FORMAT, {{"Automatic Sensing", 1}, {"Ethernet II", 2}, {"Ethernet 802.3", 3},
-                            {"Ethernet 802.2", 4}, {"Ethernet Snap", 5}, {"Token Ring", 6}, {"Token Ring Snap", 7}});
-    fill(IDC_PACKET_SIGNATURE, {{"None", 1}, {"Only if the server requests", 2},
-                                {"Only if the server is capable", 3}, {"Always", 4}});
+    fill(IDC_FRAME_FORMAT, {{"Automatic Sensing", 1},
+                            {"Ethernet II", 2},
+                            {"Ethernet 802.3", 3},
+                            {"Ethernet 802.2", 4},
+                            {"Ethernet Snap", 5},
+                            {"Token Ring", 6},
+                            {"Token Ring Snap", 7}});
+    fill(IDC_PACKET_SIGNATURE, {{"None", 1},
+                                {"Only if the server requests", 2},
+                                {"Only if the server is capable", 3},
+                                {"Always", 4}});
     if (m_nLockedBox != 0) m_ctl.Enable(m_nLockedBox, false);
 }
 

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsSpecial(unsigned ch) { return ch == '@' || ch == '=' || ch == ':' || ch == '*'; }
+bool IsSpecial(unsigned ch) {
+    return ch == '@' || ch == '=' || ch == ':' || ch == '*';
+}
 
 // 3013 with the field's name.
 CPageCheck Empty(int focus, const char* field) {
@@ -34,7 +36,8 @@ void CEtherTalkModel::InitControls() {
     m_ctl.ResetItems(IDC_PORT_NUMBER);
     for (int p = 0; p < count; ++p) m_ctl.AddItem(IDC_PORT_NUMBER, std::to_string(p + 1), p);
     m_ctl.SetSel(IDC_PORT_NUMBER, m_nCurrentPort);
-    for (int id : {IDC_PORT_NUMBER, IDC_PORT_NUMBER_LABEL, IDC_PORT_ENABLED}) m_ctl.Show(id, count > 1);
+    for (int id : {IDC_PORT_NUMBER, IDC_PORT_NUMBER_LABEL, IDC_PORT_ENABLED})
+        m_ctl.Show(id, count > 1);
 }
 
 void CEtherTalkModel::UpdateControls() {
@@ -99,12 +102,14 @@ CPageCheck CEtherTalkModel::Validate() const {
     const std::pair<int, const char*> named[] = {{IDC_NAME, "Name"}, {IDC_TYPE_1, "Type 1"}};
     for (auto [id, field] : named)
         if (!m_ctl.HoldsOutside(id))
-            if (CPageCheck check = CheckName(m_ctl.Text(id), id, field, false); !check.ok()) return check;
+            if (CPageCheck check = CheckName(m_ctl.Text(id), id, field, false); !check.ok())
+                return check;
     if (m_ctl.HoldsOutside(IDC_ZONE)) return CPageCheck::Accept();
     return CheckName(m_ctl.Text(IDC_ZONE), IDC_ZONE, "Zone", true);
 }
 
-CPageCheck CEtherTalkModel::CheckName(const std::string& text, int focus, const char* field, bool zone) {
+CPageCheck CEtherTalkModel::CheckName(const std::string& text, int focus, const char* field,
+                                      bool zone) {
     if (text.empty()) return Empty(focus, field);
     if (zone && text == "*") return CPageCheck::Accept();
     if (HasSpecial(text)) return CPageCheck::Refuse(3005, focus);

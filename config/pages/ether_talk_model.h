@@ -39,7 +39,8 @@ public:
     // Whether a name edit takes a typed character (8 is Backspace) that
     // would replace the selection [selStart, selEnd) of text; a refused one
     // beeps. The zone edit takes a lone "*".
-    static bool AcceptsChar(unsigned ch, const std::string& text, int selStart, int selEnd, bool zone);
+    static bool AcceptsChar(unsigned ch, const std::string& text, int selStart, int selEnd,
+                            bool zone);
     // Whether a text holds one of @ = : *.
     static bool HasSpecial(const std::string& text);
     // A name (or zone: a lone "*" is fine there) that is not empty and holds

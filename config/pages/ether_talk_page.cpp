@@ -24,8 +24,10 @@ void CEtherTalkPage::BuildTemplate() {
     CDialogRows rows(*this);
     rows.AddCombo(M::IDC_PORT_NUMBER, "&Port Number:", false, M::IDC_PORT_NUMBER_LABEL);
     rows.AddCheck(M::IDC_PORT_ENABLED, "Port &Enabled");
-    for (auto [id, label] : {std::pair{M::IDC_NAME, "&Name:"}, {M::IDC_TYPE_1, "Type &1:"},
-                             {M::IDC_TYPE_2, "Type &2:"}, {M::IDC_ZONE, "&Zone:"}})
+    for (auto [id, label] : {std::pair{M::IDC_NAME, "&Name:"},
+                             {M::IDC_TYPE_1, "Type &1:"},
+                             {M::IDC_TYPE_2, "Type &2:"},
+                             {M::IDC_ZONE, "&Zone:"}})
         rows.AddRow(std::make_unique<CNameEdit>(id == M::IDC_ZONE), id, label, new QLineEdit);
 }
 

@@ -4,7 +4,8 @@
 #include "platform/ui/windows/msgbox.h"
 
 BOOL CNameEdit::OnTypedChar(UINT nChar, int nSelStart, int nSelEnd) {
-    if (CEtherTalkModel::AcceptsChar(nChar, GetWindowText(), nSelStart, nSelEnd, m_bZone)) return TRUE;
+    if (CEtherTalkModel::AcceptsChar(nChar, GetWindowText(), nSelStart, nSelEnd, m_bZone))
+        return TRUE;
     MessageBeep(MB_ICONINFORMATION);
     return FALSE;
 }

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
+std::string Text(UINT id) {
+    return LoadString(id).value_or(std::string());
+}
 
 // Output types with the port capability bit that offers them, in list order.
 struct TypeBit {
@@ -19,12 +21,17 @@ const TypeBit kAnyLevel[] = {
     {32762, 0x400000, 4311},   {32764, 0x1000000, 4235},
 };
 const TypeBit kLevel6[] = {
-    {32758, 0x80000, 4315}, {32761, 0x100000, 4313}, {32760, 0x8000000, 4314},
+    {32758, 0x80000, 4315},
+    {32761, 0x100000, 4313},
+    {32760, 0x8000000, 4314},
     {32767, 0x10000000, 4238},
 };
 // Serial ports below level 6: the output type is the baud code.
 const TypeBit kBaudCodes[] = {
-    {1, 0x1, 4231}, {2, 0x2, 4232}, {3, 0x4, 4233}, {4, 0x8, 4234},
+    {1, 0x1, 4231},
+    {2, 0x2, 4232},
+    {3, 0x4, 4233},
+    {4, 0x8, 4234},
 };
 
 constexpr int kBidiPort = 0x2000000;
@@ -35,14 +42,15 @@ using M = COutputPortModel;
 
 COutputPortModel::COutputPortModel() {
     for (int id : {IDC_SERIAL_SETTINGS}) m_ctl.Add(id, CtlKind::Button);
-    for (int id : {IDC_PRINTER_TYPE_LABEL, IDC_POST_JOB_LABEL, IDC_PRE_JOB_LABEL, IDC_POSTSCRIPT_LABEL,
-                   IDC_PCL_LABEL, IDC_PORT_NUMBER_LABEL, IDC_PORT_NAME_LABEL, IDC_MODE_LABEL,
-                   IDC_CONFIG_PAGE_LANGUAGE_LABEL, IDC_SWITCH_SEQUENCE, IDC_LANGUAGE_SWITCHING,
-                   IDC_OUTPUT_TYPE_LABEL})
+    for (int id : {IDC_PRINTER_TYPE_LABEL, IDC_POST_JOB_LABEL, IDC_PRE_JOB_LABEL,
+                   IDC_POSTSCRIPT_LABEL, IDC_PCL_LABEL, IDC_PORT_NUMBER_LABEL, IDC_PORT_NAME_LABEL,
+                   IDC_MODE_LABEL, IDC_CONFIG_PAGE_LANGUAGE_LABEL, IDC_SWITCH_SEQUENCE,
+                   IDC_LANGUAGE_SWITCHING, IDC_OUTPUT_TYPE_LABEL})
         m_ctl.Add(id, CtlKind::Static);
     m_ctl.Add(IDC_PJL_STATUS, CtlKind::Check);
     for (int id : {IDC_PORT_NAME, IDC_SEQUENCE_2, IDC_SEQUENCE_1}) m_ctl.Add(id, CtlKind::Edit);
-    for (int id : {IDC_OUTPUT_TYPE, IDC_PRINTER_TYPE, IDC_PORT_NUMBER, IDC_MODE, IDC_CONFIG_PAGE_LANGUAGE})
+    for (int id :
+         {IDC_OUTPUT_TYPE, IDC_PRINTER_TYPE, IDC_PORT_NUMBER, IDC_MODE, IDC_CONFIG_PAGE_LANGUAGE})
         m_ctl.Add(id, CtlKind::Combo);
 }
 
@@ -54,7 +62,8 @@ int COutputPortModel::LoadFromDevice(CSnmpSession& session, int nPortIndex) {
         int word = 0;
         rc = m_ports.GetCapabilities(word);
         if (rc != 0) return rc;
-        if ((word & (0x2 | 0x20 | 0x40 | 0x80 | 0x100 | 0x400 | 0x1000)) == 0) return kNoOutputPortInfo;
+        if ((word & (0x2 | 0x20 | 0x40 | 0x80 | 0x100 | 0x400 | 0x1000)) == 0)
+            return kNoOutputPortInfo;
     }
     return 0;
 }
@@ -181,11 +190,13 @@ void COutputPortModel::SetFileRules() {
         if (type == kSerialOutputBidi) type = kSerialOutput;
         CValueRule types = CValueRule::OneOfItems(OutputTypeItems(level, bits, type));
         // The list's serial output is written as the bidirectional type when the port has it.
-        if (std::find(types.values.begin(), types.values.end(), kSerialOutput) != types.values.end())
+        if (std::find(types.values.begin(), types.values.end(), kSerialOutput) !=
+            types.values.end())
             types.values.push_back(kSerialOutputBidi);
         group->SetFileRule(CPortEntryGroup::kName, CValueRule::MaxOctets(kMaxPortName));
         group->SetFileRule(CPortEntryGroup::kMode, CValueRule::OneOfItems(ModeItems(level)));
-        group->SetFileRule(CPortEntryGroup::kPrinterType, CValueRule::OneOfItems(PrinterTypeItems(unitWord)));
+        group->SetFileRule(CPortEntryGroup::kPrinterType,
+                           CValueRule::OneOfItems(PrinterTypeItems(unitWord)));
         group->SetFileRule(CPortEntryGroup::kConfigPageLanguage,
                            CValueRule::OneOfItems(LanguageItems(level, bits)));
         group->SetFileRule(CPortEntryGroup::kOutputType, std::move(types));
@@ -208,7 +219,8 @@ void COutputPortModel::UpdateControls() {
     m_ctl.SetText(IDC_SEQUENCE_2, text);
 
     int value = 0;
-    if (m_ports.GetMode(port, value) != 0 || m_ctl.SelectData(IDC_MODE, value) < 0) m_ctl.SetSel(IDC_MODE, -1);
+    if (m_ports.GetMode(port, value) != 0 || m_ctl.SelectData(IDC_MODE, value) < 0)
+        m_ctl.SetSel(IDC_MODE, -1);
     value = 0;
     m_ports.GetPrinterType(port, value);
     m_bTypeNotListed = m_ctl.SelectData(IDC_PRINTER_TYPE, value) < 0;
@@ -228,7 +240,8 @@ void COutputPortModel::UpdateControls() {
     FillOutputTypes(type);
     m_ctl.SelectData(IDC_OUTPUT_TYPE, type);
     m_ctl.Enable(IDC_PJL_STATUS, true);
-    if (type == kCompatibility && m_ctl.IsVisible(IDC_PJL_STATUS)) m_ctl.Enable(IDC_PJL_STATUS, false);
+    if (type == kCompatibility && m_ctl.IsVisible(IDC_PJL_STATUS))
+        m_ctl.Enable(IDC_PJL_STATUS, false);
 
     const bool bidiPort =
         (level == 2 && (type == kEcp || type == kMio)) || (m_nPortBits & kBidiPort) != 0;
@@ -400,7 +413,9 @@ void COutputPortModel::CopyControls() {
     }
 }
 
-int COutputPortModel::GetChosenOutputType() const { return SelData(IDC_OUTPUT_TYPE); }
+int COutputPortModel::GetChosenOutputType() const {
+    return SelData(IDC_OUTPUT_TYPE);
+}
 
 std::string COutputPortModel::SerialDialogTitle() const {
     return Text(GetChosenOutputType() == kSerialInput ? 4313 : 4314) + Text(3163);

@@ -19,8 +19,10 @@ COutputPortPage::COutputPortPage() : CPortPageBase(M::IDD) {
     SetCaption("Output Port");
     m_nIDHelp = M::kHelpContext;
     BindControls(&m_model.m_ctl);
-    MapControl(CBN_SELCHANGE, M::IDC_PORT_NUMBER, [this] { RunModel([this] { m_model.OnPortChanged(); }); });
-    MapControl(CBN_SELCHANGE, M::IDC_MODE, [this] { RunModel([this] { m_model.OnModeChanged(); }); });
+    MapControl(CBN_SELCHANGE, M::IDC_PORT_NUMBER,
+               [this] { RunModel([this] { m_model.OnPortChanged(); }); });
+    MapControl(CBN_SELCHANGE, M::IDC_MODE,
+               [this] { RunModel([this] { m_model.OnModeChanged(); }); });
     MapControl(CBN_SELCHANGE, M::IDC_PRINTER_TYPE,
                [this] { RunModel([this] { m_model.OnPrinterTypeChanged(); }); });
     MapControl(CBN_SELCHANGE, M::IDC_OUTPUT_TYPE,
@@ -57,7 +59,8 @@ void COutputPortPage::BuildTemplate() {
     // The sheet is measured before a port fills the list: room for any type.
     FitComboToTexts(output, M::OutputTypeTexts());
     rows.AddCheck(M::IDC_PJL_STATUS, "P&JL Printer Status Support");
-    rows.AddInline({{M::IDC_SERIAL_SETTINGS, new QPushButton(QStringLiteral("&Serial Settings..."))}});
+    rows.AddInline(
+        {{M::IDC_SERIAL_SETTINGS, new QPushButton(QStringLiteral("&Serial Settings..."))}});
 }
 
 int COutputPortPage::LoadFromDevice(CSnmpSession* pSession, int nPortIndex) {
@@ -69,7 +72,9 @@ int COutputPortPage::LoadFromDevice(CSnmpSession* pSession) {
     return LoadFromDevice(pSession, m_model.GetCurrentPort());
 }
 
-void COutputPortPage::InitControls() { m_model.InitControls(); }
+void COutputPortPage::InitControls() {
+    m_model.InitControls();
+}
 
 void COutputPortPage::UpdateControls() {
     if (!GetWidget()) return;
@@ -82,7 +87,10 @@ void COutputPortPage::OnSerialSettings() {
     CSerialPortSettingsDlg dlg(this);
     if (dlg.DoModal() != IDOK) return;
     const CSerialPortSettingsModel::Values v = dlg.Model().Chosen();
-    RunModel([&] { m_model.SetSerialSettings(v.bidirectional, v.baud, v.flow, v.parity, v.stopBits, v.dataBits); });
+    RunModel([&] {
+        m_model.SetSerialSettings(v.bidirectional, v.baud, v.flow, v.parity, v.stopBits,
+                                  v.dataBits);
+    });
 }
 
 int COutputPortPage::LoadGroupsFromFile(const char* file) {
@@ -90,9 +98,13 @@ int COutputPortPage::LoadGroupsFromFile(const char* file) {
     return m_model.Ports().LoadFromFileId(kPortSection, file);
 }
 
-void COutputPortPage::CopyControls() { m_model.CopyControls(); }
+void COutputPortPage::CopyControls() {
+    m_model.CopyControls();
+}
 
-int COutputPortPage::ApplyGroups(CSnmpSession& session) { return m_model.Ports().SetModified(session); }
+int COutputPortPage::ApplyGroups(CSnmpSession& session) {
+    return m_model.Ports().SetModified(session);
+}
 
 int COutputPortPage::SaveGroupsToFile(const char* file, const std::string&) {
     return m_model.Ports().SaveToFileId(kPortSection, file);

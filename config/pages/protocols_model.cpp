@@ -3,14 +3,20 @@
 #include "access/session/mib_group.h"
 #include "res/string_table.h"
 
-CProtocolsModel::CProtocolsModel() { m_ctl.Add(IDC_PROTOCOLS, CtlKind::CheckList); }
+CProtocolsModel::CProtocolsModel() {
+    m_ctl.Add(IDC_PROTOCOLS, CtlKind::CheckList);
+}
 
 int CProtocolsModel::OwnProtocol(short nTargetKind) {
     switch (nTargetKind) {
-        case 2: return kProtocolTcpIp;    // UDP/IP
-        case 6: return kProtocolNetWare;  // IPX
-        case 21: return kProtocolVines;
-        default: return 6;  // a serial line carries none of them
+        case 2:
+            return kProtocolTcpIp;  // UDP/IP
+        case 6:
+            return kProtocolNetWare;  // IPX
+        case 21:
+            return kProtocolVines;
+        default:
+            return 6;  // a serial line carries none of them
     }
 }
 
@@ -53,7 +59,8 @@ void CProtocolsModel::UpdateControls() {
     }
     const DWORD mask = ClientUsed() ? m_pConfig->GetCapabilities() : 0x2;
     if ((mask & 0x2) != 0)
-        m_ctl.AddItem(IDC_PROTOCOLS, LoadString(4304).value_or(std::string()), kJetAdminItem, m_bJetAdminOn);
+        m_ctl.AddItem(IDC_PROTOCOLS, LoadString(4304).value_or(std::string()), kJetAdminItem,
+                      m_bJetAdminOn);
     if (m_bSpxOffered && (mask & 0x80000) != 0)
         m_ctl.AddItem(IDC_PROTOCOLS, LoadString(4305).value_or(std::string()), kSpxItem, m_bSpxOn);
 }

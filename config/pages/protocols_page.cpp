@@ -22,10 +22,12 @@ void CProtocolsPage::BuildTemplate() {
     CDialogRows rows(*this);
     auto* list = new QListWidget;
     list->setMinimumHeight(DluToPixelsY(80));
-    rows.AddRow(std::make_unique<CItemCheckListBox>(), M::IDC_PROTOCOLS, "&Protocols Enabled", list);
+    rows.AddRow(std::make_unique<CItemCheckListBox>(), M::IDC_PROTOCOLS, "&Protocols Enabled",
+                list);
 }
 
-int CProtocolsPage::LoadFromDevice(CNetWareConfigBase* pConfig, short nTargetKind, CSnmpSession* pSession) {
+int CProtocolsPage::LoadFromDevice(CNetWareConfigBase* pConfig, short nTargetKind,
+                                   CSnmpSession* pSession) {
     if (!pSession) return kMibRowOutOfRange;
     return m_model.LoadFromDevice(pConfig, nTargetKind, *pSession);
 }

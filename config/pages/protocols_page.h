@@ -11,7 +11,8 @@ public:
     CProtocolsPage();
 
     void SetProtocolList(CProtocolListGroup* pList) override { m_model.SetProtocolList(pList); }
-    int LoadFromDevice(CNetWareConfigBase* pConfig, short nTargetKind, CSnmpSession* pSession) override;
+    int LoadFromDevice(CNetWareConfigBase* pConfig, short nTargetKind,
+                       CSnmpSession* pSession) override;
     int LoadFromDevice(CSnmpSession* pSession) override;
     void UpdateControls() override;
 

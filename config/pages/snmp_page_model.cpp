@@ -23,7 +23,8 @@ constexpr TextLimit kTextLimits[] = {
 }  // namespace
 
 CSnmpPageModel::CSnmpPageModel() {
-    for (int id : {IDC_SET_VERIFY, IDC_GET_VERIFY, IDC_TRAP, IDC_NAME, IDC_LOCATION, IDC_CONTACT, IDC_SET, IDC_GET})
+    for (int id : {IDC_SET_VERIFY, IDC_GET_VERIFY, IDC_TRAP, IDC_NAME, IDC_LOCATION, IDC_CONTACT,
+                   IDC_SET, IDC_GET})
         m_ctl.Add(id, CtlKind::Edit);
     m_ctl.Add(IDC_GET_VERIFY_LABEL, CtlKind::Static);
     m_ctl.Add(IDC_SET_VERIFY_LABEL, CtlKind::Static);
@@ -83,7 +84,8 @@ void CSnmpPageModel::CopyControls() {
     m_system.SetLocation(m_ctl.Outside(IDC_LOCATION));
     m_system.SetName(m_ctl.Outside(IDC_NAME));
     m_community.SetGetCommunity(m_ctl.Outside(IDC_GET));
-    if (m_ctl.Text(IDC_SET) != m_strKnownSetCommunity) m_community.SetSetCommunity(m_ctl.Text(IDC_SET));
+    if (m_ctl.Text(IDC_SET) != m_strKnownSetCommunity)
+        m_community.SetSetCommunity(m_ctl.Text(IDC_SET));
     m_community.SetTrapCommunity(m_ctl.Outside(IDC_TRAP));
 }
 
@@ -94,7 +96,8 @@ int CSnmpPageModel::Apply(CSnmpSession& session) {
 
 int CSnmpPageModel::LoadFromFile(const char* file) {
     for (const TextLimit& t : kTextLimits)
-        (t.community ? static_cast<CMibGroup&>(m_community) : m_system).SetFileRule(t.index, CValueRule::MaxOctets(t.limit));
+        (t.community ? static_cast<CMibGroup&>(m_community) : m_system)
+            .SetFileRule(t.index, CValueRule::MaxOctets(t.limit));
     const int system = m_system.LoadFromFileId(kSnmpSection, file);
     const int community = m_community.LoadFromFileId(kSnmpSection, file);
     return system != 0 ? system : community;

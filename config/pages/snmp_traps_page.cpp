@@ -17,8 +17,10 @@ CSnmpTrapsPage::CSnmpTrapsPage() : CTrapsPageBase(IDD_SNMP_TRAPS_PAGE) {
     SetCaption("SNMP Traps");
     m_nIDHelp = 24;
     BindControls(&m_model.m_ctl);
-    MapControl(CBN_SELCHANGE, M::IDC_PROTOCOL, [this] { RunModel([this] { m_model.OnProtocol(); }); });
-    MapControl(CBN_SELCHANGE, M::IDC_ADDRESS, [this] { RunModel([this] { m_model.OnAddress(); }); });
+    MapControl(CBN_SELCHANGE, M::IDC_PROTOCOL,
+               [this] { RunModel([this] { m_model.OnProtocol(); }); });
+    MapControl(CBN_SELCHANGE, M::IDC_ADDRESS,
+               [this] { RunModel([this] { m_model.OnAddress(); }); });
     MapCommand(M::IDC_ADD, [this] { OnAdd(); });
     MapCommand(M::IDC_EDIT, [this] { OnEdit(); });
     MapCommand(M::IDC_REMOVE, [this] { RunModel([this] { m_model.RemoveDestination(); }); });
@@ -33,7 +35,8 @@ void CSnmpTrapsPage::BuildTemplate() {
     AddControl(M::IDC_SMTP_SERVER, std::move(ip), w);
     rows.AddRow(-1, "&SMTP Server:", w, M::IDC_SMTP_SERVER_LABEL);
     rows.AddButtons({{M::IDC_ADD, "A&dd"}, {M::IDC_EDIT, "&Edit"}, {M::IDC_REMOVE, "&Remove"}});
-    for (auto [id, label] : {std::pair{M::IDC_PORTS, "P&orts to Trap:"}, std::pair{M::IDC_PRINTER_TRAPS, "Printer &Traps:"}}) {
+    for (auto [id, label] : {std::pair{M::IDC_PORTS, "P&orts to Trap:"},
+                             std::pair{M::IDC_PRINTER_TRAPS, "Printer &Traps:"}}) {
         auto* lw = new QListWidget(GetWidget());
         lw->setMinimumHeight(CDialog::DluToPixelsY(48));
         AddControl(id, std::make_unique<CItemCheckListBox>(), lw);

@@ -22,7 +22,9 @@ protected:
     void CopyControls() override { m_model.CopyControls(); }
     int LoadGroupsFromFile(const char* file) override { return m_model.LoadFromFile(file); }
     int ApplyGroups(CSnmpSession& session) override { return m_model.Apply(session); }
-    int SaveGroupsToFile(const char* file, const std::string&) override { return m_model.SaveToFile(file); }
+    int SaveGroupsToFile(const char* file, const std::string&) override {
+        return m_model.SaveToFile(file);
+    }
 
 private:
     void OnAdd();

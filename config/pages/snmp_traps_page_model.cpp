@@ -21,9 +21,9 @@ struct TrapItem {
 };
 // In the order the list shows them.
 constexpr TrapItem kTrapItems[] = {
-    {1, 4246, 0x1, false},      {2, 4247, 0x2, false},   {4, 4248, 0x4, false},
-    {16, 4294, 0x10, true},     {8, 4293, 0x8, true},    {32, 4295, 0x20, true},
-    {64, 4296, 0x40, true},     {0x8000, 4249, 0x80, false},
+    {1, 4246, 0x1, false},  {2, 4247, 0x2, false},       {4, 4248, 0x4, false},
+    {16, 4294, 0x10, true}, {8, 4293, 0x8, true},        {32, 4295, 0x20, true},
+    {64, 4296, 0x40, true}, {0x8000, 4249, 0x80, false},
 };
 
 std::string Text(UINT id) {
@@ -128,7 +128,8 @@ void CSnmpTrapsPageModel::InitControls() {
         }
     }
     m_ctl.SetSel(IDC_PROTOCOL, 0);
-    if (m_ctl.Count(IDC_PROTOCOL) > 0) m_nProtocol = static_cast<int>(m_ctl.ItemData(IDC_PROTOCOL, 0));
+    if (m_ctl.Count(IDC_PROTOCOL) > 0)
+        m_nProtocol = static_cast<int>(m_ctl.ItemData(IDC_PROTOCOL, 0));
     m_ctl.Show(IDC_SMTP_SERVER_LABEL, false);
     m_ctl.Show(IDC_SMTP_SERVER, false);
     m_ctl.ResetItems(IDC_PORTS);
@@ -136,13 +137,15 @@ void CSnmpTrapsPageModel::InitControls() {
         m_ctl.AddItem(IDC_PORTS, Text(4316) + std::to_string(port), DWORD_PTR{1} << (port - 1));
     m_ctl.ResetItems(IDC_PRINTER_TRAPS);
     for (const TrapItem& item : kTrapItems)
-        if (m_nSupported & item.supported) m_ctl.AddItem(IDC_PRINTER_TRAPS, Text(item.text), item.data);
+        if (m_nSupported & item.supported)
+            m_ctl.AddItem(IDC_PRINTER_TRAPS, Text(item.text), item.data);
 }
 
 int CSnmpTrapsPageModel::TableSize() const {
     int n = 0;
     if (m_nProtocol == kNetWare) return 1;
-    if (m_nProtocol == kEmail && m_pSmtp) return m_pSmtp->GetEntryCount(n) == 0 ? n : m_pSmtp->GetEntryGroupCount();
+    if (m_nProtocol == kEmail && m_pSmtp)
+        return m_pSmtp->GetEntryCount(n) == 0 ? n : m_pSmtp->GetEntryGroupCount();
     if (m_nProtocol == kTcpIp && m_pTcpIp)
         return m_pTcpIp->GetEntryCount(n) == 0 ? n : m_pTcpIp->GetEntryGroupCount();
     return 0;
@@ -166,7 +169,8 @@ void CSnmpTrapsPageModel::UpdateControls() {
     m_free.clear();
     std::string text;
     if (m_nProtocol == kEmail && m_pSmtp) {
-        if (m_pSmtp->GetSmtpServer(text) == 0 && text != "0.0.0.0") m_ctl.SetIp(IDC_SMTP_SERVER, text);
+        if (m_pSmtp->GetSmtpServer(text) == 0 && text != "0.0.0.0")
+            m_ctl.SetIp(IDC_SMTP_SERVER, text);
         for (int e = 0; e < m_pSmtp->GetEntryGroupCount(); ++e) {
             if (m_pSmtp->GetAddress(e, text) != 0) continue;
             if (text.empty())
@@ -274,7 +278,8 @@ void CSnmpTrapsPageModel::CopyControls() {
         if (!server.empty() && CMibGroup::ParseIpAddress(server, parsed) == 0 && parsed.size() == 4)
             std::copy(parsed.begin(), parsed.end(), o);
         m_pSmtp->SetSmtpServerBytes(o);
-        // The list shows the unit's octets as text: an address left as shown goes back as they were.
+        // The list shows the unit's octets as text: an address left as shown goes back as they
+        // were.
         std::string held;
         m_pSmtp->GetAddress(m_nEntry, held);
         m_pSmtp->SetAddress(m_nEntry, textcodec::Utf8ToOutside(m_strRemembered, held));
@@ -314,7 +319,8 @@ CPageCheck CSnmpTrapsPageModel::CanAdd() const {
     const int size = TableSize();
     if (RealEntries() >= size || m_free.empty()) {
         std::string text = Text(5352);
-        if (auto at = text.find("%i"); at != std::string::npos) text.replace(at, 2, std::to_string(size));
+        if (auto at = text.find("%i"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(size));
         return CPageCheck::Refuse(5352, IDC_ADD, text);
     }
     return CPageCheck::Accept();
@@ -326,7 +332,8 @@ CPageCheck CSnmpTrapsPageModel::CheckDestination(std::string& first, std::string
             if (first.find('@') == std::string::npos) return CPageCheck::Refuse(3019, kFirstEdit);
             break;
         case kTcpIp:
-            if (CTrapDestGroup::CheckIpAddress(first) != 0) return CPageCheck::Refuse(3001, kFirstEdit);
+            if (CTrapDestGroup::CheckIpAddress(first) != 0)
+                return CPageCheck::Refuse(3001, kFirstEdit);
             break;
         default:
             first = PadCut(first, kNetworkDigits);
@@ -338,7 +345,8 @@ CPageCheck CSnmpTrapsPageModel::CheckDestination(std::string& first, std::string
     return CPageCheck::Accept();
 }
 
-std::string CSnmpTrapsPageModel::DisplayText(const std::string& first, const std::string& second) const {
+std::string CSnmpTrapsPageModel::DisplayText(const std::string& first,
+                                             const std::string& second) const {
     return m_nProtocol == kNetWare ? Upper(first + "-" + second) : first;
 }
 
@@ -396,7 +404,9 @@ void CSnmpTrapsPageModel::RemoveDestination() {
         m_pTcpIp->SetAddress(entry, "0.0.0.0");
     } else if (m_nProtocol == kNetWare && m_pIpx) {
         m_pIpx->SetNetworkAddressHex("00000000");
-        m_pIpx->SetNodeAddressHex("00000000" "0000");
+        m_pIpx->SetNodeAddressHex(
+            "00000000"
+            "0000");
     }
     SetMasks(entry, 0, 0);
     if (m_ctl.Count(IDC_ADDRESS) == 0) {
@@ -419,8 +429,10 @@ int CSnmpTrapsPageModel::Apply(CSnmpSession& session) {
 
 int CSnmpTrapsPageModel::LoadFromFile(const char* file) {
     if (m_pIpx) {
-        m_pIpx->SetFileRule(CIpxTrapDestGroup::kNetworkAddress, CValueRule::Lengths({kNetworkDigits / 2}));
-        m_pIpx->SetFileRule(CIpxTrapDestGroup::kNodeAddress, CValueRule::Lengths({kNodeDigits / 2}));
+        m_pIpx->SetFileRule(CIpxTrapDestGroup::kNetworkAddress,
+                            CValueRule::Lengths({kNetworkDigits / 2}));
+        m_pIpx->SetFileRule(CIpxTrapDestGroup::kNodeAddress,
+                            CValueRule::Lengths({kNodeDigits / 2}));
     }
     const int smtp = m_pSmtp ? m_pSmtp->LoadFromFileId(kTrapSection, file) : 0;
     const int tcp = m_pTcpIp ? m_pTcpIp->LoadFromFileId(kTrapSection, file) : 0;

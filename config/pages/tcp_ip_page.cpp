@@ -49,7 +49,8 @@ void CTcpIpPage::BuildTemplate() {
     AddIp(*this, rows, M::IDC_DEFAULT_GATEWAY, "Default &Gateway:");
     rows.AddCheck(M::IDC_DHCP_FOR_WINS, "&Use DHCP To Locate WINS Server");
     AddIp(*this, rows, M::IDC_WINS_SERVER, "&WINS Server:", M::IDC_WINS_LABEL);
-    rows.AddButtons({{M::IDC_TELNET_PASSWORD, "&Telnet/Http Password"}, {M::IDC_ADVANCED, "Ad&vanced TCP/IP"}});
+    rows.AddButtons(
+        {{M::IDC_TELNET_PASSWORD, "&Telnet/Http Password"}, {M::IDC_ADVANCED, "Ad&vanced TCP/IP"}});
 }
 
 int CTcpIpPage::LoadFromDevice(CSnmpSession* pSession) {

@@ -32,7 +32,8 @@ int Int(const CTcpIpGroup& g, int (CTcpIpGroup::*get)(int&) const, int fallback 
 CTcpIpPageModel::CTcpIpPageModel() {
     for (int id : {IDC_DEFAULT_GATEWAY, IDC_IP_ADDRESS, IDC_WINS_SERVER, IDC_SUBNET_MASK})
         m_ctl.Add(id, CtlKind::IpAddress);
-    for (int id : {IDC_ALLOW_TIMEOUT, IDC_GLEANING, IDC_RARP, IDC_DHCP, IDC_BOOTP, IDC_DHCP_FOR_WINS})
+    for (int id :
+         {IDC_ALLOW_TIMEOUT, IDC_GLEANING, IDC_RARP, IDC_DHCP, IDC_BOOTP, IDC_DHCP_FOR_WINS})
         m_ctl.Add(id, CtlKind::Check);
     m_ctl.Add(IDC_SET_PERMANENT, CtlKind::Radio);
     m_ctl.Add(IDC_USE_NETWORK, CtlKind::Radio);
@@ -54,11 +55,12 @@ void CTcpIpPageModel::InitControls() {
         m_ctl.Show(IDC_USE_NETWORK, false);
     }
     if (!HasFeature(kFeatureMethods)) {
-        for (int id : {IDC_RARP, IDC_BOOTP, IDC_DHCP, IDC_GLEANING, IDC_ALLOW_TIMEOUT, IDC_DHCP_FOR_WINS,
-                       IDC_SET_PERMANENT, IDC_USE_NETWORK})
+        for (int id : {IDC_RARP, IDC_BOOTP, IDC_DHCP, IDC_GLEANING, IDC_ALLOW_TIMEOUT,
+                       IDC_DHCP_FOR_WINS, IDC_SET_PERMANENT, IDC_USE_NETWORK})
             m_ctl.Show(id, false);
     }
-    if (!HasFeature(kFeatureAddressChoice) && !HasFeature(kFeatureMethods)) m_ctl.Show(IDC_RESOLUTION_GROUP, false);
+    if (!HasFeature(kFeatureAddressChoice) && !HasFeature(kFeatureMethods))
+        m_ctl.Show(IDC_RESOLUTION_GROUP, false);
     if (!HasFeature(kFeatureWins)) {
         for (int id : {IDC_WINS_LABEL, IDC_WINS_SERVER, IDC_DHCP_FOR_WINS}) m_ctl.Show(id, false);
     }
@@ -116,7 +118,8 @@ void CTcpIpPageModel::OnAddressMode() {
     TakeValues();
     const bool permanent = m_nAddressMode == 0;
     m_ctl.Enable(IDC_IP_ADDRESS, permanent);
-    for (int id : {IDC_BOOTP, IDC_RARP, IDC_DHCP, IDC_GLEANING, IDC_ALLOW_TIMEOUT}) m_ctl.Enable(id, !permanent);
+    for (int id : {IDC_BOOTP, IDC_RARP, IDC_DHCP, IDC_GLEANING, IDC_ALLOW_TIMEOUT})
+        m_ctl.Enable(id, !permanent);
     if (permanent) {
         m_ctl.Enable(IDC_DHCP_FOR_WINS, false);
         m_ctl.Enable(IDC_WINS_SERVER, true);
@@ -172,7 +175,9 @@ void CTcpIpPageModel::CopyControls() {
     m_group.SetDefaultGateway(address(IDC_DEFAULT_GATEWAY));
     m_group.SetAddressMode(permanent ? 1 : 2);
     int methods = Int(m_group, &CTcpIpGroup::GetAddressMethods);
-    auto bit = [&methods](int mask, int on) { methods = on ? (methods | mask) : (methods & ~mask); };
+    auto bit = [&methods](int mask, int on) {
+        methods = on ? (methods | mask) : (methods & ~mask);
+    };
     bit(kRarp, m_bRarp);
     bit(kBootp, m_bBootp);
     bit(kDhcp, m_bDhcp);
@@ -237,7 +242,8 @@ void CTcpIpPageModel::TakeAdvanced(const CAdvTcpIpModel& dlg) {
 int CTcpIpPageModel::GetAddressFields(BYTE fields[4]) const {
     const std::string& text = m_ctl.Text(IDC_IP_ADDRESS);
     unsigned f[4] = {};
-    if (text.empty() || std::sscanf(text.c_str(), "%u.%u.%u.%u", &f[0], &f[1], &f[2], &f[3]) != 4) return 0;
+    if (text.empty() || std::sscanf(text.c_str(), "%u.%u.%u.%u", &f[0], &f[1], &f[2], &f[3]) != 4)
+        return 0;
     for (int i = 0; i < 4; ++i) fields[i] = static_cast<BYTE>(f[i]);
     return m_ctl.Check(IDC_IP_ADDRESS);
 }

@@ -31,7 +31,13 @@ public:
         IDC_WINS_SERVER = 3291,
     };
     // Address methods bits of the group.
-    enum Method : int { kRarp = 0x1, kBootp = 0x2, kDhcp = 0x4, kGleaning = 0x8, kAllowTimeout = 0x10 };
+    enum Method : int {
+        kRarp = 0x1,
+        kBootp = 0x2,
+        kDhcp = 0x4,
+        kGleaning = 0x8,
+        kAllowTimeout = 0x10
+    };
 
     CTcpIpPageModel();
 

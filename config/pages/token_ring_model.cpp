@@ -5,7 +5,9 @@
 #include "res/string_table.h"
 
 namespace {
-std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
+std::string Text(UINT id) {
+    return LoadString(id).value_or(std::string());
+}
 
 // The combos' entries (item data, string id), and the address edit's digits.
 constexpr std::pair<int, UINT> kPacketSizes[] = {{1, 4282u}, {2, 4283u}, {3, 4284u}};
@@ -25,7 +27,8 @@ CTokenRingModel::CTokenRingModel() {
 
 void CTokenRingModel::InitControls() {
     m_ctl.ResetItems(IDC_PRIORITY);
-    for (int p = kLowestPriority; p <= kHighestPriority; ++p) m_ctl.AddItem(IDC_PRIORITY, std::to_string(p), p);
+    for (int p = kLowestPriority; p <= kHighestPriority; ++p)
+        m_ctl.AddItem(IDC_PRIORITY, std::to_string(p), p);
     m_ctl.ResetItems(IDC_PACKET_SIZE);
     for (auto [data, text] : kPacketSizes) m_ctl.AddItem(IDC_PACKET_SIZE, Text(text), data);
     m_ctl.ResetItems(IDC_ROUTING);
@@ -34,7 +37,8 @@ void CTokenRingModel::InitControls() {
     m_ctl.Show(IDC_PACKET_SIZE_LABEL, false);
     m_ctl.SetLimit(IDC_LOCAL_ADDRESS, kAddressDigits);
     int speed = 0;
-    if (m_group.GetSpeedMbps(speed) == 0 && speed == 4) m_ctl.Enable(IDC_EARLY_TOKEN_RELEASE, false);
+    if (m_group.GetSpeedMbps(speed) == 0 && speed == 4)
+        m_ctl.Enable(IDC_EARLY_TOKEN_RELEASE, false);
 }
 
 void CTokenRingModel::UpdateControls() {
@@ -75,12 +79,13 @@ void CTokenRingModel::CopyControls() {
     if (int sel = m_ctl.Sel(IDC_ROUTING); sel >= 0)
         m_group.SetRouting(static_cast<int>(m_ctl.ItemData(IDC_ROUTING, sel)));
     m_group.SetLocalAddressHex(m_ctl.Check(IDC_LOCAL_ADDRESS_ENABLE) ? m_ctl.Text(IDC_LOCAL_ADDRESS)
-                                                                       : std::string(kUnusedAddress));
+                                                                     : std::string(kUnusedAddress));
     m_group.SetEarlyTokenRelease(m_ctl.Check(IDC_EARLY_TOKEN_RELEASE) ? 2 : 1);
 }
 
 void CTokenRingModel::SetFileRules() {
-    m_group.SetFileRule(CTokenRingGroup::kPriority, CValueRule::Range(kLowestPriority, kHighestPriority));
+    m_group.SetFileRule(CTokenRingGroup::kPriority,
+                        CValueRule::Range(kLowestPriority, kHighestPriority));
     m_group.SetFileRule(CTokenRingGroup::kPacketSize, CValueRule::OneOfItems(kPacketSizes));
     m_group.SetFileRule(CTokenRingGroup::kRouting, CValueRule::OneOfItems(kRoutings));
     m_group.SetFileRule(CTokenRingGroup::kEarlyTokenRelease, CValueRule::OneOf({1, 2}));

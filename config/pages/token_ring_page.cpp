@@ -12,7 +12,8 @@ constexpr UINT kTokenRingSection = 3152;  // "TokenRing"
 CTokenRingPage::CTokenRingPage() : CDevicePage(M::IDD) {
     SetCaption("Token Ring");
     BindControls(&m_model.m_ctl);
-    MapCommand(M::IDC_LOCAL_ADDRESS_ENABLE, [this] { RunModel([this] { m_model.OnEnableAddress(); }); });
+    MapCommand(M::IDC_LOCAL_ADDRESS_ENABLE,
+               [this] { RunModel([this] { m_model.OnEnableAddress(); }); });
 }
 
 void CTokenRingPage::BuildTemplate() {

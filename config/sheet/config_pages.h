@@ -53,7 +53,8 @@ public:
     using CDevicePage::CDevicePage;
     using CDevicePage::LoadFromDevice;
     virtual void SetProtocolList(CProtocolListGroup* pList) = 0;
-    virtual int LoadFromDevice(CNetWareConfigBase* pConfig, short nTargetKind, CSnmpSession* pSession) = 0;
+    virtual int LoadFromDevice(CNetWareConfigBase* pConfig, short nTargetKind,
+                               CSnmpSession* pSession) = 0;
 };
 
 // NetWare, NetWare Bindery and NDS: read from the sheet's NetWare
@@ -63,7 +64,8 @@ public:
     using CDevicePage::CDevicePage;
     // They are loaded by LoadFromConfig only.
     int LoadFromDevice(CSnmpSession*) override { return 0; }
-    virtual int LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession* pSession, int nPortIndex) = 0;
+    virtual int LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession* pSession,
+                               int nPortIndex) = 0;
 };
 
 // VINES: read like any page; saved to file with the VINES password typed in

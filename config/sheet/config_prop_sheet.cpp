@@ -97,7 +97,8 @@ void CConfigPropSheet::Report(UINT message, int category, int code, int detailCa
     ReportError(message, category, static_cast<UINT>(code), detailCategory, TRUE);
 }
 
-int CConfigPropSheet::Init(CSnmpTarget* pTarget, int bNetWareEnabled, int nPortIndex, const char* file) {
+int CConfigPropSheet::Init(CSnmpTarget* pTarget, int bNetWareEnabled, int nPortIndex,
+                           const char* file) {
     m_bNetWareEnabled = bNetWareEnabled;
     if (file) m_strFile = file;
     m_pNetWareConfig->SetTakenAsEdited(false);
@@ -179,12 +180,15 @@ int CConfigPropSheet::LoadPages(int nPortIndex) {
         if (rc == 0) m_nLoaded |= kOutputPort;
     }
     Progress(20);
-    if (!load(kSnmp, m_pSnmpPage.get(),
-              [&] { return m_pSnmpPage->LoadFromDevice(&session, m_pTarget->szSetCommunity); }, 5301, cat))
+    if (!load(
+            kSnmp, m_pSnmpPage.get(),
+            [&] { return m_pSnmpPage->LoadFromDevice(&session, m_pTarget->szSetCommunity); }, 5301,
+            cat))
         return rc;
     Progress(30);
-    if (!load(kTraps, m_pSnmpTrapsPage.get(), [&] { return m_pSnmpTrapsPage->LoadFromDevice(&session); }, 5303,
-              cat))
+    if (!load(
+            kTraps, m_pSnmpTrapsPage.get(),
+            [&] { return m_pSnmpTrapsPage->LoadFromDevice(&session); }, 5303, cat))
         return rc;
     Progress(40);
     if (m_pTokenRingPage) {
@@ -207,32 +211,45 @@ int CConfigPropSheet::LoadPages(int nPortIndex) {
         bool ok = true;
         switch (type) {
             case kProtocolTcpIp:
-                ok = load(kTcpIp, m_pTcpIpPage.get(), [&] { return m_pTcpIpPage->LoadFromDevice(&session); }, 5304,
-                          cat);
+                ok = load(
+                    kTcpIp, m_pTcpIpPage.get(),
+                    [&] { return m_pTcpIpPage->LoadFromDevice(&session); }, 5304, cat);
                 break;
             case kProtocolNetWare:
                 if (!m_bNetWareEnabled) break;
-                ok = load(0, &config, [&] { return config.LoadFromDevice(&session); }, 5315, cat) &&
-                     load(kNetWare, m_pNetWarePage.get(),
-                          [&] { return m_pNetWarePage->LoadFromConfig(&config, &session, nPortIndex); }, 5315,
-                          ERRCAT_NETWARE) &&
-                     load(kBindery, m_pNetWareBinderyPage.get(),
-                          [&] { return m_pNetWareBinderyPage->LoadFromConfig(&config, &session, nPortIndex); },
-                          5330, ERRCAT_NETWARE) &&
+                ok = load(
+                         0, &config, [&] { return config.LoadFromDevice(&session); }, 5315, cat) &&
+                     load(
+                         kNetWare, m_pNetWarePage.get(),
+                         [&] {
+                             return m_pNetWarePage->LoadFromConfig(&config, &session, nPortIndex);
+                         },
+                         5315, ERRCAT_NETWARE) &&
+                     load(
+                         kBindery, m_pNetWareBinderyPage.get(),
+                         [&] {
+                             return m_pNetWareBinderyPage->LoadFromConfig(&config, &session,
+                                                                          nPortIndex);
+                         },
+                         5330, ERRCAT_NETWARE) &&
                      (config.GetNetWareLevel() < 2 ||
-                      load(kNds, m_pNdsPage.get(),
-                           [&] { return m_pNdsPage->LoadFromConfig(&config, &session, nPortIndex); }, 5317,
-                           ERRCAT_NETWARE, ERRCAT_NETWARE));
+                      load(
+                          kNds, m_pNdsPage.get(),
+                          [&] { return m_pNdsPage->LoadFromConfig(&config, &session, nPortIndex); },
+                          5317, ERRCAT_NETWARE, ERRCAT_NETWARE));
                 break;
             case kProtocolVines:
-                ok = load(kVines, m_pVinesPage.get(), [&] { return m_pVinesPage->LoadFromDevice(&session); }, 5318,
-                          cat);
+                ok = load(
+                    kVines, m_pVinesPage.get(),
+                    [&] { return m_pVinesPage->LoadFromDevice(&session); }, 5318, cat);
                 break;
             case kProtocolLanManager:
                 break;
             case kProtocolEtherTalk:
-                ok = load(kEtherTalk, m_pEtherTalkPage.get(),
-                          [&] { return m_pEtherTalkPage->LoadFromDevice(&session, nPortIndex); }, 5305, cat);
+                ok = load(
+                    kEtherTalk, m_pEtherTalkPage.get(),
+                    [&] { return m_pEtherTalkPage->LoadFromDevice(&session, nPortIndex); }, 5305,
+                    cat);
                 break;
             default:
                 Report(5306, cat, 0, ERRCAT_NONE);
@@ -242,20 +259,27 @@ int CConfigPropSheet::LoadPages(int nPortIndex) {
         Progress(m_nProgress + step);
     }
 
-    if (!load(kProtocols, m_pProtocolsPage.get(),
-              [&] {
-                  return m_pProtocolsPage->LoadFromDevice(&config, static_cast<short>(m_pTarget->nKind), &session);
-              },
-              5302, cat))
+    if (!load(
+            kProtocols, m_pProtocolsPage.get(),
+            [&] {
+                return m_pProtocolsPage->LoadFromDevice(
+                    &config, static_cast<short>(m_pTarget->nKind), &session);
+            },
+            5302, cat))
         return rc;
     Progress(m_nProgress + 10);
 
     const std::pair<unsigned, CDevicePage*> order[] = {
-        {kTcpIp, m_pTcpIpPage.get()},         {kNetWare, m_pNetWarePage.get()},
-        {kNds, m_pNdsPage.get()},             {kBindery, m_pNetWareBinderyPage.get()},
-        {kVines, m_pVinesPage.get()},         {kEtherTalk, m_pEtherTalkPage.get()},
-        {kOutputPort, m_pOutputPortPage.get()}, {kSnmp, m_pSnmpPage.get()},
-        {kProtocols, m_pProtocolsPage.get()}, {kTokenRing, m_pTokenRingPage.get()},
+        {kTcpIp, m_pTcpIpPage.get()},
+        {kNetWare, m_pNetWarePage.get()},
+        {kNds, m_pNdsPage.get()},
+        {kBindery, m_pNetWareBinderyPage.get()},
+        {kVines, m_pVinesPage.get()},
+        {kEtherTalk, m_pEtherTalkPage.get()},
+        {kOutputPort, m_pOutputPortPage.get()},
+        {kSnmp, m_pSnmpPage.get()},
+        {kProtocols, m_pProtocolsPage.get()},
+        {kTokenRing, m_pTokenRingPage.get()},
         {kTraps, m_pSnmpTrapsPage.get()},
     };
     for (const auto& [bit, page] : order)
@@ -337,7 +361,8 @@ int CConfigPropSheet::SaveToDevice() {
             Report(s.message, s.category, rc, s.detailCategory);
             // What went before is on the unit: it holds neither its old
             // settings nor the new ones.
-            if (session.GetAcceptedSets() > 0) AfxMessageBox(kPartlySaved, MB_OK | MB_ICONEXCLAMATION);
+            if (session.GetAcceptedSets() > 0)
+                AfxMessageBox(kPartlySaved, MB_OK | MB_ICONEXCLAMATION);
             return rc;
         }
         Progress(m_nProgress + s.progress);
@@ -363,9 +388,10 @@ int CConfigPropSheet::SaveToDevice() {
 }
 
 std::vector<CDevicePage*> CConfigPropSheet::AllPages() const {
-    return {m_pEtherTalkPage.get(),  m_pTcpIpPage.get(),     m_pSnmpTrapsPage.get(), m_pNetWarePage.get(),
-            m_pNetWareBinderyPage.get(), m_pNdsPage.get(),   m_pOutputPortPage.get(), m_pProtocolsPage.get(),
-            m_pSnmpPage.get(),       m_pTokenRingPage.get(), m_pVinesPage.get()};
+    return {m_pEtherTalkPage.get(),  m_pTcpIpPage.get(),          m_pSnmpTrapsPage.get(),
+            m_pNetWarePage.get(),    m_pNetWareBinderyPage.get(), m_pNdsPage.get(),
+            m_pOutputPortPage.get(), m_pProtocolsPage.get(),      m_pSnmpPage.get(),
+            m_pTokenRingPage.get(),  m_pVinesPage.get()};
 }
 
 bool CConfigPropSheet::HasEdits() {
@@ -392,10 +418,8 @@ int CConfigPropSheet::RestoreFromFile() {
     CPrivateProfileSnapshot snapshot(file);
     if (RestoreCancelled()) return kRestoreCancelled;
     const std::pair<unsigned, CDevicePage*> common[] = {
-        {kOutputPort, m_pOutputPortPage.get()},
-        {kSnmp, m_pSnmpPage.get()},
-        {kProtocols, m_pProtocolsPage.get()},
-        {kTraps, m_pSnmpTrapsPage.get()},
+        {kOutputPort, m_pOutputPortPage.get()}, {kSnmp, m_pSnmpPage.get()},
+        {kProtocols, m_pProtocolsPage.get()},   {kTraps, m_pSnmpTrapsPage.get()},
         {kTokenRing, m_pTokenRingPage.get()},
     };
     for (const auto& [bit, page] : common) {
@@ -422,7 +446,8 @@ int CConfigPropSheet::RestoreFromFile() {
             case kProtocolLanManager:
                 break;
             case kProtocolEtherTalk:
-                if (m_pEtherTalkPage && IsLoaded(kEtherTalk)) rc = m_pEtherTalkPage->LoadFromFile(file);
+                if (m_pEtherTalkPage && IsLoaded(kEtherTalk))
+                    rc = m_pEtherTalkPage->LoadFromFile(file);
                 break;
             default:
                 Report(5306, ERRCAT_APP, 0, ERRCAT_NONE);
@@ -473,7 +498,8 @@ int CConfigPropSheet::SaveToFile() {
                 save(kTcpIp, m_pTcpIpPage.get(), dlg.GetTelnetPassword());
                 break;
             case kProtocolNetWare:
-                if (m_pNetWareConfig->SaveToFile(file, dlg.GetNetWarePassword()) != 0) failed = true;
+                if (m_pNetWareConfig->SaveToFile(file, dlg.GetNetWarePassword()) != 0)
+                    failed = true;
                 break;
             case kProtocolVines:
                 save(kVines, m_pVinesPage.get(), dlg.GetVinesPassword());
@@ -492,7 +518,8 @@ int CConfigPropSheet::SaveToFile() {
     if (!batch.Commit()) {
         std::string text = LoadString(IDS_CONFIG_FILE_NOT_WRITTEN).value_or(std::string());
         for (const std::string& part : {m_strFile, std::string(std::strerror(batch.GetError()))})
-            if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, part);
+            if (std::size_t at = text.find("%s"); at != std::string::npos)
+                text.replace(at, 2, part);
         AfxMessageBoxText(IDS_CONFIG_FILE_NOT_WRITTEN, text, MB_OK | MB_ICONEXCLAMATION);
         return kMibFileWriteFailed;
     }

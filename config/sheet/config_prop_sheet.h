@@ -76,9 +76,17 @@ protected:
 private:
     // Pages read by LoadPages: only they are added, written, restored and saved.
     enum Loaded : unsigned {
-        kTcpIp = 1u << 0, kNetWare = 1u << 1, kNds = 1u << 2, kBindery = 1u << 3,
-        kVines = 1u << 4, kEtherTalk = 1u << 5, kOutputPort = 1u << 6, kSnmp = 1u << 7,
-        kProtocols = 1u << 8, kTokenRing = 1u << 9, kTraps = 1u << 10,
+        kTcpIp = 1u << 0,
+        kNetWare = 1u << 1,
+        kNds = 1u << 2,
+        kBindery = 1u << 3,
+        kVines = 1u << 4,
+        kEtherTalk = 1u << 5,
+        kOutputPort = 1u << 6,
+        kSnmp = 1u << 7,
+        kProtocols = 1u << 8,
+        kTokenRing = 1u << 9,
+        kTraps = 1u << 10,
     };
     bool IsLoaded(unsigned page) const { return (m_nLoaded & page) != 0; }
     int Category() const;

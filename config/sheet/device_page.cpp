@@ -73,7 +73,8 @@ void PushOne(CWnd& w, const CControlState& c) {
             break;
         case CtlKind::Check:
         case CtlKind::Radio:
-            if (auto* b = dynamic_cast<CButton*>(&w); b && b->GetCheck() != c.check) b->SetCheck(c.check);
+            if (auto* b = dynamic_cast<CButton*>(&w); b && b->GetCheck() != c.check)
+                b->SetCheck(c.check);
             break;
         case CtlKind::Combo:
             if (auto* cb = dynamic_cast<CComboBox*>(&w)) {
@@ -130,8 +131,9 @@ void PullOne(const CWnd& w, CControlState& c) {
         case CtlKind::Combo:
             if (auto* cb = dynamic_cast<const CComboBox*>(&w)) {
                 c.sel = cb->GetCurSel();
-                c.text = c.sel >= 0 && c.sel < static_cast<int>(c.items.size()) ? c.items[c.sel].text
-                                                                                : w.GetWindowText();
+                c.text = c.sel >= 0 && c.sel < static_cast<int>(c.items.size())
+                             ? c.items[c.sel].text
+                             : w.GetWindowText();
             }
             break;
         case CtlKind::List:
@@ -184,7 +186,8 @@ void EndDialogIfAccepted(CDialog& dlg, const CPageCheck& check) {
 
 // --- CDevicePage ------------------------------------------------------------
 
-CDevicePage::CDevicePage(UINT nIDTemplate, UINT nIDCaption) : CPropertyPage(nIDTemplate, nIDCaption) {}
+CDevicePage::CDevicePage(UINT nIDTemplate, UINT nIDCaption)
+    : CPropertyPage(nIDTemplate, nIDCaption) {}
 
 CDevicePage::~CDevicePage() = default;
 

@@ -56,7 +56,7 @@ public:
     // The status lines' names and values; a configuration without them
     // reports empty names, mode 0 and no ports.
     virtual int GetPrintServerName(std::string& text) const;
-    virtual int GetMode() const { return 0; }  // the mode to be written (3 RPrinter)
+    virtual int GetMode() const { return 0; }    // the mode to be written (3 RPrinter)
     virtual int GetModeValue(int& value) const;  // the NetWare group's mode variable
     virtual int GetNdsFileServer(std::string& text) const;
     virtual int GetNdsTree(std::string& text) const;

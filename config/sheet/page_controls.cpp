@@ -108,13 +108,15 @@ bool CPageControls::IsIpBlank(int id) const {
     return Text(id).empty();
 }
 
-int CPageControls::AddItem(int id, const std::string& text, DWORD_PTR data, int check, bool enabled) {
+int CPageControls::AddItem(int id, const std::string& text, DWORD_PTR data, int check,
+                           bool enabled) {
     CControlState& c = Get(id);
     CListEntry e{text, data, check, enabled};
     auto at = c.items.end();
     if (c.sorted)
-        at = std::upper_bound(c.items.begin(), c.items.end(), e,
-                              [](const CListEntry& a, const CListEntry& b) { return a.text < b.text; });
+        at = std::upper_bound(
+            c.items.begin(), c.items.end(), e,
+            [](const CListEntry& a, const CListEntry& b) { return a.text < b.text; });
     const int index = static_cast<int>(at - c.items.begin());
     c.items.insert(at, e);
     if (c.sel >= index) ++c.sel;
@@ -155,7 +157,8 @@ void CPageControls::SetSel(int id, int index) {
 
 DWORD_PTR CPageControls::ItemData(int id, int index) const {
     const CControlState* c = Find(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return static_cast<DWORD_PTR>(-1);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size()))
+        return static_cast<DWORD_PTR>(-1);
     return c->items[index].data;
 }
 

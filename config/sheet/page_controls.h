@@ -11,12 +11,11 @@
 // file) is set with SetOutside: it is shown through the text codec, and
 // Outside() gives the original bytes back while the shown text is unchanged.
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <initializer_list>
 
 #include "platform/ui/windows/ui_types.h"
 
@@ -39,8 +38,8 @@ struct CControlState {
     int limit = 0;  // edits: what the user may type (UTF-8 bytes), 0 none
     std::vector<CListEntry> items;
     int sel = -1;
-    bool sorted = false;               // combos and lists: items kept in text order
-    bool userChanged = false;          // edits: the user typed since the last program fill
+    bool sorted = false;                  // combos and lists: items kept in text order
+    bool userChanged = false;             // edits: the user typed since the last program fill
     std::optional<std::string> original;  // outside bytes behind the text
 };
 

@@ -12,10 +12,17 @@ void RefindUnit(CSnmpTarget* pTarget, CPleaseWaitDlg* pWaitDlg) {
     if (!pTarget) return;
     std::unique_ptr<CPrintServer> record;
     switch (pTarget->nKind) {
-        case kTargetSerial: record = std::make_unique<CSerialPrintServer>(pWaitDlg); break;
-        case kTargetUdp: record = std::make_unique<CIpPrintServer>(pWaitDlg); break;
-        case kTargetIpx: record = std::make_unique<CSpxPrintServer>(pWaitDlg); break;
-        default: break;
+        case kTargetSerial:
+            record = std::make_unique<CSerialPrintServer>(pWaitDlg);
+            break;
+        case kTargetUdp:
+            record = std::make_unique<CIpPrintServer>(pWaitDlg);
+            break;
+        case kTargetIpx:
+            record = std::make_unique<CSpxPrintServer>(pWaitDlg);
+            break;
+        default:
+            break;
     }
     if (record) record->QueryTarget(g_nResetTimeout, pTarget);
 }

@@ -11,16 +11,18 @@ CWzEtherTalkDlg::CWzEtherTalkDlg() : CWzBaseDlg(IDD_WZ_ETHERTALK) {
     SetCaption("Configure EtherTalk");
     BindControls(&m_model.m_ctl);
     // The edits of the port shown are kept before another port is shown.
-    MapControl(CBN_SELCHANGE, M::IDC_PORT, [this] { RunModel([this] { m_model.OnPortChanged(); }); });
+    MapControl(CBN_SELCHANGE, M::IDC_PORT,
+               [this] { RunModel([this] { m_model.OnPortChanged(); }); });
     for (int id : {M::IDC_NAME, M::IDC_ZONE})
         MapControl(EN_CHANGE, static_cast<UINT>(id), [this] { m_model.OnEditChanged(); });
 }
 
 void CWzEtherTalkDlg::BuildTemplate() {
     CDialogRows rows(*this);
-    rows.AddText(M::IDC_INTRO,
-                 "Each printer port of the print server appears on EtherTalk under its own name, in a "
-                 "zone. Choose a port to change its name and zone.");
+    rows.AddText(
+        M::IDC_INTRO,
+        "Each printer port of the print server appears on EtherTalk under its own name, in a "
+        "zone. Choose a port to change its name and zone.");
     rows.AddCombo(M::IDC_PORT, "Output &Port:");
     rows.AddEdit(M::IDC_NAME, "Port N&ame:");
     rows.AddEdit(M::IDC_ZONE, "EtherTalk &Zone:");

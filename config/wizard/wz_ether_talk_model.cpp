@@ -67,7 +67,8 @@ CPageCheck CWzEtherTalkModel::Validate() {
     for (size_t p = 0; p < m_names.size(); ++p) {
         if (!m_edited[p]) continue;
         CPageCheck check = CEtherTalkModel::CheckName(m_names[p], IDC_NAME, "Port Name", false);
-        if (check.ok()) check = CEtherTalkModel::CheckName(m_zones[p], IDC_ZONE, "EtherTalk Zone", true);
+        if (check.ok())
+            check = CEtherTalkModel::CheckName(m_zones[p], IDC_ZONE, "EtherTalk Zone", true);
         if (!check.ok()) {
             ShowPort(static_cast<int>(p));
             return check;
@@ -77,13 +78,17 @@ CPageCheck CWzEtherTalkModel::Validate() {
 }
 
 std::string CWzEtherTalkModel::GetChangeSummary() const {
-    if (!m_bChanged) return std::string(kWzSummarySeparator).append("EtherTalk:  No Changes Detected");
+    if (!m_bChanged)
+        return std::string(kWzSummarySeparator).append("EtherTalk:  No Changes Detected");
     std::string s = kWzSummarySeparator;
     s.append("EtherTalk:\r\n");
     for (size_t p = 0; p < m_names.size(); ++p) {
         s.append("Changes for port #").append(std::to_string(p + 1));
         if (!m_names[p].empty())
-            s.append("\r\n\tPort Name: ").append(m_names[p]).append("\r\n\tZone: ").append(m_zones[p]);
+            s.append("\r\n\tPort Name: ")
+                .append(m_names[p])
+                .append("\r\n\tZone: ")
+                .append(m_zones[p]);
     }
     return s;
 }

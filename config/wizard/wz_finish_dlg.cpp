@@ -11,9 +11,10 @@ CWzFinishDlg::CWzFinishDlg() : CWzBaseDlg(IDD_WZ_FINISH) {
 
 void CWzFinishDlg::BuildTemplate() {
     CDialogRows rows(*this);
-    rows.AddText(IDC_INTRO,
-                 "Please verify the settings below. When you press Finish the print server keeps them "
-                 "and resets. Thank you for choosing Morv.");
+    rows.AddText(
+        IDC_INTRO,
+        "Please verify the settings below. When you press Finish the print server keeps them "
+        "and resets. Thank you for choosing Morv.");
     rows.AddMultiLineEdit(IDC_SUMMARY, "", 120);
     if (CEdit* summary = dynamic_cast<CEdit*>(GetDlgItem(IDC_SUMMARY))) summary->SetReadOnly(TRUE);
 }
@@ -26,7 +27,8 @@ std::string CWzFinishDlg::BuildSummary(const std::vector<CWzBaseDlg*>& pages) {
 }
 
 BOOL CWzFinishDlg::OnSetActive() {
-    if (CWzWizardSheet* sheet = GetWizardSheet()) m_strSummary = BuildSummary(sheet->GetLoadedPages());
+    if (CWzWizardSheet* sheet = GetWizardSheet())
+        m_strSummary = BuildSummary(sheet->GetLoadedPages());
     if (GetWidget()) SetDlgItemText(IDC_SUMMARY, m_strSummary);
     return CWzBaseDlg::OnSetActive();
 }

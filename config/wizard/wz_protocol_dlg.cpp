@@ -21,12 +21,14 @@ CWzProtocolDlg::CWzProtocolDlg() : CWzBaseDlg(IDD_WZ_PROTOCOL) {
 
 void CWzProtocolDlg::BuildTemplate() {
     CDialogRows rows(*this);
-    rows.AddText(M::IDC_INTRO,
-                 "Choose the network protocols the print server should use. The wizard then shows a "
-                 "page for each protocol you keep.");
+    rows.AddText(
+        M::IDC_INTRO,
+        "Choose the network protocols the print server should use. The wizard then shows a "
+        "page for each protocol you keep.");
     auto* list = new QListWidget;
     list->setMinimumHeight(DluToPixelsY(60));
-    rows.AddRow(std::make_unique<CItemCheckListBox>(), M::IDC_PROTOCOLS, "Select Enabled Protocols:", list);
+    rows.AddRow(std::make_unique<CItemCheckListBox>(), M::IDC_PROTOCOLS,
+                "Select Enabled Protocols:", list);
     rows.AddText(M::IDC_NOTE, "");
 }
 

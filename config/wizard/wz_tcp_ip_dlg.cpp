@@ -19,13 +19,16 @@ CWzTcpIpDlg::CWzTcpIpDlg() : CWzBaseDlg(IDD_WZ_TCPIP) {
 
 void CWzTcpIpDlg::BuildTemplate() {
     CDialogRows rows(*this);
-    rows.AddText(M::IDC_INTRO,
-                 "The print server can get its IP address from the network, or keep a permanent one "
-                 "that you enter here.");
-    rows.AddRadio(M::IDC_DYNAMIC, "Get &IP Address from Network Protocol (DHCP, BOOTP, RARP, Gleaning)");
+    rows.AddText(
+        M::IDC_INTRO,
+        "The print server can get its IP address from the network, or keep a permanent one "
+        "that you enter here.");
+    rows.AddRadio(M::IDC_DYNAMIC,
+                  "Get &IP Address from Network Protocol (DHCP, BOOTP, RARP, Gleaning)");
     rows.AddRadio(M::IDC_PERMANENT, "Use a &Permanent IP Address");
-    const std::pair<int, const char*> fields[] = {
-        {M::IDC_ADDRESS, "IP &Address:"}, {M::IDC_MASK, "Subnet &Mask:"}, {M::IDC_GATEWAY, "Default &Gateway:"}};
+    const std::pair<int, const char*> fields[] = {{M::IDC_ADDRESS, "IP &Address:"},
+                                                  {M::IDC_MASK, "Subnet &Mask:"},
+                                                  {M::IDC_GATEWAY, "Default &Gateway:"}};
     for (auto [id, label] : fields) {
         auto ip = std::make_unique<CIPAddressCtrl>();
         QWidget* w = ip->Create(GetWidget(), id);

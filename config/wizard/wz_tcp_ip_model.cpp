@@ -72,9 +72,11 @@ CPageCheck CWzTcpIpModel::Validate() const {
 }
 
 std::string CWzTcpIpModel::GetChangeSummary() const {
-    if (!m_bChanged) return std::string(kWzSummarySeparator).append("TCP/IP Changes:  No Changes Detected");
+    if (!m_bChanged)
+        return std::string(kWzSummarySeparator).append("TCP/IP Changes:  No Changes Detected");
     if (m_bDynamic)
-        return "TCP/IP Changes: \r\nIP Address:  DYNAMIC\r\nSubnet Mask:  DYNAMIC\r\nDefault Gateway:  DYNAMIC";
+        return "TCP/IP Changes: \r\nIP Address:  DYNAMIC\r\nSubnet Mask:  DYNAMIC\r\nDefault "
+               "Gateway:  DYNAMIC";
     std::string s = kWzSummarySeparator;
     s.append("TCP/IP: \r\nIP Address:  ").append(m_strAddress);
     s.append("\r\nSubnet Mask:  ").append(m_strMask);

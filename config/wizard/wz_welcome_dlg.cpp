@@ -23,10 +23,11 @@ void CWzWelcomeDlg::BuildTemplate() {
     CDialogRows rows(*this);
     const std::string registration = LoadString(kRegistrationAddress).value_or(std::string());
     const std::string home = LoadString(kHomePageAddress).value_or(std::string());
-    rows.AddText(-1,
-                 "Welcome to the Setup Wizard of Corvane, the print server utility of Morv. The wizard "
-                 "leads you through the settings of this print server. Press Cancel to leave the wizard "
-                 "at any time.");
+    rows.AddText(
+        -1,
+        "Welcome to the Setup Wizard of Corvane, the print server utility of Morv. The wizard "
+        "leads you through the settings of this print server. Press Cancel to leave the wizard "
+        "at any time.");
     rows.AddText(-1, "Please take a moment to register your print server online:");
     auto add = [&](int id, const std::string& link, QLabel* label) {
         rows.AddRow(std::make_unique<CStaticLink>(link), id, "", label);

@@ -34,8 +34,8 @@ CWzWizardSheet::CWzWizardSheet(const std::string& caption, CWnd* pParentWnd, UIN
     // A unit without NetWare or VINES leaves their pages out, but the wizard
     // keeps the size it has with them: one size from run to run.
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{
-             &m_WelcomeDlg, &m_ProtocolDlg, &m_TcpIpDlg, m_pNetwareDlg.get(), m_pBanyanDlg.get(), &m_EtherTalkDlg,
-             &m_FinishDlg})
+             &m_WelcomeDlg, &m_ProtocolDlg, &m_TcpIpDlg, m_pNetwareDlg.get(), m_pBanyanDlg.get(),
+             &m_EtherTalkDlg, &m_FinishDlg})
         SizeForPage(page);
 }
 
@@ -125,7 +125,8 @@ int CWzWizardSheet::LoadPages(CSnmpSession& session) {
 
     CProtocolListGroup list;
     int count = 0;
-    if ((rc = list.Refresh(session)) != 0 || (rc = list.GetProtocolCount(count)) != 0) return fail(5302, rc);
+    if ((rc = list.Refresh(session)) != 0 || (rc = list.GetProtocolCount(count)) != 0)
+        return fail(5302, rc);
 
     // Reads one page, adds it to the sheet and to the loaded pages.
     auto load = [&](CWzBaseDlg* page, int result, UINT message) {
@@ -151,7 +152,8 @@ int CWzWizardSheet::LoadPages(CSnmpSession& session) {
                     netWareLeftOut = true;
                 break;
             case kProtocolVines:
-                if (m_pBanyanDlg) rc = load(m_pBanyanDlg.get(), m_pBanyanDlg->LoadFromDevice(&session), 5318);
+                if (m_pBanyanDlg)
+                    rc = load(m_pBanyanDlg.get(), m_pBanyanDlg->LoadFromDevice(&session), 5318);
                 break;
             case kProtocolLanManager:
                 break;
@@ -192,8 +194,8 @@ void CWzWizardSheet::SaveToDevice(CSnmpSession& session) {
     if (m_bNetWare && m_pNetwareDlg &&
         std::find(m_loaded.begin(), m_loaded.end(), m_pNetwareDlg.get()) != m_loaded.end())
         config = m_pNetwareDlg->GetNetWareConfig();
-    ResetUnitIfNeeded(session, m_pTarget, config, m_bAddressWritten ? m_TcpIpDlg.GetAddress() : std::string(),
-                      Category());
+    ResetUnitIfNeeded(session, m_pTarget, config,
+                      m_bAddressWritten ? m_TcpIpDlg.GetAddress() : std::string(), Category());
     Progress(100);
     if (wait) wait->End();
 }

@@ -61,8 +61,8 @@ void CCreateNdsObjectDlg::OnEditChange() {
 }
 
 void CCreateNdsObjectDlg::OnBrowseContext() {
-    CSelectNdsObjectDlg dlg(CSelectNdsObjectModel::kContext, m_model.m_strContext, m_model.m_strTree,
-                            this);
+    CSelectNdsObjectDlg dlg(CSelectNdsObjectModel::kContext, m_model.m_strContext,
+                            m_model.m_strTree, this);
     if (dlg.DoModal() != IDOK) return;
     SetDlgItemText(M::IDC_CONTEXT, dlg.GetFullName());
     OnEditChange();

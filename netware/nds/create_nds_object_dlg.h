@@ -30,7 +30,8 @@ private:
 
 class CCreatePrintServerDlg : public CCreateNdsObjectDlg {
 public:
-    CCreatePrintServerDlg(const std::string& context, const std::string& tree, CWnd* pParent = nullptr)
+    CCreatePrintServerDlg(const std::string& context, const std::string& tree,
+                          CWnd* pParent = nullptr)
         : CCreateNdsObjectDlg(CCreateNdsObjectModel::kPrintServer, context, tree, pParent) {}
 };
 
@@ -42,6 +43,7 @@ public:
 
 class CCreatePrintQueueDlg : public CCreateNdsObjectDlg {
 public:
-    CCreatePrintQueueDlg(const std::string& context, const std::string& tree, CWnd* pParent = nullptr)
+    CCreatePrintQueueDlg(const std::string& context, const std::string& tree,
+                         CWnd* pParent = nullptr)
         : CCreateNdsObjectDlg(CCreateNdsObjectModel::kPrintQueue, context, tree, pParent) {}
 };

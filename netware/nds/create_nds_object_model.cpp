@@ -20,10 +20,14 @@ bool CCreateNdsObjectModel::CanCreate() const {
 
 UINT CCreateNdsObjectModel::MessageFor(int code) {
     switch (code) {
-        case kDsBadName: return IDS_NW_INVALID_NAME;
-        case kDsExists: return IDS_NDS_OBJECT_EXISTS;
-        case kDsTooLong: return IDS_NDS_NAME_TOO_LONG;
-        default: return IDS_NW_CANNOT_CREATE_OBJECT;
+        case kDsBadName:
+            return IDS_NW_INVALID_NAME;
+        case kDsExists:
+            return IDS_NDS_OBJECT_EXISTS;
+        case kDsTooLong:
+            return IDS_NDS_NAME_TOO_LONG;
+        default:
+            return IDS_NW_CANNOT_CREATE_OBJECT;
     }
 }
 

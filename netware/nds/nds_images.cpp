@@ -10,7 +10,9 @@ QImage NdsObjectImageStrip() {
     p.setPen(Qt::black);
     // 1 queue: stacked sheets.
     at(1);
-    for (int k = 0; k < 3; ++k) p.fillRect(2 + 2 * k, 3 + 3 * k, 10, 4, QColor(240, 240, 200)), p.drawRect(2 + 2 * k, 3 + 3 * k, 10, 4);
+    for (int k = 0; k < 3; ++k)
+        p.fillRect(2 + 2 * k, 3 + 3 * k, 10, 4, QColor(240, 240, 200)),
+            p.drawRect(2 + 2 * k, 3 + 3 * k, 10, 4);
     // 3 organizational unit: a small box of people.
     at(3);
     p.fillRect(2, 4, 12, 9, QColor(120, 170, 230));

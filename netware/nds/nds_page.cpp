@@ -1,11 +1,11 @@
 #include "netware/nds/nds_page.h"
 
+#include <QLabel>
+
 #include "config/sheet/netware_config_base.h"
 #include "netware/nds/nds_print_server_dlg.h"
 #include "netware/nds/nds_printer_dlg.h"
 #include "netware/netware_config.h"
-#include <QLabel>
-
 #include "platform/ui/windows/dialog_layout.h"
 #include "platform/ui/windows/wait_cursor.h"
 
@@ -43,7 +43,8 @@ int CNdsPage::LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession*, int nPo
 void CNdsPage::Show() {
     PushControls();
     // Button texts are not part of the pushed record.
-    if (GetWidget()) SetDlgItemText(M::IDC_MODIFY_PRINTER, m_model.m_ctl.Text(M::IDC_MODIFY_PRINTER));
+    if (GetWidget())
+        SetDlgItemText(M::IDC_MODIFY_PRINTER, m_model.m_ctl.Text(M::IDC_MODIFY_PRINTER));
     if (m_model.PageHidden() && GetWidget()) GetWidget()->hide();
 }
 
@@ -102,8 +103,9 @@ void CNdsPage::OnModifyPrintServer() {
         return;
     }
     RunModel([&] {
-        m_model.OnPrintServerChosen(d.m_strName, d.m_strServer, d.m_strTree, d.m_bPasswordChanged != 0,
-                                    d.m_strNewPassword, d.m_strOldPassword);
+        m_model.OnPrintServerChosen(d.m_strName, d.m_strServer, d.m_strTree,
+                                    d.m_bPasswordChanged != 0, d.m_strNewPassword,
+                                    d.m_strOldPassword);
     });
     Show();
 }

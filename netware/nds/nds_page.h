@@ -12,7 +12,8 @@ class CNdsPage : public CNetWareConfigPage {
 public:
     CNdsPage();
 
-    int LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession* pSession, int nPortIndex) override;
+    int LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession* pSession,
+                       int nPortIndex) override;
     void InitControls() override { m_model.InitControls(); }
     void UpdateControls() override;
     BOOL OnSetActive() override;

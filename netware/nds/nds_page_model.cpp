@@ -36,12 +36,14 @@ std::string CurrentDeviceTag() {
 
 NdsPageModel::NdsPageModel() {
     // The shown values are read-only texts that may become empty.
-    for (int id : {IDC_NAME, IDC_SERVER, IDC_TREE, IDC_PRINTER, IDC_MODE}) m_ctl.Add(id, CtlKind::Edit);
+    for (int id : {IDC_NAME, IDC_SERVER, IDC_TREE, IDC_PRINTER, IDC_MODE})
+        m_ctl.Add(id, CtlKind::Edit);
     for (int id : {IDC_NAME_LABEL, IDC_TREE_LABEL, IDC_SERVER_LABEL, IDC_PORT_LABEL})
         m_ctl.Add(id, CtlKind::Static);
     m_ctl.Add(IDC_PORT, CtlKind::Combo);
     m_ctl.Add(IDC_QUEUES, CtlKind::List);
-    m_ctl.Add(IDC_MODIFY_PRINTER, CtlKind::Button).text = FormatNdsText(IDS_NDS_MODIFY_PORT_PRINTER, {"1"});
+    m_ctl.Add(IDC_MODIFY_PRINTER, CtlKind::Button).text =
+        FormatNdsText(IDS_NDS_MODIFY_PORT_PRINTER, {"1"});
     m_ctl.Add(IDC_MODIFY_PRINT_SERVER, CtlKind::Button);
 }
 
@@ -90,7 +92,8 @@ void NdsPageModel::UpdateControls() {
 
 void NdsPageModel::OnSetActive() {
     if (!m_pConfig) return;
-    static const UINT modes[] = {IDS_NDS_MODE_PSERVER, IDS_NDS_MODE_NPRINTER, IDS_NDS_MODE_RPRINTER};
+    static const UINT modes[] = {IDS_NDS_MODE_PSERVER, IDS_NDS_MODE_NPRINTER,
+                                 IDS_NDS_MODE_RPRINTER};
     const int sel = m_pConfig->GetModeSelection();
     m_ctl.SetText(IDC_MODE, sel >= 0 && sel < 3 ? Text(modes[sel]) : std::string());
     Refresh();
@@ -111,14 +114,14 @@ void NdsPageModel::ReadNdsState() {
     } else if (m_strPrintServer.empty()) {
         m_nState = kNotConfigured;
     } else {
-        const int rc = NwFindPrintServerObject(NW_PS_DIRECTORY, m_ctx.Handle(),
-                                               m_strPrintServer.c_str());
+        const int rc =
+            NwFindPrintServerObject(NW_PS_DIRECTORY, m_ctx.Handle(), m_strPrintServer.c_str());
         m_nState = rc == 0 ? kStandard : rc == NW_PS_ERR_NOT_STANDARD ? kCustom : kInvalid;
     }
     if (m_nState == kStandard || m_nState == kCustom) {
         char user[NW_MAX_DN] = {};
         m_strUser = NwQueryDirUserName(m_ctx.Handle(), user) == 0 ? std::string(user)
-                                                                   : Text(IDS_NDS_UNKNOWN_USER);
+                                                                  : Text(IDS_NDS_UNKNOWN_USER);
         uint32_t rights = 0;
         if (NwQueryDirRights(m_ctx.Handle(), m_strUser.c_str(), m_strPrintServer.c_str(),
                              "[All Attributes Rights]", &rights) == 0 &&
@@ -173,7 +176,8 @@ void NdsPageModel::Refresh() {
         if (m_nState == kStandard) {
             ReadPortPrinter();
             // The bindery name follows the NDS objects only once the user changes them.
-            if (m_pConfig->GetMode() == kRPrinter && (m_bPrintServerChanged || m_bPrinterChanged)) SyncBinderyName();
+            if (m_pConfig->GetMode() == kRPrinter && (m_bPrintServerChanged || m_bPrinterChanged))
+                SyncBinderyName();
         }
     }
     if (m_ctl.IsEnabled(IDC_MODIFY_PRINTER)) OnPortChanged();
@@ -182,8 +186,8 @@ void NdsPageModel::Refresh() {
 void NdsPageModel::OnPortChanged() {
     const int sel = m_ctl.Sel(IDC_PORT);
     if (sel >= 0 && sel < m_nPortCount) m_nCurrentPort = sel;
-    m_ctl.Get(IDC_MODIFY_PRINTER).text =
-        FormatNdsText(IDS_NDS_MODIFY_PORT_PRINTER, {std::string(1, static_cast<char>('1' + m_nCurrentPort))});
+    m_ctl.Get(IDC_MODIFY_PRINTER).text = FormatNdsText(
+        IDS_NDS_MODIFY_PORT_PRINTER, {std::string(1, static_cast<char>('1' + m_nCurrentPort))});
     ReadPortPrinter();
 }
 
@@ -359,7 +363,8 @@ int NdsPageModel::AssignPrinter(const std::string& printer, unsigned number) {
 
 bool NdsPageModel::HasChanges() const {
     if (!m_pConfig) return true;
-    return m_bPrintServerChanged || m_bPrinterChanged || m_bPasswordChanged || m_pConfig->HasUnsavedChanges();
+    return m_bPrintServerChanged || m_bPrinterChanged || m_bPasswordChanged ||
+           m_pConfig->HasUnsavedChanges();
 }
 
 int NdsPageModel::Apply(bool shown) {

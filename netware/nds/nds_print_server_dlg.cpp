@@ -40,7 +40,8 @@ void CNdsPrintServerDlg::BuildTemplate() {
 
 BOOL CNdsPrintServerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const bool name = m_model.ShowsName(), tree = m_model.ShowsTree(), server = m_model.ShowsServer();
+    const bool name = m_model.ShowsName(), tree = m_model.ShowsTree(),
+               server = m_model.ShowsServer();
     for (int id : {M::IDC_NAME_LABEL, M::IDC_NAME, M::IDC_BROWSE, M::IDC_NEW})
         ShowDlgItem(id, name ? SW_SHOW : SW_HIDE);
     for (int id : {M::IDC_TREE_LABEL, M::IDC_TREE}) ShowDlgItem(id, tree ? SW_SHOW : SW_HIDE);
@@ -108,7 +109,8 @@ void CNdsPrintServerDlg::OnBrowse(bool create) {
         if (dlg.DoModal() != IDOK) return;
         m_model.OnObjectChosen(dlg.GetFullName());
     } else {
-        CSelectNdsObjectDlg dlg(CSelectNdsObjectModel::kPrintServer, context, m_model.m_strTree, this);
+        CSelectNdsObjectDlg dlg(CSelectNdsObjectModel::kPrintServer, context, m_model.m_strTree,
+                                this);
         if (dlg.DoModal() != IDOK) return;
         m_model.OnObjectChosen(dlg.GetFullName());
     }

@@ -19,7 +19,10 @@ public:
 
     NdsPrinterOps(uint32_t context, const std::string& printer, const std::string& printServer,
                   int mode, int port)
-        : m_context(context), m_strPrinter(printer), m_strPrintServer(printServer), m_nMode(mode),
+        : m_context(context),
+          m_strPrinter(printer),
+          m_strPrintServer(printServer),
+          m_nMode(mode),
           m_nPort(port) {}
 
     // Every step in order; 0 or the code of the first that failed. number

@@ -17,7 +17,8 @@ CSelectNdsObjectDlg::CSelectNdsObjectDlg(int kind, const std::string& startConte
     : CDialog(CSelectNdsObjectModel::IDD, pParent), m_model(kind, startContext, tree) {
     MapNotify(NM_DBLCLK, IDC_CONTEXTS,
               [this](NMHDR*, LRESULT*) { DoubleClickContext(Selected(m_pContexts)); });
-    MapNotify(NM_CLICK, IDC_OBJECTS, [this](NMHDR*, LRESULT*) { ClickObject(Selected(m_pObjects)); });
+    MapNotify(NM_CLICK, IDC_OBJECTS,
+              [this](NMHDR*, LRESULT*) { ClickObject(Selected(m_pObjects)); });
     // A row selected from the keyboard is chosen as a click chooses it.
     MapNotify(LVN_ITEMCHANGED, IDC_OBJECTS, [this](NMHDR* hdr, LRESULT*) {
         auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);

@@ -17,23 +17,35 @@ CSelectNdsObjectModel::CSelectNdsObjectModel(int kind, const std::string& startC
 
 UINT CSelectNdsObjectModel::KindTextId(int kind) {
     switch (kind) {
-        case kQueue: return IDS_NDS_KIND_QUEUE;
-        case kContext: return IDS_NDS_KIND_CONTEXT;
-        case kPrinter: return IDS_NDS_KIND_PRINTER;
-        case kPrintServer: return IDS_NDS_KIND_PRINT_SERVER;
-        case kVolume: return IDS_NDS_KIND_VOLUME;
-        default: return 0;
+        case kQueue:
+            return IDS_NDS_KIND_QUEUE;
+        case kContext:
+            return IDS_NDS_KIND_CONTEXT;
+        case kPrinter:
+            return IDS_NDS_KIND_PRINTER;
+        case kPrintServer:
+            return IDS_NDS_KIND_PRINT_SERVER;
+        case kVolume:
+            return IDS_NDS_KIND_VOLUME;
+        default:
+            return 0;
     }
 }
 
 const char* CSelectNdsObjectModel::KindClass(int kind) {
     switch (kind) {
-        case kQueue: return "Queue";
-        case kContext: return "Organizational Unit";
-        case kPrinter: return "Printer";
-        case kPrintServer: return "Print Server";
-        case kVolume: return "Volume";
-        default: return "";
+        case kQueue:
+            return "Queue";
+        case kContext:
+            return "Organizational Unit";
+        case kPrinter:
+            return "Printer";
+        case kPrintServer:
+            return "Print Server";
+        case kVolume:
+            return "Volume";
+        default:
+            return "";
     }
 }
 
@@ -74,12 +86,11 @@ void CSelectNdsObjectModel::Start() {
 }
 
 void CSelectNdsObjectModel::List(uint32_t buffer, const char* className, const std::string& filter,
-                                 int image, std::vector<Entry>* primary,
-                                 std::vector<Entry>* also) {
+                                 int image, std::vector<Entry>* primary, std::vector<Entry>* also) {
     int32_t iteration = -1;
     do {
-        const int rc = NwListSubordinates(m_ctx.Handle(), "", className, filter.c_str(),
-                                          &iteration, buffer);
+        const int rc =
+            NwListSubordinates(m_ctx.Handle(), "", className, filter.c_str(), &iteration, buffer);
         if (rc) {
             m_nLastError = rc;
             return;

@@ -30,13 +30,14 @@ void CAdvNetWareModel::InitControls() {
     m_ctl.SelectData(IDC_FRAME_FORMAT, static_cast<DWORD_PTR>(m_nFrameFormat));
     m_ctl.ResetItems(IDC_PACKET_SIGNATURE);
     if (m_nLevel > 1) {
-        const UINT names[] = {IDS_NW_SIGNATURE_NONE, IDS_NW_SIGNATURE_REQUESTED, IDS_NW_SIGNATURE_CAPABLE,
-                              IDS_NW_SIGNATURE_ALWAYS};
+        const UINT names[] = {IDS_NW_SIGNATURE_NONE, IDS_NW_SIGNATURE_REQUESTED,
+                              IDS_NW_SIGNATURE_CAPABLE, IDS_NW_SIGNATURE_ALWAYS};
         for (int i = 0; i < 4; ++i) m_ctl.AddItem(IDC_PACKET_SIGNATURE, text(names[i]), i + 1);
         m_ctl.SelectData(IDC_PACKET_SIGNATURE, static_cast<DWORD_PTR>(m_nPacketSignature));
         m_ctl.SetCheck(IDC_CHECKSUM, m_bChecksum);
     } else {
-        for (int id : {IDC_SIGNATURE_LABEL, IDC_PACKET_SIGNATURE, IDC_CHECKSUM}) m_ctl.Show(id, false);
+        for (int id : {IDC_SIGNATURE_LABEL, IDC_PACKET_SIGNATURE, IDC_CHECKSUM})
+            m_ctl.Show(id, false);
     }
     m_ctl.SetCheck(IDC_SAP, m_bSapDisabled);
     if (m_nLevel < 5) m_ctl.Show(IDC_SAP, false);
@@ -55,7 +56,8 @@ void CAdvNetWareModel::OnOK() {
     if (frame >= 0) m_nFrameFormat = static_cast<int>(m_ctl.ItemData(IDC_FRAME_FORMAT, frame));
     if (m_nLevel > 1) {
         const int sig = m_ctl.Sel(IDC_PACKET_SIGNATURE);
-        if (sig >= 0) m_nPacketSignature = static_cast<int>(m_ctl.ItemData(IDC_PACKET_SIGNATURE, sig));
+        if (sig >= 0)
+            m_nPacketSignature = static_cast<int>(m_ctl.ItemData(IDC_PACKET_SIGNATURE, sig));
         m_bChecksum = m_ctl.Check(IDC_CHECKSUM);
     }
     if (m_nLevel >= 5) m_bSapDisabled = m_ctl.Check(IDC_SAP);

@@ -14,7 +14,8 @@ void CCreateQueueDlg::BuildTemplate() {
     SetWindowText("Create Queue");
     CDialogRows rows(*this);
     rows.AddCombo(M::IDC_SERVER, "&File Server:");
-    rows.AddRow(std::make_unique<CNetWareNameEdit>(), M::IDC_QUEUE_NAME, "&Queue Name:", new QLineEdit);
+    rows.AddRow(std::make_unique<CNetWareNameEdit>(), M::IDC_QUEUE_NAME,
+                "&Queue Name:", new QLineEdit);
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
 }
 

@@ -23,7 +23,8 @@ void CCreateQueueModel::InitControls() {
         m_pConfig->GetDefaultFileServer(server);
         m_servers.push_back(server);
     } else {
-        for (int i = 0; m_pConfig->GetAttachedServer(i, server) == 0; ++i) m_servers.push_back(server);
+        for (int i = 0; m_pConfig->GetAttachedServer(i, server) == 0; ++i)
+            m_servers.push_back(server);
     }
     for (size_t i = 0; i < m_servers.size(); ++i)
         m_ctl.AddItem(IDC_SERVER, textcodec::OutsideToUtf8(m_servers[i]), i);
@@ -33,7 +34,9 @@ void CCreateQueueModel::InitControls() {
 bool CCreateQueueModel::OnOK() {
     const int sel = m_ctl.Sel(IDC_SERVER);
     const size_t index = sel >= 0 ? m_ctl.ItemData(IDC_SERVER, sel) : m_servers.size();
-    m_strServerName = index < m_servers.size() ? m_servers[index] : sel >= 0 ? m_ctl.ItemText(IDC_SERVER, sel) : "";
+    m_strServerName = index < m_servers.size() ? m_servers[index]
+                      : sel >= 0               ? m_ctl.ItemText(IDC_SERVER, sel)
+                                               : "";
     m_strQueueName = m_ctl.Text(IDC_QUEUE_NAME);
     CWaitCursor wait;
     uint32_t conn = 0;
@@ -42,7 +45,8 @@ bool CCreateQueueModel::OnOK() {
         return false;
     }
     if (int rc = CreateBinderyQueue(m_strQueueName, conn); rc != 0) {
-        ReportError(IDS_NW_QUEUE_CREATE_FAILED, ERRCAT_APP, static_cast<UINT>(rc), ERRCAT_NETWARE, TRUE);
+        ReportError(IDS_NW_QUEUE_CREATE_FAILED, ERRCAT_APP, static_cast<UINT>(rc), ERRCAT_NETWARE,
+                    TRUE);
         return false;
     }
     return true;

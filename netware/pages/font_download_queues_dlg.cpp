@@ -8,7 +8,8 @@
 #include "netware/pages/select_font_queue_dlg.h"
 #include "platform/ui/windows/dialog_layout.h"
 
-CFontDownloadQueuesDlg::CFontDownloadQueuesDlg(CNetWareConfig* pConfig, int nPort, const std::string& pcl,
+CFontDownloadQueuesDlg::CFontDownloadQueuesDlg(CNetWareConfig* pConfig, int nPort,
+                                               const std::string& pcl,
                                                const std::string& postScript, CWnd* pParent)
     : CDialog(CFontDownloadQueuesModel::IDD, pParent), m_model(pConfig, nPort, pcl, postScript) {
     MapCommand(CFontDownloadQueuesModel::IDC_PCL_BROWSE, [this] { Pick(true); });
@@ -17,11 +18,13 @@ CFontDownloadQueuesDlg::CFontDownloadQueuesDlg(CNetWareConfig* pConfig, int nPor
 
 void CFontDownloadQueuesDlg::BuildTemplate() {
     using M = CFontDownloadQueuesModel;
-    SetWindowText(std::string("Port ").append(std::to_string(m_model.m_nPort + 1)).append(
-        " NetWare Font Download Queues"));
+    SetWindowText(std::string("Port ")
+                      .append(std::to_string(m_model.m_nPort + 1))
+                      .append(" NetWare Font Download Queues"));
     CDialogRows rows(*this);
     // Room for a whole bindery name (47 characters) in each edit.
-    const int nameWidth = GetWidget()->fontMetrics().horizontalAdvance(QString(47, QLatin1Char('N'))) + 12;
+    const int nameWidth =
+        GetWidget()->fontMetrics().horizontalAdvance(QString(47, QLatin1Char('N'))) + 12;
     auto edit = [nameWidth] {
         auto* e = new QLineEdit;
         e->setReadOnly(true);
@@ -55,7 +58,8 @@ BOOL CFontDownloadQueuesDlg::OnInitDialog() {
 void CFontDownloadQueuesDlg::Pick(bool pcl) {
     std::string server;
     if (m_model.m_pConfig) m_model.m_pConfig->GetDefaultFileServer(server);
-    CSelectFontQueueDlg dlg(m_model.m_pConfig, server, pcl ? m_model.m_strPcl : m_model.m_strPostScript,
+    CSelectFontQueueDlg dlg(m_model.m_pConfig, server,
+                            pcl ? m_model.m_strPcl : m_model.m_strPostScript,
                             pcl ? m_model.m_strPostScript : m_model.m_strPcl, this);
     if (dlg.DoModal() != IDOK) return;
     if (pcl)

@@ -8,12 +8,17 @@
 
 namespace {
 constexpr UINT kIdsNone = 3142, kIdsQueuesOn = 3141;
-std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
+std::string Text(UINT id) {
+    return LoadString(id).value_or(std::string());
+}
 }  // namespace
 
-CFontDownloadQueuesModel::CFontDownloadQueuesModel(CNetWareConfig* pConfig, int nPort, std::string pcl,
-                                                   std::string postScript)
-    : m_pConfig(pConfig), m_nPort(nPort), m_strPcl(std::move(pcl)), m_strPostScript(std::move(postScript)) {
+CFontDownloadQueuesModel::CFontDownloadQueuesModel(CNetWareConfig* pConfig, int nPort,
+                                                   std::string pcl, std::string postScript)
+    : m_pConfig(pConfig),
+      m_nPort(nPort),
+      m_strPcl(std::move(pcl)),
+      m_strPostScript(std::move(postScript)) {
     m_ctl.Add(IDC_PCL, CtlKind::Edit);
     m_ctl.Add(IDC_POSTSCRIPT, CtlKind::Edit);
     m_ctl.Add(IDC_PCL_BROWSE, CtlKind::Button);
@@ -44,9 +49,11 @@ void CFontDownloadQueuesModel::TakePostScript(const std::string& name) {
     Take(m_strPostScript, 2 * m_nPort + 1, name);
 }
 
-CSelectFontQueueModel::CSelectFontQueueModel(CNetWareConfig* pConfig, std::string server, std::string current,
-                                             std::string other)
-    : m_pConfig(pConfig), m_strServer(std::move(server)), m_strSelected(std::move(current)),
+CSelectFontQueueModel::CSelectFontQueueModel(CNetWareConfig* pConfig, std::string server,
+                                             std::string current, std::string other)
+    : m_pConfig(pConfig),
+      m_strServer(std::move(server)),
+      m_strSelected(std::move(current)),
       m_strOther(std::move(other)) {
     m_ctl.Add(IDC_QUEUES, CtlKind::List).sorted = true;
     m_ctl.Add(IDC_QUEUES_LABEL, CtlKind::Static);
@@ -78,7 +85,8 @@ int CSelectFontQueueModel::Add(const std::string& name) {
 }
 
 std::string CSelectFontQueueModel::NameAt(int index) const {
-    const DWORD_PTR data = index >= 0 && index < m_ctl.Count(IDC_QUEUES) ? m_ctl.ItemData(IDC_QUEUES, index) : 0;
+    const DWORD_PTR data =
+        index >= 0 && index < m_ctl.Count(IDC_QUEUES) ? m_ctl.ItemData(IDC_QUEUES, index) : 0;
     return data ? m_names[data - 1] : std::string();
 }
 

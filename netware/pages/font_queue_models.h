@@ -25,7 +25,8 @@ public:
     };
     static constexpr int kMaxName = 47;
 
-    CFontDownloadQueuesModel(CNetWareConfig* pConfig, int nPort, std::string pcl, std::string postScript);
+    CFontDownloadQueuesModel(CNetWareConfig* pConfig, int nPort, std::string pcl,
+                             std::string postScript);
     void InitControls();
     // A queue picked for PCL (or PostScript) in the Select Font Queue dialog.
     void TakePcl(const std::string& name);
@@ -50,7 +51,8 @@ public:
         IDC_QUEUES_LABEL = 3295,
     };
 
-    CSelectFontQueueModel(CNetWareConfig* pConfig, std::string server, std::string current, std::string other);
+    CSelectFontQueueModel(CNetWareConfig* pConfig, std::string server, std::string current,
+                          std::string other);
     // The server's print queues (a bindery scan on its connection).
     void InitControls();
     // The selection; "<NONE>" is the empty name.

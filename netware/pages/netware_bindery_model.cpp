@@ -15,25 +15,37 @@ using Node = CNwTreeState::Node;
 namespace {
 
 constexpr UINT kIdsNoBinderyPrinting = 3143, kIdsAnyFileServer = 3145, kIdsPortCombo = 3158;
-constexpr UINT kIdsCannotLocate = 5327, kIdsJetAdmin = 5351, kIdsInvalidName = 3007, kIdsRemoveQueue = 3014;
+constexpr UINT kIdsCannotLocate = 5327, kIdsJetAdmin = 5351, kIdsInvalidName = 3007,
+               kIdsRemoveQueue = 3014;
 constexpr int kServerImage = 0, kQueueImage = 1;
 constexpr int kSelectNPrinter = 1, kSelectRPrinter = 2;
 
-std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
-
-DWORD ServerData(int index) { return DWORD{M::kServerNode} << 24 | static_cast<DWORD>(index) << 8; }
-DWORD QueueData(int entry, int queue) {
-    return DWORD{M::kQueueNode} << 24 | static_cast<DWORD>(entry) << 8 | static_cast<DWORD>(queue & 0xFF);
+std::string Text(UINT id) {
+    return LoadString(id).value_or(std::string());
 }
-int EntryOf(DWORD data) { return static_cast<int>(data >> 8 & 0xFF); }
-int QueueOf(DWORD data) { return static_cast<int>(data & 0xFF); }
+
+DWORD ServerData(int index) {
+    return DWORD{M::kServerNode} << 24 | static_cast<DWORD>(index) << 8;
+}
+DWORD QueueData(int entry, int queue) {
+    return DWORD{M::kQueueNode} << 24 | static_cast<DWORD>(entry) << 8 |
+           static_cast<DWORD>(queue & 0xFF);
+}
+int EntryOf(DWORD data) {
+    return static_cast<int>(data >> 8 & 0xFF);
+}
+int QueueOf(DWORD data) {
+    return static_cast<int>(data & 0xFF);
+}
 
 // The default-file-server combo as the fillers see it: the names' text, each
 // item's data its attached-server index.
 class CControlComboSink : public CNwComboSink {
 public:
     CControlComboSink(CPageControls& ctl, int id) : m_ctl(ctl), m_id(id) {}
-    int AddString(const std::string& text) override { return m_ctl.AddItem(m_id, textcodec::OutsideToUtf8(text)); }
+    int AddString(const std::string& text) override {
+        return m_ctl.AddItem(m_id, textcodec::OutsideToUtf8(text));
+    }
     void SetItemData(int index, DWORD data) override {
         if (CListEntry* e = m_ctl.Item(m_id, index)) e->data = data;
     }
@@ -74,7 +86,8 @@ std::string CNetWareBinderyModel::DefaultServer() const {
 
 std::string CNetWareBinderyModel::ServerAt(int index) const {
     std::string name;
-    if (m_pConfig) m_pConfig->GetAttachedServer(static_cast<int>(m_ctl.ItemData(IDC_SERVER, index)), name);
+    if (m_pConfig)
+        m_pConfig->GetAttachedServer(static_cast<int>(m_ctl.ItemData(IDC_SERVER, index)), name);
     return name;
 }
 
@@ -110,7 +123,8 @@ void CNetWareBinderyModel::InitControls() {
     }
     if (!(caps & 0x20)) m_ctl.Show(IDC_PASSWORD, false);
     m_ctl.ResetItems(IDC_PORT);
-    for (int p = 0; p < PortCount(); ++p) m_ctl.AddItem(IDC_PORT, FormatSectionName(kIdsPortCombo, p));
+    for (int p = 0; p < PortCount(); ++p)
+        m_ctl.AddItem(IDC_PORT, FormatSectionName(kIdsPortCombo, p));
     m_ctl.SetSel(IDC_PORT, m_nPort);
     if (PortCount() < 2)
         for (int id : {IDC_PORT, IDC_PORT_LABEL, IDC_REASSIGN}) m_ctl.Show(id, false);
@@ -196,7 +210,8 @@ void CNetWareBinderyModel::OnSetActive() {
             EmptyTrees();
             m_bKeptDisabled = 1;
             message = IDS_NW_NOT_SUPERVISOR;
-            text = FormatNetWareText(message, {!server.empty() && exists ? server : Text(kIdsAnyFileServer)});
+            text = FormatNetWareText(
+                message, {!server.empty() && exists ? server : Text(kIdsAnyFileServer)});
         } else {
             message = kIdsCannotLocate;
             text = FormatNetWareText(message, {server});
@@ -233,8 +248,10 @@ bool CNetWareBinderyModel::IsUnitName(const std::string& octets) const {
 CPageCheck CNetWareBinderyModel::OnKillActive() const {
     // The name the unit holds, left alone, is not the user's to mend; one
     // restored from a file is checked as a typed one.
-    const bool unitName = m_ctl.HoldsOutside(IDC_NAME) && (!m_pConfig || IsUnitName(m_ctl.Outside(IDC_NAME)));
-    if (!unitName && HasInvalidNameChar(m_ctl.Text(IDC_NAME))) return CPageCheck::Refuse(kIdsInvalidName, IDC_NAME);
+    const bool unitName =
+        m_ctl.HoldsOutside(IDC_NAME) && (!m_pConfig || IsUnitName(m_ctl.Outside(IDC_NAME)));
+    if (!unitName && HasInvalidNameChar(m_ctl.Text(IDC_NAME)))
+        return CPageCheck::Refuse(kIdsInvalidName, IDC_NAME);
     return CPageCheck::Accept();
 }
 
@@ -243,7 +260,8 @@ CPageCheck CNetWareBinderyModel::CheckBeforeSave() const {
     if (m_bInitialized) return OnKillActive();
     std::string name;
     m_pConfig->GetPrintServerName(name);
-    if (!IsUnitName(name) && HasInvalidNameChar(name)) return CPageCheck::Refuse(kIdsInvalidName, IDC_NAME);
+    if (!IsUnitName(name) && HasInvalidNameChar(name))
+        return CPageCheck::Refuse(kIdsInvalidName, IDC_NAME);
     return CPageCheck::Accept();
 }
 
@@ -258,7 +276,8 @@ int CNetWareBinderyModel::Apply() {
 
 bool CNetWareBinderyModel::HasChanges() {
     if (!m_pConfig) return true;
-    if (m_bInitialized && m_pConfig->IsDefaultServerAttached()) m_pConfig->SetPrintServerName(m_ctl.Outside(IDC_NAME));
+    if (m_bInitialized && m_pConfig->IsDefaultServerAttached())
+        m_pConfig->SetPrintServerName(m_ctl.Outside(IDC_NAME));
     return m_pConfig->HasUnsavedChanges();
 }
 
@@ -284,7 +303,8 @@ void CNetWareBinderyModel::OnServerChanged() {
 
 Node* CNetWareBinderyModel::PortNode(int port) const {
     for (const auto& n : m_selected.Roots())
-        if (KindOf(n->data) == kPortNode && static_cast<int>(n->data >> 16 & 0xFF) == port) return n.get();
+        if (KindOf(n->data) == kPortNode && static_cast<int>(n->data >> 16 & 0xFF) == port)
+            return n.get();
     return nullptr;
 }
 
@@ -332,7 +352,8 @@ void CNetWareBinderyModel::OnSelectedExpanded(Node* node) {
 void CNetWareBinderyModel::OnAdd() {
     Node* queue = m_available.Selected();
     Node* target = m_selected.Selected();
-    if (!m_pConfig || !queue || KindOf(queue->data) != kQueueNode || !queue->parent || !target) return;
+    if (!m_pConfig || !queue || KindOf(queue->data) != kQueueNode || !queue->parent || !target)
+        return;
     Node* port = CNwTreeState::Top(target);
     m_nPort = static_cast<int>(port->data >> 16 & 0xFF);
     m_ctl.SetSel(IDC_PORT, m_nPort);
@@ -394,7 +415,8 @@ bool CNetWareBinderyModel::BeginReassign(int& port) {
 void CNetWareBinderyModel::FinishReassign(int port) {
     Node* queue = m_selected.Selected();
     if (!m_pConfig || !queue || KindOf(queue->data) != kQueueNode || !queue->parent) return;
-    if (CQueueEntry* e = m_pConfig->GetQueueEntry(EntryOf(queue->data), QueueOf(queue->data))) e->Port(port);
+    if (CQueueEntry* e = m_pConfig->GetQueueEntry(EntryOf(queue->data), QueueOf(queue->data)))
+        e->Port(port);
     m_pConfig->QueuesModified(1);
     const std::string text = queue->text, serverText = queue->parent->text;
     const DWORD data = queue->data, serverData = queue->parent->data;
@@ -423,7 +445,8 @@ bool CNetWareBinderyModel::OnDelete() {
     const std::string name = queue->text, server = queue->parent->text;
     uint32_t conn = 0, id = 0;
     if (NwFindServerConnection(server.c_str(), 0, &conn, 0) != 0 ||
-        NwLookUpObjectId(conn, name.c_str(), NW_TYPE_QUEUE, &id) != 0 || NwRemoveBinderyQueue(conn, id) != 0)
+        NwLookUpObjectId(conn, name.c_str(), NW_TYPE_QUEUE, &id) != 0 ||
+        NwRemoveBinderyQueue(conn, id) != 0)
         return false;
     m_available.Delete(queue);
     // A queue that no longer exists cannot stay assigned: every save would

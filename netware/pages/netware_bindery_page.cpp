@@ -1,8 +1,9 @@
 #include "netware/pages/netware_bindery_page.h"
 
+#include <QLineEdit>
 #include <QPalette>
-#include <string>
 #include <QWidget>
+#include <string>
 
 #include "config/dialogs/change_password_dlg.h"
 #include "netware/netware_config.h"
@@ -15,8 +16,6 @@
 #include "platform/ui/windows/property_sheet.h"
 #include "res/images.h"
 
-#include <QLineEdit>
-
 using M = CNetWareBinderyModel;
 using Node = CNwTreeState::Node;
 
@@ -26,7 +25,8 @@ constexpr int kPasswordLength = 9;
 CTreeCtrl* AddTree(CDialog& dlg, CDialogRows& rows, int id, const std::string& label, int labelId) {
     auto tree = std::make_unique<CTreeCtrl>();
     CTreeCtrl* result = tree.get();
-    QWidget* w = tree->Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, dlg.GetWidget());
+    QWidget* w = tree->Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                              dlg.GetWidget());
     w->setMinimumHeight(CDialog::DluToPixelsY(90));
     w->setMinimumWidth(CDialog::DluToPixelsX(90));
     // The label above, so the tree has the column's whole width; its
@@ -56,11 +56,16 @@ CNetWareBinderyPage::CNetWareBinderyPage() : CNetWareConfigPage(M::IDD) {
         Run([this] { m_model.OnPortChanged(); });
         DiscardInput();  // another port's queues shown: nothing changed
     });
-    MapControl(CBN_SELCHANGE, M::IDC_SERVER, [this] { Run([this] { m_model.OnServerChanged(); }); });
-    MapNotify(TVN_SELCHANGED, M::IDC_AVAILABLE, [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_available, h, false); });
-    MapNotify(TVN_ITEMEXPANDED, M::IDC_AVAILABLE, [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_available, h, true); });
-    MapNotify(TVN_SELCHANGED, M::IDC_SELECTED, [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_selected, h, false); });
-    MapNotify(TVN_ITEMEXPANDED, M::IDC_SELECTED, [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_selected, h, true); });
+    MapControl(CBN_SELCHANGE, M::IDC_SERVER,
+               [this] { Run([this] { m_model.OnServerChanged(); }); });
+    MapNotify(TVN_SELCHANGED, M::IDC_AVAILABLE,
+              [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_available, h, false); });
+    MapNotify(TVN_ITEMEXPANDED, M::IDC_AVAILABLE,
+              [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_available, h, true); });
+    MapNotify(TVN_SELCHANGED, M::IDC_SELECTED,
+              [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_selected, h, false); });
+    MapNotify(TVN_ITEMEXPANDED, M::IDC_SELECTED,
+              [this](NMHDR* h, LRESULT*) { OnTreeNotify(m_selected, h, true); });
 }
 
 CNetWareBinderyPage::~CNetWareBinderyPage() = default;
@@ -68,18 +73,23 @@ CNetWareBinderyPage::~CNetWareBinderyPage() = default;
 void CNetWareBinderyPage::BuildTemplate() {
     CDialogRows rows(*this);
     rows.AddCombo(M::IDC_SERVER, "Default &File Server:", false, M::IDC_SERVER_LABEL);
-    rows.AddRow(std::make_unique<CNetWareNameEdit>(), M::IDC_NAME, "Print Server &Name:", new QLineEdit,
-                M::IDC_NAME_LABEL);
+    rows.AddRow(std::make_unique<CNetWareNameEdit>(), M::IDC_NAME,
+                "Print Server &Name:", new QLineEdit, M::IDC_NAME_LABEL);
     rows.AddButtons({{M::IDC_PASSWORD, "Pass&word"}});
     CDialogRows queues = rows.AddGroup(M::IDC_QUEUES_GROUP, "Queues");
     queues.AddCombo(M::IDC_PORT, "&Port Number:", false, M::IDC_PORT_LABEL);
     CDialogRows::Pair pair = queues.AddPair({{M::IDC_ADD, "&>>"}, {M::IDC_REMOVE, "&<<"}});
-    m_available.tree = AddTree(*this, pair.left, M::IDC_AVAILABLE, "&Available:", M::IDC_AVAILABLE_LABEL);
-    m_selected.tree = AddTree(*this, pair.right, M::IDC_SELECTED, "&Selected:", M::IDC_SELECTED_LABEL);
-    queues.AddButtons({{M::IDC_CREATE, "&Create"}, {M::IDC_DELETE, "&Delete"}, {M::IDC_REASSIGN, "&Reassign Port"}});
+    m_available.tree =
+        AddTree(*this, pair.left, M::IDC_AVAILABLE, "&Available:", M::IDC_AVAILABLE_LABEL);
+    m_selected.tree =
+        AddTree(*this, pair.right, M::IDC_SELECTED, "&Selected:", M::IDC_SELECTED_LABEL);
+    queues.AddButtons({{M::IDC_CREATE, "&Create"},
+                       {M::IDC_DELETE, "&Delete"},
+                       {M::IDC_REASSIGN, "&Reassign Port"}});
 }
 
-int CNetWareBinderyPage::LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession*, int nPortIndex) {
+int CNetWareBinderyPage::LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession*,
+                                        int nPortIndex) {
     return m_model.LoadFromConfig(dynamic_cast<CNetWareConfig*>(pConfig), nPortIndex);
 }
 
@@ -94,7 +104,8 @@ void CNetWareBinderyPage::InitControls() {
 void CNetWareBinderyPage::SetImageBackground() {
     if (!m_available.tree || !m_available.tree->GetWidget()) return;
     const QPalette palette = m_available.tree->GetWidget()->palette();
-    m_images.SetBkColor(palette.color(m_model.m_bButtonFaceImages ? QPalette::Button : QPalette::Base));
+    m_images.SetBkColor(
+        palette.color(m_model.m_bButtonFaceImages ? QPalette::Button : QPalette::Base));
 }
 
 void CNetWareBinderyPage::UpdateControls() {
@@ -108,17 +119,18 @@ void CNetWareBinderyPage::UpdateControls() {
 void CNetWareBinderyPage::Push(Mirror& m) {
     if (!m.tree) return;
     ++m_nMirroring;
-    std::function<void(const CNwTreeState::Nodes&, HTREEITEM)> add = [&](const CNwTreeState::Nodes& nodes,
-                                                                          HTREEITEM parent) {
-        for (const auto& n : nodes) {
-            // The nodes hold the bindery's octets; the tree shows their text.
-            HTREEITEM item = m.tree->InsertItem(textcodec::OutsideToUtf8(n->text), n->image, n->image, parent);
-            m.tree->SetItemData(item, n->data);
-            m.nodes[item] = n.get();
-            m.items[n.get()] = item;
-            add(n->children, item);
-        }
-    };
+    std::function<void(const CNwTreeState::Nodes&, HTREEITEM)> add =
+        [&](const CNwTreeState::Nodes& nodes, HTREEITEM parent) {
+            for (const auto& n : nodes) {
+                // The nodes hold the bindery's octets; the tree shows their text.
+                HTREEITEM item = m.tree->InsertItem(textcodec::OutsideToUtf8(n->text), n->image,
+                                                    n->image, parent);
+                m.tree->SetItemData(item, n->data);
+                m.nodes[item] = n.get();
+                m.items[n.get()] = item;
+                add(n->children, item);
+            }
+        };
     if (m.version != m.state->Version()) {
         m.tree->DeleteAllItems();
         m.nodes.clear();
@@ -127,7 +139,8 @@ void CNetWareBinderyPage::Push(Mirror& m) {
         m.version = m.state->Version();
     }
     for (const auto& [node, item] : m.items)
-        if (!node->children.empty()) m.tree->Expand(item, node->expanded ? TVE_EXPAND : TVE_COLLAPSE);
+        if (!node->children.empty())
+            m.tree->Expand(item, node->expanded ? TVE_EXPAND : TVE_COLLAPSE);
     const Node* sel = m.state->Selected();
     auto it = sel ? m.items.find(sel) : m.items.end();
     m.tree->SelectItem(it == m.items.end() ? nullptr : it->second);
@@ -137,7 +150,8 @@ void CNetWareBinderyPage::Push(Mirror& m) {
 
 void CNetWareBinderyPage::Pull(Mirror& m) {
     if (!m.tree || m.version != m.state->Version()) return;
-    for (const auto& [item, node] : m.nodes) node->expanded = (m.tree->GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    for (const auto& [item, node] : m.nodes)
+        node->expanded = (m.tree->GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
     auto it = m.nodes.find(m.tree->GetSelectedItem());
     m.state->Select(it == m.nodes.end() ? nullptr : it->second);
 }
@@ -189,7 +203,8 @@ BOOL CNetWareBinderyPage::CheckBeforeSave() {
     if (IsCreated()) PullControls();
     if (m_model.CheckBeforeSave().ok()) return TRUE;
     // The user is taken to the name, as on leaving the page.
-    if (CPropertySheet* sheet = GetSheet(); sheet && sheet->GetActivePage() != this && !sheet->SetActivePage(this))
+    if (CPropertySheet* sheet = GetSheet();
+        sheet && sheet->GetActivePage() != this && !sheet->SetActivePage(this))
         return FALSE;
     PullControls();
     return Refuse(m_model.CheckBeforeSave());

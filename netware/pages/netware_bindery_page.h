@@ -12,13 +12,13 @@
 #include "platform/ui/controls/image_list.h"
 #include "platform/ui/controls/tree_ctrl.h"
 
-
 class CNetWareBinderyPage : public CNetWareConfigPage {
 public:
     CNetWareBinderyPage();
     ~CNetWareBinderyPage() override;
 
-    int LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession* pSession, int nPortIndex) override;
+    int LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession* pSession,
+                       int nPortIndex) override;
     void InitControls() override;
     void UpdateControls() override;
     BOOL OnSetActive() override;

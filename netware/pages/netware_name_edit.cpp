@@ -13,9 +13,13 @@ CNetWareNameEdit::Key CNetWareNameEdit::Classify(UINT nChar) {
 
 BOOL CNetWareNameEdit::OnTypedChar(UINT nChar, int, int) {
     switch (Classify(nChar)) {
-        case Key::Pass: return TRUE;
-        case Key::Underscore: ReplaceSel("_"); return FALSE;
-        case Key::Refuse: break;
+        case Key::Pass:
+            return TRUE;
+        case Key::Underscore:
+            ReplaceSel("_");
+            return FALSE;
+        case Key::Refuse:
+            break;
     }
     MessageBeep(MB_ICONINFORMATION);
     return FALSE;

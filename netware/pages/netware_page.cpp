@@ -45,7 +45,8 @@ void CNetWarePage::BuildTemplate() {
     CDialogRows port = rows.AddGroup(M::IDC_PORT_GROUP, "PServer Mode Port Settings");
     port.AddCombo(M::IDC_PORT, "P&ort Number:", false, M::IDC_PORT_LABEL);
     port.AddCheck(M::IDC_FONT_DOWNLOAD, "Font &Download");
-    port.AddInline({{M::IDC_SELECT_FONT_QUEUES, new QPushButton(QStringLiteral("Select Font Queues"))}});
+    port.AddInline(
+        {{M::IDC_SELECT_FONT_QUEUES, new QPushButton(QStringLiteral("Select Font Queues"))}});
     port.AddCheck(M::IDC_JOB_NOTIFICATION, "&Job Notification");
     port.AddCheck(M::IDC_FORMS_CHECKING, "Forms &Checking");
     port.AddEdit(M::IDC_FORM_NUMBER, "Form Nu&mber:", 3, M::IDC_FORM_LABEL);
@@ -57,7 +58,9 @@ int CNetWarePage::LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession*, int
     return m_model.LoadFromConfig(dynamic_cast<CNetWareConfig*>(pConfig), nPortIndex);
 }
 
-void CNetWarePage::InitControls() { m_model.InitControls(); }
+void CNetWarePage::InitControls() {
+    m_model.InitControls();
+}
 
 void CNetWarePage::UpdateControls() {
     if (!IsCreated()) return;

@@ -10,7 +10,8 @@ class CNetWarePage : public CNetWareConfigPage {
 public:
     CNetWarePage();
 
-    int LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession* pSession, int nPortIndex) override;
+    int LoadFromConfig(CNetWareConfigBase* pConfig, CSnmpSession* pSession,
+                       int nPortIndex) override;
     void InitControls() override;
     void UpdateControls() override;
     BOOL OnSetActive() override;

@@ -40,13 +40,15 @@ bool ScanTimeValid(int n) {
 }  // namespace
 
 CNetWarePageModel::CNetWarePageModel() {
-    for (int id : {IDC_MODE_GROUP, IDC_PSERVER_GROUP, IDC_SCAN_LABEL, IDC_SCAN_UNIT, IDC_PORT_GROUP, IDC_PORT_LABEL,
-                   IDC_FORM_LABEL, IDC_PRINTER_LABEL})
+    for (int id : {IDC_MODE_GROUP, IDC_PSERVER_GROUP, IDC_SCAN_LABEL, IDC_SCAN_UNIT, IDC_PORT_GROUP,
+                   IDC_PORT_LABEL, IDC_FORM_LABEL, IDC_PRINTER_LABEL})
         m_ctl.Add(id, CtlKind::Static);
     for (int id : {IDC_PSERVER, IDC_NPRINTER, IDC_RPRINTER}) m_ctl.Add(id, CtlKind::Radio);
-    for (int id : {IDC_SCAN_TIME, IDC_FORM_NUMBER, IDC_PRINTER_NUMBER}) m_ctl.Add(id, CtlKind::Edit);
+    for (int id : {IDC_SCAN_TIME, IDC_FORM_NUMBER, IDC_PRINTER_NUMBER})
+        m_ctl.Add(id, CtlKind::Edit);
     m_ctl.Add(IDC_PORT, CtlKind::Combo);
-    for (int id : {IDC_FONT_DOWNLOAD, IDC_JOB_NOTIFICATION, IDC_FORMS_CHECKING}) m_ctl.Add(id, CtlKind::Check);
+    for (int id : {IDC_FONT_DOWNLOAD, IDC_JOB_NOTIFICATION, IDC_FORMS_CHECKING})
+        m_ctl.Add(id, CtlKind::Check);
     for (int id : {IDC_SELECT_FONT_QUEUES, IDC_ADVANCED}) m_ctl.Add(id, CtlKind::Button);
 }
 
@@ -104,9 +106,11 @@ void CNetWarePageModel::InitControls() {
         m_ctl.Show(IDC_PORT_LABEL, false);
     }
     if (!Has(0x8))
-        for (int id : {IDC_MODE_GROUP, IDC_PSERVER, IDC_NPRINTER, IDC_RPRINTER}) m_ctl.Show(id, false);
+        for (int id : {IDC_MODE_GROUP, IDC_PSERVER, IDC_NPRINTER, IDC_RPRINTER})
+            m_ctl.Show(id, false);
     if (!Has(0x40))
-        for (int id : {IDC_SCAN_LABEL, IDC_SCAN_TIME, IDC_SCAN_UNIT, IDC_PSERVER_GROUP}) m_ctl.Show(id, false);
+        for (int id : {IDC_SCAN_LABEL, IDC_SCAN_TIME, IDC_SCAN_UNIT, IDC_PSERVER_GROUP})
+            m_ctl.Show(id, false);
     if (!Has(0x1) && !Has(0x20000) && !Has(0x40000)) m_ctl.Show(IDC_ADVANCED, false);
     m_bInitialized = 1;
 }
@@ -114,7 +118,9 @@ void CNetWarePageModel::InitControls() {
 void CNetWarePageModel::UpdateControls() {
     if (!m_pConfig || !m_bInitialized) return;
     CNetWareConfig& c = *m_pConfig;
-    m_nModeSelection = c.GetMode() != kModeNPrinterRPrinter ? kPServer : c.IsNdsConfigured() ? kNPrinter : kRPrinter;
+    m_nModeSelection = c.GetMode() != kModeNPrinterRPrinter ? kPServer
+                       : c.IsNdsConfigured()                ? kNPrinter
+                                                            : kRPrinter;
     c.SetModeSelection(m_nModeSelection);
     m_ctl.SetRadio({IDC_PSERVER, IDC_NPRINTER, IDC_RPRINTER}, m_nModeSelection);
     int flags = 0;
@@ -214,7 +220,8 @@ bool CNetWarePageModel::UserMayChange() const {
 
 std::string CNetWarePageModel::NotSupervisorText() const {
     const std::string server = DefaultServer();
-    return FormatNetWareText(5326, {server.empty() ? LoadString(3145).value_or(std::string()) : server});
+    return FormatNetWareText(5326,
+                             {server.empty() ? LoadString(3145).value_or(std::string()) : server});
 }
 
 void CNetWarePageModel::ShowPrepared(UINT id, const std::string& text) const {
@@ -256,7 +263,8 @@ CPageCheck CNetWarePageModel::OnKillActive() {
         return CPageCheck::Refuse(3189, IDC_SCAN_TIME);
     if (m_ctl.IsVisible(IDC_FORM_NUMBER) && m_bFormsChecking && !InByte(m_nFormNumber))
         return CPageCheck::Refuse(3190, IDC_FORM_NUMBER);
-    if (m_ctl.IsVisible(IDC_PRINTER_NUMBER) && m_nModeSelection != kPServer && !InByte(m_nPrinterNumber))
+    if (m_ctl.IsVisible(IDC_PRINTER_NUMBER) && m_nModeSelection != kPServer &&
+        !InByte(m_nPrinterNumber))
         return CPageCheck::Refuse(3191, IDC_PRINTER_NUMBER);
     return CPageCheck::Accept();
 }
@@ -296,11 +304,13 @@ void CNetWarePageModel::CopyControls() {
     bool numbered = false;
     for (int p = 0; p < PortCount(); ++p)
         if (c.GetPrinterNumber(p) != CNetWareConfig::kNoPrinterNumber) numbered = true;
-    if (derive && !c.IsNdsConfigured() && !c.HasQueues() && !numbered) c.SetMode(kModeNotConfigured);
+    if (derive && !c.IsNdsConfigured() && !c.HasQueues() && !numbered)
+        c.SetMode(kModeNotConfigured);
 }
 
 int CNetWarePageModel::Apply() {
-    if (!m_pConfig || !m_bInitialized || (!m_pConfig->IsDefaultServerAttached() && !m_pConfig->HasNdsAdmin()))
+    if (!m_pConfig || !m_bInitialized ||
+        (!m_pConfig->IsDefaultServerAttached() && !m_pConfig->HasNdsAdmin()))
         return 0;
     CNetWareConfig& c = *m_pConfig;
     TakeValues();
@@ -312,7 +322,8 @@ int CNetWarePageModel::Apply() {
     }
     const std::string server = DefaultServer();
     uint32_t conn = 0;
-    const bool attached = c.IsDefaultServerAttached() && NwFindServerConnection(server.c_str(), 0, &conn, 0) == 0;
+    const bool attached =
+        c.IsDefaultServerAttached() && NwFindServerConnection(server.c_str(), 0, &conn, 0) == 0;
     std::string printServer;
     c.GetPrintServerName(printServer);
     for (int p = 0; attached && p < PortCount(); ++p) {
@@ -395,7 +406,8 @@ void CNetWarePageModel::OnPrinterNumberKillFocus() {
     TakeValues();
     // An empty field or a number beyond a byte is not taken: the field may
     // hide (PServer) before the page's check could refuse it.
-    if (m_pConfig && InByte(m_nPrinterNumber)) m_pConfig->SetPrinterNumber(m_nPort, m_nPrinterNumber);
+    if (m_pConfig && InByte(m_nPrinterNumber))
+        m_pConfig->SetPrinterNumber(m_nPort, m_nPrinterNumber);
 }
 
 void CNetWarePageModel::OnPrinterNumberChanged() {
@@ -406,7 +418,8 @@ void CNetWarePageModel::OnPrinterNumberChanged() {
 bool CNetWarePageModel::CanSelectFontQueues() {
     if (!m_pConfig) return false;
     if (m_pConfig->IsDefaultServerAttached()) return true;
-    NetWareMessageBox(5326, {DefaultServer().empty() ? LoadString(3145).value_or(std::string()) : DefaultServer()});
+    NetWareMessageBox(5326, {DefaultServer().empty() ? LoadString(3145).value_or(std::string())
+                                                     : DefaultServer()});
     return false;
 }
 
@@ -439,7 +452,9 @@ void CNetWarePageModel::FillAdvanced(CAdvNetWareModel& dlg) const {
 }
 
 bool CNetWarePageModel::TakeAdvanced(const CAdvNetWareModel& dlg) {
-    const auto values = [this] { return std::tuple(m_nFrameFormat, m_bChecksum, m_nPacketSignature, m_bSapDisabled); };
+    const auto values = [this] {
+        return std::tuple(m_nFrameFormat, m_bChecksum, m_nPacketSignature, m_bSapDisabled);
+    };
     const auto before = values();
     const int level = m_pConfig->GetNetWareLevel();
     m_nFrameFormat = dlg.m_nFrameFormat;

@@ -5,7 +5,8 @@
 #include "platform/ui/windows/dialog_layout.h"
 
 CSelectFontQueueDlg::CSelectFontQueueDlg(CNetWareConfig* pConfig, const std::string& server,
-                                         const std::string& current, const std::string& other, CWnd* pParent)
+                                         const std::string& current, const std::string& other,
+                                         CWnd* pParent)
     : CDialog(CSelectFontQueueModel::IDD, pParent), m_model(pConfig, server, current, other) {
     MapCommand(CSelectFontQueueModel::IDC_CREATE, [this] { OnCreate(); });
     MapControl(LBN_DBLCLK, CSelectFontQueueModel::IDC_QUEUES, [this] { OnOK(); });
@@ -15,7 +16,8 @@ void CSelectFontQueueDlg::BuildTemplate() {
     using M = CSelectFontQueueModel;
     SetWindowText("Select Font Queue");
     CDialogRows rows(*this);
-    rows.AddListAbove(M::IDC_QUEUES, "&Queues Available on (default server)", 60, M::IDC_QUEUES_LABEL);
+    rows.AddListAbove(M::IDC_QUEUES, "&Queues Available on (default server)", 60,
+                      M::IDC_QUEUES_LABEL);
     rows.AddButtons({{IDOK, "&Select"}, {M::IDC_CREATE, "&Create"}, {IDCANCEL, "Cancel"}});
 }
 

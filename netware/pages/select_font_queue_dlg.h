@@ -11,8 +11,9 @@ class CNetWareConfig;
 
 class CSelectFontQueueDlg : public CDialog {
 public:
-    CSelectFontQueueDlg(CNetWareConfig* pConfig, const std::string& server, const std::string& current,
-                        const std::string& other, CWnd* pParent = nullptr);
+    CSelectFontQueueDlg(CNetWareConfig* pConfig, const std::string& server,
+                        const std::string& current, const std::string& other,
+                        CWnd* pParent = nullptr);
     CSelectFontQueueModel& Model() { return m_model; }
 
 protected:

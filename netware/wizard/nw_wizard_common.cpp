@@ -15,12 +15,17 @@ void NwDirectoryError(const char* format, int code) {
 
 unsigned ObjectErrorMessage(int code) {
     switch (code) {
-        case kDsInvalidName: return IDS_WZNW_INVALID_NAME;
-        case kDsAssignFailed: return IDS_WZNW_ASSIGN_FAILED;
-        case kDsObjectExists: return IDS_WZNW_OBJECT_EXISTS;
+        case kDsInvalidName:
+            return IDS_WZNW_INVALID_NAME;
+        case kDsAssignFailed:
+            return IDS_WZNW_ASSIGN_FAILED;
+        case kDsObjectExists:
+            return IDS_WZNW_OBJECT_EXISTS;
         case kDsNameTooLong:
-        case kDsPartTooLong: return IDS_WZNW_NAME_TOO_LONG;
-        default: return IDS_WZNW_CANNOT_CREATE;
+        case kDsPartTooLong:
+            return IDS_WZNW_NAME_TOO_LONG;
+        default:
+            return IDS_WZNW_CANNOT_CREATE;
     }
 }
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "netware/pages/netware_name_edit.h"
-#include "platform/core/text_codec.h"
 #include "netware/wizard/nw_wizard_images.h"
+#include "platform/core/text_codec.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/tree_ctrl.h"
 #include "platform/ui/windows/dialog_layout.h"
@@ -16,8 +16,7 @@
 namespace {
 
 // An edit with a "..." button beside it, both registered under their ids.
-void AddBrowseRow(CDialog& dlg, CDialogRows& rows, int edit, const std::string& label,
-                  int button) {
+void AddBrowseRow(CDialog& dlg, CDialogRows& rows, int edit, const std::string& label, int button) {
     auto* holder = new QWidget;
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
@@ -201,7 +200,8 @@ void CEditPrintServerNameDlg::ShowNames() {
 
 void CEditPrintServerNameDlg::TakeNames() {
     m_model.m_strName = textcodec::Utf8ToOutside(GetDlgItemText(EP::IDC_NAME), m_model.m_strName);
-    m_model.m_strContext = textcodec::Utf8ToOutside(GetDlgItemText(EP::IDC_CONTEXT), m_model.m_strContext);
+    m_model.m_strContext =
+        textcodec::Utf8ToOutside(GetDlgItemText(EP::IDC_CONTEXT), m_model.m_strContext);
 }
 
 void CEditPrintServerNameDlg::Browse(bool name) {

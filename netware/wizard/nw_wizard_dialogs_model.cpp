@@ -284,7 +284,9 @@ CSelectVolumeRequest CEditPrintServerNameModel::NameRequest() const {
     return {4, "Print Server", false, NdsItemData(kNdsItemPrintServer, 0)};
 }
 
-void CEditPrintServerNameModel::OnContextChosen() { m_strContext = ContextText(); }
+void CEditPrintServerNameModel::OnContextChosen() {
+    m_strContext = ContextText();
+}
 
 void CEditPrintServerNameModel::OnNameChosen() {
     m_strContext = ContextText();

@@ -117,8 +117,12 @@ public:
 
 class CEditPrintServerNameModel {
 public:
-    enum Control : int { IDC_NAME = 4801, IDC_BROWSE_NAME = 4811, IDC_CONTEXT = 4809,
-                         IDC_BROWSE_CONTEXT = 4810 };
+    enum Control : int {
+        IDC_NAME = 4801,
+        IDC_BROWSE_NAME = 4811,
+        IDC_CONTEXT = 4809,
+        IDC_BROWSE_CONTEXT = 4810
+    };
     static constexpr int kMaxName = 255;
 
     void Init(CNdsNameParts* pParts, bool nds, CNetWareConfig* pConfig);

@@ -44,7 +44,9 @@ void CTreeCtrlBrowseSink::DeleteAll() {
     m_octets.clear();
 }
 
-CNwTreeSink::Item CTreeCtrlBrowseSink::FirstRoot() { return m_plain.FirstRoot(); }
+CNwTreeSink::Item CTreeCtrlBrowseSink::FirstRoot() {
+    return m_plain.FirstRoot();
+}
 
 CNwTreeSink::Item CTreeCtrlBrowseSink::Shown(Item item, const std::string& text) {
     if (item && textcodec::OutsideToUtf8(text) != text) m_octets[item] = text;
@@ -56,8 +58,8 @@ CNwTreeSink::Item CTreeCtrlBrowseSink::Insert(Item parent, const std::string& te
     return Shown(m_plain.Insert(parent, textcodec::OutsideToUtf8(text), image, data), text);
 }
 
-CNwTreeSink::Item CTreeCtrlBrowseSink::InsertSorted(Item parent, const std::string& text,
-                                                    int image, DWORD data) {
+CNwTreeSink::Item CTreeCtrlBrowseSink::InsertSorted(Item parent, const std::string& text, int image,
+                                                    DWORD data) {
     HTREEITEM item = m_tree.InsertItem(textcodec::OutsideToUtf8(text), image, image,
                                        parent ? parent : TVI_ROOT, TVI_SORT);
     if (item) m_tree.SetItemData(item, data);
@@ -91,7 +93,9 @@ DWORD CTreeCtrlBrowseSink::GetData(Item item) const {
     return static_cast<DWORD>(m_tree.GetItemData(item));
 }
 
-void CTreeCtrlBrowseSink::SetData(Item item, DWORD data) { m_tree.SetItemData(item, data); }
+void CTreeCtrlBrowseSink::SetData(Item item, DWORD data) {
+    m_tree.SetItemData(item, data);
+}
 
 int CTreeCtrlBrowseSink::GetImage(Item item) const {
     int image = 0, selected = 0;
@@ -132,7 +136,9 @@ struct CNwItemTree::Node {
 CNwItemTree::CNwItemTree() : m_root(std::make_unique<Node>()) {}
 CNwItemTree::~CNwItemTree() = default;
 
-void CNwItemTree::DeleteAll() { m_root->children.clear(); }
+void CNwItemTree::DeleteAll() {
+    m_root->children.clear();
+}
 
 CNwTreeSink::Item CNwItemTree::Add(Item parent, const std::string& text, int image, DWORD data,
                                    bool sorted) {
@@ -151,8 +157,7 @@ CNwTreeSink::Item CNwItemTree::Add(Item parent, const std::string& text, int ima
     return raw;
 }
 
-CNwTreeSink::Item CNwItemTree::Insert(Item parent, const std::string& text, int image,
-                                      DWORD data) {
+CNwTreeSink::Item CNwItemTree::Insert(Item parent, const std::string& text, int image, DWORD data) {
     return Add(parent, text, image, data, false);
 }
 
@@ -189,13 +194,17 @@ void CNwItemTree::SetText(Item item, const std::string& text) {
     if (item) static_cast<Node*>(item)->text = text;
 }
 
-DWORD CNwItemTree::GetData(Item item) const { return item ? static_cast<Node*>(item)->data : 0; }
+DWORD CNwItemTree::GetData(Item item) const {
+    return item ? static_cast<Node*>(item)->data : 0;
+}
 
 void CNwItemTree::SetData(Item item, DWORD data) {
     if (item) static_cast<Node*>(item)->data = data;
 }
 
-int CNwItemTree::GetImage(Item item) const { return item ? static_cast<Node*>(item)->image : 0; }
+int CNwItemTree::GetImage(Item item) const {
+    return item ? static_cast<Node*>(item)->image : 0;
+}
 
 void CNwItemTree::Delete(Item item) {
     if (!item) return;

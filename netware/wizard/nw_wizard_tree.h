@@ -46,8 +46,12 @@ enum NwTreeImage : int {
 constexpr DWORD NdsItemData(DWORD type, int index) {
     return type << 24 | (static_cast<DWORD>(index) & 0xFF) << 8;
 }
-constexpr DWORD NdsItemTypeOf(DWORD data) { return data >> 24; }
-constexpr int NdsItemIndexOf(DWORD data) { return static_cast<int>(data >> 8 & 0xFF); }
+constexpr DWORD NdsItemTypeOf(DWORD data) {
+    return data >> 24;
+}
+constexpr int NdsItemIndexOf(DWORD data) {
+    return static_cast<int>(data >> 8 & 0xFF);
+}
 
 class CNwBrowseTree : public CNwTreeSink {
 public:

@@ -54,8 +54,8 @@ CWzNetwareDlg::CWzNetwareDlg() {
     MapCommand(M::IDC_BINDERY, [this] { Run([this] { m_model.OnBindery(); }); });
     MapCommand(M::IDC_ASSIGN, [this] {
         Run([this] {
-            void* added = m_model.OnDrop(m_pObjects->GetSelectedItem(), true,
-                                         m_pPorts->GetSelectedItem());
+            void* added =
+                m_model.OnDrop(m_pObjects->GetSelectedItem(), true, m_pPorts->GetSelectedItem());
             if (added) m_pPorts->SelectItem(added);
         });
     });
@@ -87,8 +87,12 @@ CWzNetwareDlg::CWzNetwareDlg() {
 
 CWzNetwareDlg::~CWzNetwareDlg() = default;
 
-CTreeCtrl* CWzNetwareDlg::GetObjectTree() const { return m_pObjects; }
-CTreeCtrl* CWzNetwareDlg::GetPortTree() const { return m_pPorts; }
+CTreeCtrl* CWzNetwareDlg::GetObjectTree() const {
+    return m_pObjects;
+}
+CTreeCtrl* CWzNetwareDlg::GetPortTree() const {
+    return m_pPorts;
+}
 
 void CWzNetwareDlg::Run(const std::function<void()>& step) {
     RunModel(step);
@@ -97,7 +101,8 @@ void CWzNetwareDlg::Run(const std::function<void()>& step) {
 void CWzNetwareDlg::BuildTemplate() {
     CDialogRows rows(*this);
     // Measured with its longest instructions, so the wizard is sized for them.
-    rows.AddText(M::IDC_INSTRUCTIONS, LoadString(IDS_WZNW_NDS_INSTRUCTIONS).value_or(std::string()));
+    rows.AddText(M::IDC_INSTRUCTIONS,
+                 LoadString(IDS_WZNW_NDS_INSTRUCTIONS).value_or(std::string()));
     // Alt+N and Alt+B are the wizard's Next and Back.
     rows.AddRadio(M::IDC_NDS, "N&DS");
     rows.AddRadio(M::IDC_BINDERY, "B&indery");
@@ -106,15 +111,14 @@ void CWzNetwareDlg::BuildTemplate() {
                        CWzNwTree*& out) {
         auto tree = std::make_unique<CWzNwTree>(*this);
         out = tree.get();
-        QWidget* w = tree->Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                                      TVS_SHOWSELALWAYS,
-                                  GetWidget());
+        QWidget* w = tree->Create(
+            TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, GetWidget());
         w->setMinimumHeight(DluToPixelsY(100));
         w->setMinimumWidth(DluToPixelsX(120));  // deep contexts stay readable
         side.AddRowAbove(std::move(tree), id, label, w, labelId);
     };
-    addTree(pair.left, M::IDC_OBJECT_TREE, M::IDC_LEFT_LABEL, "&Available Printer Objects:",
-            m_pObjects);
+    addTree(pair.left, M::IDC_OBJECT_TREE, M::IDC_LEFT_LABEL,
+            "&Available Printer Objects:", m_pObjects);
     addTree(pair.right, M::IDC_PORT_TREE, M::IDC_RIGHT_LABEL, "&Print Server:", m_pPorts);
     rows.AddButtons({{M::IDC_CREATE, "&Create New Printer Object"},
                      {M::IDC_EDIT_NAME, "&Edit Print Server Name"}});
@@ -158,8 +162,8 @@ void CWzNetwareDlg::DragMove(CWzNwTree* source, QPoint point) {
     // tree's item under the same spot.
     const QPoint global = source->GetViewport()->mapToGlobal(point);
     const QPoint local = m_pPorts->GetViewport()->mapFromGlobal(global);
-    m_pDropTarget = m_pPorts->GetViewport()->rect().contains(local) ? m_pPorts->HitTest(local)
-                                                                     : nullptr;
+    m_pDropTarget =
+        m_pPorts->GetViewport()->rect().contains(local) ? m_pPorts->HitTest(local) : nullptr;
     m_pPorts->SelectDropTarget(m_pDropTarget);
 }
 

@@ -21,12 +21,16 @@ constexpr int kApplyFailed = 3332;
 constexpr DWORD kRootData = NdsItemData(kNdsItemPrintServer, 0);
 constexpr uint32_t kFlagsSet = 0x01 | 0x02 | 0x04 | 0x40;
 
-std::string Text(UINT id) { return LoadString(id).value_or(std::string()); }
+std::string Text(UINT id) {
+    return LoadString(id).value_or(std::string());
+}
 
 DWORD PortData(int port) {
     return static_cast<DWORD>(kNdsItemPort) << 24 | (static_cast<DWORD>(port) & 0xFF) << 16;
 }
-int PortOf(DWORD data) { return static_cast<int>(data >> 16 & 0xFF); }
+int PortOf(DWORD data) {
+    return static_cast<int>(data >> 16 & 0xFF);
+}
 
 // The last dotted component of a shown name: its tree.
 std::string TreeOf(const std::string& name) {
@@ -239,7 +243,9 @@ void CWzNetwareModel::Relist(Item container) {
 
 // --- Moves -------------------------------------------------------------------------------
 
-bool CWzNetwareModel::CanDragFromObjects() const { return m_pObjects->FirstRoot() != nullptr; }
+bool CWzNetwareModel::CanDragFromObjects() const {
+    return m_pObjects->FirstRoot() != nullptr;
+}
 
 bool CWzNetwareModel::CanDragFromPorts(Item item) const {
     const DWORD type = NdsItemTypeOf(m_pPorts->GetData(item));
@@ -372,9 +378,9 @@ CWzNetwareModel::Item CWzNetwareModel::DropQueue(Item dragged, bool fromObjects,
     if (!serverItem)
         serverItem = m_pPorts->InsertSorted(port, server, kNwImageFileServer,
                                             NdsItemData(kNdsItemFileServer, s));
-    Item added = m_pPorts->InsertSorted(
-        serverItem, queue, kNwImageQueue,
-        NdsItemData(kNdsItemQueue, s) | (static_cast<DWORD>(q) & 0xFF));
+    Item added =
+        m_pPorts->InsertSorted(serverItem, queue, kNwImageQueue,
+                               NdsItemData(kNdsItemQueue, s) | (static_cast<DWORD>(q) & 0xFF));
     m_pPorts->Expand(port, true);
     m_pPorts->Expand(serverItem, true);
     m_config.QueuesModified(1);
@@ -466,7 +472,8 @@ CWzNetwareModel::Item CWzNetwareModel::OnCreate(Item selected) {
         m_pObjects->Expand(selected, true);
         m_pListed = nullptr;
         for (Item c : m_pObjects->Children(selected))
-            if (NdsItemTypeOf(m_pObjects->GetData(c)) == kNdsItemPrinter && m_pObjects->GetText(c) == printer)
+            if (NdsItemTypeOf(m_pObjects->GetData(c)) == kNdsItemPrinter &&
+                m_pObjects->GetText(c) == printer)
                 return c;
     }
     return m_pObjects->Insert(selected, printer, kNwImagePrinter, NdsItemData(kNdsItemPrinter, 0));
@@ -487,9 +494,8 @@ void CWzNetwareModel::OnEditPrintServerName(Item item) {
     CEditPrintServerNameDlg dlg;
     dlg.Init(&parts, m_nMode == kNds, &m_config);
     if (dlg.DoModal() != IDOK) return;
-    const std::string name =
-        m_nMode == kNds ? Join(parts.DirectoryName(), ".", parts.m_strTree)
-                        : Join(parts.m_strObject, "@", parts.m_strFileServer);
+    const std::string name = m_nMode == kNds ? Join(parts.DirectoryName(), ".", parts.m_strTree)
+                                             : Join(parts.m_strObject, "@", parts.m_strFileServer);
     // The dialog left by OK with the same name is no change either.
     if (name != m_pPorts->GetText(root)) m_bChanged = true;
     m_pPorts->SetText(root, name);
@@ -538,9 +544,10 @@ bool CWzNetwareModel::NextBindery() {
         for (Item server : m_pPorts->Children(ports[p]))
             for (Item queue : m_pPorts->Children(server)) {
                 // Only the summary shows these: as text, each name in its own code.
-                m_assignments.push_back({Join(textcodec::OutsideToUtf8(m_pPorts->GetText(queue)), " on ",
-                                              textcodec::OutsideToUtf8(m_pPorts->GetText(server))),
-                                         static_cast<int>(p) + 1});
+                m_assignments.push_back(
+                    {Join(textcodec::OutsideToUtf8(m_pPorts->GetText(queue)), " on ",
+                          textcodec::OutsideToUtf8(m_pPorts->GetText(server))),
+                     static_cast<int>(p) + 1});
                 ++count;
             }
         if (count > kMaxQueuesPerPort) tooMany = true;
@@ -702,7 +709,8 @@ int CWzNetwareModel::Apply(CSnmpSession* pSession) {
     m_config.SetMode(2);
     uint32_t handle = 0;
     char fileServer[NW_MAX_BINDERY_NAME] = {};
-    if (int rc = NwScanNetworkNames(&handle, NW_TYPE_FILE_SERVER, tree.c_str(), 0, 4, fileServer, 0)) {
+    if (int rc =
+            NwScanNetworkNames(&handle, NW_TYPE_FILE_SERVER, tree.c_str(), 0, 4, fileServer, 0)) {
         ReportObjectError(rc, UnpadNdsTree(tree));
         return kApplyFailed;
     }

@@ -90,7 +90,7 @@ public:
     const std::vector<Assignment>& GetAssignments() const { return m_assignments; }
     std::string DefaultPrintServerName() const;
     std::string SerialRoot() const;  // "MORV" and the serial number
-    Item PortItem(int port) const;  // 0-based
+    Item PortItem(int port) const;   // 0-based
 
     CPageControls m_ctl;
 
@@ -123,7 +123,7 @@ private:
     std::string m_strNdsFileServer;
     std::vector<Assignment> m_assignments;
     std::vector<Assignment> m_directory;  // the print server's printers when NDS was chosen
-    Item m_pListed = nullptr;  // a container being opened that was just listed
+    Item m_pListed = nullptr;             // a container being opened that was just listed
     int m_nMode = kBindery;
     int m_nRadio = -1;
     bool m_bChanged = false;

@@ -86,7 +86,8 @@ void BridgeKillTimers(HWND hwnd) {
 }
 
 void BridgeProcessEvents(bool excludeInput) {
-    QCoreApplication::processEvents(excludeInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+    QCoreApplication::processEvents(excludeInput ? QEventLoop::ExcludeUserInputEvents
+                                                 : QEventLoop::AllEvents);
 }
 
 }  // namespace core_detail
@@ -102,8 +103,7 @@ void InstallQtBridge() {
     if (q->set->Valid()) {
         auto* notifier = new QSocketNotifier(q->set->Descriptor(), QSocketNotifier::Read, g_bridge);
         std::shared_ptr<CWaitSet> set = q->set;
-        QObject::connect(notifier, &QSocketNotifier::activated, g_bridge,
-                         [set] { set->Poll(0); });
+        QObject::connect(notifier, &QSocketNotifier::activated, g_bridge, [set] { set->Poll(0); });
     }
     q->bridged = true;
     // Whatever was posted before the bridge existed keeps its order.

@@ -91,7 +91,8 @@ std::string FindProgramOnPath(const std::string& name) {
         if (!dir.empty()) {
             const std::string candidate = dir + "/" + name;
             std::error_code ec;
-            if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0)
+            if (std::filesystem::is_regular_file(candidate, ec) &&
+                access(candidate.c_str(), X_OK) == 0)
                 return candidate;
         }
         start = end + 1;

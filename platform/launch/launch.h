@@ -26,7 +26,8 @@ struct OpenerProcess {
 // Starts the handler on an http, https or mailto address (other schemes are
 // refused) or on an existing file. FALSE, with *error, when it did not start.
 bool StartOpenUrl(const std::string& url, OpenerProcess* opener, std::string* error = nullptr);
-bool StartOpenDocument(const std::string& path, OpenerProcess* opener, std::string* error = nullptr);
+bool StartOpenDocument(const std::string& path, OpenerProcess* opener,
+                       std::string* error = nullptr);
 
 // Never blocks: FALSE while the handler runs; once it has ended (and is
 // reaped) TRUE, with *ok telling whether it opened what it was given.

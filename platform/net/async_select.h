@@ -32,5 +32,4 @@ void AsyncForgetLocked(CSocketRecord& s);
 // state and m_streamError, posts FD_CONNECT. True when the connect ended.
 bool ResolveConnectLocked(CSocketRecord& s);
 
-
 }  // namespace ws

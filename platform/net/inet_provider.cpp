@@ -70,8 +70,8 @@ public:
         return Read(s, buf, len, flags, from, fromLen, nullptr);
     }
 
-    int RecvFromAt(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
-                   int* fromLen, ArrivalTime* at) override {
+    int RecvFromAt(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from, int* fromLen,
+                   ArrivalTime* at) override {
         return Read(s, buf, len, flags, from, fromLen, at);
     }
 
@@ -79,7 +79,7 @@ public:
         if (s.m_type != SOCK_DGRAM) return -WSAEOPNOTSUPP;
         const int on = 1;
         return ::setsockopt(s.m_fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) == 0 ? 0
-                                                                                      : NegErrno();
+                                                                                     : NegErrno();
     }
 
     int SetSockOpt(CSocketRecord& s, int level, int optName, const void* optVal,

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <utility>
 
@@ -64,8 +64,8 @@ int CSocketProvider::SendTo(CSocketRecord& s, const char* buf, int len, int flag
     return n < 0 ? NegErrno() : static_cast<int>(n);
 }
 
-int CSocketProvider::ReceiveMessage(CSocketRecord& s, char* buf, int len, int flags,
-                                    sockaddr* from, int* fromLen, ArrivalTime* at) {
+int CSocketProvider::ReceiveMessage(CSocketRecord& s, char* buf, int len, int flags, sockaddr* from,
+                                    int* fromLen, ArrivalTime* at) {
     sockaddr_storage source{};
     iovec part{buf, static_cast<size_t>(len)};
     msghdr message{};

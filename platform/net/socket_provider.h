@@ -63,8 +63,8 @@ struct CSocketRecord {
     bool m_peerClosed = false;  // end of stream seen and announced
     HWND m_hwnd = 0;
     UINT m_msg = 0;
-    long m_events = 0;   // FD_* asked for
-    long m_enabled = 0;  // FD_* that may be posted now (WinSock's re-enabling)
+    long m_events = 0;                  // FD_* asked for
+    long m_enabled = 0;                 // FD_* that may be posted now (WinSock's re-enabling)
     std::shared_ptr<CWaitSet> m_watch;  // wait set of the window's thread
     std::uint32_t m_armed = 0;          // epoll events held there (0: not in it)
 };

@@ -450,7 +450,8 @@ int setsockopt(SOCKET handle, int level, int optName, const void* optVal, int op
             case SO_RCVBUF:
                 // WinSock grants the size asked; Linux caps it at
                 // net.core.rmem_max unless the process may go past the cap.
-                if (s->m_provider->SetSockOpt(*s, level, SO_RCVBUFFORCE, optVal, optLen) == 0) return 0;
+                if (s->m_provider->SetSockOpt(*s, level, SO_RCVBUFFORCE, optVal, optLen) == 0)
+                    return 0;
                 break;
             default:
                 break;

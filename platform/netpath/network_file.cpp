@@ -50,10 +50,16 @@ void InstallResolver(MapFn map, AccessFn access) {
     g_access.store(access);
 }
 
-bool HasResolver() { return g_map.load() != nullptr && g_access.load() != nullptr; }
+bool HasResolver() {
+    return g_map.load() != nullptr && g_access.load() != nullptr;
+}
 
-void FailNthWriteForTest(int n) { g_failWrite.store(n > 0 ? n : 0); }
-void FailCommitForTest(bool fail) { g_failCommit.store(fail); }
+void FailNthWriteForTest(int n) {
+    g_failWrite.store(n > 0 ? n : 0);
+}
+void FailCommitForTest(bool fail) {
+    g_failCommit.store(fail);
+}
 
 }  // namespace netpath
 
@@ -65,7 +71,9 @@ bool NetPathWritable(const std::string& networkPath) {
     return Access(networkPath, netpath::kAccessWrite);
 }
 
-CNetworkFile::~CNetworkFile() { Abandon(); }
+CNetworkFile::~CNetworkFile() {
+    Abandon();
+}
 
 bool CNetworkFile::Open(const std::string& networkPath, const char* mode) {
     Abandon();

@@ -192,13 +192,14 @@ typedef NWRC NwOrd67_t(uint32_t context, const char* server, const char* passwor
                        uint32_t zero);  // NwCheckPrintServerPassword
 
 // Every ordinal, for tables and tests: X(n) once per ordinal.
-#define NW_FOR_EACH_ORDINAL(X)                                                                    \
-    X(1)                                                                                          \
-    X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21)   \
-        X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) X(34) X(35) X(37) \
-            X(38) X(39) X(40) X(41) X(42) X(44) X(45) X(46) X(47) X(48) X(49) X(50) X(51) X(52)   \
-                X(53) X(54) X(55) X(56) X(57) X(58) X(59) X(60) X(61) X(62) X(63) X(64) X(66)     \
-                    X(67)
+// clang-format off
+#define NW_FOR_EACH_ORDINAL(X) \
+    X(1) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) \
+    X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) \
+    X(34) X(35) X(37) X(38) X(39) X(40) X(41) X(42) X(44) X(45) X(46) X(47) X(48) X(49) \
+    X(50) X(51) X(52) X(53) X(54) X(55) X(56) X(57) X(58) X(59) X(60) X(61) X(62) X(63) \
+    X(64) X(66) X(67)
+// clang-format on
 
 // A named export beside the ordinals: maps a network path ("\\FS\VOL\a\b" or
 // "FS\VOL\a\b") to the local file that stands for it. 0 and the path in out,

@@ -617,11 +617,11 @@ std::vector<std::string> ReadPrivateProfileSection(const char* section, const ch
 
 DWORD GetPrivateProfileString(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
                               char* lpReturnedString, DWORD nSize, const char* lpFileName) {
-    if (!lpAppName)
-        return CopyList(WithIni(lpFileName, SectionNames), lpReturnedString, nSize);
+    if (!lpAppName) return CopyList(WithIni(lpFileName, SectionNames), lpReturnedString, nSize);
     if (!lpKeyName)
-        return CopyList(WithIni(lpFileName, [&](const IniText& ini) { return KeyNames(ini, Trim(lpAppName)); }),
-                        lpReturnedString, nSize);
+        return CopyList(
+            WithIni(lpFileName, [&](const IniText& ini) { return KeyNames(ini, Trim(lpAppName)); }),
+            lpReturnedString, nSize);
     return CopyText(ReadPrivateProfileString(lpAppName, lpKeyName, lpDefault, lpFileName),
                     lpReturnedString, nSize);
 }

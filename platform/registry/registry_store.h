@@ -70,7 +70,7 @@ public:
         bool erase = false;
         DWORD type = 0;
         std::vector<BYTE> data;
-        std::string where;  // "key\value", for the report
+        std::string where;   // "key\value", for the report
         bool quiet = false;  // of a quiet batch: not named when lost
     };
     bool HasPending() const { return !m_pending.empty(); }
@@ -128,7 +128,7 @@ private:
     int m_deferDepth = 0;
     int m_quietDepth = 0;
     std::vector<std::string> m_refused;  // by a kept batch, to be told at its end
-    bool m_savepoint = false;  // a call's savepoint inside the batch
+    bool m_savepoint = false;            // a call's savepoint inside the batch
 };
 
 // Tells the reports to the hook; the caller holds no lock of the store's own.

@@ -56,7 +56,8 @@ private:
 
 class CEnterIpAddressRun : public IAddressDlgRun {
 public:
-    CEnterIpAddressRun(CPleaseWaitDlg* wait, const std::string& hw, CWnd* parent) : m_dlg(wait, hw, parent) {}
+    CEnterIpAddressRun(CPleaseWaitDlg* wait, const std::string& hw, CWnd* parent)
+        : m_dlg(wait, hw, parent) {}
     INT_PTR DoModal() override { return m_dlg.DoModal(); }
     std::string GetAddress() const override { return m_dlg.GetAddress(); }
 
@@ -123,7 +124,8 @@ int CConfigCommandFactory::AskCommunities(const CPrintServer* device, CSnmpTarge
     return CCommunityDlg::AskCommunities(device, target);
 }
 
-std::unique_ptr<IConfigSheetRun> CConfigCommandFactory::CreateConfigSheet(const std::string& caption) {
+std::unique_ptr<IConfigSheetRun> CConfigCommandFactory::CreateConfigSheet(
+    const std::string& caption) {
     return std::make_unique<CConfigSheetRun>(caption, m_pParent);
 }
 
@@ -131,7 +133,8 @@ std::unique_ptr<IWizardRun> CConfigCommandFactory::CreateWizard(const std::strin
     return std::make_unique<CWizardRun>(caption, m_pParent);
 }
 
-std::unique_ptr<IStatusSheetRun> CConfigCommandFactory::CreateStatusSheet(const std::string& caption) {
+std::unique_ptr<IStatusSheetRun> CConfigCommandFactory::CreateStatusSheet(
+    const std::string& caption) {
     return std::make_unique<CStatusSheetRun>(caption, m_pParent);
 }
 
@@ -139,12 +142,13 @@ std::unique_ptr<IResetDlgRun> CConfigCommandFactory::CreateResetDlg() {
     return std::make_unique<CResetDlgRun>(m_pParent);
 }
 
-std::unique_ptr<IAddressDlgRun> CConfigCommandFactory::CreateEnterIpAddressDlg(CPleaseWaitDlg* wait,
-                                                                               const std::string& hw) {
+std::unique_ptr<IAddressDlgRun> CConfigCommandFactory::CreateEnterIpAddressDlg(
+    CPleaseWaitDlg* wait, const std::string& hw) {
     return std::make_unique<CEnterIpAddressRun>(wait, hw, m_pParent);
 }
 
-std::unique_ptr<IAddressDlgRun> CConfigCommandFactory::CreateSetupUnlistedIpDlg(CPleaseWaitDlg* wait) {
+std::unique_ptr<IAddressDlgRun> CConfigCommandFactory::CreateSetupUnlistedIpDlg(
+    CPleaseWaitDlg* wait) {
     return std::make_unique<CSetupUnlistedIpRun>(wait, m_pParent);
 }
 

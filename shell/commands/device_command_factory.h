@@ -91,8 +91,8 @@ public:
     virtual std::unique_ptr<IWizardRun> CreateWizard(const std::string& caption) = 0;
     virtual std::unique_ptr<IStatusSheetRun> CreateStatusSheet(const std::string& caption) = 0;
     virtual std::unique_ptr<IResetDlgRun> CreateResetDlg() = 0;
-    virtual std::unique_ptr<IAddressDlgRun> CreateEnterIpAddressDlg(CPleaseWaitDlg* wait,
-                                                                    const std::string& hwAddress) = 0;
+    virtual std::unique_ptr<IAddressDlgRun> CreateEnterIpAddressDlg(
+        CPleaseWaitDlg* wait, const std::string& hwAddress) = 0;
     virtual std::unique_ptr<IAddressDlgRun> CreateSetupUnlistedIpDlg(CPleaseWaitDlg* wait) = 0;
     // Null while the program has no multi-unit configuration.
     virtual std::unique_ptr<IMultiConfigRun> CreateMultiConfig() = 0;

@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr UINT kTcpIpSectionId = 3150;   // "TCP/IP", the TCP/IP page's file section
-constexpr UINT kIpAddressOidId = 4070;   // the unit's IP address variable
+constexpr UINT kTcpIpSectionId = 3150;  // "TCP/IP", the TCP/IP page's file section
+constexpr UINT kIpAddressOidId = 4070;  // the unit's IP address variable
 constexpr const char* kProtocolNotYetSupported = "Protocol not yet supported";
 constexpr const char* kConfigFilter = "Configuration Files|*.cfg|All Files|*.*||";
 
@@ -100,22 +100,53 @@ BOOL CDeviceCommands::HandlesCommand(UINT id) {
 
 BOOL CDeviceCommands::OnCommand(UINT id) {
     switch (id) {
-        case ID_DEVICE_CONFIGURATION: OnConfiguration(); break;
-        case ID_DEVICE_SAVE_CONFIG: OnSaveConfiguration(); break;
-        case ID_DEVICE_RESTORE_CONFIG: OnRestoreConfiguration(); break;
-        case ID_DEVICE_CONFIG_WIZARD: OnConfigurationWizard(); break;
-        case ID_DEVICE_STATUS: OnStatus(); break;
-        case ID_DEVICE_PRINT_CONFIG_SHEET: OnPrintConfigurationSheet(); break;
-        case ID_DEVICE_RESET: OnReset(); break;
-        case ID_DEVICE_WHATS_WRONG: OnWhatsWrong(); break;
-        case ID_DEVICE_ENTER_IP: OnEnterIpAddress(); break;
-        case ID_DEVICE_SETUP_UNLISTED_IP: OnSetupUnlistedIp(); break;
-        case ID_DEVICE_MULTI_CONFIG: OnMultipleConfiguration(); break;
-        case ID_TOOLS_TELNET: OnTelnet(); break;
-        case ID_TOOLS_HTTP: OnHttp(); break;
-        case ID_TOOLS_EMAIL_SUPPORT: OnEmailSupport(); break;
-        case ID_TOOLS_ALERT_UTILITY: OnAlertUtility(); break;
-        default: return FALSE;
+        case ID_DEVICE_CONFIGURATION:
+            OnConfiguration();
+            break;
+        case ID_DEVICE_SAVE_CONFIG:
+            OnSaveConfiguration();
+            break;
+        case ID_DEVICE_RESTORE_CONFIG:
+            OnRestoreConfiguration();
+            break;
+        case ID_DEVICE_CONFIG_WIZARD:
+            OnConfigurationWizard();
+            break;
+        case ID_DEVICE_STATUS:
+            OnStatus();
+            break;
+        case ID_DEVICE_PRINT_CONFIG_SHEET:
+            OnPrintConfigurationSheet();
+            break;
+        case ID_DEVICE_RESET:
+            OnReset();
+            break;
+        case ID_DEVICE_WHATS_WRONG:
+            OnWhatsWrong();
+            break;
+        case ID_DEVICE_ENTER_IP:
+            OnEnterIpAddress();
+            break;
+        case ID_DEVICE_SETUP_UNLISTED_IP:
+            OnSetupUnlistedIp();
+            break;
+        case ID_DEVICE_MULTI_CONFIG:
+            OnMultipleConfiguration();
+            break;
+        case ID_TOOLS_TELNET:
+            OnTelnet();
+            break;
+        case ID_TOOLS_HTTP:
+            OnHttp();
+            break;
+        case ID_TOOLS_EMAIL_SUPPORT:
+            OnEmailSupport();
+            break;
+        case ID_TOOLS_ALERT_UTILITY:
+            OnAlertUtility();
+            break;
+        default:
+            return FALSE;
     }
     return TRUE;
 }
@@ -244,8 +275,8 @@ void CDeviceCommands::RunConfigDriver(int mode, const std::string& file) {
                 std::string key = g_strEnterpriseOid;
                 key.append(ShellText(kIpAddressOidId));
                 char value[64] = {};
-                GetPrivateProfileString(ShellText(kTcpIpSectionId).c_str(), key.c_str(), "0.0.0.0", value,
-                                        sizeof value, file.c_str());
+                GetPrivateProfileString(ShellText(kTcpIpSectionId).c_str(), key.c_str(), "0.0.0.0",
+                                        value, sizeof value, file.c_str());
                 const std::string address = FileValueAddress(value).substr(0, 15);
                 needAddress = address.empty() || IsUnsetAddress(address);
             }
@@ -313,20 +344,23 @@ void CDeviceCommands::OnSaveConfiguration() {
     std::string name = CleanStatusFileName(Column(device, COL_SYSTEM_NAME));
     name.resize(name.size() - 4);  // its ".txt"
     name.append(ShellText(IDS_CFG_EXTENSION));
-    CFileDialog dlg(FALSE, {}, name, OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, kConfigFilter);
+    CFileDialog dlg(FALSE, {}, name, OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
+                    kConfigFilter);
     dlg.SetTitle(ShellText(IDS_SAVE_CONFIG_TITLE));
     if (dlg.DoModal() != IDOK) return;
     const std::string path = dlg.GetPathName();
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
-        AfxMessageBoxText(6169, FormatText(ShellText(6169), {path}), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        AfxMessageBoxText(6169, FormatText(ShellText(6169), {path}), MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
         return;
     RunConfigDriver(1, path);
 }
 
 void CDeviceCommands::OnRestoreConfiguration() {
     m_host.stopStep();
-    CFileDialog dlg(TRUE, {}, {}, OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+    CFileDialog dlg(TRUE, {}, {},
+                    OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                     kConfigFilter);
     dlg.SetTitle(ShellText(IDS_RESTORE_CONFIG_TITLE));
     if (dlg.DoModal() != IDOK) return;
@@ -334,7 +368,8 @@ void CDeviceCommands::OnRestoreConfiguration() {
     // A FIFO would hold the window in open(); a file that cannot be read
     // would open the sheet with nothing loaded.
     if (const std::string why = UserFileProblem(path); !why.empty()) {
-        AfxMessageBoxText(IDS_FILE_UNREADABLE, FormatText(ShellText(IDS_FILE_UNREADABLE), {path, why}),
+        AfxMessageBoxText(IDS_FILE_UNREADABLE,
+                          FormatText(ShellText(IDS_FILE_UNREADABLE), {path, why}),
                           MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -393,7 +428,8 @@ void CDeviceCommands::OnStatus() {
     auto sheet = m_factory.CreateStatusSheet(Caption(3400, target));
     m_host.wait->Begin(m_host.mainFrame);
     const std::string name = Column(device, COL_SYSTEM_NAME);
-    const int rc = sheet->ReadStatus(&target, device->GetSelectedPort(), name.c_str(), NetWareFlag());
+    const int rc =
+        sheet->ReadStatus(&target, device->GetSelectedPort(), name.c_str(), NetWareFlag());
     m_host.wait->End();
     if (rc == 0) sheet->DoModal();
     m_host.views->UpdateSelectedDevice(m_host.wait);

@@ -25,10 +25,10 @@ class IDeviceCommandFactory;
 struct CSnmpTarget;
 
 // BuildTarget's codes beside 0.
-constexpr int kTargetNoSnmp = 3326;         // a TCP/IP unit of reply format 2 (telnet only)
-constexpr int kTargetNoProtocol = 6196;     // the view's Type has no transport
-constexpr int kResultBadCommunity = 3325;   // log code of a refused community
-constexpr int kResultResetFailed = 3327;    // log code of a failed reset read
+constexpr int kTargetNoSnmp = 3326;        // a TCP/IP unit of reply format 2 (telnet only)
+constexpr int kTargetNoProtocol = 6196;    // the view's Type has no transport
+constexpr int kResultBadCommunity = 3325;  // log code of a refused community
+constexpr int kResultResetFailed = 3327;   // log code of a failed reset read
 
 class CDeviceCommands {
 public:

@@ -102,7 +102,7 @@ void CDeviceCommands::OnMultipleConfiguration() {
     if (!TakeCheckedRows(rows, ID_DEVICE_CONFIGURATION)) return;
     CListFocusBack focusBack{m_host.mainFrame};
     const DWORD type = ViewType();
-    const int box = type == VIEW_TYPE_IP ? kTcpIpBox
+    const int box = type == VIEW_TYPE_IP                                           ? kTcpIpBox
                     : (type == VIEW_TYPE_NETWARE || type == kViewTypeIpxBroadcast) ? kNetWareBox
                                                                                    : 0;
     auto settings = m_factory.CreateMultiConfig();
@@ -134,8 +134,9 @@ void CDeviceCommands::OnMultipleConfiguration() {
             }
         }
         const char* ip = device->GetColumnText(COL_IP_ADDRESS);
-        log->WriteResult(code == kTargetNoSnmp || code == kTargetNoProtocol ? (ip ? ip : "") : target.szAddress,
-                         port, code, tcpIp);
+        log->WriteResult(
+            code == kTargetNoSnmp || code == kTargetNoProtocol ? (ip ? ip : "") : target.szAddress,
+            port, code, tcpIp);
         codes[i] = code;
         if (code != 0) ++errors;
     }
@@ -156,7 +157,8 @@ void CDeviceCommands::OnMultipleConfiguration() {
         if (rc != 0) {
             // Written but not known to be reset: its own line, an error.
             if (codes[i] == 0) {
-                log->WriteResult(target.szAddress, byPrinter ? rowPort + 1 : 0, kResultResetFailed, tcpIp);
+                log->WriteResult(target.szAddress, byPrinter ? rowPort + 1 : 0, kResultResetFailed,
+                                 tcpIp);
                 ++errors;
             }
             continue;
@@ -178,7 +180,8 @@ void CDeviceCommands::OnResetChecked() {
     CListFocusBack focusBack{m_host.mainFrame};
     const std::string question =
         FormatText(ShellText(IDS_RESET_CHECKED_CONFIRM), {std::to_string(rows.size())});
-    if (AfxMessageBoxText(IDS_RESET_CHECKED_CONFIRM, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBoxText(IDS_RESET_CHECKED_CONFIRM, question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     CPleaseWaitDlg* wait = m_host.wait;
     wait->SetTextId(IDS_RESETTING_PRINT_SERVER);
     wait->Begin(m_host.mainFrame);
@@ -204,8 +207,8 @@ void CDeviceCommands::OnResetChecked() {
         }
     }
     wait->End();
-    const std::string summary = FormatText(
-        ShellText(IDS_RESET_SUMMARY),
-        {std::to_string(rows.size()), std::to_string(sent), std::to_string(errors)});
+    const std::string summary =
+        FormatText(ShellText(IDS_RESET_SUMMARY),
+                   {std::to_string(rows.size()), std::to_string(sent), std::to_string(errors)});
     AfxMessageBoxText(IDS_RESET_SUMMARY, summary, MB_OK);
 }

@@ -60,7 +60,8 @@ std::string Terminal() {
 bool EndsWithExe(const std::string& path) {
     if (path.size() < 4) return false;
     std::string tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return tail == ".exe";
 }
 
@@ -102,7 +103,8 @@ void CDeviceCommands::OnEmailSupport() {
     ShellOpen(link, [](bool ok) {
         if (ok) return;
         std::string text =
-            "Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature requests to\n";
+            "Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature "
+            "requests to\n";
         text.append(SupportAddress()).append(" with the subject \"Corvane Feedback\"");
         AfxMessageBox(text, MB_OK);
     });

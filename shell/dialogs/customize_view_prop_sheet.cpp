@@ -67,7 +67,8 @@ void CViewPageBase::OnHelp() {
 
 // --- Welcome --------------------------------------------------------------------
 
-CViewWelcome::CViewWelcome(CCustomizeViewPropSheet& sheet) : CViewPageBase(IDD_VIEW_WELCOME, 3704, sheet) {}
+CViewWelcome::CViewWelcome(CCustomizeViewPropSheet& sheet)
+    : CViewPageBase(IDD_VIEW_WELCOME, 3704, sheet) {}
 
 void CViewWelcome::BuildTemplate() {
     CDialogRows outer(*this);
@@ -76,11 +77,14 @@ void CViewWelcome::BuildTemplate() {
     bitmap->setPixmap(WelcomeBitmap());
     sides.left.AddRow(3756, "", bitmap);
     CDialogRows& rows = sides.right;
-    QLabel* title = rows.AddText(-1, "Morv Group, Inc.\nCorvane\nPrint Server Configuration Utility");
+    QLabel* title =
+        rows.AddText(-1, "Morv Group, Inc.\nCorvane\nPrint Server Configuration Utility");
     title->setAlignment(Qt::AlignCenter);
-    rows.AddText(-1,
-                 "Before using Corvane, a new network \"view\" must be created. The view's settings will "
-                 "determine which print servers and what data will be displayed in the main window.")
+    rows.AddText(
+            -1,
+            "Before using Corvane, a new network \"view\" must be created. The view's settings "
+            "will "
+            "determine which print servers and what data will be displayed in the main window.")
         ->setWordWrap(true);
     rows.AddText(-1,
                  "You will have the choice of selecting a default view that will be created "
@@ -98,15 +102,17 @@ CViewNode* CViewNew::GetNewView() const {
 
 void CViewNew::BuildTemplate() {
     CDialogRows rows(*this);
-    rows.AddText(-1,
-                 "Enter a descriptive name for the new view and select the protocol that will be used "
-                 "to locate and communicate with the print servers.")
+    rows.AddText(
+            -1,
+            "Enter a descriptive name for the new view and select the protocol that will be used "
+            "to locate and communicate with the print servers.")
         ->setWordWrap(true);
     rows.AddEdit(3791, "&View Name:");
     rows.AddCombo(3709, "Discovery &Protocol:");
-    rows.AddText(-1,
-                 "Press Next to set customized view options or check the box to create a view with  "
-                 "default settings (the view settings can be modified later).")
+    rows.AddText(
+            -1,
+            "Press Next to set customized view options or check the box to create a view with  "
+            "default settings (the view settings can be modified later).")
         ->setWordWrap(true);
     rows.AddCheck(3789, "Automatically create a view with default settings.");
     MapCommand(3789, [this] { Buttons(); });
@@ -115,7 +121,8 @@ void CViewNew::BuildTemplate() {
 BOOL CViewNew::OnInitDialog() {
     CViewPageBase::OnInitDialog();
     CComboBox* list = GetComboBox(3709);
-    for (const ProtocolChoice& p : Model().New().GetProtocols()) list->AddString(ShellText(p.textId));
+    for (const ProtocolChoice& p : Model().New().GetProtocols())
+        list->AddString(ShellText(p.textId));
     list->SetCurSel(0);
     GotoDlgCtrl(GetDlgItem(3791));
     return FALSE;
@@ -127,7 +134,8 @@ BOOL CViewNew::OnSetActive() {
 }
 
 void CViewNew::Buttons() {
-    m_sheet.SetWizardButtons(CCustomizeViewModel::WizardButtons(IDD_VIEW_NEW, IsDlgButtonChecked(3789) != 0));
+    m_sheet.SetWizardButtons(
+        CCustomizeViewModel::WizardButtons(IDD_VIEW_NEW, IsDlgButtonChecked(3789) != 0));
 }
 
 int CViewNew::Protocol() const {
@@ -155,7 +163,8 @@ BOOL CViewNew::OnWizardFinish() {
 
 // --- Filters --------------------------------------------------------------------
 
-CViewFilters::CViewFilters(CCustomizeViewPropSheet& sheet) : CViewPageBase(IDD_VIEW_FILTERS, 3702, sheet) {}
+CViewFilters::CViewFilters(CCustomizeViewPropSheet& sheet)
+    : CViewPageBase(IDD_VIEW_FILTERS, 3702, sheet) {}
 
 void CViewFilters::BuildTemplate() {
     CDialogRows rows(*this);
@@ -280,7 +289,8 @@ void CViewFilters::Collect() {
         if (text != f.GetPattern()) f.EditPattern(text);
     } else if (f.GetValueControl() == CViewFiltersModel::ValueList) {
         std::vector<bool> selected;
-        for (int i = 0; i < m_pValues->count(); ++i) selected.push_back(m_pValues->item(i)->isSelected());
+        for (int i = 0; i < m_pValues->count(); ++i)
+            selected.push_back(m_pValues->item(i)->isSelected());
         if (selected != f.GetValueSelection()) f.SelectValues(selected);
     }
 }
@@ -299,7 +309,8 @@ LRESULT CViewFilters::OnWizardNext() {
 
 // --- Columns --------------------------------------------------------------------
 
-CViewColumns::CViewColumns(CCustomizeViewPropSheet& sheet) : CViewPageBase(IDD_VIEW_COLUMNS, 3703, sheet) {}
+CViewColumns::CViewColumns(CCustomizeViewPropSheet& sheet)
+    : CViewPageBase(IDD_VIEW_COLUMNS, 3703, sheet) {}
 
 void CViewColumns::BuildTemplate() {
     CDialogRows rows(*this);
@@ -332,7 +343,8 @@ void CViewColumns::BuildTemplate() {
     MapCommand(3802, [this] { Model().Columns().SetAutoWidths(IsDlgButtonChecked(3802) != 0); });
     MapControl(CBN_SELCHANGE, 3729, [this] {
         CComboBox* sort = GetComboBox(3729);
-        if (sort->GetCurSel() >= 0) Model().Columns().ChooseSort(static_cast<int>(sort->GetItemData(sort->GetCurSel())));
+        if (sort->GetCurSel() >= 0)
+            Model().Columns().ChooseSort(static_cast<int>(sort->GetItemData(sort->GetCurSel())));
         Show(Selected(*this, 3721));
     });
     // Focusing one available list clears the other's selection.
@@ -359,7 +371,9 @@ void CViewColumns::Show(int displayedSel) {
     auto fill = [this](int id, const std::vector<int>& columns) {
         CListBox* list = GetListBox(id);
         list->ResetContent();
-        for (int col : columns) list->SetItemData(list->AddString(CSearchList::GetColumnName(col)), static_cast<DWORD_PTR>(col));
+        for (int col : columns)
+            list->SetItemData(list->AddString(CSearchList::GetColumnName(col)),
+                              static_cast<DWORD_PTR>(col));
     };
     fill(3720, c.GetServerColumns());
     fill(3724, c.GetPrinterColumns());
@@ -383,11 +397,12 @@ void CViewColumns::Show(int displayedSel) {
 
 void CViewColumns::OnMoveIn() {
     bool printer = false;
-    const ViewCheck check =
-        Model().Columns().MoveIn(Selected(*this, 3720), Selected(*this, 3724), Selected(*this, 3721), &printer);
+    const ViewCheck check = Model().Columns().MoveIn(Selected(*this, 3720), Selected(*this, 3724),
+                                                     Selected(*this, 3721), &printer);
     ShowViewCheck(check);
     if (check.ok() && printer && !m_sheet.IsWizard()) {
-        if (HWND frame = Model().GetHost().GetMainFrame()) PostMessage(frame, UM_SHOWBYPRINTER, 0, 0);
+        if (HWND frame = Model().GetHost().GetMainFrame())
+            PostMessage(frame, UM_SHOWBYPRINTER, 0, 0);
     }
     Show(-1);
 }
@@ -405,7 +420,8 @@ void CViewColumns::Collect() {}
 
 // --- General --------------------------------------------------------------------
 
-CViewGeneral::CViewGeneral(CCustomizeViewPropSheet& sheet) : CViewPageBase(IDD_VIEW_GENERAL, 3701, sheet) {}
+CViewGeneral::CViewGeneral(CCustomizeViewPropSheet& sheet)
+    : CViewPageBase(IDD_VIEW_GENERAL, 3701, sheet) {}
 
 void CViewGeneral::BuildTemplate() {
     CDialogRows rows(*this);
@@ -420,7 +436,9 @@ void CViewGeneral::BuildTemplate() {
     rows.AddRow(-1, "", folder);
     auto* minutes = new QLineEdit;
     minutes->setMaximumWidth(DluToPixelsX(30));
-    rows.AddInline({{3790, new QCheckBox("Automatic Refresh:")}, {3787, minutes}, {-1, new QLabel("minutes")}});
+    rows.AddInline({{3790, new QCheckBox("Automatic Refresh:")},
+                    {3787, minutes},
+                    {-1, new QLabel("minutes")}});
     MapCommand(3767, [this] { OnNewFolder(); });
     MapCommand(3790, [this] {
         Model().General().SetAutoRefresh(IsDlgButtonChecked(3790) != 0);
@@ -474,7 +492,8 @@ void CViewGeneral::OnNewFolder() {
 void CViewGeneral::Collect() {
     CViewGeneralModel& g = Model().General();
     CComboBox* icons = GetComboBox(3784);
-    if (icons && icons->GetCurSel() >= 0) g.SetIcon(static_cast<int>(icons->GetItemData(icons->GetCurSel()) & 0xFFFF));
+    if (icons && icons->GetCurSel() >= 0)
+        g.SetIcon(static_cast<int>(icons->GetItemData(icons->GetCurSel()) & 0xFFFF));
     if (auto* tree = dynamic_cast<CTreeCtrl*>(GetDlgItem(3783))) {
         if (HTREEITEM item = tree->GetSelectedItem())
             g.SetFolder(reinterpret_cast<CViewNode*>(tree->GetItemData(item)));
@@ -487,7 +506,8 @@ void CViewGeneral::Collect() {
 BOOL CViewGeneral::OnKillActive() {
     Collect();
     int seconds = 0;
-    if (Model().General().GetAutoRefresh() && !CViewGeneralModel::ParseMinutes(Model().General().GetMinutes(), &seconds)) {
+    if (Model().General().GetAutoRefresh() &&
+        !CViewGeneralModel::ParseMinutes(Model().General().GetMinutes(), &seconds)) {
         AfxMessageBox("Please enter a number between 0 and 1500.", MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(3787));
         return FALSE;
@@ -507,35 +527,36 @@ BOOL CViewGeneral::OnWizardFinish() {
 
 // --- The sheet ------------------------------------------------------------------
 
-CCustomizeViewPropSheet::CCustomizeViewPropSheet(IViewsHost& host, UINT nIDCaption, CWnd* pParent, int mode,
-                                                 CViewNode* startFolder)
-    : CPropertySheet(nIDCaption, pParent, static_cast<UINT>(CCustomizeViewModel::StartPageOf(mode))),
+CCustomizeViewPropSheet::CCustomizeViewPropSheet(IViewsHost& host, UINT nIDCaption, CWnd* pParent,
+                                                 int mode, CViewNode* startFolder)
+    : CPropertySheet(nIDCaption, pParent,
+                     static_cast<UINT>(CCustomizeViewModel::StartPageOf(mode))),
       m_model(host, mode, startFolder) {
     if (m_model.IsWizard()) SetWizardMode();
     for (UINT page : m_model.GetPages()) {
         switch (page) {
-        case IDD_VIEW_WELCOME:
-            m_pWelcome = std::make_unique<CViewWelcome>(*this);
-            AddPage(m_pWelcome.get());
-            break;
-        case IDD_VIEW_NEW:
-            m_pNew = std::make_unique<CViewNew>(*this);
-            AddPage(m_pNew.get());
-            break;
-        case IDD_VIEW_FILTERS:
-            m_pFilters = std::make_unique<CViewFilters>(*this);
-            AddPage(m_pFilters.get());
-            break;
-        case IDD_VIEW_COLUMNS:
-            m_pColumns = std::make_unique<CViewColumns>(*this);
-            AddPage(m_pColumns.get());
-            break;
-        case IDD_VIEW_GENERAL:
-            m_pGeneral = std::make_unique<CViewGeneral>(*this);
-            AddPage(m_pGeneral.get());
-            break;
-        default:
-            break;
+            case IDD_VIEW_WELCOME:
+                m_pWelcome = std::make_unique<CViewWelcome>(*this);
+                AddPage(m_pWelcome.get());
+                break;
+            case IDD_VIEW_NEW:
+                m_pNew = std::make_unique<CViewNew>(*this);
+                AddPage(m_pNew.get());
+                break;
+            case IDD_VIEW_FILTERS:
+                m_pFilters = std::make_unique<CViewFilters>(*this);
+                AddPage(m_pFilters.get());
+                break;
+            case IDD_VIEW_COLUMNS:
+                m_pColumns = std::make_unique<CViewColumns>(*this);
+                AddPage(m_pColumns.get());
+                break;
+            case IDD_VIEW_GENERAL:
+                m_pGeneral = std::make_unique<CViewGeneral>(*this);
+                AddPage(m_pGeneral.get());
+                break;
+            default:
+                break;
         }
     }
 }
@@ -574,7 +595,8 @@ BOOL CCustomizeViewPropSheet::OnInitDialog() {
 }
 
 BOOL CCustomizeViewPropSheet::Commit() {
-    for (CViewPageBase* page : {static_cast<CViewPageBase*>(m_pFilters.get()), static_cast<CViewPageBase*>(m_pColumns.get()),
+    for (CViewPageBase* page : {static_cast<CViewPageBase*>(m_pFilters.get()),
+                                static_cast<CViewPageBase*>(m_pColumns.get()),
                                 static_cast<CViewPageBase*>(m_pGeneral.get())})
         if (page && page->IsCreated()) page->Collect();
     return m_model.OnOK();
@@ -584,7 +606,9 @@ void CCustomizeViewPropSheet::OnOK() {
     if (IsWizard()) return;
     CPropertyPage* active = GetActivePage();
     if (active && !active->OnKillActive()) return;
-    if (m_pGeneral && m_pGeneral->IsCreated() && active != m_pGeneral.get() && !m_pGeneral->OnKillActive()) return;
+    if (m_pGeneral && m_pGeneral->IsCreated() && active != m_pGeneral.get() &&
+        !m_pGeneral->OnKillActive())
+        return;
     if (!Commit()) return;
     EndDialog(IDOK);
 }
@@ -595,7 +619,8 @@ void CCustomizeViewPropSheet::OnViewChosen() {
     if (sel < 0) return;
     auto* view = reinterpret_cast<CViewNode*>(combo->GetItemData(sel));
     if (view == m_model.GetEditedView()) return;
-    for (CViewPageBase* page : {static_cast<CViewPageBase*>(m_pFilters.get()), static_cast<CViewPageBase*>(m_pColumns.get()),
+    for (CViewPageBase* page : {static_cast<CViewPageBase*>(m_pFilters.get()),
+                                static_cast<CViewPageBase*>(m_pColumns.get()),
                                 static_cast<CViewPageBase*>(m_pGeneral.get())})
         if (page && page->IsCreated()) page->Collect();
     m_model.StoreLoadedPages();
@@ -609,12 +634,14 @@ void CCustomizeViewPropSheet::OnViewChosen() {
         save = MessageBoxHook().ShowMessageBox(request) == IDYES;
     }
     m_model.SwitchTo(view, save);
-    for (CViewPageBase* page : {static_cast<CViewPageBase*>(m_pFilters.get()), static_cast<CViewPageBase*>(m_pColumns.get()),
+    for (CViewPageBase* page : {static_cast<CViewPageBase*>(m_pFilters.get()),
+                                static_cast<CViewPageBase*>(m_pColumns.get()),
                                 static_cast<CViewPageBase*>(m_pGeneral.get())})
         if (page && page->IsCreated()) page->Refill();
 }
 
-CustomizeViewOutcome RunCustomizeViewSheet(IViewsHost& host, int mode, CViewNode* startFolder, CWnd* parent) {
+CustomizeViewOutcome RunCustomizeViewSheet(IViewsHost& host, int mode, CViewNode* startFolder,
+                                           CWnd* parent) {
     CCustomizeViewPropSheet sheet(host, 3700, parent, mode, startFolder);
     CustomizeViewOutcome outcome;
     outcome.result = sheet.DoModal();

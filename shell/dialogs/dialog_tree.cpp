@@ -9,8 +9,8 @@ void LoadViewImages(CImageList& images) {
     if (!images.IsCreated()) images.Create(TreeImageStrip(), 16, qRgb(255, 0, 255));
 }
 
-HTREEITEM CDialogTree::InsertItem(HTREEITEM parent, TreeInsertAt where, const std::string& text, int image,
-                                  int selectedImage, CViewNode* node) {
+HTREEITEM CDialogTree::InsertItem(HTREEITEM parent, TreeInsertAt where, const std::string& text,
+                                  int image, int selectedImage, CViewNode* node) {
     HTREEITEM item = m_tree.InsertItem(text, image, selectedImage, parent ? parent : TVI_ROOT,
                                        where == TreeInsertAt::First  ? TVI_FIRST
                                        : where == TreeInsertAt::Last ? TVI_LAST
@@ -23,9 +23,11 @@ BOOL CDialogTree::ItemHasChildren(HTREEITEM item) const {
     return m_tree.ItemHasChildren(item ? item : TVI_ROOT);
 }
 
-void CDialogTree::SortChildren(HTREEITEM parent, int (*compare)(const CViewNode* a, const CViewNode* b)) {
+void CDialogTree::SortChildren(HTREEITEM parent,
+                               int (*compare)(const CViewNode* a, const CViewNode* b)) {
     m_tree.SortChildren(parent ? parent : TVI_ROOT, [compare](DWORD_PTR a, DWORD_PTR b) {
-        return compare(reinterpret_cast<const CViewNode*>(a), reinterpret_cast<const CViewNode*>(b));
+        return compare(reinterpret_cast<const CViewNode*>(a),
+                       reinterpret_cast<const CViewNode*>(b));
     });
 }
 

@@ -18,7 +18,8 @@ public:
     HTREEITEM InsertItem(HTREEITEM parent, TreeInsertAt where, const std::string& text, int image,
                          int selectedImage, CViewNode* node) override;
     BOOL ItemHasChildren(HTREEITEM item) const override;
-    void SortChildren(HTREEITEM parent, int (*compare)(const CViewNode* a, const CViewNode* b)) override;
+    void SortChildren(HTREEITEM parent,
+                      int (*compare)(const CViewNode* a, const CViewNode* b)) override;
     void SelectItem(HTREEITEM item) override;
     void Expand(HTREEITEM item) override;
     void Clear();

@@ -21,7 +21,7 @@
 #include "shell/views/view_node.h"
 
 const LegacyTimeoutBound kLegacyTimeoutBounds[5] = {
-    {"GetTimeout", 1, 6000}, {"SetTimeout", 1, 6000}, {"ResetTimeout", 1, 600},
+    {"GetTimeout", 1, 6000}, {"SetTimeout", 1, 6000},  {"ResetTimeout", 1, 600},
     {"SnmpRetry", 0, 10},    {"MaxBroadcast", 1, 100},
 };
 
@@ -33,8 +33,8 @@ constexpr DWORD kLegacyViewIcons = 0x100010;
 std::string ReadText(const std::string& file, const std::string& section, const char* key,
                      DWORD bufferSize) {
     std::vector<char> buffer(bufferSize);
-    const DWORD n = GetPrivateProfileString(section.c_str(), key, "", buffer.data(), bufferSize,
-                                            file.c_str());
+    const DWORD n =
+        GetPrivateProfileString(section.c_str(), key, "", buffer.data(), bufferSize, file.c_str());
     return std::string(buffer.data(), n);
 }
 
@@ -45,7 +45,8 @@ bool Present(const std::string& file, const std::string& section, const char* ke
 // The number a value starts with, read as the profile call reads it but
 // without its 32-bit wrap: 4294967297 is far too big, not 1. Empty or
 // without digits: def.
-long long LegacyInt(const std::string& file, const std::string& section, const char* key, long long def) {
+long long LegacyInt(const std::string& file, const std::string& section, const char* key,
+                    long long def) {
     const std::string text = ReadPrivateProfileString(section.c_str(), key, "", file.c_str());
     if (text.empty()) return def;
     std::size_t i = 0;
@@ -53,7 +54,8 @@ long long LegacyInt(const std::string& file, const std::string& section, const c
     if (text[0] == '-' || text[0] == '+') ++i;
     long long number = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        if (number < (1LL << 40)) number = number * 10 + (text[i] - '0');  // saturates far past any bound
+        if (number < (1LL << 40))
+            number = number * 10 + (text[i] - '0');  // saturates far past any bound
     return negative ? -number : number;
 }
 
@@ -76,7 +78,8 @@ void CopyOemLines(const std::string& file) {
 // The key of a profile section, open while it lives (null when it cannot be made).
 class SectionKey {
 public:
-    explicit SectionKey(const std::string& section) : m_key(AfxGetAppProfile().GetSectionKey(section.c_str())) {}
+    explicit SectionKey(const std::string& section)
+        : m_key(AfxGetAppProfile().GetSectionKey(section.c_str())) {}
     ~SectionKey() {
         if (m_key) RegCloseKey(m_key);
     }
@@ -120,12 +123,14 @@ void CopyView(const std::string& file, const LegacyUtility& utility, const std::
     }
     const std::string columns = ReadText(file, section, "Columns", 256);
     if (!columns.empty())
-        RegSetString(key, "Columns", RenameLegacyColumns(textcodec::OutsideToUtf8(columns), utility.nameColumn));
+        RegSetString(key, "Columns",
+                     RenameLegacyColumns(textcodec::OutsideToUtf8(columns), utility.nameColumn));
     // A legacy 0 is a choice too (NetSearchBuild's default is 1).
     for (const char* value : {"Refresh", "NetSearchBuild", "ListBuild"}) {
         if (!Present(file, section, value)) continue;
         const long long number = LegacyInt(file, section, value, 0);
-        if (number >= INT_MIN && number <= INT_MAX) RegSetDword(key, value, static_cast<DWORD>(number));
+        if (number >= INT_MIN && number <= INT_MAX)
+            RegSetDword(key, value, static_cast<DWORD>(number));
     }
     for (int i = 0;; ++i) {
         const std::string dev = "Dev" + std::to_string(i);
@@ -139,15 +144,17 @@ void CopyAccess(const std::string& file, const LegacyUtility& utility) {
     // A port past 65535 would wrap to another one in every search: refused,
     // so the default stays.
     const long long port = LegacyInt(file, "Access", "DiscoveryPort", kDefaultDiscoveryPort);
-    if (port > 0 && port <= 65535) WriteProfileInt(utility.accessSection, "DiscoveryPort", static_cast<int>(port));
+    if (port > 0 && port <= 65535)
+        WriteProfileInt(utility.accessSection, "DiscoveryPort", static_cast<int>(port));
     for (const std::string& name : ReadPrivateProfileKeyNames("Access", file.c_str())) {
         if (strcasecmp(name.c_str(), "DiscoveryPort") == 0) continue;
         // Communities travel to the device byte for byte: no conversion. The
         // list of names is read whole, as the view list is: cut, the entries
         // past the cut would be lost at the next save of the list.
-        const std::string text = strcasecmp(name.c_str(), "All") == 0
-                                     ? ReadPrivateProfileString("Access", name.c_str(), "", file.c_str())
-                                     : ReadText(file, "Access", name.c_str(), 256);
+        const std::string text =
+            strcasecmp(name.c_str(), "All") == 0
+                ? ReadPrivateProfileString("Access", name.c_str(), "", file.c_str())
+                : ReadText(file, "Access", name.c_str(), 256);
         if (!text.empty()) WriteProfileString(utility.accessSection, name.c_str(), text.c_str());
     }
 }
@@ -170,7 +177,8 @@ std::string RenameLegacyColumns(const std::string& columns, const std::string& n
 
 void ImportLegacyFile(const std::string& path, const LegacyUtility& utility, bool ask) {
     if (const std::string why = UserFileProblem(path); !why.empty()) {
-        AfxMessageBoxText(IDS_FILE_UNREADABLE, FormatText(ShellText(IDS_FILE_UNREADABLE), {path, why}),
+        AfxMessageBoxText(IDS_FILE_UNREADABLE,
+                          FormatText(ShellText(IDS_FILE_UNREADABLE), {path, why}),
                           MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -186,11 +194,14 @@ void ImportLegacyFile(const std::string& path, const LegacyUtility& utility, boo
     CopyTimeouts(path);
     const std::string current = ReadText(path, "General", "CurrentView", 255);
     if (!current.empty())
-        WriteProfileString(kSectionGeneral, "CurrentView", textcodec::OutsideToUtf8(current).c_str());
+        WriteProfileString(kSectionGeneral, "CurrentView",
+                           textcodec::OutsideToUtf8(current).c_str());
     CopyOemLines(path);
 
-    if (const SectionKey folder("Views\\" + utility.folderName); folder) EnsureNode(folder, 2, utility.folderIcon);
-    for (const std::string& name : ReadPrivateProfileKeyNames("AllViews", path.c_str())) CopyView(path, utility, name);
+    if (const SectionKey folder("Views\\" + utility.folderName); folder)
+        EnsureNode(folder, 2, utility.folderIcon);
+    for (const std::string& name : ReadPrivateProfileKeyNames("AllViews", path.c_str()))
+        CopyView(path, utility, name);
     CopyAccess(path, utility);
 }
 
@@ -198,7 +209,8 @@ void ImportLegacySettings() {
     const LegacyUtility utilities[] = {
         {nullptr, ShellText(IDS_PANE_PROTOCOL_NETWARE), VIEW_TYPE_NETWARE, 12, "NW Name",
          kAccessSectionNetWare},
-        {nullptr, ShellText(IDS_PANE_PROTOCOL_TCPIP), VIEW_TYPE_IP, 14, "System Name", kAccessSectionIp},
+        {nullptr, ShellText(IDS_PANE_PROTOCOL_TCPIP), VIEW_TYPE_IP, 14, "System Name",
+         kAccessSectionIp},
     };
     const UINT files[] = {IDS_LEGACY_NETWARE_INI, IDS_LEGACY_TCPIP_INI};
     for (int i = 0; i < 2; ++i) {

@@ -25,11 +25,11 @@ void ImportLegacySettings();
 // One file: folderName/viewType/folderIcon/nameColumn as the utility had them.
 // Asks first unless ask is false. Public for tests and the fuzz target.
 struct LegacyUtility {
-    const char* fileName;      // "ZEDRANW.INI" / "ZEDRAIP.INI"
-    std::string folderName;    // "NetWare" / "TCP/IP"
-    unsigned viewType;         // 7 / 6
-    unsigned folderIcon;       // 12 / 14
-    const char* nameColumn;    // "NW Name" / "System Name"
+    const char* fileName;       // "ZEDRANW.INI" / "ZEDRAIP.INI"
+    std::string folderName;     // "NetWare" / "TCP/IP"
+    unsigned viewType;          // 7 / 6
+    unsigned folderIcon;        // 12 / 14
+    const char* nameColumn;     // "NW Name" / "System Name"
     const char* accessSection;  // Access\NW / Access\IP
 };
 void ImportLegacyFile(const std::string& path, const LegacyUtility& utility, bool ask);

@@ -205,7 +205,8 @@ BOOL ApplyIcons(const CIconsModel& model, BOOL setAppIcon) {
 // --- Miscellaneous ------------------------------------------------------------
 
 CMiscModel::CMiscModel() {
-    m_nPort = static_cast<int>(GetProfileInt(kAccessSectionIp, "DiscoveryPort", kDefaultDiscoveryPort));
+    m_nPort =
+        static_cast<int>(GetProfileInt(kAccessSectionIp, "DiscoveryPort", kDefaultDiscoveryPort));
     m_ports.push_back({0, 9, "9"});
     for (int port = 4201; port <= 4242; ++port) m_ports.push_back({0, port, std::to_string(port)});
     // A stored port the list lacks joins it, so OK does not replace it with 9.
@@ -233,5 +234,6 @@ void CMiscModel::ApplyChanged(int port, int doubleClickCommand, int refreshAlway
     if (port != m_nPort) WriteProfileInt(kAccessSectionIp, "DiscoveryPort", port);
     if (doubleClickCommand != m_nDoubleClick)
         WriteProfileInt(kSectionGeneral, "DoubleClick", doubleClickCommand);
-    if (refreshAlways != m_nRefresh) WriteProfileInt(kSectionGeneral, "RefreshAlways", refreshAlways);
+    if (refreshAlways != m_nRefresh)
+        WriteProfileInt(kSectionGeneral, "RefreshAlways", refreshAlways);
 }

@@ -162,7 +162,7 @@ void CDeviceAccessPage::OnDelete() {
     const int sel = list->GetCurSel();
     if (sel <= 0) return;
     if (::MessageBox(GetSafeHwnd(), "Do you want to delete this access entry?", "Verify Delete",
-                   MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     if (!m_model.Delete(sel)) return;
     m_bFilling = true;
@@ -192,11 +192,11 @@ BOOL CTimeoutPage::OnInitDialog() {
 
 void CTimeoutPage::BuildTemplate() {
     CDialogRows rows(*this);
-    static const char* const labels[] = {"SNMP &Get Timeout:",        "SNMP &Set Timeout:",
-                                         "Max SNMP Get/Set &Retries:", "Device &Reset Timeout:",
-                                         "&Network SearchTimeout:",    "&Max Search &Retries:"};
-    static const char* const units[] = {"seconds/100", "seconds/100", "", "seconds",
-                                        "seconds/100", ""};
+    static const char* const labels[] = {
+        "SNMP &Get Timeout:",     "SNMP &Set Timeout:",      "Max SNMP Get/Set &Retries:",
+        "Device &Reset Timeout:", "&Network SearchTimeout:", "&Max Search &Retries:"};
+    static const char* const units[] = {"seconds/100", "seconds/100", "",
+                                        "seconds",     "seconds/100", ""};
     const auto& fields = TimeoutFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         auto* edit = new QLineEdit;
@@ -218,7 +218,8 @@ void CTimeoutPage::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CTimeoutPage::OnDefaults() {
-    for (const TimeoutField& f : TimeoutFields()) SetDlgItemInt(f.controlId, static_cast<UINT>(f.defaultValue));
+    for (const TimeoutField& f : TimeoutFields())
+        SetDlgItemInt(f.controlId, static_cast<UINT>(f.defaultValue));
 }
 
 BOOL CTimeoutPage::OnApply() {
@@ -281,7 +282,8 @@ void CIconsPage::SetSelectedLevel(int level) {
     if (row < 0 || !m_model.SetLevel(row, level)) return;
     ShowRow(row, false);
     m_pList->EnsureVisible(row, FALSE);
-    if (level != 1) m_pList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (level != 1)
+        m_pList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 void CIconsPage::OnDoubleClick() {

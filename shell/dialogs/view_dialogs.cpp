@@ -24,7 +24,8 @@
 
 namespace {
 
-CTreeCtrl* AddTree(CDialog& dlg, CDialogRows& rows, int id, const std::string& label, CImageList& images) {
+CTreeCtrl* AddTree(CDialog& dlg, CDialogRows& rows, int id, const std::string& label,
+                   CImageList& images) {
     auto tree = std::make_unique<CTreeCtrl>();
     CTreeCtrl* result = tree.get();
     QWidget* w = tree->Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS, dlg.GetWidget());
@@ -61,7 +62,11 @@ void CSelectViewDlg::BuildTemplate() {
     CDialogRows rows(*this);
     m_pTree = AddTree(*this, rows, 3803, "", m_images);
     rows.AddText(3804, "");
-    rows.AddButtons({{IDOK, "&Done"}, {3719, "&New..."}, {3718, "&Delete"}, {3800, "&Rename"}, {ID_HELP, "&Help"}});
+    rows.AddButtons({{IDOK, "&Done"},
+                     {3719, "&New..."},
+                     {3718, "&Delete"},
+                     {3800, "&Rename"},
+                     {ID_HELP, "&Help"}});
     MapNotify(TVN_SELCHANGED, 3803, [this](NMHDR*, LRESULT*) { OnSelChanged(); });
     MapCommand(3719, [this] { OnNew(); });
     MapCommand(3718, [this] { OnDelete(); });
@@ -168,7 +173,8 @@ BOOL CNewFolderDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     auto* icons = static_cast<CComboBoxEx*>(GetComboBox(3772));
     icons->SetImageList(&m_images);
-    for (int icon : CNewFolderModel::Icons()) icons->InsertItem(-1, "   ", icon, icon, static_cast<LPARAM>(icon) * 65537);
+    for (int icon : CNewFolderModel::Icons())
+        icons->InsertItem(-1, "   ", icon, icon, static_cast<LPARAM>(icon) * 65537);
     icons->SetCurSel(0);
     CDialogTree tree(*m_pTree);
     CViewNode* root = m_host.GetManager().GetRootNode();
@@ -179,7 +185,9 @@ BOOL CNewFolderDlg::OnInitDialog() {
 
 void CNewFolderDlg::OnOK() {
     CComboBox* icons = GetComboBox(3772);
-    const int icon = icons->GetCurSel() >= 0 ? static_cast<int>(icons->GetItemData(icons->GetCurSel()) & 0xFFFF) : 0;
+    const int icon = icons->GetCurSel() >= 0
+                         ? static_cast<int>(icons->GetItemData(icons->GetCurSel()) & 0xFFFF)
+                         : 0;
     HTREEITEM item = m_pTree->GetSelectedItem();
     auto* parent = item ? reinterpret_cast<CViewNode*>(m_pTree->GetItemData(item)) : nullptr;
     const ViewCheck check = m_model.Create(GetDlgItemText(3770), icon, parent);
@@ -236,15 +244,18 @@ int CSpecifyDeviceDlg::Kind() const {
 
 void CSpecifyDeviceDlg::ShowKind() {
     const CSpecifyDeviceModel::KindView view = CSpecifyDeviceModel::ChooseKind(Kind());
-    for (int label : {3756, 3757, 3758}) ShowDlgItem(label, label == view.label ? SW_SHOW : SW_HIDE);
+    for (int label : {3756, 3757, 3758})
+        ShowDlgItem(label, label == view.label ? SW_SHOW : SW_HIDE);
     ShowDlgItem(3808, view.browse ? SW_SHOW : SW_HIDE);
     SetDlgItemText(3737, view.text);
 }
 
 void CSpecifyDeviceDlg::OnBrowse() {
-    const std::string filter = ShellText(6050) + " (*" + ShellText(6051) + ")|*" + ShellText(6051) + "|" + ShellText(6054) + " (*" +
-                               ShellText(6055) + ")|*" + ShellText(6055) + "||";
-    CFileDialog dlg(TRUE, {}, GetDlgItemText(3737), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter, this);
+    const std::string filter = ShellText(6050) + " (*" + ShellText(6051) + ")|*" + ShellText(6051) +
+                               "|" + ShellText(6054) + " (*" + ShellText(6055) + ")|*" +
+                               ShellText(6055) + "||";
+    CFileDialog dlg(TRUE, {}, GetDlgItemText(3737), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter,
+                    this);
     dlg.SetTitle(ShellText(5518));
     if (dlg.DoModal() == IDOK) SetDlgItemText(3737, dlg.GetPathName());
 }
@@ -258,7 +269,8 @@ void CSpecifyDeviceDlg::OnOK() {
         return;
     }
     // A search would read it on its worker: a FIFO there would hold it for good.
-    if (const std::string problem = CSpecifyDeviceModel::FileProblemText(Kind(), GetDlgItemText(3737));
+    if (const std::string problem =
+            CSpecifyDeviceModel::FileProblemText(Kind(), GetDlgItemText(3737));
         !problem.empty()) {
         AfxMessageBoxText(IDS_FILE_UNREADABLE, problem, MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(3737));

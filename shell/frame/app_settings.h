@@ -12,7 +12,7 @@
 
 #include "platform/core/types.h"
 
-extern int g_nSnmpRetry;     // SNMP retries as the user set them, 3
+extern int g_nSnmpRetry;  // SNMP retries as the user set them, 3
 // The device-line tag of the print server the last device command chose.
 extern std::string g_strDeviceOemTag;
 

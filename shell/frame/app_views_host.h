@@ -11,10 +11,13 @@
 
 class CAppViewsHost : public IViewsHost {
 public:
-    CAppViewsHost(CAppViewManager& manager, HWND mainFrame) : m_manager(manager), m_hFrame(mainFrame) {}
+    CAppViewsHost(CAppViewManager& manager, HWND mainFrame)
+        : m_manager(manager), m_hFrame(mainFrame) {}
     CViewManager& GetManager() override { return m_manager; }
     std::vector<CViewNode*> GetLiveNodes() const override { return m_manager.GetLiveNodes(); }
-    CViewNode* AddNode(std::unique_ptr<CViewNode> node) override { return m_manager.AddNode(std::move(node)); }
+    CViewNode* AddNode(std::unique_ptr<CViewNode> node) override {
+        return m_manager.AddNode(std::move(node));
+    }
     BOOL DeleteNode(CViewNode* node) override { return m_manager.DeleteNode(node); }
     DWORD GetNetworkFlags() const override;
     HWND GetMainFrame() const override { return m_hFrame; }

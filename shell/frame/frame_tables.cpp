@@ -134,11 +134,16 @@ const std::vector<UINT> kViewSelectBar = {ID_STOP, ID_VIEW_REFRESH_LIST, ID_VIEW
                                           ID_VIEW_MODIFY_CURRENT};
 
 const std::vector<Accelerator> kAccelerators = {
-    {ID_VIEW_REFRESH_LIST, "F5"},       {ID_DEVICE_CONFIGURATION, "Alt+C"},
-    {ID_DEVICE_STATUS, "Alt+S"},        {ID_DEVICE_WHATS_WRONG, "Alt+W"},
+    {ID_VIEW_REFRESH_LIST, "F5"},
+    {ID_DEVICE_CONFIGURATION, "Alt+C"},
+    {ID_DEVICE_STATUS, "Alt+S"},
+    {ID_DEVICE_WHATS_WRONG, "Alt+W"},
     {ID_DEVICE_RESET, "Alt+R"},
-    {ID_DEVICE_CONFIG_WIZARD, "Alt+Z"}, {ID_HELP, "F1"},
-    {ID_VIEW_NEXT_PANE, "Tab"},         {ID_DEVICE_ENTER_IP, "Ctrl+Alt+I"}, {ID_STOP, "Esc"},
+    {ID_DEVICE_CONFIG_WIZARD, "Alt+Z"},
+    {ID_HELP, "F1"},
+    {ID_VIEW_NEXT_PANE, "Tab"},
+    {ID_DEVICE_ENTER_IP, "Ctrl+Alt+I"},
+    {ID_STOP, "Esc"},
 };
 
 }  // namespace

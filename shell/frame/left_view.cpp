@@ -64,8 +64,8 @@ CLeftView::~CLeftView() = default;
 
 QWidget* CLeftView::Create(QWidget* parent, HWND frame) {
     m_hFrame = frame;
-    QWidget* w = CTreeCtrl::Create(TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS | TVS_SHOWSELALWAYS,
-                                   parent);
+    QWidget* w = CTreeCtrl::Create(
+        TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS | TVS_SHOWSELALWAYS, parent);
     m_images.Create(QImage(TreeImageStrip()), 16, qRgb(255, 0, 255));
     SetImageList(&m_images, TVSIL_NORMAL);
     return w;

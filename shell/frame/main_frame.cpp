@@ -263,9 +263,9 @@ BOOL CMainFrame::CreateBars() {
         if (band.id == kBarAnimation)
             m_wndReBar.InsertBand(-1, &m_wndAnimate, band.style, 53, 53, kBandMinimum);
         else
-            m_wndReBar.InsertBand(-1, GetToolBar(band.id) ? static_cast<CWnd*>(GetToolBar(band.id))
-                                                          : &m_wndMenuBar,
-                                  band.style, band.width, kBandMinimum, kBandMinimum);
+            m_wndReBar.InsertBand(
+                -1, GetToolBar(band.id) ? static_cast<CWnd*>(GetToolBar(band.id)) : &m_wndMenuBar,
+                band.style, band.width, kBandMinimum, kBandMinimum);
     }
     SetTopBar(rebar);
     return TRUE;
@@ -342,8 +342,8 @@ void CMainFrame::UpdatePanes() {
     m_wndStatusBar.SetPaneText(2, protocol ? ShellText(IDS_PANE_PROTOCOL) + ShellText(protocol)
                                            : ShellText(IDS_PANE_PROTOCOL_UNKNOWN));
     m_wndStatusBar.SetPaneText(3, ShellText(IDS_PANE_VIEW) + view->GetName());
-    m_wndStatusBar.SetPaneStyle(4, m_pManager->GetFilterColumn() != COLUMN_NONE ? SBPS_NORMAL
-                                                                                : SBPS_DISABLED);
+    m_wndStatusBar.SetPaneStyle(
+        4, m_pManager->GetFilterColumn() != COLUMN_NONE ? SBPS_NORMAL : SBPS_DISABLED);
 }
 
 FrameState CMainFrame::GetFrameState() const {

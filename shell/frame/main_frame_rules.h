@@ -27,7 +27,7 @@ struct CommandUpdate {
     BOOL handled = FALSE;  // FALSE: the frame has no rule, the command stays enabled
     BOOL enabled = TRUE;
     BOOL checked = FALSE;
-    BOOL radio = FALSE;  // the check is a radio mark
+    BOOL radio = FALSE;          // the check is a radio mark
     const char* text = nullptr;  // the menu text the rule sets; null keeps the table's
 };
 

@@ -1,4 +1,3 @@
-#include "shell/frame/app_views_host.h"
 #include "shell/frame/zedra32_app.h"
 
 #include <QApplication>
@@ -25,6 +24,7 @@
 #include "shell/commands/device_commands.h"
 #include "shell/dialogs/legacy_import.h"
 #include "shell/frame/app_settings.h"
+#include "shell/frame/app_views_host.h"
 #include "shell/frame/instance_probe.h"
 #include "shell/frame/left_view.h"
 #include "shell/frame/main_frame.h"
@@ -87,8 +87,8 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
         // so the new one is seen to open; the layout keeps the place.
         QScreen* screen = QGuiApplication::primaryScreen();
         const int step = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        WriteStoredFrameRect(
-            CascadeFrameRect(ReadStoredFrameRect(), screen ? screen->availableGeometry() : QRect(), step));
+        WriteStoredFrameRect(CascadeFrameRect(
+            ReadStoredFrameRect(), screen ? screen->availableGeometry() : QRect(), step));
     } else if (m_bFoundInstance) {
         return FALSE;
     }
@@ -130,8 +130,8 @@ BOOL CZedra32App::InitInstance(const std::vector<std::string>& args, const std::
     // 12. The views.
     m_viewManager.SetListControl(m_pMainFrame->GetListView()->GetListControl());
     m_viewManager.SetCurrentViewListener([this](CViewNode* view) { LoadAccessFor(view); });
-    m_viewManager.SetCustomizeSheet(
-        MakeCustomizeSheetRunner([this] { return m_pMainFrame ? m_pMainFrame->GetSafeHwnd() : HWND(0); }));
+    m_viewManager.SetCustomizeSheet(MakeCustomizeSheetRunner(
+        [this] { return m_pMainFrame ? m_pMainFrame->GetSafeHwnd() : HWND(0); }));
     if (m_viewManager.LoadViews(m_pMainFrame->GetSafeHwnd()) != 0) return FALSE;
     m_pMainFrame->InitViews(&m_viewManager);
     m_pMainFrame->SetAppIcon(setAppIcon);

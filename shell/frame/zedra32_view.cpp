@@ -41,7 +41,8 @@ void CZedra32View::SetViewManager(CAppViewManager* manager) {
 void CZedra32View::SetCheckBoxMode(BOOL on) {
     m_bCheckBoxMode = on ? TRUE : FALSE;
     SetImageList(on ? &m_checkImages : nullptr, LVSIL_STATE);
-    SetExtendedStyle(on ? GetExtendedStyle() | LVS_EX_CHECKBOXES : GetExtendedStyle() & ~LVS_EX_CHECKBOXES);
+    SetExtendedStyle(on ? GetExtendedStyle() | LVS_EX_CHECKBOXES
+                        : GetExtendedStyle() & ~LVS_EX_CHECKBOXES);
 }
 
 int CZedra32View::SelectItem(int row) {

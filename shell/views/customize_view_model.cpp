@@ -1,9 +1,10 @@
 #include "shell/views/customize_view_model.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <strings.h>
 
 #include "access/discovery/print_server.h"
 #include "access/discovery/search_list.h"
@@ -29,18 +30,19 @@ bool HasBackslash(const std::string& name) {
 
 std::vector<int> ViewTypeColumns(DWORD type) {
     switch (type) {
-    case VIEW_TYPE_IP:
-        return {COL_SYSTEM_NAME, COL_IP_ADDRESS, COL_HW_ADDRESS, COL_SERIAL_NUMBER, COL_SUBNET_MASK,
-                COL_DEFAULT_GATEWAY, COL_PRODUCT_TYPE, COL_PRODUCT_NUMBER, COL_DATECODE, COL_STATUS,
-                COL_PORT_NAME, COL_PORT_STATUS, COL_PRINTER_ID, COL_PRINTER_DISPLAY, COL_PORT_NUMBER};
-    case VIEW_TYPE_SERIAL:
-        // Serial Port too: the automatic serial view shows it, and once taken
-        // off a serial view it could not be put back otherwise.
-        return {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19};
-    case VIEW_TYPE_NETWARE:
-        return {0, 1, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-    default:
-        return {};
+        case VIEW_TYPE_IP:
+            return {COL_SYSTEM_NAME, COL_IP_ADDRESS,      COL_HW_ADDRESS,   COL_SERIAL_NUMBER,
+                    COL_SUBNET_MASK, COL_DEFAULT_GATEWAY, COL_PRODUCT_TYPE, COL_PRODUCT_NUMBER,
+                    COL_DATECODE,    COL_STATUS,          COL_PORT_NAME,    COL_PORT_STATUS,
+                    COL_PRINTER_ID,  COL_PRINTER_DISPLAY, COL_PORT_NUMBER};
+        case VIEW_TYPE_SERIAL:
+            // Serial Port too: the automatic serial view shows it, and once taken
+            // off a serial view it could not be put back otherwise.
+            return {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19};
+        case VIEW_TYPE_NETWARE:
+            return {0, 1, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+        default:
+            return {};
     }
 }
 
@@ -122,7 +124,8 @@ CViewNode* CViewNewModel::ProtocolFolder(DWORD type) {
     for (CViewNode* node : m_pHost->GetLiveNodes())
         if (SameNodeName(node->GetName(), name))
             return node->GetType() == VIEW_TYPE_FOLDER ? node : root;
-    CViewNode* folder = m_pHost->AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icon, root));
+    CViewNode* folder =
+        m_pHost->AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icon, root));
     if (!folder->SaveTypeAndIcons()) {
         m_pHost->DeleteNode(folder);
         return nullptr;
@@ -210,9 +213,11 @@ void CViewFiltersModel::AddEntry(const std::string& entry) {
 
 void CViewFiltersModel::AddNetWareEntries(const std::vector<std::string>& entries) {
     for (const std::string& entry : entries) {
-        const bool listed = std::any_of(m_entries.begin(), m_entries.end(), [&](const std::string& e) {
-            return e.size() >= entry.size() && strncasecmp(e.c_str(), entry.c_str(), entry.size()) == 0;
-        });
+        const bool listed =
+            std::any_of(m_entries.begin(), m_entries.end(), [&](const std::string& e) {
+                return e.size() >= entry.size() &&
+                       strncasecmp(e.c_str(), entry.c_str(), entry.size()) == 0;
+            });
         if (!listed) AddEntry(entry);
     }
 }
@@ -266,7 +271,8 @@ void CViewFiltersModel::ChooseColumn(int column) {
             for (int i = 0; i < list->GetSize(); ++i) {
                 const CPrintServer* device = list->GetDevice(i);
                 const char* text = device ? device->GetColumnText(column) : nullptr;
-                if (text && *text && std::find(m_values.begin(), m_values.end(), text) == m_values.end())
+                if (text && *text &&
+                    std::find(m_values.begin(), m_values.end(), text) == m_values.end())
                     m_values.emplace_back(text);
             }
         }
@@ -274,10 +280,12 @@ void CViewFiltersModel::ChooseColumn(int column) {
     } else {
         m_values = info->m_fixedValues;
     }
-    std::sort(m_values.begin(), m_values.end(),
-              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    std::sort(m_values.begin(), m_values.end(), [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
     for (const std::string& v : m_values)
-        m_selected.push_back(own && std::find(filterValues.begin(), filterValues.end(), v) != filterValues.end());
+        m_selected.push_back(own && std::find(filterValues.begin(), filterValues.end(), v) !=
+                                        filterValues.end());
 }
 
 void CViewFiltersModel::EditPattern(const std::string& text) {
@@ -340,12 +348,15 @@ void CViewColumnsModel::LoadSettings() {
     }
     int sort = COLUMN_NONE;
     s.GetSort(&sort, nullptr);
-    m_nSort = std::find(m_displayed.begin(), m_displayed.end(), sort) != m_displayed.end() ? sort : COLUMN_NONE;
+    m_nSort = std::find(m_displayed.begin(), m_displayed.end(), sort) != m_displayed.end()
+                  ? sort
+                  : COLUMN_NONE;
     m_bAutoWidths = const_cast<CViewSettings&>(s).AutoWidths(FALSE, FALSE);
     m_bChanged = false;
 }
 
-ViewCheck CViewColumnsModel::MoveIn(int serverSel, int printerSel, int displayedSel, bool* printerAdded) {
+ViewCheck CViewColumnsModel::MoveIn(int serverSel, int printerSel, int displayedSel,
+                                    bool* printerAdded) {
     std::vector<int>* from = nullptr;
     int index = -1;
     if (serverSel >= 0 && serverSel < static_cast<int>(m_server.size())) {
@@ -383,7 +394,8 @@ ViewCheck CViewColumnsModel::MoveOut(int displayedSel) {
 
 int CViewColumnsModel::Move(int displayedSel, int by) {
     const int to = displayedSel + by;
-    if (displayedSel < 0 || to < 0 || to >= static_cast<int>(m_displayed.size())) return displayedSel;
+    if (displayedSel < 0 || to < 0 || to >= static_cast<int>(m_displayed.size()))
+        return displayedSel;
     std::swap(m_displayed[static_cast<size_t>(displayedSel)], m_displayed[static_cast<size_t>(to)]);
     m_bChanged = true;
     return to;
@@ -476,33 +488,48 @@ std::vector<UINT> CCustomizeViewModel::PagesOf(int mode) {
 
 int CCustomizeViewModel::StartPageOf(int mode) {
     UINT first = IDD_VIEW_COLUMNS;
-    if (mode == kModeFirstRunWizard) first = IDD_VIEW_WELCOME;
-    else if (mode == kModeNewViewWizard) first = IDD_VIEW_NEW;
-    else if (mode == kModeGeneral) first = IDD_VIEW_GENERAL;
-    else if (mode == kModeFilters) first = IDD_VIEW_FILTERS;
+    if (mode == kModeFirstRunWizard)
+        first = IDD_VIEW_WELCOME;
+    else if (mode == kModeNewViewWizard)
+        first = IDD_VIEW_NEW;
+    else if (mode == kModeGeneral)
+        first = IDD_VIEW_GENERAL;
+    else if (mode == kModeFilters)
+        first = IDD_VIEW_FILTERS;
     const auto pages = PagesOf(mode);
     return static_cast<int>(std::find(pages.begin(), pages.end(), first) - pages.begin());
 }
 
 DWORD CCustomizeViewModel::WizardButtons(UINT page, BOOL newViewAuto) {
     switch (page) {
-    case IDD_VIEW_WELCOME: return PSWIZB_NEXT;
-    case IDD_VIEW_NEW: return newViewAuto ? PSWIZB_FINISH : PSWIZB_NEXT;
-    case IDD_VIEW_FILTERS: return PSWIZB_NEXT;
-    case IDD_VIEW_COLUMNS: return PSWIZB_BACK | PSWIZB_NEXT;
-    case IDD_VIEW_GENERAL: return PSWIZB_BACK | PSWIZB_FINISH;
-    default: return 0;
+        case IDD_VIEW_WELCOME:
+            return PSWIZB_NEXT;
+        case IDD_VIEW_NEW:
+            return newViewAuto ? PSWIZB_FINISH : PSWIZB_NEXT;
+        case IDD_VIEW_FILTERS:
+            return PSWIZB_NEXT;
+        case IDD_VIEW_COLUMNS:
+            return PSWIZB_BACK | PSWIZB_NEXT;
+        case IDD_VIEW_GENERAL:
+            return PSWIZB_BACK | PSWIZB_FINISH;
+        default:
+            return 0;
     }
 }
 
 UINT CCustomizeViewModel::HelpContext(UINT page) const {
     const bool wizard = IsWizard();
     switch (page) {
-    case IDD_VIEW_NEW: return 1;
-    case IDD_VIEW_FILTERS: return wizard ? 2 : 7;
-    case IDD_VIEW_COLUMNS: return wizard ? 3 : 8;
-    case IDD_VIEW_GENERAL: return wizard ? 4 : 9;
-    default: return 0;
+        case IDD_VIEW_NEW:
+            return 1;
+        case IDD_VIEW_FILTERS:
+            return wizard ? 2 : 7;
+        case IDD_VIEW_COLUMNS:
+            return wizard ? 3 : 8;
+        case IDD_VIEW_GENERAL:
+            return wizard ? 4 : 9;
+        default:
+            return 0;
     }
 }
 
@@ -519,7 +546,8 @@ void CCustomizeViewModel::StoreLoadedPages() {
 BOOL CCustomizeViewModel::OnOK() {
     if (IsLoaded(IDD_VIEW_GENERAL)) {
         int seconds = 0;
-        if (m_general.GetAutoRefresh() && !CViewGeneralModel::ParseMinutes(m_general.GetMinutes(), &seconds))
+        if (m_general.GetAutoRefresh() &&
+            !CViewGeneralModel::ParseMinutes(m_general.GetMinutes(), &seconds))
             return FALSE;
         if (!m_general.CheckFolder().ok()) return FALSE;
     }
@@ -559,7 +587,8 @@ void CCustomizeViewModel::DropOwnSearchLists() {
     for (CViewNode* node : m_listsMade) {
         if (std::find(live.begin(), live.end(), node) == live.end()) continue;
         if (node == m_host.GetManager().GetCurrentView() || node == GetNewView()) continue;
-        if (CSearchList* list = node->GetSearchList(); list && list->GetSize() == 0) node->SetSearchList(nullptr);
+        if (CSearchList* list = node->GetSearchList(); list && list->GetSize() == 0)
+            node->SetSearchList(nullptr);
     }
     m_listsMade.clear();
 }

@@ -213,7 +213,9 @@ public:
     ~CCustomizeViewModel();
 
     int GetMode() const { return m_nMode; }
-    BOOL IsWizard() const { return m_nMode == kModeFirstRunWizard || m_nMode == kModeNewViewWizard; }
+    BOOL IsWizard() const {
+        return m_nMode == kModeFirstRunWizard || m_nMode == kModeNewViewWizard;
+    }
     // Template ids in page order, and the index of the first page shown.
     std::vector<UINT> GetPages() const { return PagesOf(m_nMode); }
     int GetStartPage() const { return StartPageOf(m_nMode); }

@@ -56,7 +56,9 @@ public:
         return widest;
     }
     // The width a header item needs for its whole title and the sort arrow.
-    virtual int GetHeaderWidth(const std::string& title) const { return GetStringWidth(title) + 12; }
+    virtual int GetHeaderWidth(const std::string& title) const {
+        return GetStringWidth(title) + 12;
+    }
 
     // Rows. InsertItem puts the row at the given place (clamped to the end)
     // and returns where it went, or -1.
@@ -68,9 +70,9 @@ public:
     // view once for all of them. The batch is left empty.
     virtual void AppendItems(CListItems& rows) {
         for (const CListItems::Item& item : rows.items) {
-            const int row = InsertItem(GetItemCount(), std::string(rows.Text(item, 0)), item.image,
-                                       static_cast<int>(item.stateImage),
-                                       static_cast<DWORD>(item.data));
+            const int row =
+                InsertItem(GetItemCount(), std::string(rows.Text(item, 0)), item.image,
+                           static_cast<int>(item.stateImage), static_cast<DWORD>(item.data));
             if (row < 0) continue;
             for (uint32_t column = 0; column < item.cellCount; ++column)
                 SetItemText(row, static_cast<int>(column), std::string(rows.Text(item, column)));

@@ -10,7 +10,8 @@ std::string FormatText(const std::string& pattern, const std::vector<std::string
     std::string out;
     size_t next = 0;
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'i')) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == 's' || pattern[i + 1] == 'i')) {
             if (next < args.size()) out += args[next++];
             ++i;
         } else {

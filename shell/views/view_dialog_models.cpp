@@ -43,7 +43,8 @@ CSelectViewModel::Selection CSelectViewModel::Select(const CViewNode* node) cons
 }
 
 std::string CSelectViewModel::DeletePrompt(const CViewNode* node) const {
-    return FormatText(ShellText(6006), {ShellText(node->IsFolder() ? 6005 : 6004), node->GetName()});
+    return FormatText(ShellText(6006),
+                      {ShellText(node->IsFolder() ? 6005 : 6004), node->GetName()});
 }
 
 BOOL CSelectViewModel::Delete(CViewNode* node) {
@@ -52,7 +53,9 @@ BOOL CSelectViewModel::Delete(CViewNode* node) {
 }
 
 std::string CSelectViewModel::RenamePrompt(const CViewNode* node) const {
-    return FormatText(ShellText(5515), {ShellText(node->GetType() == VIEW_TYPE_FOLDER ? 6005 : 6004), node->GetName()});
+    return FormatText(
+        ShellText(5515),
+        {ShellText(node->GetType() == VIEW_TYPE_FOLDER ? 6005 : 6004), node->GetName()});
 }
 
 ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, bool* changed) {
@@ -69,7 +72,8 @@ ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, boo
     if (result != 0) {
         node->Rename(old);
         if (result == MOVE_KEY_STORE_HELD) return ViewCheck::MakeTold(5510, 3805);
-        return ViewCheck::MakeReport(5510, ERRCAT_VIEW, 0, static_cast<UINT>(result), ERRCAT_WINDOWS);
+        return ViewCheck::MakeReport(5510, ERRCAT_VIEW, 0, static_cast<UINT>(result),
+                                     ERRCAT_WINDOWS);
     }
     m_host.OnNodeRenamed(node);
     return ViewCheck::Pass();
@@ -90,7 +94,8 @@ ViewCheck CNewFolderModel::Create(const std::string& name, int icon, CViewNode* 
     if (NameTooLong(name)) return ViewCheck::MakeBox(5521, 3770);
     if (NameTaken(m_host, name)) return ViewCheck::MakeBox(5505, 3770);
     const DWORD icons = static_cast<DWORD>(icon) * 65537u;
-    CViewNode* folder = m_host.AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icons, parent));
+    CViewNode* folder =
+        m_host.AddNode(std::make_unique<CViewNode>(name, VIEW_TYPE_FOLDER, icons, parent));
     if (!folder->SaveTypeAndIcons()) {
         // Not in the store, so not in the tree: it would be gone at the next start.
         m_host.DeleteNode(folder);
@@ -136,40 +141,40 @@ bool CSpecifyDeviceModel::IsDottedAddress(const std::string& text) {
 ViewCheck CSpecifyDeviceModel::Build(int kind, const std::string& text, std::string* entry) {
     const ViewCheck bad = ViewCheck::MakeReport(5003, ERRCAT_APP, 3737);
     switch (kind) {
-    case Address:
-        if (!IsDottedAddress(text)) return bad;
-        *entry = text;
-        return ViewCheck::Pass();
-    case DirectedBroadcast:
-        if (!IsDottedAddress(text)) return bad;
-        *entry = text + "<DB>";
-        return ViewCheck::Pass();
-    case Subnet: {
-        const size_t star = text.find('*');
-        if (star == std::string::npos) return bad;
-        std::string probe = text;
-        probe[star] = '1';  // one character for one
-        if (!IsDottedAddress(probe)) return bad;
-        *entry = text;
-        return ViewCheck::Pass();
-    }
-    case Multicast: {
-        // The search sends with this time to live: 1 to 255 hops.
-        if (text.empty() || text.size() > 3 ||
-            text.find_first_not_of("0123456789") != std::string::npos)
+        case Address:
+            if (!IsDottedAddress(text)) return bad;
+            *entry = text;
+            return ViewCheck::Pass();
+        case DirectedBroadcast:
+            if (!IsDottedAddress(text)) return bad;
+            *entry = text + "<DB>";
+            return ViewCheck::Pass();
+        case Subnet: {
+            const size_t star = text.find('*');
+            if (star == std::string::npos) return bad;
+            std::string probe = text;
+            probe[star] = '1';  // one character for one
+            if (!IsDottedAddress(probe)) return bad;
+            *entry = text;
+            return ViewCheck::Pass();
+        }
+        case Multicast: {
+            // The search sends with this time to live: 1 to 255 hops.
+            if (text.empty() || text.size() > 3 ||
+                text.find_first_not_of("0123456789") != std::string::npos)
+                return bad;
+            const int ttl = std::stoi(text);
+            if (ttl < 1 || ttl > 255) return bad;
+            *entry = "Multicast<" + text + ">";
+            return ViewCheck::Pass();
+        }
+        case File:
+            // ">" ends the entry form: a path holding one would be cut short.
+            if (text.empty() || text.find('>') != std::string::npos) return bad;
+            *entry = "File<" + text + ">";
+            return ViewCheck::Pass();
+        default:
             return bad;
-        const int ttl = std::stoi(text);
-        if (ttl < 1 || ttl > 255) return bad;
-        *entry = "Multicast<" + text + ">";
-        return ViewCheck::Pass();
-    }
-    case File:
-        // ">" ends the entry form: a path holding one would be cut short.
-        if (text.empty() || text.find('>') != std::string::npos) return bad;
-        *entry = "File<" + text + ">";
-        return ViewCheck::Pass();
-    default:
-        return bad;
     }
 }
 
@@ -185,9 +190,10 @@ std::string CSpecifyDeviceModel::FileProblemText(int kind, const std::string& te
 // --- Specify Devices/Networks ---------------------------------------------------
 
 void CSpecifyDevicesModel::Insert(Entry entry) {
-    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), entry, [](const Entry& a, const Entry& b) {
-        return strcasecmp(a.text.c_str(), b.text.c_str()) < 0;
-    });
+    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), entry,
+                               [](const Entry& a, const Entry& b) {
+                                   return strcasecmp(a.text.c_str(), b.text.c_str()) < 0;
+                               });
     m_entries.insert(at, std::move(entry));
 }
 
@@ -208,14 +214,17 @@ int CSpecifyDevicesModel::Fill() {
             uint8_t data[128] = {};
             uint8_t more = 0, flags = 0;
             std::string net;
-            if (NwReadPropertySegment(conn, object.c_str(), type, "NET_ADDRESS", 1, data, &more, &flags) == 0) {
+            if (NwReadPropertySegment(conn, object.c_str(), type, "NET_ADDRESS", 1, data, &more,
+                                      &flags) == 0) {
                 char hex[9];
-                std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", data[0], data[1], data[2], data[3]);
+                std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", data[0], data[1], data[2],
+                              data[3]);
                 net = hex;
             }
             const std::string text = "<All on Network> " + net;
-            const bool listed = std::any_of(m_entries.begin(), m_entries.end(),
-                                            [&](const Entry& e) { return e.network && e.text == text; });
+            const bool listed =
+                std::any_of(m_entries.begin(), m_entries.end(),
+                            [&](const Entry& e) { return e.network && e.text == text; });
             if (!listed) Insert({text, true});
         }
     }
@@ -236,10 +245,12 @@ int CSpecifyDevicesModel::ShowNames(const NameQuery& query) {
 std::vector<std::string> CSpecifyDevicesModel::Add(const std::vector<int>& selected) const {
     std::vector<std::string> out;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (std::find(selected.begin(), selected.end(), static_cast<int>(i)) == selected.end()) continue;
+        if (std::find(selected.begin(), selected.end(), static_cast<int>(i)) == selected.end())
+            continue;
         const Entry& e = m_entries[i];
         if (e.network) {
-            out.push_back("<Net>" + (e.text.size() >= 8 ? e.text.substr(e.text.size() - 8) : e.text));
+            out.push_back("<Net>" +
+                          (e.text.size() >= 8 ? e.text.substr(e.text.size() - 8) : e.text));
         } else {
             out.push_back(e.text.substr(0, e.text.find('\t')));
         }

@@ -30,7 +30,8 @@ class CSearchList;
 constexpr int kRowPortShift = 24;
 constexpr DWORD kRowIndexMask = (DWORD{1} << kRowPortShift) - 1;
 inline DWORD MakeRowData(int index, int port) {
-    return (static_cast<DWORD>(port) << kRowPortShift) | (static_cast<DWORD>(index) & kRowIndexMask);
+    return (static_cast<DWORD>(port) << kRowPortShift) |
+           (static_cast<DWORD>(index) & kRowIndexMask);
 }
 inline int RowDeviceIndex(DWORD data) {
     return static_cast<int>(data & kRowIndexMask);

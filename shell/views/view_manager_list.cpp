@@ -187,7 +187,9 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
         // A row that arrives during a search shows whole at once, not only
         // when the search has ended.
         if ((column == 0 || autoWidths) &&
-            Widen(id, column, m_pList->GetStringWidthOver(text, WidthFloor(id, column)), autoWidths) && autoWidths)
+            Widen(id, column, m_pList->GetStringWidthOver(text, WidthFloor(id, column)),
+                  autoWidths) &&
+            autoWidths)
             m_pList->SetColumnWidth(static_cast<int>(column), CSearchList::GetAutoWidth(id));
         m_pList->SetItemText(row, static_cast<int>(column), std::string(text));
     }
@@ -304,13 +306,17 @@ public:
         // numbers in row order, and then the full compare only where that
         // number is equal and the row order is not already the compare's.
         std::vector<Entry> entries(m_keys.size());
-        for (size_t i = 0; i < m_keys.size(); ++i) entries[i] = Entry{Major(m_keys[i]), static_cast<uint32_t>(i)};
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            entries[i] = Entry{Major(m_keys[i]), static_cast<uint32_t>(i)};
         RadixSort(entries);
-        auto less = [this](const Entry& a, const Entry& b) { return Less(m_keys[a.key], m_keys[b.key]); };
+        auto less = [this](const Entry& a, const Entry& b) {
+            return Less(m_keys[a.key], m_keys[b.key]);
+        };
         for (size_t first = 0; first < entries.size();) {
             size_t last = first + 1;
             while (last < entries.size() && entries[last].major == entries[first].major) ++last;
-            if (last - first > 1 && !std::is_sorted(entries.begin() + first, entries.begin() + last, less))
+            if (last - first > 1 &&
+                !std::is_sorted(entries.begin() + first, entries.begin() + last, less))
                 std::sort(entries.begin() + first, entries.begin() + last, less);
             first = last;
         }
@@ -328,9 +334,9 @@ private:
     // compares are of two numbers.
     struct SortKey {
         uint64_t order = 0;
-        uint64_t prefix = 0;           // big-endian, inverted for a descending sort
-        const char* text = nullptr;    // once sealed
-        uint32_t at = 0;               // offset of the text until then
+        uint64_t prefix = 0;         // big-endian, inverted for a descending sort
+        const char* text = nullptr;  // once sealed
+        uint32_t at = 0;             // offset of the text until then
         uint32_t size = 0;
         DWORD tie = 0;
         int row = 0;  // last, so no two keys are equal and the sort is stable
@@ -360,7 +366,8 @@ private:
             if (count[(entries[0].major >> (8 * b)) & 0xFF] == entries.size()) continue;
             uint32_t place = 0;
             for (int digit = 0; digit < 256; ++digit) place += std::exchange(count[digit], place);
-            for (const Entry& entry : entries) spare[count[(entry.major >> (8 * b)) & 0xFF]++] = entry;
+            for (const Entry& entry : entries)
+                spare[count[(entry.major >> (8 * b)) & 0xFF]++] = entry;
             entries.swap(spare);
         }
     }
@@ -412,7 +419,8 @@ private:
             if (*p < '0' || *p > '9') return ntohl(ws::inet_addr(text));
             uint32_t number = 0;
             int digits = 0;
-            for (; *p >= '0' && *p <= '9'; ++p, ++digits) number = number * 10 + static_cast<uint32_t>(*p - '0');
+            for (; *p >= '0' && *p <= '9'; ++p, ++digits)
+                number = number * 10 + static_cast<uint32_t>(*p - '0');
             if (digits > 3 || number > 255 || (digits > 1 && p[-digits] == '0'))
                 return ntohl(ws::inet_addr(text));
             value = value << 8 | number;
@@ -458,9 +466,9 @@ struct CFillRun {
 struct CFillShare {
     std::mutex mutex;
     std::condition_variable idle;
-    int front = 0, back = 0;  // the runs not taken yet
-    bool busy = false;        // the worker is reading a run
-    bool closed = false;      // the worker takes no more runs
+    int front = 0, back = 0;                      // the runs not taken yet
+    bool busy = false;                            // the worker is reading a run
+    bool closed = false;                          // the worker takes no more runs
     std::vector<std::unique_ptr<CFillRun>> done;  // the worker's, last run first
     std::exception_ptr failure;
 
@@ -510,7 +518,8 @@ void CViewManager::PrefetchRecords(const CSearchList& list, int index, int end) 
     // the texts the row will read.
     // Never at end or past it: the records there may be another thread's.
     constexpr int kAhead = 6;
-    const CPrintServer* next = index + 2 * kAhead < end ? list.GetDevice(index + 2 * kAhead) : nullptr;
+    const CPrintServer* next =
+        index + 2 * kAhead < end ? list.GetDevice(index + 2 * kAhead) : nullptr;
     if (next) {
         const char* start = reinterpret_cast<const char*>(next);
         for (int line = 0; line < 3; ++line) __builtin_prefetch(start + line * 64);
@@ -518,10 +527,12 @@ void CViewManager::PrefetchRecords(const CSearchList& list, int index, int end) 
         __builtin_prefetch(start + sizeof(CPrintServer) - 1);
         __builtin_prefetch(start + sizeof(CPrintServer) - 65);
     }
-    if (const CPrintServer* soon = index + kAhead < end ? list.GetDevice(index + kAhead) : nullptr) {
+    if (const CPrintServer* soon =
+            index + kAhead < end ? list.GetDevice(index + kAhead) : nullptr) {
         for (int id : m_listColumns)
             if (const char* text = soon->GetColumnText(id)) __builtin_prefetch(text);
-        if (const char* text = soon->GetColumnText(m_settings.GetFilterColumn())) __builtin_prefetch(text);
+        if (const char* text = soon->GetColumnText(m_settings.GetFilterColumn()))
+            __builtin_prefetch(text);
     }
 }
 
@@ -608,14 +619,16 @@ int CViewManager::FillList() {
         auto measure = [&](const CListItems& part, size_t first) {
             for (size_t column = 0; column < m_listColumns.size(); ++column)
                 if (column == 0 || autoWidths)
-                    widest[column] = m_pList->GetWidestTextOver(part, column, widest[column], first);
+                    widest[column] =
+                        m_pList->GetWidestTextOver(part, column, widest[column], first);
         };
         size_t measured = 0;  // of the worker's runs
         auto measureWorkers = [&] {
             std::vector<const CFillRun*> fresh;
             {
                 std::lock_guard lock(share->mutex);
-                for (; measured < share->done.size(); ++measured) fresh.push_back(share->done[measured].get());
+                for (; measured < share->done.size(); ++measured)
+                    fresh.push_back(share->done[measured].get());
             }
             for (const CFillRun* part : fresh) measure(part->rows, 0);
         };
@@ -635,7 +648,8 @@ int CViewManager::FillList() {
         if (share->failure) std::rethrow_exception(share->failure);
         measureWorkers();
         for (size_t column = 0; column < m_listColumns.size(); ++column)
-            if (column == 0 || autoWidths) Widen(m_listColumns[column], column, widest[column], autoWidths);
+            if (column == 0 || autoWidths)
+                Widen(m_listColumns[column], column, widest[column], autoWidths);
         sorter.Seal();
         std::reverse(share->done.begin(), share->done.end());
         for (const auto& part : share->done) {
@@ -734,7 +748,8 @@ void CViewManager::SortRows() {
     const int count = m_pList->GetItemCount();
     CRowSorter sorter(static_cast<size_t>(std::max(count, 0)));
     if (sorter.Active() && count >= 2) {
-        for (int row = 0; row < count && sorter.Usable(); ++row) sorter.Add(m_pList->GetItemData(row));
+        for (int row = 0; row < count && sorter.Usable(); ++row)
+            sorter.Add(m_pList->GetItemData(row));
         sorter.Seal();
         if (sorter.Usable() && m_pList->ReorderItems(sorter.Order())) return;
     }

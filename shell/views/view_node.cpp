@@ -115,7 +115,8 @@ int CViewNode::MoveTo(CViewNode* newParent) {
         // name another node's key.
         newParent->m_children.pop_back();
         m_pParent = oldParent;
-        siblings.insert(siblings.begin() + std::min<std::ptrdiff_t>(at, std::ssize(siblings)), this);
+        siblings.insert(siblings.begin() + std::min<std::ptrdiff_t>(at, std::ssize(siblings)),
+                        this);
     }
     return result;
 }

@@ -8,9 +8,9 @@
 
 struct ViewTypeInfo {
     DWORD type;
-    DWORD netFlag;              // 0: no protocol the program can use
-    UINT nameId;                // "TCP/IP", "NetWare", "Serial Port", "IPX Broadcast"
-    UINT paneId;                // the Protocol pane's text
+    DWORD netFlag;  // 0: no protocol the program can use
+    UINT nameId;    // "TCP/IP", "NetWare", "Serial Port", "IPX Broadcast"
+    UINT paneId;    // the Protocol pane's text
 };
 
 // Null for a Type that is no protocol (folders, unknown Types).

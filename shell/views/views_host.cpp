@@ -1,6 +1,5 @@
 #include "shell/views/views_host.h"
 
-
 CViewNode* CCoreViewsHost::AddNode(std::unique_ptr<CViewNode> node) {
     return m_manager.AddNode(std::move(node));
 }

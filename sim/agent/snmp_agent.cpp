@@ -118,10 +118,9 @@ std::vector<AgentAnswer> SimAgent::HandleRequest(const std::uint8_t* data, std::
     const std::size_t maxBindings = m_maxBindings;
     // The store has a lock of its own and may call out on a Set: not under ours.
     lock.unlock();
-    SnmpMessage answer =
-        maxBindings != 0 && request->m_bindings.size() > maxBindings
-            ? ErrorAnswer(*request, kTooBig, static_cast<int>(maxBindings + 1))
-            : Answer(*request, fault);
+    SnmpMessage answer = maxBindings != 0 && request->m_bindings.size() > maxBindings
+                             ? ErrorAnswer(*request, kTooBig, static_cast<int>(maxBindings + 1))
+                             : Answer(*request, fault);
     std::vector<std::uint8_t> bytes = EncodeMessage(answer);
     if (bytes.size() > maxAnswer && fault.m_kind != FaultKind::Oversized)
         bytes = EncodeMessage(ErrorAnswer(*request, kTooBig, 0));

@@ -24,12 +24,14 @@ constexpr std::size_t kPreambleSize = ipx::kAddressBytes;
 constexpr std::size_t kInfoSize = 512;
 constexpr std::size_t kReplySize = 256;
 
-void PutText(std::vector<std::uint8_t>& out, std::size_t at, const std::string& text, std::size_t width) {
+void PutText(std::vector<std::uint8_t>& out, std::size_t at, const std::string& text,
+             std::size_t width) {
     const std::size_t n = std::min(text.size(), width - 1);
     std::memcpy(out.data() + at, text.data(), n);
 }
 
-void PutScrambled(std::vector<std::uint8_t>& out, std::size_t at, const std::string& community, std::uint8_t key) {
+void PutScrambled(std::vector<std::uint8_t>& out, std::size_t at, const std::string& community,
+                  std::uint8_t key) {
     std::uint8_t field[kCommunityFieldSize] = {};
     std::memcpy(field, community.data(), std::min(community.size(), sizeof field - 1));
     ScrambleCommunity(field, sizeof field, key);
@@ -44,8 +46,8 @@ std::uint8_t StateByte(const SimPort& p) {
     return 15;
 }
 
-std::vector<std::uint8_t> InfoReply(const SimUnit& unit, const SimProfile& profile, const SimSettings& active,
-                                    const SimSpxProfile& spx) {
+std::vector<std::uint8_t> InfoReply(const SimUnit& unit, const SimProfile& profile,
+                                    const SimSettings& active, const SimSpxProfile& spx) {
     std::vector<std::uint8_t> out(kInfoSize, 0);
     const HwAddress& hw = unit.Hw();
     out[0] = static_cast<std::uint8_t>(spx.infoFormatByte >= 0 ? spx.infoFormatByte : spx.format);
@@ -97,12 +99,15 @@ std::vector<std::uint8_t> PortStatusReply(const SimProfile& profile, const SimSp
     const SpxPortModel* row = FindSpxPortModel(spx.productNumber, model);
     if (!row) {
         // A model the program's table does not have: one state byte and the text.
-        out[d0] = static_cast<std::uint8_t>(profile.ports.empty() ? 0 : StateByte(profile.ports[0]));
+        out[d0] =
+            static_cast<std::uint8_t>(profile.ports.empty() ? 0 : StateByte(profile.ports[0]));
         PutText(out, d0 + 1, profile.firmware, 80);
         return out;
     }
     const std::size_t d = 2;
-    auto port = [&](std::size_t k) { return k < profile.ports.size() ? StateByte(profile.ports[k]) : 4; };
+    auto port = [&](std::size_t k) {
+        return k < profile.ports.size() ? StateByte(profile.ports[k]) : 4;
+    };
     switch (row->m_nLayout) {
         case SPX_LAYOUT_FOUR_STATE:
             for (std::size_t k = 0; k < 4; ++k) out[d + k] = static_cast<std::uint8_t>(port(k));
@@ -142,7 +147,8 @@ std::uint16_t SimDeviceType(const SimUnit& unit) {
     return unit.Profile().tag == "QKP" ? kSapTypeQkp : kSapTypeOmr;
 }
 
-std::vector<std::uint8_t> WriteSpxReply(std::uint8_t command, const SimUnit& unit, const SimSpxProfile& spx) {
+std::vector<std::uint8_t> WriteSpxReply(std::uint8_t command, const SimUnit& unit,
+                                        const SimSpxProfile& spx) {
     const SimProfile profile = unit.Profile();
     const SimSettings active = unit.Active();
     std::vector<std::uint8_t> out;
@@ -195,8 +201,10 @@ std::shared_ptr<SimAgent> MakeLinkAgent(const SimUnit& unit, const SimSpxProfile
     mib.Add(entry);
     mib.Add(prefix + ".6.3.2.4.14.0", "STRING", "ro", spx.snmpFileServer);
     for (size_t n = 1; n <= profile.ports.size(); ++n) {
-        mib.Add(prefix + ".6.2.3.2.1.16." + std::to_string(n), "STRING", "ro", "READY\t" + std::to_string(n));
-        mib.Add(prefix + ".6.2.3.2.1.15." + std::to_string(n), "STRING", "ro", "MODEL " + std::to_string(n));
+        mib.Add(prefix + ".6.2.3.2.1.16." + std::to_string(n), "STRING", "ro",
+                "READY\t" + std::to_string(n));
+        mib.Add(prefix + ".6.2.3.2.1.15." + std::to_string(n), "STRING", "ro",
+                "MODEL " + std::to_string(n));
     }
     return agent;
 }
@@ -206,7 +214,9 @@ std::shared_ptr<SimAgent> MakeLinkAgent(const SimUnit& unit, const SimSpxProfile
 // A unit's device agent, when given, is shared as it stands: the IPX face
 // answers from the same MIB as the UDP one.
 SimIpxLink::SimIpxLink(SimUnit& unit, SimSpxProfile spx, std::shared_ptr<SimAgent> agent)
-    : m_unit(unit), m_agent(agent ? std::move(agent) : MakeLinkAgent(unit, spx)), m_snmp(m_agent),
+    : m_unit(unit),
+      m_agent(agent ? std::move(agent) : MakeLinkAgent(unit, spx)),
+      m_snmp(m_agent),
       m_spx(std::move(spx)) {}
 
 SimIpxLink::~SimIpxLink() {
@@ -230,7 +240,8 @@ int SimIpxLink::Start(std::uint32_t network, std::optional<ipx::HubLocation> hub
     tcp.sin_port = 0;
     socklen_t length = sizeof tcp;
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&tcp), sizeof tcp) != 0 ||
-        ::listen(m_listener, 8) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&tcp), &length) != 0) {
+        ::listen(m_listener, 8) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&tcp), &length) != 0) {
         Stop();
         return 10048;  // WSAEADDRINUSE
     }
@@ -286,8 +297,8 @@ std::string SimIpxLink::AddressText() const {
     char text[32];
     const auto& n = m_spxAddress.m_net;
     const auto& d = m_spxAddress.m_node;
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X%02X%02X%02X%02X", n[0], n[1], n[2], n[3], d[0],
-                  d[1], d[2], d[3], d[4], d[5]);
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X%02X%02X%02X%02X", n[0], n[1], n[2],
+                  n[3], d[0], d[1], d[2], d[3], d[4], d[5]);
     return text;
 }
 
@@ -344,7 +355,8 @@ void SimIpxLink::Run() {
     };
     std::map<int, Connection> connections;
     while (!m_stop) {
-        std::vector<pollfd> fds = {{m_wake, POLLIN, 0}, {m_sap.Fd(), POLLIN, 0}, {m_listener, POLLIN, 0}};
+        std::vector<pollfd> fds = {
+            {m_wake, POLLIN, 0}, {m_sap.Fd(), POLLIN, 0}, {m_listener, POLLIN, 0}};
         for (const auto& c : connections) fds.push_back({c.first, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
         if (m_stop) break;

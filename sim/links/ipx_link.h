@@ -32,18 +32,18 @@ namespace sim {
 
 // What the unit's SPX side reports beyond its profile.
 struct SimSpxProfile {
-    int format = 1;             // Info reply format 0, 1 or 2
-    bool flagWord = false;      // formats 1, 2: the byte at reply+2 is 1 and a flag word follows
-    int productNumber = 1100;   // format 0: the 16-bit product number (the model table's key)
-    int mode = 1;               // 1 PServer, 2 RPrinter
+    int format = 1;            // Info reply format 0, 1 or 2
+    bool flagWord = false;     // formats 1, 2: the byte at reply+2 is 1 and a flag word follows
+    int productNumber = 1100;  // format 0: the 16-bit product number (the model table's key)
+    int mode = 1;              // 1 PServer, 2 RPrinter
     std::string fileServer = "FS1";
-    std::string nwName{};       // empty: the unit reports none
-    bool selected = true;       // selected-input layout: selected as printer input
+    std::string nwName{};  // empty: the unit reports none
+    bool selected = true;  // selected-input layout: selected as printer input
     bool answerSap = true;
-    bool answerSpx = true;      // false: connections are taken, commands never answered
-    int statusByte = 0;         // the status byte of Config, Community and Port status
-    int infoFormatByte = -1;    // >= 0: this byte instead of the format
-    size_t replyLength = 0;     // > 0: every SPX reply cut to this length
+    bool answerSpx = true;    // false: connections are taken, commands never answered
+    int statusByte = 0;       // the status byte of Config, Community and Port status
+    int infoFormatByte = -1;  // >= 0: this byte instead of the format
+    size_t replyLength = 0;   // > 0: every SPX reply cut to this length
     // What the default agent answers under the maker's prefix: the PServer
     // name (sent as UTF-16) and file server, and per port a display and id text.
     std::u16string snmpNwName{};
@@ -59,11 +59,13 @@ std::string SimBinderyName(const SimUnit& unit);
 std::uint16_t SimDeviceType(const SimUnit& unit);
 
 // The SPX replies, for a request's command letter (empty for an unknown one).
-std::vector<std::uint8_t> WriteSpxReply(std::uint8_t command, const SimUnit& unit, const SimSpxProfile& spx);
+std::vector<std::uint8_t> WriteSpxReply(std::uint8_t command, const SimUnit& unit,
+                                        const SimSpxProfile& spx);
 
 class SimIpxLink {
 public:
-    explicit SimIpxLink(SimUnit& unit, SimSpxProfile spx = {}, std::shared_ptr<SimAgent> agent = nullptr);
+    explicit SimIpxLink(SimUnit& unit, SimSpxProfile spx = {},
+                        std::shared_ptr<SimAgent> agent = nullptr);
     ~SimIpxLink();
     SimIpxLink(const SimIpxLink&) = delete;
     SimIpxLink& operator=(const SimIpxLink&) = delete;

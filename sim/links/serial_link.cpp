@@ -11,8 +11,10 @@ std::shared_ptr<SimAgent> MakeUnitAgent(const SimUnit& unit) {
     // The port table's display and printer id texts under the maker's prefix.
     const std::string prefix = "1.3.6.1.4.1.32473.2.2.3.5.6.2.3.2.1.";
     for (size_t n = 1; n <= profile.ports.size(); ++n) {
-        agent->Mib().Add(prefix + "16." + std::to_string(n), "STRING", "ro", "READY\t" + std::to_string(n));
-        agent->Mib().Add(prefix + "15." + std::to_string(n), "STRING", "ro", "MODEL " + std::to_string(n));
+        agent->Mib().Add(prefix + "16." + std::to_string(n), "STRING", "ro",
+                         "READY\t" + std::to_string(n));
+        agent->Mib().Add(prefix + "15." + std::to_string(n), "STRING", "ro",
+                         "MODEL " + std::to_string(n));
     }
     return agent;
 }

@@ -34,15 +34,26 @@ enum class DeviceAccess {
 // What a write to an object means to the unit.
 enum class DeviceRole {
     None,
-    Config,          // a setting: raises reset-required
-    Reset,           // the reset command
-    RestoreDefaults, // the restore-all switch restores every setting, a part's switch that part's
+    Config,           // a setting: raises reset-required
+    Reset,            // the reset command
+    RestoreDefaults,  // the restore-all switch restores every setting, a part's switch that part's
     PrintConfig,
 };
 
 // The part of the private MIB an object belongs to; its level decides presence.
-enum class DevicePart { MibII, General, Commands, Community, TokenRing, Ports, TcpIp, NetWare,
-                        Vines, LanManager, EtherTalk };
+enum class DevicePart {
+    MibII,
+    General,
+    Commands,
+    Community,
+    TokenRing,
+    Ports,
+    TcpIp,
+    NetWare,
+    Vines,
+    LanManager,
+    EtherTalk
+};
 
 struct DeviceObject {
     Oid oid;
@@ -58,8 +69,8 @@ struct DeviceObject {
 struct DeviceProfile {
     std::string name;
     std::string enterprise = kMakerEnterpriseOid;
-    int general = 5, commands = 1, community = 1, ports = 6, tcpip = 5, netware = 5,
-        vines = 1, lanManager = 1, etherTalk = 1, tokenRing = 0;
+    int general = 5, commands = 1, community = 1, ports = 6, tcpip = 5, netware = 5, vines = 1,
+        lanManager = 1, etherTalk = 1, tokenRing = 0;
     int portCount = 4;
     int trapEntries = 4;
     int smtpEntries = 2;

@@ -39,7 +39,9 @@ CSimDeviceUnit::CSimDeviceUnit(const DeviceProfile& profile, std::string address
     m_agent->Mib().OnSet([this](const std::vector<SnmpBinding>& b) { OnSet(b); });
 }
 
-CSimDeviceUnit::~CSimDeviceUnit() { Stop(); }
+CSimDeviceUnit::~CSimDeviceUnit() {
+    Stop();
+}
 
 bool CSimDeviceUnit::Start(std::string* error) {
     if (int e = m_endpoint.Start(m_address, m_port)) {

@@ -13,8 +13,8 @@
 // Faults, tooBig limits and the request log are the agent's (Agent()).
 
 #include <chrono>
-#include <functional>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>

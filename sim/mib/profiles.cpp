@@ -166,29 +166,49 @@ std::optional<DeviceProfile> ParseProfile(const std::string& text, std::string* 
         if (eq == std::string::npos) return fail("no '=' in: " + line);
         std::string key = line.substr(0, eq), value = line.substr(eq + 1);
         int* field = nullptr;
-        if (key == "general") field = &p.general;
-        else if (key == "commands") field = &p.commands;
-        else if (key == "community") field = &p.community;
-        else if (key == "ports") field = &p.ports;
-        else if (key == "tcpip") field = &p.tcpip;
-        else if (key == "netware") field = &p.netware;
-        else if (key == "vines") field = &p.vines;
-        else if (key == "lanmanager") field = &p.lanManager;
-        else if (key == "ethertalk") field = &p.etherTalk;
-        else if (key == "tokenring") field = &p.tokenRing;
-        else if (key == "port_count") field = &p.portCount;
-        else if (key == "trap_entries") field = &p.trapEntries;
-        else if (key == "smtp_entries") field = &p.smtpEntries;
-        else if (key == "ethertalk_ports") field = &p.etherTalkPorts;
-        else if (key == "netware_servers") field = &p.netwareServers;
-        else if (key == "vines_services") field = &p.vinesServices;
-        else if (key == "reset_on_set") field = &p.resetOnSet;
+        if (key == "general")
+            field = &p.general;
+        else if (key == "commands")
+            field = &p.commands;
+        else if (key == "community")
+            field = &p.community;
+        else if (key == "ports")
+            field = &p.ports;
+        else if (key == "tcpip")
+            field = &p.tcpip;
+        else if (key == "netware")
+            field = &p.netware;
+        else if (key == "vines")
+            field = &p.vines;
+        else if (key == "lanmanager")
+            field = &p.lanManager;
+        else if (key == "ethertalk")
+            field = &p.etherTalk;
+        else if (key == "tokenring")
+            field = &p.tokenRing;
+        else if (key == "port_count")
+            field = &p.portCount;
+        else if (key == "trap_entries")
+            field = &p.trapEntries;
+        else if (key == "smtp_entries")
+            field = &p.smtpEntries;
+        else if (key == "ethertalk_ports")
+            field = &p.etherTalkPorts;
+        else if (key == "netware_servers")
+            field = &p.netwareServers;
+        else if (key == "vines_services")
+            field = &p.vinesServices;
+        else if (key == "reset_on_set")
+            field = &p.resetOnSet;
         if (field != nullptr) {
             if (!ParseInt(value, *field)) return fail("bad number for " + key);
         } else if (key == "line") {
-            if (value == "maker") p.enterprise = kMakerEnterpriseOid;
-            else if (value == "oem") p.enterprise = kOemEnterpriseOid;
-            else return fail("unknown line " + value);
+            if (value == "maker")
+                p.enterprise = kMakerEnterpriseOid;
+            else if (value == "oem")
+                p.enterprise = kOemEnterpriseOid;
+            else
+                return fail("unknown line " + value);
         } else if (key == "protocols") {
             p.protocols.clear();
             std::istringstream rows(value);
@@ -202,7 +222,8 @@ std::optional<DeviceProfile> ParseProfile(const std::string& text, std::string* 
             }
         } else if (key == "tcp_connections") {
             p.tcpConnections.clear();
-            if (!ParseTcpConnRows(value, p.tcpConnections)) return fail("bad tcp_connections " + value);
+            if (!ParseTcpConnRows(value, p.tcpConnections))
+                return fail("bad tcp_connections " + value);
         } else if (key.rfind("value.", 0) == 0) {
             std::string oid = key.substr(6);
             if (!oid.empty() && oid[0] != '.' && oid.rfind("1.", 0) != 0) oid = "." + oid;

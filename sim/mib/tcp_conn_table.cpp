@@ -10,7 +10,9 @@ const char* const SimTcpConnTable::kColumnPrefix = "1.3.6.1.2.1.6.13.1";
 
 namespace {
 
-Oid Column(int column) { return *ParseOid(std::string(SimTcpConnTable::kColumnPrefix) + "." + std::to_string(column)); }
+Oid Column(int column) {
+    return *ParseOid(std::string(SimTcpConnTable::kColumnPrefix) + "." + std::to_string(column));
+}
 
 Oid ShortIndexOid() {
     Oid oid = Column(1);
@@ -58,7 +60,9 @@ SimTcpConnTable::SimTcpConnTable(std::shared_ptr<SimMibStore> store,
     m_store->OnNext([this](const Oid& asked) { return StuckNext(asked); });
 }
 
-SimTcpConnTable::~SimTcpConnTable() { m_store->OnNext(nullptr); }
+SimTcpConnTable::~SimTcpConnTable() {
+    m_store->OnNext(nullptr);
+}
 
 std::string SimTcpConnTable::IndexText(const TcpConnRow& row) {
     return row.localAddress + "." + std::to_string(row.localPort) + "." + row.remoteAddress + "." +

@@ -31,7 +31,8 @@ constexpr size_t kEndlessChunk = 1024;
 const std::map<std::string, std::string>& DefaultBodies() {
     static const std::map<std::string, std::string> bodies = {
         {"CONFIG",
-         "IN TRAYS [1 ENUMERATED]\r\n\tINTRAY1 MP\r\nPAPERS [3 ENUMERATED]\r\n\tLETTER\r\n\tLEGAL\r\n"
+         "IN TRAYS [1 ENUMERATED]\r\n\tINTRAY1 MP\r\nPAPERS [3 "
+         "ENUMERATED]\r\n\tLETTER\r\n\tLEGAL\r\n"
          "\tA4\r\nLANGUAGES [2 ENUMERATED]\r\n\tPCL\r\n\tPOSTSCRIPT\r\nMEMORY=8388608\r\n"},
         {"MEMORY", "TOTAL=5242880\r\nLARGEST=4194304\r\n"},
         {"PAGECOUNT", "PAGECOUNT=18211\r\n"},
@@ -43,7 +44,6 @@ const std::map<std::string, std::string>& DefaultBodies() {
     };
     return bodies;
 }
-
 
 size_t Find(const std::vector<uint8_t>& bytes, const char* what, size_t size, size_t from) {
     if (bytes.size() < size) return std::string::npos;
@@ -103,7 +103,9 @@ SimPjlResponder::SimPjlResponder(Options options) : m_options(std::move(options)
     m_bodies = DefaultBodies();
 }
 
-SimPjlResponder::~SimPjlResponder() { Stop(); }
+SimPjlResponder::~SimPjlResponder() {
+    Stop();
+}
 
 bool SimPjlResponder::Start(std::string* error) {
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -174,7 +176,8 @@ std::string SimPjlResponder::AnswerFor(int portIndex, const std::string& command
     std::lock_guard<std::mutex> lock(m_lock);
     if (command == "ID") {
         auto model = m_models.find(portIndex);
-        if (model != m_models.end() && !model->second.empty()) return "\"" + model->second + "\"\r\n";
+        if (model != m_models.end() && !model->second.empty())
+            return "\"" + model->second + "\"\r\n";
     }
     auto body = m_bodies.find(command);
     return body == m_bodies.end() ? std::string() : ExpandRowNumber(body->second, portIndex + 1);
@@ -225,9 +228,11 @@ bool SimPjlResponder::OpenListeners(std::string* error) {
         name.sin_family = AF_INET;
         name.sin_port = htons(static_cast<uint16_t>(port));
         if (port < 1 || port > 65535 || inet_pton(AF_INET, address.c_str(), &name.sin_addr) != 1 ||
-            ::bind(fd, reinterpret_cast<sockaddr*>(&name), sizeof name) != 0 || ::listen(fd, 8) != 0) {
-            if (error) *error = "cannot listen on " + address + ":" + std::to_string(port) +
-                                ": errno " + std::to_string(errno);
+            ::bind(fd, reinterpret_cast<sockaddr*>(&name), sizeof name) != 0 ||
+            ::listen(fd, 8) != 0) {
+            if (error)
+                *error = "cannot listen on " + address + ":" + std::to_string(port) + ": errno " +
+                         std::to_string(errno);
             ::close(fd);
             CloseListeners();
             return false;
@@ -325,7 +330,8 @@ void SimPjlResponder::Read(Conn& conn) {
         const size_t first = line.size() + 2 + body.size() / 3;
         const size_t second = line.size() + 2 + 2 * body.size() / 3;
         conn.out.push_back({answer.substr(0, first), now});
-        conn.out.push_back({answer.substr(first, second - first), now + std::chrono::milliseconds(gap)});
+        conn.out.push_back(
+            {answer.substr(first, second - first), now + std::chrono::milliseconds(gap)});
         conn.out.push_back({answer.substr(second), now + std::chrono::milliseconds(2 * gap)});
     } else if (mode == PjlMode::Trickle) {
         for (size_t i = 0; i < answer.size(); ++i)
@@ -401,7 +407,8 @@ void SimPjlResponder::Run() {
         const auto now = Clock::now();
         for (const auto& conn : m_conns)
             if (!conn->out.empty()) {
-                auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(conn->out.front().due - now);
+                auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    conn->out.front().due - now);
                 timeout = std::min<int>(timeout, std::max<int>(0, static_cast<int>(wait.count())));
             }
         ::poll(fds.data(), fds.size(), timeout);

@@ -218,8 +218,10 @@ void WriteListA() {
     for (int i = 0; i < 300; ++i) {
         const std::string name = "10.1." + std::to_string(i / 100) + "." + std::to_string(i % 100);
         all += (i ? "," : "") + name;
-        WriteProfileString(kAccessSectionIp, (name + "Get").c_str(), ("ga" + std::to_string(i)).c_str());
-        WriteProfileString(kAccessSectionIp, (name + "Set").c_str(), ("sa" + std::to_string(i)).c_str());
+        WriteProfileString(kAccessSectionIp, (name + "Get").c_str(),
+                           ("ga" + std::to_string(i)).c_str());
+        WriteProfileString(kAccessSectionIp, (name + "Set").c_str(),
+                           ("sa" + std::to_string(i)).c_str());
     }
     WriteProfileString(kAccessSectionIp, "All", all.c_str());
 }
@@ -309,7 +311,8 @@ TEST_F(AccessListTest, AnUntouchedSaveWritesNothing) {
     // 10.0.0.* keeps its default communities without values.
 
     HKEY section = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, AfxGetAppProfile().GetProfileRoot().append("\\Access\\IP").c_str(), 0,
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER,
+                           AfxGetAppProfile().GetProfileRoot().append("\\Access\\IP").c_str(), 0,
                            KEY_READ, &section),
               ERROR_SUCCESS);
     auto names = [section] {

@@ -102,7 +102,7 @@ TEST_F(DeviceRecordTest, FormatOneReplyFillsEveryColumn) {
 TEST_F(DeviceRecordTest, FormatThreeMovesTheAddressBlock) {
     Reply in;
     in.format = 3;
-    in.serialText = "SN12345678XY";  // all 12 bytes, 8 kept
+    in.serialText = "SN12345678XY";           // all 12 bytes, 8 kept
     in.productType = "ABCDEFGHIJKLMNOPQRST";  // fills its 20 bytes, no terminator
     in.ip[0] = 192;
     in.ip[1] = 0;
@@ -120,9 +120,9 @@ TEST_F(DeviceRecordTest, FormatThreeMovesTheAddressBlock) {
 
 TEST_F(DeviceRecordTest, UnterminatedAndOversizedFieldsAreBounded) {
     Reply in;
-    in.productNumber = "12345678";           // 8 bytes, no terminator
-    in.datecode = std::string(17, 'D');      // 17 bytes, no terminator
-    in.systemName = std::string(128, 'N');   // 128 bytes, no terminator
+    in.productNumber = "12345678";          // 8 bytes, no terminator
+    in.datecode = std::string(17, 'D');     // 17 bytes, no terminator
+    in.systemName = std::string(128, 'N');  // 128 bytes, no terminator
     in.tag = "QKP";
     in.firmware = std::string(80, 'F');
     in.getCommunity = std::string(32, 'g');  // fills the field
@@ -314,10 +314,10 @@ TEST(DiscoveryDatagram, DottedQuads) {
     struct Row {
         const char* text;
         bool ok;
-    } rows[] = {{"10.0.0.7", true},       {"255.255.255.255", true}, {"0.0.0.0", true},
-                {"256.1.1.1", false},     {"1.2.3", false},          {"1.2.3.4.5", false},
-                {"1..2.3", false},        {"", false},               {"1.2.3.4 ", false},
-                {"0001.2.3.4", false},    {"a.b.c.d", false}};
+    } rows[] = {
+        {"10.0.0.7", true},  {"255.255.255.255", true}, {"0.0.0.0", true}, {"256.1.1.1", false},
+        {"1.2.3", false},    {"1.2.3.4.5", false},      {"1..2.3", false}, {"", false},
+        {"1.2.3.4 ", false}, {"0001.2.3.4", false},     {"a.b.c.d", false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(IsDottedQuad(row.text), row.ok);

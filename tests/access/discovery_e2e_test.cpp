@@ -13,8 +13,8 @@
 #include "access/discovery/ip_print_server.h"
 #include "access/env/please_wait_dlg.h"
 #include "tests/access/search_fixture.h"
-#include "tests/support/loopback.h"
 #include "tests/support/fifo_watch.h"
+#include "tests/support/loopback.h"
 #include "tests/support/scratch.h"
 
 using namespace testdiscovery;
@@ -85,11 +85,15 @@ TEST_F(SearchTest, QueryOfOneAddress) {
             std::string text;
             EXPECT_EQ(record.GetStatusText(text, 255), 0);
             if (row.host == 3) {
-                EXPECT_EQ(text, "Printer 1: On-line\nPrinter 2: Off-line: Paper Out\nPrinter 3: On-line: Toner Low\n"
-                                "General Status: Self Test Detected an Error");
+                EXPECT_EQ(text,
+                          "Printer 1: On-line\nPrinter 2: Off-line: Paper Out\nPrinter 3: On-line: "
+                          "Toner Low\n"
+                          "General Status: Self Test Detected an Error");
                 std::string one;
                 EXPECT_EQ(record.GetStatusText(one, 1), 0);
-                EXPECT_EQ(one, "Printer: Off-line: Paper Out\nGeneral Status: Self Test Detected an Error");
+                EXPECT_EQ(
+                    one,
+                    "Printer: Off-line: Paper Out\nGeneral Status: Self Test Detected an Error");
             } else {
                 EXPECT_EQ(text, "Printer 1: On-line\nGeneral Status: None");
             }
@@ -108,13 +112,23 @@ TEST_F(SearchTest, QueryOfOneAddress) {
 TEST_F(SearchTest, BroadcastPassWithFaultyUnits) {
     auto farm = MakeFarm(1);
     g_nOemCount = 1;
-    g_strOemTags[0] = "QKP";  // our own tag also in the device-line table: two records
-    farm->AddUnit(LoopbackAddress(2));                                          // QKP: 2 records
-    farm->AddUnit(LoopbackAddress(3)).SetFaults(With([](sim::SimFaults& f) { f.foreignTag = "XYZ"; }));         // dropped
-    farm->AddUnit(LoopbackAddress(4)).SetFaults(With([](sim::SimFaults& f) { f.replyLength = 300; }));          // dropped
-    farm->AddUnit(LoopbackAddress(5)).SetFaults(With([](sim::SimFaults& f) { f.delayMs = 150; f.duplicates = 2; }));  // 2 records
-    farm->AddUnit(LoopbackAddress(6), {}, sim::SimHwAddress(4));                // same id as unit 4
-    farm->AddUnit(LoopbackAddress(7)).SetFaults(With([](sim::SimFaults& f) { f.portCountByte = 7; f.unterminated = true; }));  // 2
+    g_strOemTags[0] = "QKP";            // our own tag also in the device-line table: two records
+    farm->AddUnit(LoopbackAddress(2));  // QKP: 2 records
+    farm->AddUnit(LoopbackAddress(3)).SetFaults(With([](sim::SimFaults& f) {
+        f.foreignTag = "XYZ";
+    }));  // dropped
+    farm->AddUnit(LoopbackAddress(4)).SetFaults(With([](sim::SimFaults& f) {
+        f.replyLength = 300;
+    }));  // dropped
+    farm->AddUnit(LoopbackAddress(5)).SetFaults(With([](sim::SimFaults& f) {
+        f.delayMs = 150;
+        f.duplicates = 2;
+    }));                                                          // 2 records
+    farm->AddUnit(LoopbackAddress(6), {}, sim::SimHwAddress(4));  // same id as unit 4
+    farm->AddUnit(LoopbackAddress(7)).SetFaults(With([](sim::SimFaults& f) {
+        f.portCountByte = 7;
+        f.unterminated = true;
+    }));  // 2
     ASSERT_TRUE(farm->Start()) << farm->Error();
 
     CIpSearchList list(frame.GetSafeHwnd());
@@ -123,7 +137,8 @@ TEST_F(SearchTest, BroadcastPassWithFaultyUnits) {
     Search(list, settings);
     EXPECT_EQ(frame.done, 1);
     EXPECT_EQ(frame.records.size(), 6u);
-    EXPECT_EQ(frame.HwAddresses(), (std::set<std::string>{"001122000001", "001122000004", "001122000006"}));
+    EXPECT_EQ(frame.HwAddresses(),
+              (std::set<std::string>{"001122000001", "001122000004", "001122000006"}));
     for (const auto& r : frame.records) {
         EXPECT_TRUE(r->HasReplied());
         EXPECT_LE(r->GetPortCount(), 6);
@@ -142,7 +157,9 @@ TEST_F(SearchTest, ManyUnitsEndTheirPassAndAreFoundOnce) {
     auto farm = MakeFarm(2);
     // Spread over 60 ms, as units on a wire answer, so no reply is lost to a full buffer.
     for (int i = 0; i < 181; ++i)
-        farm->AddUnit(LoopbackAddress(1 + i)).SetFaults(With([i](sim::SimFaults& f) { f.delayMs = i % 60; }));
+        farm->AddUnit(LoopbackAddress(1 + i)).SetFaults(With([i](sim::SimFaults& f) {
+            f.delayMs = i % 60;
+        }));
     ASSERT_TRUE(farm->Start()) << farm->Error();
     CIpSearchList list(frame.GetSafeHwnd());
     // The stored retry setting does not bound the pass. The collecting wait
@@ -182,27 +199,32 @@ TEST_F(SearchTest, UnitsHeardLateBehindManyKnownOnesAreFound) {
     EXPECT_EQ(frame.records.size(), static_cast<size_t>(kUnits));
     const auto requests = farm->Unit(0).Requests();
     ASSERT_GE(requests.size(), 3u);
-    for (size_t r = 1; r < requests.size(); ++r) EXPECT_EQ(requests[r].bytes.size(), 6u + 3 * kMaxHeardIds) << r;
+    for (size_t r = 1; r < requests.size(); ++r)
+        EXPECT_EQ(requests[r].bytes.size(), 6u + 3 * kMaxHeardIds) << r;
 }
 
 // A unit that names another unit id in every reply is "new" every round: the
 // pass ends at its fixed bound of requests, each reply delivered once.
 TEST_F(SearchTest, EndlesslyNewUnitsEndThePassAtItsBound) {
     auto farm = MakeFarm(11);
-    farm->AddUnit(LoopbackAddress(2)).SetFaults(With([](sim::SimFaults& f) { f.newIdEachReply = true; }));
+    farm->AddUnit(LoopbackAddress(2)).SetFaults(With([](sim::SimFaults& f) {
+        f.newIdEachReply = true;
+    }));
     ASSERT_TRUE(farm->Start()) << farm->Error();
     const int savedTimeout = g_nBroadcastTimeout;
     g_nBroadcastTimeout = 100;
     CIpSearchList list(frame.GetSafeHwnd());
     Search(list, Entries({"127.255.255.255<DB>"}));
     g_nBroadcastTimeout = savedTimeout;
-    EXPECT_EQ(farm->Unit(0).Requests().size(), static_cast<size_t>(CIpSearchList::kMaxPassRequests));
+    EXPECT_EQ(farm->Unit(0).Requests().size(),
+              static_cast<size_t>(CIpSearchList::kMaxPassRequests));
     EXPECT_EQ(frame.records.size(), static_cast<size_t>(CIpSearchList::kMaxPassRequests));
 }
 
 TEST_F(SearchTest, SubnetScanQueriesEveryHost) {
     auto farm = MakeFarm(3, "");
-    for (int host = 1; host <= 255; ++host) farm->AddUnit(testsupport::LoopbackPrefix() + std::to_string(host));
+    for (int host = 1; host <= 255; ++host)
+        farm->AddUnit(testsupport::LoopbackPrefix() + std::to_string(host));
     farm->Unit(99).SetFaults(With([](sim::SimFaults& f) { f.silent = true; }));
     ASSERT_TRUE(farm->Start()) << farm->Error();
     CIpSearchList list(frame.GetSafeHwnd());
@@ -223,7 +245,8 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
     testsupport::WriteBytes(file, LoopbackAddress(2) + " front desk\r\n\r\n" + LoopbackAddress(4) +
                                       "\r\n" + LoopbackAddress(5) + "\r\n");
     const std::string wordy = testsupport::ScratchPath("wordy.txt");
-    testsupport::WriteBytes(wordy, "printer " + LoopbackAddress(2) + "\n" + LoopbackAddress(5) + "\n");
+    testsupport::WriteBytes(wordy,
+                            "printer " + LoopbackAddress(2) + "\n" + LoopbackAddress(5) + "\n");
     // A FIFO nobody writes and a folder are passed over like a missing file;
     // a writer that would free a reader blocked on the FIFO never finds one.
     const std::string fifo = testsupport::ScratchPath("fifo.txt");
@@ -240,7 +263,9 @@ TEST_F(SearchTest, EntriesOfEveryKind) {
         {{"File<" + file + ">"}, {LoopbackAddress(2), LoopbackAddress(4)}, 1},
         {{LoopbackAddress(4), LoopbackAddress(3)}, {LoopbackAddress(4), LoopbackAddress(3)}, 1},
         {{"Multicast<4>"}, {}, 0},
-        {{"File<" + testsupport::ScratchPath("missing.txt") + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
+        {{"File<" + testsupport::ScratchPath("missing.txt") + ">", LoopbackAddress(3)},
+         {LoopbackAddress(3)},
+         0},
         {{"File<" + fifo + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
         {{"File<" + folder + ">", LoopbackAddress(3)}, {LoopbackAddress(3)}, 0},
         // A line that begins with a word asks an empty address: listed, and the file ends.
@@ -284,7 +309,10 @@ TEST_F(SearchTest, EmptyViewEndsAtOnce) {
 
 TEST_F(SearchTest, StopSearchCancelsARunningSearch) {
     auto farm = MakeFarm(6, "");
-    for (int host = 2; host < 40; ++host) farm->AddUnit(LoopbackAddress(host)).SetFaults(With([](sim::SimFaults& f) { f.silent = true; }));
+    for (int host = 2; host < 40; ++host)
+        farm->AddUnit(LoopbackAddress(host)).SetFaults(With([](sim::SimFaults& f) {
+            f.silent = true;
+        }));
     ASSERT_TRUE(farm->Start()) << farm->Error();
     std::vector<std::string> entries;
     for (int host = 2; host < 40; ++host) entries.push_back(LoopbackAddress(host));

@@ -4,8 +4,8 @@
 // the guard runs in netns mode. Nothing leaves the new namespace. Where
 // namespaces cannot be made the outer test skips with a message.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,9 +68,9 @@ bool Inside() {
 TEST(DiscoveryNetns, RealBroadcastsInOwnNamespace) {
     if (Inside()) GTEST_SKIP() << "outer harness";
     // The probe makes a namespace with a veth pair, as the inner test will.
-    if (::geteuid() != 0 ||
-        RunProgram({"unshare", "-n", "ip", "link", "add", "cvp0", "type", "veth", "peer", "name", "cvp1"},
-                   environ, true) != 0)
+    if (::geteuid() != 0 || RunProgram({"unshare", "-n", "ip", "link", "add", "cvp0", "type",
+                                        "veth", "peer", "name", "cvp1"},
+                                       environ, true) != 0)
         GTEST_SKIP() << "network namespaces with a veth pair cannot be made here (needs root, "
                         "unshare -n and ip)";
     const std::string self = ReadLink("/proc/self/exe");
@@ -80,7 +80,8 @@ TEST(DiscoveryNetns, RealBroadcastsInOwnNamespace) {
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("CORVANE_NET_SANDBOX=", 0) == 0 || entry.rfind("CORVANE_NETNS_HOST=", 0) == 0 ||
+        if (entry.rfind("CORVANE_NET_SANDBOX=", 0) == 0 ||
+            entry.rfind("CORVANE_NETNS_HOST=", 0) == 0 ||
             entry.rfind(std::string(kInner) + "=", 0) == 0)
             continue;
         envText.push_back(entry);
@@ -91,7 +92,9 @@ TEST(DiscoveryNetns, RealBroadcastsInOwnNamespace) {
     std::vector<char*> env;
     for (auto& entry : envText) env.push_back(entry.data());
     env.push_back(nullptr);
-    EXPECT_EQ(RunProgram({"unshare", "-n", "--", self, "--gtest_filter=DiscoveryNetnsInner.*"}, env.data()), 0);
+    EXPECT_EQ(RunProgram({"unshare", "-n", "--", self, "--gtest_filter=DiscoveryNetnsInner.*"},
+                         env.data()),
+              0);
 }
 
 class DiscoveryNetnsInner : public ::testing::Test {
@@ -110,7 +113,8 @@ protected:
             {"ip", "link", "set", "cv1", "up"},
             {"ip", "route", "add", "default", "dev", "cv0"},
         };
-        for (const auto& step : setup) ASSERT_EQ(RunProgram(step), 0) << step[1] << " " << step[2] << " " << step.back();
+        for (const auto& step : setup)
+            ASSERT_EQ(RunProgram(step), 0) << step[1] << " " << step[2] << " " << step.back();
         ASSERT_EQ(ws::CurrentNetSandbox(), ws::NetSandbox::Netns);
         ASSERT_TRUE(ws::NamespaceIsolated());
         ws::WSADATA data;

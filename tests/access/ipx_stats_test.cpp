@@ -19,7 +19,8 @@ TEST_F(IpxStatsTest, CountersReadAsSignedDecimalInEitherSyntax) {
                                               sim::SnmpValue::Int(value, sim::Syntax::Counter)});
     };
     auto integer = [&](const std::string& suffix, std::int64_t value) {
-        unit->Agent().Mib().Add(sim::MibEntry{*sim::ParseOid(Full(suffix)), sim::SnmpValue::Int(value)});
+        unit->Agent().Mib().Add(
+            sim::MibEntry{*sim::ParseOid(Full(suffix)), sim::SnmpValue::Int(value)});
     };
     counter(".4.3.0", 4000000000LL);
     counter(".4.7.0", 12);
@@ -49,7 +50,8 @@ TEST_F(IpxStatsTest, CountersReadAsSignedDecimalInEitherSyntax) {
         EXPECT_EQ(text, row.text);
     }
     // A value of another syntax is an error and leaves the text alone.
-    unit->Agent().Mib().Add(sim::MibEntry{*sim::ParseOid(Full(".4.8.0")), sim::SnmpValue::Str("x")});
+    unit->Agent().Mib().Add(
+        sim::MibEntry{*sim::ParseOid(Full(".4.8.0")), sim::SnmpValue::Str("x")});
     ASSERT_EQ(group.Refresh(*session), 0);
     std::string text = "unchanged";
     EXPECT_EQ(group.GetChecksumErrorsText(text), kSnmpWrongSyntax);

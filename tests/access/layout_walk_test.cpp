@@ -1,13 +1,14 @@
 // The layout walk over the access layer's windows. A new dialog of access/ui
 // joins with one TEST here.
 
+#include "platform/ui/testing/layout_walk.h"
+
 #include <gtest/gtest.h>
 
 #include "access/env/network_info.h"
 #include "access/env/please_wait_dlg.h"
 #include "access/ui/network_info_dlg.h"
 #include "access/ui/please_wait_wnd.h"
-#include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "res/resource_ids.h"
 

@@ -41,13 +41,17 @@ public:
     }
 };
 
-std::string DataFile(const std::string& name) { return std::string(MIB_TEST_DATA) + "/" + name; }
+std::string DataFile(const std::string& name) {
+    return std::string(MIB_TEST_DATA) + "/" + name;
+}
 
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_strEnterpriseOid = kPrefix;
-        file = testsupport::ScratchPath(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".cfg";
+        file = testsupport::ScratchPath(
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               ".cfg";
         std::remove(file.c_str());
     }
     void TearDown() override { g_strEnterpriseOid.clear(); }
@@ -61,7 +65,8 @@ TEST_F(FileTest, SavesTaggedValuesUnderFullIdentifiers) {
     ThreeValues group;
     group.Fill();
     ASSERT_EQ(group.SaveToFileId(IDS_SECTION_TCPIP, file.c_str()), 0);
-    EXPECT_EQ(testsupport::ReadBytes(file), testsupport::ReadBytes(DataFile("three_values/expected.cfg")));
+    EXPECT_EQ(testsupport::ReadBytes(file),
+              testsupport::ReadBytes(DataFile("three_values/expected.cfg")));
 
     ThreeValues back;
     back.Fill();
@@ -120,8 +125,9 @@ TEST_F(FileTest, LoadErrors) {
     }
     // Restoring into a group never read from a device changes nothing.
     ThreeValues unread;
-    EXPECT_EQ(unread.LoadFromFileId(IDS_SECTION_TCPIP, DataFile("three_values/expected.cfg").c_str()),
-              kSnmpWrongSyntax);
+    EXPECT_EQ(
+        unread.LoadFromFileId(IDS_SECTION_TCPIP, DataFile("three_values/expected.cfg").c_str()),
+        kSnmpWrongSyntax);
     EXPECT_EQ(unread.GetVariable(1)->GetSyntax(), SNMP_SYNTAX_NULL);
     // Keys of another device line read as absent.
     std::string saved = g_strEnterpriseOid;
@@ -130,7 +136,8 @@ TEST_F(FileTest, LoadErrors) {
     g_strEnterpriseOid = saved;
     other.Fill();
     other.GetVariable(1)->SetInt(7);
-    EXPECT_EQ(other.LoadFromFileId(IDS_SECTION_TCPIP, DataFile("three_values/expected.cfg").c_str()), 0);
+    EXPECT_EQ(
+        other.LoadFromFileId(IDS_SECTION_TCPIP, DataFile("three_values/expected.cfg").c_str()), 0);
     int n = 0;
     other.GetInt(1, n);
     EXPECT_EQ(n, 7);
@@ -198,7 +205,8 @@ TEST_F(FileTest, OctetStringsSurviveOrAreRefused) {
         std::string stored;  // the value in the file; empty: "<4>" and the octets
     } rows[] = {
         {"255 octets", std::string(255, 'q'), 0, ""},
-        {"255 octets with a NUL", std::string(254, 'q') + '\0', 0, "<x>" + Repeat("71", 254) + "00"},
+        {"255 octets with a NUL", std::string(254, 'q') + '\0', 0,
+         "<x>" + Repeat("71", 254) + "00"},
         {"256 octets", std::string(256, 'q'), kSnmpNoValue, ""},
         {"300 octets", std::string(300, 'q'), kSnmpNoValue, ""},
         {"line break", "two\r\nlines", 0, "<x>74776F0D0A6C696E6573"},
@@ -208,16 +216,21 @@ TEST_F(FileTest, OctetStringsSurviveOrAreRefused) {
         {"leading blank", " name", 0, "<x>206E616D65"},
         {"inner blanks and quotes", "\"a b\"", 0, ""},
         {"empty", "", 0, ""},
-        {"escape and high octets", "\x1B" "E\xE9", 0, ""},
+        {"escape and high octets",
+         "\x1B"
+         "E\xE9",
+         0, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::remove(file.c_str());
         ThreeValues group;
         group.Fill();
-        group.GetVariable(2)->SetBytes(reinterpret_cast<const BYTE*>(row.octets.data()), row.octets.size());
+        group.GetVariable(2)->SetBytes(reinterpret_cast<const BYTE*>(row.octets.data()),
+                                       row.octets.size());
         EXPECT_EQ(group.SaveToFile("S", file.c_str()), row.saveResult);
-        std::string stored = ReadPrivateProfileString("S", (kPrefix + ".6.3.1.5.1.0").c_str(), "none", file.c_str());
+        std::string stored =
+            ReadPrivateProfileString("S", (kPrefix + ".6.3.1.5.1.0").c_str(), "none", file.c_str());
         if (row.saveResult != 0) {
             EXPECT_EQ(stored, "none");
             continue;
@@ -271,7 +284,8 @@ TEST_F(FileTest, NetWareTrapNumbersAsHex) {
         const BYTE net[4] = {0, 0, 0, 0};
         g.GetVariable(CIpxTrapDestGroup::kNodeAddress)->SetBytes(node, 6);
         g.GetVariable(CIpxTrapDestGroup::kNetworkAddress)->SetBytes(net, 4);
-        for (int i : {CIpxTrapDestGroup::kUnshown, CIpxTrapDestGroup::kPrinterTraps, CIpxTrapDestGroup::kPortsToTrap})
+        for (int i : {CIpxTrapDestGroup::kUnshown, CIpxTrapDestGroup::kPrinterTraps,
+                      CIpxTrapDestGroup::kPortsToTrap})
             g.GetVariable(i)->SetInt(3);
     };
     CIpxTrapDestGroup saved;
@@ -279,14 +293,18 @@ TEST_F(FileTest, NetWareTrapNumbersAsHex) {
     ASSERT_EQ(saved.SetPortsToTrap(5), 0);
     ASSERT_EQ(saved.SaveToFileId(IDS_SECTION_TRAPDEST, file.c_str()), 0);
     const std::string section = "NetWareTrapDest1";
-    const std::string nodeKey = saved.GetVariable(CIpxTrapDestGroup::kNodeAddress)->GetName().GetText();
-    const std::string netKey = saved.GetVariable(CIpxTrapDestGroup::kNetworkAddress)->GetName().GetText();
-    EXPECT_EQ(ReadPrivateProfileString(section.c_str(), nodeKey.c_str(), "none", file.c_str()), "<4>00C0FF0A000D");
-    EXPECT_EQ(ReadPrivateProfileString(section.c_str(), netKey.c_str(), "none", file.c_str()), "<4>00000000");
+    const std::string nodeKey =
+        saved.GetVariable(CIpxTrapDestGroup::kNodeAddress)->GetName().GetText();
+    const std::string netKey =
+        saved.GetVariable(CIpxTrapDestGroup::kNetworkAddress)->GetName().GetText();
+    EXPECT_EQ(ReadPrivateProfileString(section.c_str(), nodeKey.c_str(), "none", file.c_str()),
+              "<4>00C0FF0A000D");
+    EXPECT_EQ(ReadPrivateProfileString(section.c_str(), netKey.c_str(), "none", file.c_str()),
+              "<4>00000000");
 
     struct Row {
         const char* name;
-        std::string node;   // written over the saved key; empty keeps our form
+        std::string node;  // written over the saved key; empty keeps our form
         int result;
         std::string expected;  // node as hex after the load
         bool modified;
@@ -319,7 +337,7 @@ TEST_F(FileTest, NetWareTrapNumbersAsHex) {
 // An unset locally administered address is six zero octets: filed as digits it
 // survives the file, where the raw octets could not be saved at all.
 TEST_F(FileTest, TokenRingAddressAsHex) {
-    auto fill = [](CTokenRingGroup& g, const BYTE (&address)[6]) {
+    auto fill = [](CTokenRingGroup& g, const BYTE(&address)[6]) {
         g.GetVariable(CTokenRingGroup::kLocalAddress)->SetBytes(address, 6);
         for (int i : {CTokenRingGroup::kPriority, CTokenRingGroup::kEarlyTokenRelease,
                       CTokenRingGroup::kPacketSize, CTokenRingGroup::kRouting})
@@ -349,8 +367,8 @@ TEST_F(FileTest, BinaryValuesRestoreExactlyIntoAnotherUnit) {
     auto tokenRing = [](const Bytes& address) {
         auto g = std::make_unique<CTokenRingGroup>();
         g->GetVariable(CTokenRingGroup::kLocalAddress)->SetBytes(address.data(), address.size());
-        for (int i : {CTokenRingGroup::kPriority, CTokenRingGroup::kEarlyTokenRelease, CTokenRingGroup::kPacketSize,
-                      CTokenRingGroup::kRouting})
+        for (int i : {CTokenRingGroup::kPriority, CTokenRingGroup::kEarlyTokenRelease,
+                      CTokenRingGroup::kPacketSize, CTokenRingGroup::kRouting})
             g->GetVariable(i)->SetInt(1);
         return std::unique_ptr<CMibGroup>(std::move(g));
     };
@@ -373,18 +391,41 @@ TEST_F(FileTest, BinaryValuesRestoreExactlyIntoAnotherUnit) {
         int index;
         Bytes saved, held;  // the first unit's value, the second's before the restore
     } rows[] = {
-        {"Token Ring address into eight octets", tokenRing, CTokenRingGroup::kLocalAddress,
-         {0x40, 0, 0, 0, 0, 0x01}, Bytes(8, 0x40)},
-        {"Token Ring address into none", tokenRing, CTokenRingGroup::kLocalAddress, {0x40, 0, 0, 0, 0, 0x01}, {}},
-        {"empty Token Ring address", tokenRing, CTokenRingGroup::kLocalAddress, {}, {0x40, 1, 2, 3, 4, 5}},
-        {"trap node into three octets", ipxTrap(CIpxTrapDestGroup::kNodeAddress),
-         CIpxTrapDestGroup::kNodeAddress, {0x00, 0xC0, 0xFF, 0x0A, 0x00, 0x0D}, {0xAB, 0xCD, 0xEF}},
-        {"trap node of digits' own codes", ipxTrap(CIpxTrapDestGroup::kNodeAddress),
-         CIpxTrapDestGroup::kNodeAddress, {'4', '1', '4', '2', '4', '3'}, Bytes(12, 0)},
-        {"trap network into six octets", ipxTrap(CIpxTrapDestGroup::kNetworkAddress),
-         CIpxTrapDestGroup::kNetworkAddress, {0xDE, 0xAD, 0x00, 0x01}, Bytes(6, 0x7F)},
-        {"128-octet trap network", ipxTrap(CIpxTrapDestGroup::kNetworkAddress),
-         CIpxTrapDestGroup::kNetworkAddress, Bytes(128, 0xA5), {1, 2, 3, 4}},
+        {"Token Ring address into eight octets",
+         tokenRing,
+         CTokenRingGroup::kLocalAddress,
+         {0x40, 0, 0, 0, 0, 0x01},
+         Bytes(8, 0x40)},
+        {"Token Ring address into none",
+         tokenRing,
+         CTokenRingGroup::kLocalAddress,
+         {0x40, 0, 0, 0, 0, 0x01},
+         {}},
+        {"empty Token Ring address",
+         tokenRing,
+         CTokenRingGroup::kLocalAddress,
+         {},
+         {0x40, 1, 2, 3, 4, 5}},
+        {"trap node into three octets",
+         ipxTrap(CIpxTrapDestGroup::kNodeAddress),
+         CIpxTrapDestGroup::kNodeAddress,
+         {0x00, 0xC0, 0xFF, 0x0A, 0x00, 0x0D},
+         {0xAB, 0xCD, 0xEF}},
+        {"trap node of digits' own codes",
+         ipxTrap(CIpxTrapDestGroup::kNodeAddress),
+         CIpxTrapDestGroup::kNodeAddress,
+         {'4', '1', '4', '2', '4', '3'},
+         Bytes(12, 0)},
+        {"trap network into six octets",
+         ipxTrap(CIpxTrapDestGroup::kNetworkAddress),
+         CIpxTrapDestGroup::kNetworkAddress,
+         {0xDE, 0xAD, 0x00, 0x01},
+         Bytes(6, 0x7F)},
+        {"128-octet trap network",
+         ipxTrap(CIpxTrapDestGroup::kNetworkAddress),
+         CIpxTrapDestGroup::kNetworkAddress,
+         Bytes(128, 0xA5),
+         {1, 2, 3, 4}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -453,12 +494,15 @@ TEST_F(SavedFromUnit, PortsAndCommunities) {
 
     const std::string passwordKey = kPrefix + ".6.3.1.4.14.0";
     ASSERT_EQ(tcp.SaveToFileWithPassword(IDS_SECTION_TCPIP, file.c_str(), ""), 0);
-    EXPECT_EQ(ReadPrivateProfileString("TCP/IP", passwordKey.c_str(), "none", file.c_str()), "none");
+    EXPECT_EQ(ReadPrivateProfileString("TCP/IP", passwordKey.c_str(), "none", file.c_str()),
+              "none");
     ASSERT_EQ(tcp.SaveToFileWithPassword(IDS_SECTION_TCPIP, file.c_str(), "secret1"), 0);
-    EXPECT_EQ(ReadPrivateProfileString("TCP/IP", passwordKey.c_str(), "none", file.c_str()), "<4>secret1");
+    EXPECT_EQ(ReadPrivateProfileString("TCP/IP", passwordKey.c_str(), "none", file.c_str()),
+              "<4>secret1");
 
     // Restored into a fresh read of the unit, only what differs is written.
-    ASSERT_TRUE(WritePrivateProfileString("Port2", (kPrefix + ".6.2.3.2.1.7.2").c_str(), "<2>2", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Port2", (kPrefix + ".6.2.3.2.1.7.2").c_str(), "<2>2",
+                                          file.c_str()));
     CPortsGroup restored;
     CTcpIpGroup restoredTcp;
     ASSERT_EQ(restored.Refresh(*session), 0);

@@ -101,10 +101,10 @@ TEST_F(GroupTest, WritesOnlyWhatChangedInIndexOrder) {
     EXPECT_EQ(tcp.SetModified(*session), 0);
     EXPECT_EQ(RequestCount(), 0u);  // nothing changed, nothing sent
 
-    ASSERT_EQ(tcp.SetDefaultGateway("127.0.0.9"), 0);   // index 3
-    ASSERT_EQ(tcp.SetSubnetMask("255.255.0.0"), 0);     // index 2
-    ASSERT_EQ(tcp.SetConnectionTimeout(300), 0);        // unchanged
-    ASSERT_EQ(tcp.SetConnectionTimeout(600), 0);        // index 14
+    ASSERT_EQ(tcp.SetDefaultGateway("127.0.0.9"), 0);  // index 3
+    ASSERT_EQ(tcp.SetSubnetMask("255.255.0.0"), 0);    // index 2
+    ASSERT_EQ(tcp.SetConnectionTimeout(300), 0);       // unchanged
+    ASSERT_EQ(tcp.SetConnectionTimeout(600), 0);       // index 14
     ASSERT_EQ(tcp.SetModified(*session), 0);
     auto log = Log();
     ASSERT_EQ(log.size(), 1u);
@@ -122,7 +122,12 @@ TEST_F(GroupTest, WritesOnlyWhatChangedInIndexOrder) {
 // however long: given back unchanged it is no write.
 TEST_F(GroupTest, TextValuesGiveBackTheUnitsOctets) {
     auto p = Profile("full");
-    const std::string held[] = {std::string("a\0b", 3), "PS\x01", "A\x7F", "Dr\xFC" "cker\x80\xFF", "\xC3\x28",
+    const std::string held[] = {std::string("a\0b", 3),
+                                "PS\x01",
+                                "A\x7F",
+                                "Dr\xFC"
+                                "cker\x80\xFF",
+                                "\xC3\x28",
                                 std::string(300, 'x')};
     p.values["1.3.6.1.2.1.1.6.0"] = held[5];
     p.values[".6.2.3.2.1.2.1"] = held[0];
@@ -189,7 +194,7 @@ TEST_F(GroupTest, TcpIpLevels) {
         std::vector<size_t> requests;
         bool supportedTraps;
     } rows[] = {
-        {1, 11, {1, 11}, false}, {2, 11, {1, 11}, false}, {3, 16, {1, 16}, false},
+        {1, 11, {1, 11}, false}, {2, 11, {1, 11}, false},   {3, 16, {1, 16}, false},
         {4, 17, {1, 17}, true},  {5, 19, {1, 17, 2}, true}, {7, 19, {1, 17, 2}, true},
     };
     for (const Row& row : rows) {
@@ -223,8 +228,8 @@ TEST_F(GroupTest, PortLevels) {
         int level;
         int variables;
         int capabilities;
-    } rows[] = {{1, 13, 0x18FFF}, {2, 16, 0x1FFFF}, {3, 17, 0x1FFFF}, {5, 17, 131071},
-                {6, 22, 131071}};
+    } rows[] = {
+        {1, 13, 0x18FFF}, {2, 16, 0x1FFFF}, {3, 17, 0x1FFFF}, {5, 17, 131071}, {6, 22, 131071}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.level);
         Start("matrix-5-" + std::to_string(row.level) + "-5-2");
@@ -259,14 +264,16 @@ TEST_F(GroupTest, CountsFromTheUnitAreBounded) {
     p.trapEntries = p.smtpEntries = 12;
     p.etherTalkPorts = 8;
     p.protocols.clear();
-    for (int r = 1; r <= 40; ++r) p.protocols.emplace_back(1 + r % 5, std::string("P").append(std::to_string(r)));
+    for (int r = 1; r <= 40; ++r)
+        p.protocols.emplace_back(1 + r % 5, std::string("P").append(std::to_string(r)));
     struct Row {
         const char* reported;
         int ports, traps, protocols;
     } rows[] = {{"7", 6, 7, 7}, {"1000", 6, 9, 32}, {"2147483647", 6, 9, 32}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reported);
-        for (const char* count : {".6.2.3.1.0", ".6.3.1.4.9.0", ".6.3.1.4.24.0", ".6.3.5.4.3.0", ".1.15.1.0"})
+        for (const char* count :
+             {".6.2.3.1.0", ".6.3.1.4.9.0", ".6.3.1.4.24.0", ".6.3.5.4.3.0", ".1.15.1.0"})
             p.values[count] = row.reported;
         StartUnitOf(p);
         g_nGetTimeout = g_nSetTimeout = 30;
@@ -278,7 +285,8 @@ TEST_F(GroupTest, CountsFromTheUnitAreBounded) {
         CIpxTrapDestGroup ipx;
         CEtherTalkGroup et;
         CProtocolListGroup list;
-        for (CMibGroup* g : std::initializer_list<CMibGroup*>{&ports, &traps, &smtp, &ipx, &et, &list})
+        for (CMibGroup* g :
+             std::initializer_list<CMibGroup*>{&ports, &traps, &smtp, &ipx, &et, &list})
             ASSERT_EQ(g->Refresh(*session), 0);
         int n = -1;
         ports.GetPortCount(n);
@@ -330,8 +338,8 @@ TEST_F(GroupTest, LevelOneUnit) {
     CCommunityGroup community;
     for (CMibGroup* g : std::initializer_list<CMibGroup*>{&tcp, &ports, &traps, &info, &community})
         EXPECT_EQ(g->Refresh(*session), 0);
-    for (const char* absent : {".6.3.1.4.12.0", ".6.3.1.6.0", ".6.2.4.0", ".6.2.3.2.1.14.1",
-                               ".6.2.5.0", ".3.4.0"}) {
+    for (const char* absent :
+         {".6.3.1.4.12.0", ".6.3.1.6.0", ".6.2.4.0", ".6.2.3.2.1.14.1", ".6.2.5.0", ".3.4.0"}) {
         SCOPED_TRACE(absent);
         CSnmpVar var(Full(absent).c_str());
         int status = 0, index = 0;
@@ -419,7 +427,8 @@ TEST_F(GroupTest, SystemGroupsAndTraps) {
     CSmtpTrapDestGroup smtp;
     CIpxTrapDestGroup ipx;
     CLanManagerGroup lanman;
-    for (CMibGroup* g : std::initializer_list<CMibGroup*>{&system, &info, &support, &smtp, &ipx, &lanman})
+    for (CMibGroup* g :
+         std::initializer_list<CMibGroup*>{&system, &info, &support, &smtp, &ipx, &lanman})
         ASSERT_EQ(g->Refresh(*session), 0);
     std::string text;
     ASSERT_EQ(system.GetUpTimeText(text), 0);

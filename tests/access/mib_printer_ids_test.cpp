@@ -53,8 +53,9 @@ TEST_F(PrinterIdsTest, ReadWhilePrinterColumnsShow) {
     auto log = Log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].m_message.m_community, "public");
-    EXPECT_EQ(Oids(log[0]), (std::vector<std::string>{Full(".6.2.3.2.1.16.1"), Full(".6.2.3.2.1.15.1"),
-                                                       Full(".6.2.3.2.1.16.2"), Full(".6.2.3.2.1.15.2")}));
+    EXPECT_EQ(Oids(log[0]),
+              (std::vector<std::string>{Full(".6.2.3.2.1.16.1"), Full(".6.2.3.2.1.15.1"),
+                                        Full(".6.2.3.2.1.16.2"), Full(".6.2.3.2.1.15.2")}));
 
     // Without printer columns nothing is asked.
     ClearLog();

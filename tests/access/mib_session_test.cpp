@@ -44,9 +44,11 @@ public:
                 std::string from = request.m_from;
                 sockaddr_in to{};
                 to.sin_family = AF_INET;
-                to.sin_port = htons(static_cast<uint16_t>(std::stoi(from.substr(from.find(':') + 1))));
+                to.sin_port =
+                    htons(static_cast<uint16_t>(std::stoi(from.substr(from.find(':') + 1))));
                 inet_pton(AF_INET, from.substr(0, from.find(':')).c_str(), &to.sin_addr);
-                ::sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+                ::sendto(s, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to),
+                         sizeof to);
             }
             ::close(s);
         });
@@ -111,7 +113,8 @@ TEST_F(SessionTest, NoAnswerAfterThreeAttempts) {
             if (row.forged) forger = std::make_unique<Forger>(unit->Agent(), 3);
             EXPECT_EQ(session->Get(vars, 3, status, index), kSnmpNoAnswer);
         }
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_GE(ms, 290);
         // Well short of three one-second waits, with room for a stalled scheduler.
         EXPECT_LT(ms, 2900);
@@ -182,7 +185,8 @@ TEST_F(SessionTest, CancelEndsTheWait) {
     auto start = Clock::now();
     EXPECT_EQ(session->Get(vars, 3, status, index), kSnmpCancelled);
     canceller.join();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000));  // the attempts would take 9 s
+    EXPECT_LT(Clock::now() - start,
+              std::chrono::milliseconds(5000));  // the attempts would take 9 s
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(RequestCount(), 1u);  // nothing more was sent
 }

@@ -18,7 +18,9 @@
 
 class SnmpEngineEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), 1u); }
+    void SetUp() override {
+        ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), 1u);
+    }
     void TearDown() override { SnmpCleanup(); }
 };
 

@@ -104,11 +104,10 @@ TEST(MibValueText, EscapedSwitchSequences) {
         const char* text;
         std::string octets;
     } loose[] = {
-        {"<1234>", "<1234>"},   // four digits: left as it is
-        {"<256>", "<256>"},     // not an octet
-        {"<27", "<27"},         // no closing ">"
-        {"<>x", "<>x"},
-        {"<<27>", "<27>"},
+        {"<1234>", "<1234>"},  // four digits: left as it is
+        {"<256>", "<256>"},    // not an octet
+        {"<27", "<27"},        // no closing ">"
+        {"<>x", "<>x"},       {"<<27>", "<27>"},
     };
     for (const Loose& row : loose) {
         SCOPED_TRACE(row.text);
@@ -135,11 +134,12 @@ TEST(SnmpVar, TextRendering) {
         {std::string("A\0B", 3), "41 00 42"},
         {"line\r\nnext\tx", "line\r\nnext\tx"},
         {"~ \v\f", "~ \v\f"},
-        {"caf\xE9", "63 61 66 E9"},          // Windows-1252 or binary: not printable
+        {"caf\xE9", "63 61 66 E9"},               // Windows-1252 or binary: not printable
         {"\xC3\xA9t\xC3\xA9", "C3 A9 74 C3 A9"},  // nor UTF-8
         {"A\x7F", "41 7F"},
         {std::string(300, 'z'), std::string(259, 'z')},
-        {std::string(100, '\x01'), [] {
+        {std::string(100, '\x01'),
+         [] {
              std::string t;
              for (int i = 0; i < 85; ++i) t += i ? " 01" : "01";
              return t;
@@ -209,20 +209,76 @@ TEST(MibGroup, ValueTables) {
         const char* expected;
     };
     Row rows[] = {
-        {&port, CPortEntryGroup::kState, 1, [](CMibGroup* g, std::string& t) { return static_cast<CPortEntryGroup*>(g)->GetStateText(t); }, "On-line"},
-        {&port, CPortEntryGroup::kState, 3, [](CMibGroup* g, std::string& t) { return static_cast<CPortEntryGroup*>(g)->GetStateText(t); }, "UNKNOWN"},
-        {&port, CPortEntryGroup::kError, 15, [](CMibGroup* g, std::string& t) { return static_cast<CPortEntryGroup*>(g)->GetErrorText(t); }, "Printer Error"},
-        {&port, CPortEntryGroup::kOwner, 8, [](CMibGroup* g, std::string& t) { return static_cast<CPortEntryGroup*>(g)->GetCurrentProtocolText(t); }, "Infrared"},
-        {&port, CPortEntryGroup::kPrinterType, 2, [](CMibGroup* g, std::string& t) { return static_cast<CPortEntryGroup*>(g)->GetPrinterTypeText(t); }, "HP LaserJet (except HP III)"},
-        {&port, CPortEntryGroup::kMode, 5, [](CMibGroup* g, std::string& t) { return static_cast<CPortEntryGroup*>(g)->GetModeText(t); }, "Pre/Post String"},
-        {&port, CPortEntryGroup::kConfigPageLanguage, 1, [](CMibGroup* g, std::string& t) { return static_cast<CPortEntryGroup*>(g)->GetConfigPageLanguageText(t); }, "Text"},
-        {&port, CPortEntryGroup::kOutputType, 32766, [](CMibGroup* g, std::string& t) { return static_cast<CPortEntryGroup*>(g)->GetOutputTypeText(t); }, "1284 (ECP or Fast Nibble Mode)"},
-        {&port, CPortEntryGroup::kOutputType, 32763, [](CMibGroup* g, std::string& t) { return static_cast<CPortEntryGroup*>(g)->GetOutputTypeText(t); }, "UNKNOWN"},
-        {&info, CSystemInfoGroup::kCableType, 6, [](CMibGroup* g, std::string& t) { return static_cast<CSystemInfoGroup*>(g)->GetCableTypeText(t); }, "Fiber 100fx"},
-        {&info, CSystemInfoGroup::kCableType, 7, [](CMibGroup* g, std::string& t) { return static_cast<CSystemInfoGroup*>(g)->GetCableTypeText(t); }, "UNKNOWN"},
-        {&info, CSystemInfoGroup::kMibVersion, 3, [](CMibGroup* g, std::string& t) { return static_cast<CSystemInfoGroup*>(g)->GetMibVersionText(t); }, "3"},
-        {&tcp, CTcpIpGroup::kAddressSource, 5, [](CMibGroup* g, std::string& t) { return static_cast<CTcpIpGroup*>(g)->GetAddressSourceText(t); }, "DHCP"},
-        {&tcp, CTcpIpGroup::kAddressSource, 9, [](CMibGroup* g, std::string& t) { return static_cast<CTcpIpGroup*>(g)->GetAddressSourceText(t); }, "UNKNOWN"},
+        {&port, CPortEntryGroup::kState, 1,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CPortEntryGroup*>(g)->GetStateText(t);
+         },
+         "On-line"},
+        {&port, CPortEntryGroup::kState, 3,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CPortEntryGroup*>(g)->GetStateText(t);
+         },
+         "UNKNOWN"},
+        {&port, CPortEntryGroup::kError, 15,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CPortEntryGroup*>(g)->GetErrorText(t);
+         },
+         "Printer Error"},
+        {&port, CPortEntryGroup::kOwner, 8,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CPortEntryGroup*>(g)->GetCurrentProtocolText(t);
+         },
+         "Infrared"},
+        {&port, CPortEntryGroup::kPrinterType, 2,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CPortEntryGroup*>(g)->GetPrinterTypeText(t);
+         },
+         "HP LaserJet (except HP III)"},
+        {&port, CPortEntryGroup::kMode, 5,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CPortEntryGroup*>(g)->GetModeText(t);
+         },
+         "Pre/Post String"},
+        {&port, CPortEntryGroup::kConfigPageLanguage, 1,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CPortEntryGroup*>(g)->GetConfigPageLanguageText(t);
+         },
+         "Text"},
+        {&port, CPortEntryGroup::kOutputType, 32766,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CPortEntryGroup*>(g)->GetOutputTypeText(t);
+         },
+         "1284 (ECP or Fast Nibble Mode)"},
+        {&port, CPortEntryGroup::kOutputType, 32763,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CPortEntryGroup*>(g)->GetOutputTypeText(t);
+         },
+         "UNKNOWN"},
+        {&info, CSystemInfoGroup::kCableType, 6,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CSystemInfoGroup*>(g)->GetCableTypeText(t);
+         },
+         "Fiber 100fx"},
+        {&info, CSystemInfoGroup::kCableType, 7,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CSystemInfoGroup*>(g)->GetCableTypeText(t);
+         },
+         "UNKNOWN"},
+        {&info, CSystemInfoGroup::kMibVersion, 3,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CSystemInfoGroup*>(g)->GetMibVersionText(t);
+         },
+         "3"},
+        {&tcp, CTcpIpGroup::kAddressSource, 5,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CTcpIpGroup*>(g)->GetAddressSourceText(t);
+         },
+         "DHCP"},
+        {&tcp, CTcpIpGroup::kAddressSource, 9,
+         [](CMibGroup* g, std::string& t) {
+             return static_cast<CTcpIpGroup*>(g)->GetAddressSourceText(t);
+         },
+         "UNKNOWN"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.expected);
@@ -235,7 +291,9 @@ TEST(MibGroup, ValueTables) {
         DWORD bits;
         const char* text;
         int mbps;
-    } speeds[] = {{10000000, "10 Mb", 10}, {100000000, "100 Mb", 100}, {16000000, "16 Mb", 16},
+    } speeds[] = {{10000000, "10 Mb", 10},
+                  {100000000, "100 Mb", 100},
+                  {16000000, "16 Mb", 16},
                   {4000000, "4 Mb", 4}};
     CTokenRingGroup ring;
     for (const Speed& s : speeds) {
@@ -269,7 +327,7 @@ TEST(MibGroup, TokenRingLocalAddress) {
     struct Row {
         const char* text;
         int rc;
-    } rows[] = {{"400000000001", 0}, {"7FFFFFFFFFFF", 0}, {"800000000001", 3334},
+    } rows[] = {{"400000000001", 0},    {"7FFFFFFFFFFF", 0},  {"800000000001", 3334},
                 {"3F0000000001", 3334}, {"4000000000", 3334}, {"40000000000G", 3334}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

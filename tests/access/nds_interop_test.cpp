@@ -26,7 +26,8 @@ protected:
     std::string NetSnmpHex(const std::string& oid) {
         std::string hex;
         for (char c : NetSnmpValue(oid, {"-Ox"}))
-            if (std::isxdigit(static_cast<unsigned char>(c))) hex += static_cast<char>(std::toupper(c));
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+                hex += static_cast<char>(std::toupper(c));
         return hex;
     }
 };

@@ -41,18 +41,15 @@ protected:
 TEST_F(NetWareGroupTest, LevelsBringTheirVariablesOnce) {
     const struct {
         const char* name;
-        int level;          // on the device; -1: 0 reported by a level-5 unit
+        int level;  // on the device; -1: 0 reported by a level-5 unit
         int variables;
         std::vector<int> excludedExtensions;
-        int flags;          // GetFlags
+        int flags;  // GetFlags
         int requestsForFlags;
     } rows[] = {
-        {"level 1", 1, 11, {}, 11, 0},
-        {"level 2", 2, 14, {13}, 10, 0},
-        {"level 3", 3, 16, {13, 15}, 10, 0},
-        {"level 4", 4, 17, {13, 15, 16}, 10, 0},
-        {"level 5", 5, 18, {13, 15, 16}, 10, 0},
-        {"level 0", -1, 18, {13, 15, 16}, 11, 0},
+        {"level 1", 1, 11, {}, 11, 0},           {"level 2", 2, 14, {13}, 10, 0},
+        {"level 3", 3, 16, {13, 15}, 10, 0},     {"level 4", 4, 17, {13, 15, 16}, 10, 0},
+        {"level 5", 5, 18, {13, 15, 16}, 10, 0}, {"level 0", -1, 18, {13, 15, 16}, 11, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -85,8 +82,8 @@ TEST_F(NetWareGroupTest, LevelsBringTheirVariablesOnce) {
 TEST_F(NetWareGroupTest, ConnectionRowsAndPortsAreBounded) {
     struct Row {
         const char* name;
-        int servers;            // rows on the device
-        const char* rowCount;   // value of .6.3.2.4.8.0, or null
+        int servers;           // rows on the device
+        const char* rowCount;  // value of .6.3.2.4.8.0, or null
         int ports;
         int heldRows, heldPorts;
         bool refreshes;
@@ -145,11 +142,20 @@ TEST_F(NetWareGroupTest, StatusAndValueTexts) {
         int value;
         const char* status;
     } statuses[] = {
-        {1, "Up"}, {2, "Down"}, {3, "Startup In Progress"}, {4, "Reattaching"},
-        {5, "Connection Failed"}, {0x102, "Unknown File Server"}, {0x105, "Unknown File Server"},
-        {0x114, "Can't Login"}, {0x200, "No Such Queue"}, {0x203, "Unable to Attach to Queue"},
-        {0x300, "Bad Connection"}, {0x301, "Bad Service Connection"},
-        {0x1AB, "Unknown Error (0x1ab)"}, {0, "Unknown Error (0x0)"},
+        {1, "Up"},
+        {2, "Down"},
+        {3, "Startup In Progress"},
+        {4, "Reattaching"},
+        {5, "Connection Failed"},
+        {0x102, "Unknown File Server"},
+        {0x105, "Unknown File Server"},
+        {0x114, "Can't Login"},
+        {0x200, "No Such Queue"},
+        {0x203, "Unable to Attach to Queue"},
+        {0x300, "Bad Connection"},
+        {0x301, "Bad Service Connection"},
+        {0x1AB, "Unknown Error (0x1ab)"},
+        {0, "Unknown Error (0x0)"},
     };
     for (const auto& s : statuses) EXPECT_EQ(CNetWareServerTable::StatusText(s.value), s.status);
 
@@ -161,7 +167,8 @@ TEST_F(NetWareGroupTest, StatusAndValueTexts) {
         return t;
     };
     EXPECT_EQ(text(CNetWareGroup::kFrameType, 2, &CNetWareGroup::GetFrameTypeText), "Ethernet II");
-    EXPECT_EQ(text(CNetWareGroup::kFrameType, 7, &CNetWareGroup::GetFrameTypeText), "Token Ring Snap");
+    EXPECT_EQ(text(CNetWareGroup::kFrameType, 7, &CNetWareGroup::GetFrameTypeText),
+              "Token Ring Snap");
     EXPECT_EQ(text(CNetWareGroup::kFrameType, 1, &CNetWareGroup::GetFrameTypeText), "UNKNOWN");
     EXPECT_EQ(text(CNetWareGroup::kFrameFormat, 1, &CNetWareGroup::GetFrameFormatText),
               "Automatic Sensing");
@@ -202,7 +209,8 @@ TEST_F(NetWareGroupTest, SectionsPasswordAndStatusValuesInFiles) {
     ASSERT_EQ(ports.Refresh(*session), 0);
     const std::string passwordKey = Full(".6.3.2.4.5.0");
     ASSERT_EQ(group.SaveToFileWithPassword(IDS_SECTION_NETWARE, file.c_str(), ""), 0);
-    EXPECT_EQ(ReadPrivateProfileString("NetWare", passwordKey.c_str(), "none", file.c_str()), "none");
+    EXPECT_EQ(ReadPrivateProfileString("NetWare", passwordKey.c_str(), "none", file.c_str()),
+              "none");
     ASSERT_EQ(ports.SaveToFileId(IDS_SECTION_NETWARE_PORT, file.c_str()), 0);
     EXPECT_EQ(ReadPrivateProfileString("NetWarePort2", Full(".6.3.2.4.10.1.3.2").c_str(), "none",
                                        file.c_str()),
@@ -214,8 +222,10 @@ TEST_F(NetWareGroupTest, SectionsPasswordAndStatusValuesInFiles) {
                                        file.c_str()),
               "none");  // kept out
     // Filed, but read-only on the device.
-    EXPECT_EQ(ReadPrivateProfileString("NetWare", Full(".6.3.2.4.1.0").c_str(), "", file.c_str()), "<2>2");
-    EXPECT_EQ(ReadPrivateProfileString("NetWare", Full(".6.3.2.4.8.0").c_str(), "", file.c_str()), "<2>2");
+    EXPECT_EQ(ReadPrivateProfileString("NetWare", Full(".6.3.2.4.1.0").c_str(), "", file.c_str()),
+              "<2>2");
+    EXPECT_EQ(ReadPrivateProfileString("NetWare", Full(".6.3.2.4.8.0").c_str(), "", file.c_str()),
+              "<2>2");
 
     // A file without a password writes none; the status values are not restored.
     WritePrivateProfileString("NetWare", Full(".6.3.2.4.1.0").c_str(), "<2>5", file.c_str());
@@ -234,7 +244,8 @@ TEST_F(NetWareGroupTest, SectionsPasswordAndStatusValuesInFiles) {
 
     // With a password, it is filed under its full identifier and restored for the next write.
     ASSERT_EQ(group.SaveToFileWithPassword(IDS_SECTION_NETWARE, file.c_str(), "secret"), 0);
-    EXPECT_EQ(ReadPrivateProfileString("NetWare", passwordKey.c_str(), "none", file.c_str()), "<4>secret");
+    EXPECT_EQ(ReadPrivateProfileString("NetWare", passwordKey.c_str(), "none", file.c_str()),
+              "<4>secret");
     EXPECT_EQ(group.GetVariableCount(), 18);
     CNetWareGroup withPassword;
     ASSERT_EQ(withPassword.Refresh(*session), 0);
@@ -253,7 +264,9 @@ TEST(NdsName, ConvertsExactlyOrNotAtAll) {
     } rows[] = {
         {"empty", "", true, ""},
         {"ASCII", U16(u"PS1.SALES.ACME"), true, "PS1.SALES.ACME"},
-        {"non-ASCII", U16(u"Dr\u00FCcker.\u65E5\u672C"), true, "Dr\xC3\xBC" "cker.\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"non-ASCII", U16(u"Dr\u00FCcker.\u65E5\u672C"), true,
+         "Dr\xC3\xBC"
+         "cker.\xE6\x97\xA5\xE6\x9C\xAC"},
         {"surrogate pair", U16(u"\U0001F5A8"), true, "\xF0\x9F\x96\xA8"},
         {"255 units", U16(std::u16string(255, u'a')), true, std::string(255, 'a')},
         {"256 units", U16(std::u16string(256, u'a')), false, ""},
@@ -320,7 +333,8 @@ TEST_F(NetWareGroupTest, NdsGroupReadsWritesAndFilesTheName) {
     EXPECT_EQ(ReadPrivateProfileString("NDS", key.c_str(), "", file.c_str()), "<4>PS\xC3\x89.ACME");
     EXPECT_EQ(ReadPrivateProfileString("NDS", Full(".6.3.2.4.14.0").c_str(), "", file.c_str()),
               "<4>ACME_TREE");
-    EXPECT_EQ(ReadPrivateProfileString("NDS", Full(".1.5.0").c_str(), "none", file.c_str()), "none");
+    EXPECT_EQ(ReadPrivateProfileString("NDS", Full(".1.5.0").c_str(), "none", file.c_str()),
+              "none");
     // A group never read (no NetWare client) files no name at all.
     const std::string unreadFile = File("nds_unread.cfg");
     CNdsGroup unread;
@@ -334,7 +348,8 @@ TEST_F(NetWareGroupTest, NdsGroupReadsWritesAndFilesTheName) {
         ASSERT_EQ(named.Refresh(*session), 0);
         ASSERT_EQ(named.SetPrintServerName(odd), 0);
         ASSERT_EQ(named.SaveToFileId(IDS_SECTION_NDS, oddFile.c_str()), 0);
-        EXPECT_EQ(ReadPrivateProfileString("NDS", key.c_str(), "", oddFile.c_str()).substr(0, 3), "<x>");
+        EXPECT_EQ(ReadPrivateProfileString("NDS", key.c_str(), "", oddFile.c_str()).substr(0, 3),
+                  "<x>");
         CNdsGroup back;
         ASSERT_EQ(back.Refresh(*session), 0);
         ASSERT_EQ(back.LoadFromFileId(IDS_SECTION_NDS, oddFile.c_str()), 0);
@@ -390,7 +405,9 @@ TEST_F(NetWareGroupTest, NdsGroupReadsWritesAndFilesTheName) {
     // Written to the device as UTF-16LE code units; the serial number never.
     CNdsGroup writer;
     ASSERT_EQ(writer.Refresh(*session), 0);
-    ASSERT_EQ(writer.SetPrintServerName("\xE2\x82\xAC" "1"), 0);
+    ASSERT_EQ(writer.SetPrintServerName("\xE2\x82\xAC"
+                                        "1"),
+              0);
     ASSERT_EQ(writer.SetTree("T2"), 0);
     ClearLog();
     ASSERT_EQ(writer.SetModified(*session), 0);

@@ -92,7 +92,8 @@ protected:
 
 TEST_F(NetWareSearchTest, BinderyObjectsOfTheDeviceLines) {
     sim::SimIpxLink& omr = Unit(1, "OMR");
-    sim::SimIpxLink& qkp = Unit(2, "QKP", {.format = 2, .mode = 2, .fileServer = "", .nwName = "Lobby"});
+    sim::SimIpxLink& qkp =
+        Unit(2, "QKP", {.format = 2, .mode = 2, .fileServer = "", .nwName = "Lobby"});
     omr.Register(World());
     qkp.Register(World());
     // A device-line object whose prefix is in no list is not queried.
@@ -149,7 +150,8 @@ TEST_F(NetWareSearchTest, SapWhenTheBinderyHasNone) {
         SCOPED_TRACE(r->GetColumnText(COL_HW_ADDRESS));
         EXPECT_TRUE(r->HasReplied());
         // The tag comes from the name the unit answered SAP with.
-        EXPECT_EQ(r->GetVendorTag(), r->GetColumnText(COL_HW_ADDRESS) == std::string("001122000003") ? "QKP" : "OMR");
+        EXPECT_EQ(r->GetVendorTag(),
+                  r->GetColumnText(COL_HW_ADDRESS) == std::string("001122000003") ? "QKP" : "OMR");
     }
     // Each unit heard both query types for both server types.
     EXPECT_EQ(m_links[2]->SapRequests().size(), 4u);
@@ -234,19 +236,70 @@ TEST_F(NetWareSearchTest, ReplyFormatsOfTheUnits) {
         DWORD general;
         BOOL communities;
     } rows[] = {
-        {"format 0, four ports by model letter", {.format = 0, .productNumber = 1400}, m, 0,
-         {'A', 'C', '_', 'P'}, "1400M", 4, STATUS_NETWARE_ERROR, TRUE},
-        {"format 0 before 9540: no communities", {.format = 0, .productNumber = 1100}, old, 0,
-         {'A', 'C', 'P'}, "1100a", 1, 0, FALSE},
-        {"format 0, not selected as input", {.format = 0, .productNumber = 1200, .selected = false}, old, 0,
-         {'A', 'C', 'P'}, "1200a", 1, 0x2000, FALSE},
-        {"format 1 with its flag word", {.format = 1, .flagWord = true}, {}, 0, {'A'}, "PS-3100", 1, 0, TRUE},
+        {"format 0, four ports by model letter",
+         {.format = 0, .productNumber = 1400},
+         m,
+         0,
+         {'A', 'C', '_', 'P'},
+         "1400M",
+         4,
+         STATUS_NETWARE_ERROR,
+         TRUE},
+        {"format 0 before 9540: no communities",
+         {.format = 0, .productNumber = 1100},
+         old,
+         0,
+         {'A', 'C', 'P'},
+         "1100a",
+         1,
+         0,
+         FALSE},
+        {"format 0, not selected as input",
+         {.format = 0, .productNumber = 1200, .selected = false},
+         old,
+         0,
+         {'A', 'C', 'P'},
+         "1200a",
+         1,
+         0x2000,
+         FALSE},
+        {"format 1 with its flag word",
+         {.format = 1, .flagWord = true},
+         {},
+         0,
+         {'A'},
+         "PS-3100",
+         1,
+         0,
+         TRUE},
         {"format 2", {.format = 2}, m, 0, {'A'}, "PS-3100", 4, STATUS_NETWARE_ERROR, TRUE},
-        {"format 0 of a model not in the table", {.format = 0, .productNumber = 4242}, old, -1,
-         {'A', 'C', 'P'}, "4242a", 1, STATUS_NO_RESPONSE, FALSE},
+        {"format 0 of a model not in the table",
+         {.format = 0, .productNumber = 4242},
+         old,
+         -1,
+         {'A', 'C', 'P'},
+         "4242a",
+         1,
+         STATUS_NO_RESPONSE,
+         FALSE},
         {"unknown format", {.infoFormatByte = 7}, {}, 7, {'A'}, "", 1, STATUS_NO_RESPONSE, FALSE},
-        {"Info reply cut short", {.replyLength = 40}, {}, -1, {'A'}, "", 1, STATUS_NO_RESPONSE, FALSE},
-        {"Config refused", {.format = 0, .statusByte = 5}, old, 5, {'A', 'C'}, "1100a", 1, STATUS_NO_RESPONSE,
+        {"Info reply cut short",
+         {.replyLength = 40},
+         {},
+         -1,
+         {'A'},
+         "",
+         1,
+         STATUS_NO_RESPONSE,
+         FALSE},
+        {"Config refused",
+         {.format = 0, .statusByte = 5},
+         old,
+         5,
+         {'A', 'C'},
+         "1100a",
+         1,
+         STATUS_NO_RESPONSE,
          FALSE},
     };
     uint32_t n = 20;
@@ -296,7 +349,8 @@ TEST_F(NetWareSearchTest, NamesAndPrinterTextsOverSnmp) {
     // its name in UTF-16 that is cut at 47 bytes on a character boundary.
     std::u16string name = u"Print R\u00f6om ";
     while (name.size() < 40) name += u'\u00e9';
-    Unit(40, "QKP", {.fileServer = "", .snmpNwName = name, .snmpFileServer = "FS7"}, two).Register(World());
+    Unit(40, "QKP", {.fileServer = "", .snmpNwName = name, .snmpFileServer = "FS7"}, two)
+        .Register(World());
     Unit(41, "QKP", {.fileServer = "", .snmpNwName = u"", .snmpFileServer = ""}).Register(World());
     Seed();
     CSearchSettings s = Entries({"40", "41"});

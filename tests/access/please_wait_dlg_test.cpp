@@ -1,13 +1,14 @@
 // The wait window's logic: when it shows, nesting, texts, progress, cancel,
 // the silent form and its binding to the thread that waits on it.
 
+#include "access/env/please_wait_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
 
-#include "access/env/please_wait_dlg.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/msg_target.h"
 #include "res/message_ids.h"
@@ -27,15 +28,20 @@ struct FakeView : IPleaseWaitView {
     explicit FakeView(std::vector<ViewEvent>& events) : m_events(events) {}
     void Show(HWND, HWND) override { m_events.push_back({'S', GetTickCount(), {}, 0}); }
     void Hide(HWND) override { m_events.push_back({'H', GetTickCount(), {}, 0}); }
-    void SetText(const std::string& text) override { m_events.push_back({'T', GetTickCount(), text, 0}); }
-    void SetProgress(int percent) override { m_events.push_back({'P', GetTickCount(), {}, percent}); }
+    void SetText(const std::string& text) override {
+        m_events.push_back({'T', GetTickCount(), text, 0});
+    }
+    void SetProgress(int percent) override {
+        m_events.push_back({'P', GetTickCount(), {}, percent});
+    }
     std::vector<ViewEvent>& m_events;
 };
 
 class PleaseWaitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPleaseWaitViewFactory([this](CPleaseWaitDlg&) { return std::make_unique<FakeView>(events); });
+        SetPleaseWaitViewFactory(
+            [this](CPleaseWaitDlg&) { return std::make_unique<FakeView>(events); });
     }
     void TearDown() override { SetPleaseWaitViewFactory({}); }
     int Count(char kind) const {

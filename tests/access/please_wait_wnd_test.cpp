@@ -2,6 +2,8 @@
 // disabled, the bar painted with inverted text, Cancel passed to the logic,
 // hidden again with the owner enabled on End.
 
+#include "access/ui/please_wait_wnd.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <QWidget>
 
 #include "access/env/please_wait_dlg.h"
-#include "access/ui/please_wait_wnd.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/windows/dialog.h"
 
@@ -42,7 +43,8 @@ TEST(PleaseWaitWnd, ShowsPaintsCancelsAndHides) {
         logic.SetProgress(50);
         QWidget* bar = nullptr;
         for (QWidget* child : top->findChildren<QWidget*>())
-            if (child->cursor().shape() == Qt::WaitCursor && child->minimumWidth() > 0 && !child->inherits("QPushButton"))
+            if (child->cursor().shape() == Qt::WaitCursor && child->minimumWidth() > 0 &&
+                !child->inherits("QPushButton"))
                 bar = child;
         ASSERT_NE(bar, nullptr);
         const QImage image = bar->grab().toImage();
@@ -88,7 +90,8 @@ TEST(PleaseWaitWnd, OverAModalWindowItWaitsForItsCancelTakesAClick) {
         auto* cancel = top->findChild<QPushButton*>();
         ASSERT_NE(cancel, nullptr);
         ASSERT_NE(top->windowHandle(), nullptr);
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(top, cancel->rect().center()));
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                          cancel->mapTo(top, cancel->rect().center()));
         QCoreApplication::processEvents();
         EXPECT_TRUE(logic.IsCancelled());
         logic.End();

@@ -63,7 +63,8 @@ inline std::vector<uint8_t> Build(const Reply& r) {
     Put(out, 234 + shift, r.setCommunity, 32);
     ScrambleCommunity(out.data() + 234 + shift, 32, r.ip[2]);
     Put(out, 266 + shift, r.firmware, 80);
-    const size_t count = r.portCountByte >= 0 ? static_cast<size_t>(r.portCountByte) : r.ports.size();
+    const size_t count =
+        r.portCountByte >= 0 ? static_cast<size_t>(r.portCountByte) : r.ports.size();
     out[346 + shift] = static_cast<uint8_t>(count);
     for (size_t k = 0; k < r.ports.size(); ++k) {
         const size_t entry = 347 + shift + 18 * k;

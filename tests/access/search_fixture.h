@@ -29,7 +29,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override {
         if (message == UM_DEVICEFOUND) {
             auto record = TakeMessagePayload<CPrintServer>();
-            if (record && reinterpret_cast<WPARAM>(record.get()) == wParam) records.push_back(std::move(record));
+            if (record && reinterpret_cast<WPARAM>(record.get()) == wParam)
+                records.push_back(std::move(record));
         } else if (message == UM_SEARCHDONE) {
             ++done;
         } else if (message == UM_STATUSTEXT) {

@@ -23,7 +23,8 @@ TEST_F(SearchTest, FindOrAddAndSearchFromTheUserInterfaceThread) {
     const DWORD start = GetTickCount();
     EXPECT_EQ(list.FindOrAdd(testsupport::LoopbackAddress(3).c_str()), 0);
     EXPECT_LT(TicksSince(start), 450u);  // the answer ended the wait, not its timeout
-    EXPECT_STREQ(list.GetDevice(0)->GetColumnText(COL_IP_ADDRESS), testsupport::LoopbackAddress(3).c_str());
+    EXPECT_STREQ(list.GetDevice(0)->GetColumnText(COL_IP_ADDRESS),
+                 testsupport::LoopbackAddress(3).c_str());
 
     CSearchSettings settings;
     settings.m_bNetSearchBuild = TRUE;

@@ -35,15 +35,17 @@ protected:
     sim::SimSerialLink& Attach(int n, sim::SimProfile profile = {}, bool answerBreaks = true) {
         const std::string path = testsupport::ScratchPath("serial.COM" + std::to_string(n));
         serial::SetPortPath(n, path);
-        m_units.push_back(std::make_unique<sim::SimUnit>(sim::SimHwAddress(static_cast<uint32_t>(n)),
-                                                         "0.0.0.0", profile));
+        m_units.push_back(std::make_unique<sim::SimUnit>(
+            sim::SimHwAddress(static_cast<uint32_t>(n)), "0.0.0.0", profile));
         m_links.push_back(std::make_unique<sim::SimSerialLink>(*m_units.back()));
         m_links.back()->Endpoint().SetAnswerBreaks(answerBreaks);
         EXPECT_EQ(m_links.back()->Start(path), 0);
         return *m_links.back();
     }
     // COMn mapped to a path with nothing there.
-    static void Dead(int n) { serial::SetPortPath(n, testsupport::ScratchPath("serial.nothing" + std::to_string(n))); }
+    static void Dead(int n) {
+        serial::SetPortPath(n, testsupport::ScratchPath("serial.nothing" + std::to_string(n)));
+    }
 
     std::vector<std::unique_ptr<sim::SimUnit>> m_units;
     std::vector<std::unique_ptr<sim::SimSerialLink>> m_links;
@@ -195,8 +197,8 @@ TEST_F(SerialSearchTest, FindOrAddTakesOnlyPortNames) {
 
     std::vector<std::string> names;
     list.FillAddressList(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-                                               "COM8", "COM9"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6",
+                                               "COM7", "COM8", "COM9"}));
 }
 
 TEST_F(SerialSearchTest, StatusTextAndRetryOfTheRecord) {

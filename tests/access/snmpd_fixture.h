@@ -34,8 +34,8 @@ protected:
     }
     // net-snmp's reading of one value, bare (extra: further snmpget options).
     std::string NetSnmpValue(const std::string& oid, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> argv{snmptest::FindProgram("snmpget"), "-v1", "-c", "public",
-                                      "-Oqv", "-On", "-Oe", "-Ot"};
+        std::vector<std::string> argv{
+            snmptest::FindProgram("snmpget"), "-v1", "-c", "public", "-Oqv", "-On", "-Oe", "-Ot"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         argv.push_back(m_address);
         argv.push_back(oid);

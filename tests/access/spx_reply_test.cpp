@@ -2,12 +2,13 @@
 // before a field is read, the entry bound of a SAP reply, the port-status
 // layouts of the model table, and the UTF-16 names.
 
+#include "access/discovery/spx_reply.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "access/discovery/ipx_socket.h"
-#include "access/discovery/spx_reply.h"
 #include "access/env/community_scramble.h"
 
 namespace {
@@ -99,7 +100,9 @@ Bytes Info12(BYTE format, bool flagWord, const std::string& firmware, int ports)
         r[2] = 1;
         q = 4;
     }
-    auto put = [&](size_t at, const std::string& t) { std::memcpy(r.data() + q + at, t.data(), t.size()); };
+    auto put = [&](size_t at, const std::string& t) {
+        std::memcpy(r.data() + q + at, t.data(), t.size());
+    };
     put(1, "PS-3100");
     put(9, "ZedraPrint");
     put(29, "200104");
@@ -224,7 +227,8 @@ TEST(SpxReplyTest, ConfigCommunityAndPortStatus) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.product) + " " + std::to_string(row.reply.size()));
         SpxPortStatus status;
-        ASSERT_EQ(ReadSpxPortStatusReply(row.reply.data(), row.reply.size(), row.product, &status), row.result);
+        ASSERT_EQ(ReadSpxPortStatusReply(row.reply.data(), row.reply.size(), row.product, &status),
+                  row.result);
         if (row.result != 0) continue;
         std::vector<std::pair<BYTE, BYTE>> ports;
         for (const SpxPortEntry& e : status.m_ports) ports.push_back({e.m_nOnline, e.m_nState});

@@ -232,14 +232,17 @@ TEST_F(VinesGroupTest, SectionWithAndWithoutPassword) {
 
     const std::string plain = File("plain.cfg");
     ASSERT_EQ(group.SaveToFileWithPassword(IDS_SECTION_VINES, plain.c_str(), ""), 0);
-    EXPECT_EQ(ReadPrivateProfileString("VINES", Full(".6.3.3.4.2.0").c_str(), "none", plain.c_str()),
-              "none");
-    EXPECT_EQ(ReadPrivateProfileString("VINES", Full(".6.3.3.4.1.0").c_str(), "none", plain.c_str()),
-              "<4>ps1@sales@acme");
+    EXPECT_EQ(
+        ReadPrivateProfileString("VINES", Full(".6.3.3.4.2.0").c_str(), "none", plain.c_str()),
+        "none");
+    EXPECT_EQ(
+        ReadPrivateProfileString("VINES", Full(".6.3.3.4.1.0").c_str(), "none", plain.c_str()),
+        "<4>ps1@sales@acme");
 
     // A file from a unit in another routing state: the status value is not restored.
     WritePrivateProfileString("VINES", Full(".6.3.3.5.2.0").c_str(), "<2>2", file.c_str());
-    WritePrivateProfileString("VINES", Full(".6.3.3.4.1.0").c_str(), "<4>PS9@Mktg@Acme", file.c_str());
+    WritePrivateProfileString("VINES", Full(".6.3.3.4.1.0").c_str(), "<4>PS9@Mktg@Acme",
+                              file.c_str());
     const struct {
         const char* name;
         const std::string* file;

@@ -2,11 +2,12 @@
 // exclusive and independent, a radio enables its edit, and OK hands the
 // chosen values back to the TCP/IP page.
 
+#include "config/dialogs/adv_tcp_ip_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "config/dialogs/adv_tcp_ip_dlg.h"
 #include "config/pages/tcp_ip_page_model.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/testing/scripted_hooks.h"
@@ -27,7 +28,8 @@ TEST(AdvTcpIpDlg, RadioGroupsAreExclusiveEachAndTheChoiceReachesThePage) {
     ui.ExpectDialog(IDD_ADV_TCPIP, [](CDialog& d) {
         auto checked = [&] {
             std::vector<int> out;
-            for (int id : {A::IDC_TIMEOUT_DISABLED, A::IDC_RESET_AFTER, A::IDC_ARP_DISABLED, A::IDC_ARP_BROADCAST})
+            for (int id : {A::IDC_TIMEOUT_DISABLED, A::IDC_RESET_AFTER, A::IDC_ARP_DISABLED,
+                           A::IDC_ARP_BROADCAST})
                 if (d.IsDlgButtonChecked(id) == BST_CHECKED) out.push_back(id);
             return out;
         };

@@ -9,8 +9,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include "platform/ui/windows/multi_row_tab_bar.h"
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -37,6 +35,7 @@
 #include "platform/ui/controls/check_list_box.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/testing/user_input.h"
+#include "platform/ui/windows/multi_row_tab_bar.h"
 #include "res/string_table.h"
 #include "sim/farm.h"
 #include "sim/mib/device_unit.h"
@@ -158,7 +157,8 @@ TEST_F(ConfigPagesE2eTest, EachPageEditsAndSavesOnlyWhatChanged) {
         ASSERT_TRUE(s.SetActivePage(output));
         output->GetEdit(COutputPortModel::IDC_PORT_NAME)->SetWindowText("LOBBY");
         ASSERT_TRUE(s.SetActivePage(protocols));
-        auto* list = dynamic_cast<CCheckListBox*>(protocols->GetDlgItem(CProtocolsModel::IDC_PROTOCOLS));
+        auto* list =
+            dynamic_cast<CCheckListBox*>(protocols->GetDlgItem(CProtocolsModel::IDC_PROTOCOLS));
         ASSERT_TRUE(list);
         EXPECT_FALSE(list->IsEnabled(0));  // TCP/IP carries this very session
         EXPECT_EQ(list->GetCheck(2), BST_UNCHECKED);
@@ -196,9 +196,11 @@ TEST_F(ConfigPagesE2eTest, EachPageEditsAndSavesOnlyWhatChanged) {
     };
     EXPECT_EQ(SetOids(mib), expected);
 
-    if (::access("/usr/bin/snmpget", X_OK) != 0) GTEST_SKIP() << "net-snmp's snmpget is not installed";
-    const std::string out = RunTool("snmpget -v1 -c public -On -r 1 -t 2 " + mib.ActiveAddress() + " " + e +
-                                    ".6.2.3.2.1.2.1 " + e + ".6.3.3.2.0 " + e + ".6.3.5.4.4.1.3.1 " + e + ".5.3.1.0");
+    if (::access("/usr/bin/snmpget", X_OK) != 0)
+        GTEST_SKIP() << "net-snmp's snmpget is not installed";
+    const std::string out =
+        RunTool("snmpget -v1 -c public -On -r 1 -t 2 " + mib.ActiveAddress() + " " + e +
+                ".6.2.3.2.1.2.1 " + e + ".6.3.3.2.0 " + e + ".6.3.5.4.4.1.3.1 " + e + ".5.3.1.0");
     EXPECT_NE(out.find("\"LOBBY\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"MacX\""), std::string::npos) << out;
     EXPECT_NE(out.find(".6.3.3.2.0 = INTEGER: 2"), std::string::npos) << out;
@@ -211,7 +213,8 @@ TEST_F(ConfigPagesE2eTest, EachPageEditsAndSavesOnlyWhatChanged) {
 TEST_F(ConfigPagesE2eTest, ATrapConditionTickedByMouseIsWhatTheUnitHolds) {
     ConfigSheetFactories().snmpTraps = [] { return std::make_unique<CSnmpTrapsPage>(); };
     sim::DeviceProfile profile = *sim::FindProfile("full");
-    const std::string address = ".6.3.1.4.10.1.2.1", printerTraps = ".6.3.1.4.10.1.4.1", ports = ".6.3.1.4.10.1.5.1";
+    const std::string address = ".6.3.1.4.10.1.2.1", printerTraps = ".6.3.1.4.10.1.4.1",
+                      ports = ".6.3.1.4.10.1.5.1";
     profile.values[address] = "10.1.1.5";
     profile.values[printerTraps] = "1";  // on-line
     profile.values[ports] = "0";         // no port
@@ -372,10 +375,12 @@ TEST_F(ConfigPagesE2eTest, SetupUnlistedByDirectedBroadcastAndByMulticast) {
         ui.ExpectDialog(CSetupUnlistedIpModel::IDD, [&](CDialog& d) {
             EXPECT_FALSE(d.GetButton(IDOK)->IsWindowVisible());
             d.GetEdit(CSetupUnlistedIpModel::IDC_SERIAL_NUMBER)->SetWindowText("10597059");
-            d.GetEdit(CSetupUnlistedIpModel::IDC_IP_ADDRESS)->SetWindowText(LoopbackAddress(row.host));
+            d.GetEdit(CSetupUnlistedIpModel::IDC_IP_ADDRESS)
+                ->SetWindowText(LoopbackAddress(row.host));
             d.GetButton(CSetupUnlistedIpModel::IDC_NEXT)->Click();
             EXPECT_TRUE(d.GetButton(IDOK)->IsWindowVisible());
-            EXPECT_EQ(d.GetDlgItemText(CSetupUnlistedIpModel::IDC_SEND_TO), LoopbackPrefix() + "255");
+            EXPECT_EQ(d.GetDlgItemText(CSetupUnlistedIpModel::IDC_SEND_TO),
+                      LoopbackPrefix() + "255");
             if (row.multicast) {
                 d.GetButton(CSetupUnlistedIpModel::IDC_MULTICAST)->Click();
                 EXPECT_EQ(d.GetDlgItemText(CSetupUnlistedIpModel::IDC_SEND_TO), "multicast");

@@ -26,7 +26,9 @@ protected:
         InstallErrorBoxPresenter([this](const ErrorBoxRequest& r) {
             // Keep the tags: "(IP5300,SN3094)".
             const auto open = r.text.rfind('(');
-            m_reports.push_back(open == std::string::npos ? r.text : r.text.substr(open + 1, r.text.size() - open - 2));
+            m_reports.push_back(open == std::string::npos
+                                    ? r.text
+                                    : r.text.substr(open + 1, r.text.size() - open - 2));
             return IDOK;
         });
         m_oldPause = SetConfigPause([this](DWORD ms) { m_pauses.push_back(ms); });
@@ -46,7 +48,8 @@ protected:
     }
     std::vector<std::string> Captions(const CConfigPropSheet& sheet) const {
         std::vector<std::string> out;
-        for (int i = 0; i < sheet.GetPageCount(); ++i) out.push_back(sheet.GetPage(i)->GetCaption());
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            out.push_back(sheet.GetPage(i)->GetCaption());
         return out;
     }
     static std::string Tags(UINT code, int cat, UINT detail, int detailCat) {
@@ -68,12 +71,14 @@ TEST_F(ConfigSheetTest, LoadsEveryPageTheUnitSupportsInOrder) {
     CFakeSheetSlots fakes(m_log, 2);
     CConfigPropSheet sheet("Print Server Configuration - " + address);
     ASSERT_EQ(sheet.Init(&target, TRUE, 1, nullptr), 0);
-    EXPECT_EQ(m_log.calls, (std::vector<std::string>{
-                               "nwconfig.attach", "output.load:1", "snmp.load:private", "traps.load",
-                               "tokenring.load", "medium:2", "tcpip.load", "nwconfig.load", "netware.load",
-                               "bindery.load", "nds.load", "vines.load", "ethertalk.load:1", "protocols.load:2"}));
-    EXPECT_EQ(Captions(sheet), (std::vector<std::string>{"tcpip", "netware", "nds", "bindery", "vines", "ethertalk",
-                                                         "output", "snmp", "protocols", "tokenring", "traps"}));
+    EXPECT_EQ(m_log.calls,
+              (std::vector<std::string>{"nwconfig.attach", "output.load:1", "snmp.load:private",
+                                        "traps.load", "tokenring.load", "medium:2", "tcpip.load",
+                                        "nwconfig.load", "netware.load", "bindery.load", "nds.load",
+                                        "vines.load", "ethertalk.load:1", "protocols.load:2"}));
+    EXPECT_EQ(Captions(sheet),
+              (std::vector<std::string>{"tcpip", "netware", "nds", "bindery", "vines", "ethertalk",
+                                        "output", "snmp", "protocols", "tokenring", "traps"}));
     EXPECT_EQ(m_wait.GetProgress(), 100);
     EXPECT_EQ(m_wait.GetText(), "Reading Current Configuration");
     EXPECT_TRUE(m_reports.empty());
@@ -89,8 +94,9 @@ TEST_F(ConfigSheetTest, PagesLeftOutAndFailuresOfLoading) {
         std::vector<std::string> reports;
         std::vector<std::string> pages;
     };
-    const std::vector<std::string> all = {"tcpip", "netware", "nds", "bindery", "vines", "ethertalk",
-                                          "output", "snmp", "protocols", "tokenring", "traps"};
+    const std::vector<std::string> all = {"tcpip",     "netware",   "nds",    "bindery",
+                                          "vines",     "ethertalk", "output", "snmp",
+                                          "protocols", "tokenring", "traps"};
     auto without = [&all](std::initializer_list<const char*> out) {
         std::vector<std::string> v;
         for (const auto& p : all)
@@ -100,15 +106,32 @@ TEST_F(ConfigSheetTest, PagesLeftOutAndFailuresOfLoading) {
     const Row rows[] = {
         {"no output-port information", {{"output.load:0", 3164}}, 1, 2, 0, {}, without({"output"})},
         {"output port fails", {{"output.load:0", 3094}}, 1, 2, 3094, {Tags(5300, 1, 3094, 4)}, {}},
-        {"no Token Ring interface", {{"tokenring.load", 3157}}, 1, 2, 0, {}, without({"tokenring"})},
+        {"no Token Ring interface",
+         {{"tokenring.load", 3157}},
+         1,
+         2,
+         0,
+         {},
+         without({"tokenring"})},
         {"Token Ring fails", {{"tokenring.load", 3156}}, 1, 2, 3156, {Tags(5319, 1, 3156, 4)}, {}},
         {"no NetWare client", {}, 0, 2, 0, {}, without({"netware", "nds", "bindery"})},
-        {"connections unreadable", {{"nwconfig.attach", 0x8806}}, 1, 2, 0, {Tags(5325, 5, 0x8806, 5)},
+        {"connections unreadable",
+         {{"nwconfig.attach", 0x8806}},
+         1,
+         2,
+         0,
+         {Tags(5325, 5, 0x8806, 5)},
          without({"netware", "nds", "bindery"})},
         {"NetWare level 1: no NDS", {}, 1, 1, 0, {}, without({"nds"})},
         {"NDS fails", {{"nds.load", 3094}}, 1, 2, 3094, {Tags(5317, 5, 3094, 5)}, {}},
         {"bindery fails", {{"bindery.load", 3094}}, 1, 2, 3094, {Tags(5330, 5, 3094, 4)}, {}},
-        {"NetWare config fails", {{"nwconfig.load", 3094}}, 1, 2, 3094, {Tags(5315, 1, 3094, 4)}, {}},
+        {"NetWare config fails",
+         {{"nwconfig.load", 3094}},
+         1,
+         2,
+         3094,
+         {Tags(5315, 1, 3094, 4)},
+         {}},
         {"TCP/IP fails", {{"tcpip.load", 3094}}, 1, 2, 3094, {Tags(5304, 1, 3094, 4)}, {}},
         {"SNMP fails", {{"snmp.load:private", 3094}}, 1, 2, 3094, {Tags(5301, 1, 3094, 4)}, {}},
         {"traps fail", {{"traps.load", 3094}}, 1, 2, 3094, {Tags(5303, 1, 3094, 4)}, {}},
@@ -154,7 +177,8 @@ TEST_F(ConfigSheetTest, UnknownProtocolsAreReportedAndNoProtocolsLoadNoProtocolP
     CFakeSheetSlots fakes(m_log, 2);
     CConfigPropSheet sheet("Sheet");
     EXPECT_EQ(sheet.Init(&target, 1, 0, nullptr), 0);
-    EXPECT_EQ(Captions(sheet), (std::vector<std::string>{"output", "snmp", "protocols", "tokenring", "traps"}));
+    EXPECT_EQ(Captions(sheet),
+              (std::vector<std::string>{"output", "snmp", "protocols", "tokenring", "traps"}));
     EXPECT_EQ(m_wait.GetProgress(), 100);
     EXPECT_TRUE(m_reports.empty());
 }
@@ -167,8 +191,8 @@ TEST_F(ConfigSheetTest, EmptySlotsCostNoRequestAndAreNotAdded) {
     CConfigPropSheet sheet("Sheet");
     ASSERT_EQ(sheet.Init(&target, 0, 0, nullptr), 0);
     EXPECT_FALSE(m_log.Has("vines.load"));
-    EXPECT_EQ(Captions(sheet),
-              (std::vector<std::string>{"tcpip", "ethertalk", "output", "snmp", "protocols", "traps"}));
+    EXPECT_EQ(Captions(sheet), (std::vector<std::string>{"tcpip", "ethertalk", "output", "snmp",
+                                                         "protocols", "traps"}));
 }
 
 TEST_F(ConfigSheetTest, SaveWritesInOrderAndResetsOnlyWhenNeeded) {
@@ -207,10 +231,11 @@ TEST_F(ConfigSheetTest, SaveWritesInOrderAndResetsOnlyWhenNeeded) {
         const int resetsBefore = unit->ResetCount();
         m_log.calls.clear();
         EXPECT_EQ(sheet.SaveToDevice(), 0);
-        EXPECT_EQ(m_log.calls, (std::vector<std::string>{"tcpip.apply", "output.apply", "snmp.apply", "netware.apply",
-                                                         "bindery.apply", "nds.apply", "protocols.apply",
-                                                         "nwconfig.apply", "vines.apply", "tokenring.apply",
-                                                         "ethertalk.apply", "traps.apply"}));
+        EXPECT_EQ(m_log.calls,
+                  (std::vector<std::string>{"tcpip.apply", "output.apply", "snmp.apply",
+                                            "netware.apply", "bindery.apply", "nds.apply",
+                                            "protocols.apply", "nwconfig.apply", "vines.apply",
+                                            "tokenring.apply", "ethertalk.apply", "traps.apply"}));
         EXPECT_EQ(m_wait.GetProgress(), 100);
         // The TCP/IP page's control was blank: the unit keeps the target's address.
         EXPECT_EQ(sheet.GetNewAddress(), address);
@@ -301,9 +326,9 @@ TEST_F(ConfigSheetTest, RestoreLoadsOnlyLoadedPagesAndSumsFailures) {
         if (r.box) m_ui.ExpectBox(5356, IDOK);
         EXPECT_EQ(sheet.RestoreFromFile(), r.rc);
         // Every step ran, even after a failure.
-        EXPECT_EQ(m_log.calls, (std::vector<std::string>{"snmp.file", "protocols.file", "traps.file",
-                                                         "tokenring.file", "tcpip.file", "nwconfig.file",
-                                                         "vines.file", "ethertalk.file"}));
+        EXPECT_EQ(m_log.calls, (std::vector<std::string>{
+                                   "snmp.file", "protocols.file", "traps.file", "tokenring.file",
+                                   "tcpip.file", "nwconfig.file", "vines.file", "ethertalk.file"}));
         m_ui.Verify();
     }
 }
@@ -324,15 +349,17 @@ TEST_F(ConfigSheetTest, SaveToFileTakesTheWriteOnlyTextsAndStartsTheFileEmpty) {
     m_log.calls.clear();
     m_ui.ExpectDialog(IDD_WRITE_ONLY_INFO, [](CDialog& d) {
         // Every protocol of the unit enables its field; Telnet/HTTP from level 3.
-        for (int id : {1201, 1202, 1203, 1204}) EXPECT_TRUE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
+        for (int id : {1201, 1202, 1203, 1204})
+            EXPECT_TRUE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
         d.SetDlgItemText(1201, "newset");
         d.SetDlgItemText(1203, "nwpass");
         d.GetButton(IDOK)->Click();
     });
     EXPECT_EQ(sheet.SaveToFile(), 0);
-    EXPECT_EQ(m_log.calls, (std::vector<std::string>{"output.save", "snmp.save:newset", "protocols.save",
-                                                     "traps.save", "tokenring.save", "tcpip.save",
-                                                     "nwconfig.save:nwpass", "vines.save", "ethertalk.save"}));
+    EXPECT_EQ(m_log.calls,
+              (std::vector<std::string>{"output.save", "snmp.save:newset", "protocols.save",
+                                        "traps.save", "tokenring.save", "tcpip.save",
+                                        "nwconfig.save:nwpass", "vines.save", "ethertalk.save"}));
     EXPECT_EQ(testsupport::ReadBytes(file), "");  // nothing of the old file is left
     m_ui.Verify();
 

@@ -26,7 +26,9 @@ namespace {
 
 class EngineEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), 1u); }
+    void SetUp() override {
+        ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), 1u);
+    }
     void TearDown() override { SnmpCleanup(); }
 };
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
@@ -78,14 +80,14 @@ TEST_F(FormatTest, TcpIpByLevelAndSwitches) {
         std::function<void(sim::DeviceProfile&)> edit;
         std::string tail;  // after the address line
     } rows[] = {
-        {"level 5, features as the unit reports",
-         [](sim::DeviceProfile&) {},
+        {"level 5, features as the unit reports", [](sim::DeviceProfile&) {},
          "Source:\tPermanent\r\nSubnet Mask:\t255.0.0.0\r\nDefault Gateway Address:\t127.0.0.1\r\n"
          "WINS Server Address:\t0.0.0.0\r\nUnsolicited ARP Refresh:\tDisabled\r\n"
          "Timeout Checking:\tEnabled (300 seconds)\r\n"},
         {"level 5 without WINS, ARP and timeout bits",
          [](sim::DeviceProfile& p) { p.values[".6.3.1.6.0"] = "0"; },
-         "Source:\tPermanent\r\nSubnet Mask:\t255.0.0.0\r\nDefault Gateway Address:\t127.0.0.1\r\n"},
+         "Source:\tPermanent\r\nSubnet Mask:\t255.0.0.0\r\nDefault Gateway "
+         "Address:\t127.0.0.1\r\n"},
         {"level 3: WINS from DHCP, ARP every 15 minutes, no timeout checking",
          [](sim::DeviceProfile& p) {
              p.tcpip = 3;
@@ -96,8 +98,10 @@ TEST_F(FormatTest, TcpIpByLevelAndSwitches) {
              p.values[".6.3.1.4.16.0"] = "15";
              p.values[".6.3.1.4.8.0"] = "1";
          },
-         "Source:\tDHCP  (10.0.0.1)\r\nSubnet Mask:\t255.0.0.0\r\nDefault Gateway Address:\t127.0.0.1\r\n"
-         "WINS Server Address:\t10.0.0.9 (via DHCP)\r\nUnsolicited ARP Refresh:\tEnabled (15 minutes)\r\n"
+         "Source:\tDHCP  (10.0.0.1)\r\nSubnet Mask:\t255.0.0.0\r\nDefault Gateway "
+         "Address:\t127.0.0.1\r\n"
+         "WINS Server Address:\t10.0.0.9 (via DHCP)\r\nUnsolicited ARP Refresh:\tEnabled (15 "
+         "minutes)\r\n"
          "Timeout Checking:\tDisabled\r\n"},
         {"level 3: DHCP address but WINS not taken from it",
          [](sim::DeviceProfile& p) {
@@ -106,7 +110,8 @@ TEST_F(FormatTest, TcpIpByLevelAndSwitches) {
              p.values[".6.3.1.4.13.0"] = "2";
              p.values[".6.3.1.4.15.0"] = "90";
          },
-         "Source:\tDHCP  (0.0.0.0)\r\nSubnet Mask:\t255.0.0.0\r\nDefault Gateway Address:\t127.0.0.1\r\n"
+         "Source:\tDHCP  (0.0.0.0)\r\nSubnet Mask:\t255.0.0.0\r\nDefault Gateway "
+         "Address:\t127.0.0.1\r\n"
          "WINS Server Address:\t0.0.0.0\r\nUnsolicited ARP Refresh:\tDisabled\r\n"
          "Timeout Checking:\tEnabled (90 seconds)\r\n"},
         {"level 2: no WINS, no ARP, a fixed 300 seconds",
@@ -139,12 +144,13 @@ TEST_F(FormatTest, LanManagerAndEtherTalk) {
     EXPECT_EQ(FormatLanManagerStatus(lanManager), "(Enabled)\r\n");
     CEtherTalkGroup etherTalk;
     ASSERT_EQ(etherTalk.Refresh(*session), 0);
-    EXPECT_EQ(FormatEtherTalkStatus(etherTalk),
-              "(Enabled)\r\nNode Address:\t80\r\nNetwork Address:\tFF01\r\nStatus:\tNo error\r\n"
-              "\r\nPort 1\tEnabled\r\n   Printer Name:\tPrinter 1 (Front Desk)\r\n"
-              "   Printer Type 1:\tLaserWriter\r\n   Zone Name:\tZone A (*)\r\n"
-              "\r\nPort 2\tDisabled\r\n   Printer Name:\tPrinter 2\r\n   Printer Type 1:\tLaserWriter\r\n"
-              "   Printer Type 2:\tLaserWriter II\r\n   Zone Name:\tZone A\r\n");
+    EXPECT_EQ(
+        FormatEtherTalkStatus(etherTalk),
+        "(Enabled)\r\nNode Address:\t80\r\nNetwork Address:\tFF01\r\nStatus:\tNo error\r\n"
+        "\r\nPort 1\tEnabled\r\n   Printer Name:\tPrinter 1 (Front Desk)\r\n"
+        "   Printer Type 1:\tLaserWriter\r\n   Zone Name:\tZone A (*)\r\n"
+        "\r\nPort 2\tDisabled\r\n   Printer Name:\tPrinter 2\r\n   Printer Type 1:\tLaserWriter\r\n"
+        "   Printer Type 2:\tLaserWriter II\r\n   Zone Name:\tZone A\r\n");
     Start([](sim::DeviceProfile& p) { p.values[".6.3.5.2.0"] = "1"; });
     CLanManagerGroup off;
     ASSERT_EQ(off.Refresh(*session), 0);
@@ -155,12 +161,15 @@ TEST_F(FormatTest, LanManagerAndEtherTalk) {
 }
 
 TEST_F(FormatTest, VinesServicesJobsAndRouting) {
-    const std::string head = "(Enabled)\r\n\r\nError:\tNo error\r\n\r\nUser Name:\tps1@sales@acme\r\n";
+    const std::string head =
+        "(Enabled)\r\n\r\nError:\tNo error\r\n\r\nUser Name:\tps1@sales@acme\r\n";
     const std::string service1 =
-        "\r\nPrint Service 1:\tsvc1@group@org\r\n  Service Status:\tIdle\r\n  Destination:\tPort 1\r\n"
+        "\r\nPrint Service 1:\tsvc1@group@org\r\n  Service Status:\tIdle\r\n  Destination:\tPort "
+        "1\r\n"
         "  Printer Status:\tReady\r\n  Job Active:\tNo\r\n";
     const std::string service2 =
-        "\r\nPrint Service 2:\tsvc2@group@org\r\n  Service Status:\tIdle\r\n  Destination:\tPort 2\r\n"
+        "\r\nPrint Service 2:\tsvc2@group@org\r\n  Service Status:\tIdle\r\n  Destination:\tPort "
+        "2\r\n"
         "  Printer Status:\tReady\r\n  Job Active:\tYes\r\n     Job Source:\tAdmin@Sales@Acme\r\n"
         "     Job Title:\treport.txt\r\n     Job Size:\t2048\r\n     Job Number:\t17\r\n";
     const struct {
@@ -171,9 +180,11 @@ TEST_F(FormatTest, VinesServicesJobsAndRouting) {
         std::string text;
     } rows[] = {
         {"sequenced, automatic", "1", "1", nullptr,
-         head + service1 + service2 + "\r\nRouting Protocol:\tAutomatic Routing (Using Sequenced RTP)\r\n"},
+         head + service1 + service2 +
+             "\r\nRouting Protocol:\tAutomatic Routing (Using Sequenced RTP)\r\n"},
         {"non-sequenced, automatic", "2", "1", nullptr,
-         head + service1 + service2 + "\r\nRouting Protocol:\tAutomatic Routing (Using Non-Sequenced RTP)\r\n"},
+         head + service1 + service2 +
+             "\r\nRouting Protocol:\tAutomatic Routing (Using Non-Sequenced RTP)\r\n"},
         {"unknown, other mode, row 1 unnamed", "32766", "2", "",
          head + service2 + "\r\nRouting Protocol:\tRouting Unknown\r\n"},
         {"protocol disabled", "32767", "2", nullptr,
@@ -203,19 +214,22 @@ TEST_F(FormatTest, VinesServicesJobsAndRouting) {
 
 TEST_F(FormatTest, ConnectionWalkStopsAtBadAgents) {
     Start([](sim::DeviceProfile& p) {
-        ASSERT_TRUE(sim::ParseTcpConnRows("2:0.0.0.0:80:0.0.0.0:0,12:0.0.0.0:9113:0.0.0.0:0,"
-                                          "5:127.0.0.2:9100:127.0.0.1:40001",
-                                          p.tcpConnections));
+        ASSERT_TRUE(
+            sim::ParseTcpConnRows("2:0.0.0.0:80:0.0.0.0:0,12:0.0.0.0:9113:0.0.0.0:0,"
+                                  "5:127.0.0.2:9100:127.0.0.1:40001",
+                                  p.tcpConnections));
     });
-    const std::string all = std::string(kTcpConnectionsHeader) + "  80   (HTTP)\t0.0.0.0 : 0\tLISTEN\r\n" +
-                            "  9113\t0.0.0.0 : 0\t12-UNKNOWN\r\n" + "  9100 (Raw)\t127.0.0.1 : 40001\tESTABLISHED\r\n";
+    const std::string all =
+        std::string(kTcpConnectionsHeader) + "  80   (HTTP)\t0.0.0.0 : 0\tLISTEN\r\n" +
+        "  9113\t0.0.0.0 : 0\t12-UNKNOWN\r\n" + "  9100 (Raw)\t127.0.0.1 : 40001\tESTABLISHED\r\n";
     EXPECT_EQ(ReadTcpConnections(*session), all);
     struct Row {
         const char* name;
         sim::TcpTableFaults faults;
         std::string text;
     } rows[] = {
-        {"a GetNext that does not advance", {true, false},
+        {"a GetNext that does not advance",
+         {true, false},
          std::string(kTcpConnectionsHeader) + "  80   (HTTP)\t0.0.0.0 : 0\tLISTEN\r\n"},
         {"a short index after the rows", {false, true}, all},
     };
@@ -234,7 +248,8 @@ TEST_F(FormatTest, ConnectionWalkStopsAtBadAgents) {
 
 TEST_F(FormatTest, NetworkModelRowsReportAndPjlPort) {
     Start([](sim::DeviceProfile& p) {
-        p.protocols = {{1, "TCP/IP"}, {2, "NetWare"}, {3, "VINES"}, {6, "Other"}, {4, "Lan Manager"}};
+        p.protocols = {
+            {1, "TCP/IP"}, {2, "NetWare"}, {3, "VINES"}, {6, "Other"}, {4, "Lan Manager"}};
     });
     CNetworkStatusModel model;
     ASSERT_EQ(model.LoadFromDevice(*session, 0), 0);

@@ -4,11 +4,10 @@
 // net-snmp's own walk reads them.
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <set>
 #include <sstream>
@@ -27,7 +26,9 @@ namespace {
 
 class EngineEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), 1u); }
+    void SetUp() override {
+        ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), 1u);
+    }
     void TearDown() override { SnmpCleanup(); }
 };
 const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
@@ -40,8 +41,10 @@ int Socket(const std::string& address, int port, bool listen) {
     inet_pton(AF_INET, address.c_str(), &name.sin_addr);
     int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    const int rc = listen ? (::bind(fd, reinterpret_cast<sockaddr*>(&name), sizeof name) == 0 ? ::listen(fd, 4) : -1)
-                          : ::connect(fd, reinterpret_cast<sockaddr*>(&name), sizeof name);
+    const int rc =
+        listen ? (::bind(fd, reinterpret_cast<sockaddr*>(&name), sizeof name) == 0 ? ::listen(fd, 4)
+                                                                                   : -1)
+               : ::connect(fd, reinterpret_cast<sockaddr*>(&name), sizeof name);
     if (rc != 0) {
         ::close(fd);
         return -1;
@@ -70,7 +73,8 @@ protected:
 };
 
 // The rows of a connections text that touch this test's block.
-std::set<std::string> BlockRows(const std::string& text, const std::string& port1, const std::string& port2) {
+std::set<std::string> BlockRows(const std::string& text, const std::string& port1,
+                                const std::string& port2) {
     std::set<std::string> rows;
     std::istringstream in(text);
     std::string line;
@@ -100,8 +104,8 @@ TEST_F(SnmpdDiagnosticsTest, ConnectionWalkReadsAsNetSnmpsOwn) {
     ASSERT_EQ(error, 0);
     session.SetTimeout(100);
     const std::string ours = ReadTcpConnections(session);
-    auto walk = snmptest::RunProcess({snmptest::FindProgram("snmpwalk"), "-v1", "-c", "public", "-On", "-Oe",
-                                      address, "1.3.6.1.2.1.6.13.1.1"},
+    auto walk = snmptest::RunProcess({snmptest::FindProgram("snmpwalk"), "-v1", "-c", "public",
+                                      "-On", "-Oe", address, "1.3.6.1.2.1.6.13.1.1"},
                                      snmptest::NetSnmpEnvironment(folder), 30000);
     ::close(accepted);
     ::close(client);
@@ -120,7 +124,8 @@ TEST_F(SnmpdDiagnosticsTest, ConnectionWalkReadsAsNetSnmpsOwn) {
         std::vector<smiUINT32> ids = {1, 3, 6, 1, 2, 1, 6, 13, 1, 1};
         std::istringstream index(line.substr(column.size(), eq - column.size()));
         std::string part;
-        while (std::getline(index, part, '.')) ids.push_back(static_cast<smiUINT32>(std::stoul(part)));
+        while (std::getline(index, part, '.'))
+            ids.push_back(static_cast<smiUINT32>(std::stoul(part)));
         TcpConnIndex row;
         ASSERT_TRUE(ParseTcpConnRow(ids.data(), ids.size(), row)) << line;
         theirs += FormatTcpConnRow(row, std::stol(line.substr(eq + 12)));
@@ -142,8 +147,8 @@ TEST_F(SnmpdDiagnosticsTest, SystemPageReadsTheSystemGroup) {
     model.Update(true);
     EXPECT_EQ(model.m_strLocation, "corvane lab");
     EXPECT_EQ(model.m_ctl.Text(IDC_SY_LOCATION), "corvane lab");
-    auto descr = snmptest::RunProcess({snmptest::FindProgram("snmpget"), "-v1", "-c", "public", "-Oqv", address,
-                                       "1.3.6.1.2.1.1.1.0"},
+    auto descr = snmptest::RunProcess({snmptest::FindProgram("snmpget"), "-v1", "-c", "public",
+                                       "-Oqv", address, "1.3.6.1.2.1.1.1.0"},
                                       snmptest::NetSnmpEnvironment(folder));
     ASSERT_EQ(descr.exitCode, 0);
     std::string text = descr.output;

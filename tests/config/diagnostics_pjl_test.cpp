@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "access/session/mib_settings.h"
 #include "config/diagnostics/pjl_page_model.h"
@@ -27,8 +27,9 @@ protected:
     void SetUp() override {
         // The first answer within 2 s, as with a GetTimeout of 0.
         g_nGetTimeout = 0;
-        auto profile = sim::ParseProfile("general=5\nports=6\ntcpip=5\nport_count=3\nprotocols=1:TCP/IP\n"
-                                         "value.6.3.1.4.17.0=10000\n");
+        auto profile = sim::ParseProfile(
+            "general=5\nports=6\ntcpip=5\nport_count=3\nprotocols=1:TCP/IP\n"
+            "value.6.3.1.4.17.0=10000\n");
         ASSERT_TRUE(profile.has_value());
         address = testsupport::LoopbackAddress(2);
         unit = std::make_unique<sim::CSimDeviceUnit>(*profile, address);
@@ -52,7 +53,8 @@ protected:
     }
     std::string Logged(size_t i) const {
         auto requests = pjl->Requests();
-        return i < requests.size() ? std::string(requests[i].bytes.begin(), requests[i].bytes.end()) : "";
+        return i < requests.size() ? std::string(requests[i].bytes.begin(), requests[i].bytes.end())
+                                   : "";
     }
 
     // Every box, answered OK (which one a failure gives may depend on a race).
@@ -107,7 +109,8 @@ TEST_F(PjlPageTest, AnswersShowWithoutTheEchoLine) {
     pjl->SetMode(PjlMode::Banner);
     model.m_nRequestIndex = 5;
     model.Send(1);
-    EXPECT_NE(model.m_strResponse.find("\"LaserJet 1\"\r\n" + kSeparator, expected.size()), std::string::npos);
+    EXPECT_NE(model.m_strResponse.find("\"LaserJet 1\"\r\n" + kSeparator, expected.size()),
+              std::string::npos);
     EXPECT_TRUE(ui.Boxes().empty());
     model.Clear();
     EXPECT_EQ(model.m_strResponse, "");
@@ -124,8 +127,13 @@ TEST_F(PjlPageTest, FailuresShowTheirMessage) {
         std::vector<UINT> messages;  // any one of them
         const char* text;            // of the box, when exact
     } rows[] = {
-        {"refused", PjlMode::Refused, {5408}, "Unable to connect to printer.  Port may be busy. (WS10061)"},
-        {"silent", PjlMode::Silent, {5411},
+        {"refused",
+         PjlMode::Refused,
+         {5408},
+         "Unable to connect to printer.  Port may be busy. (WS10061)"},
+        {"silent",
+         PjlMode::Silent,
+         {5411},
          "No response from printer.  PJL status not available if a print job is active."},
         // Closed before the request: the end of the stream, or a reset, or a
         // refused send, as the race between them goes.
@@ -134,13 +142,15 @@ TEST_F(PjlPageTest, FailuresShowTheirMessage) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         pjl->SetMode(row.mode);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the listeners follow the mode
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(200));  // the listeners follow the mode
         const size_t before = ui.Boxes().size();
         const std::string response = model.m_strResponse;
         EXPECT_EQ(model.Send(20), 0);  // nothing to scroll to
         auto shown = ui.Boxes();
         ASSERT_EQ(shown.size(), before + 1);
-        EXPECT_NE(std::find(row.messages.begin(), row.messages.end(), shown.back().stringId), row.messages.end())
+        EXPECT_NE(std::find(row.messages.begin(), row.messages.end(), shown.back().stringId),
+                  row.messages.end())
             << shown.back().stringId;
         if (row.text) {
             EXPECT_EQ(shown.back().text, row.text);
@@ -164,7 +174,8 @@ TEST_F(PjlPageTest, AnEndlessAnswerIsCutOff) {
     model.Send(1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     ASSERT_GE(model.m_strResponse.size(), kSeparator.size());
-    EXPECT_EQ(model.m_strResponse.substr(model.m_strResponse.size() - kSeparator.size()), kSeparator);
+    EXPECT_EQ(model.m_strResponse.substr(model.m_strResponse.size() - kSeparator.size()),
+              kSeparator);
     EXPECT_LE(model.m_strResponse.size(), CPjlReplyAssembly::kMaxBytes + 1032 + kSeparator.size());
     EXPECT_GT(model.m_strResponse.size(), CPjlReplyAssembly::kMaxBytes - 2 * 1032);
     EXPECT_TRUE(ui.Boxes().empty());

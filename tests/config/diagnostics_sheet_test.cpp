@@ -8,11 +8,9 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
-#include "platform/ui/windows/multi_row_tab_bar.h"
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -30,6 +28,7 @@
 #include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/testing/user_input.h"
+#include "platform/ui/windows/multi_row_tab_bar.h"
 #include "sim/links/ipx_link.h"
 #include "sim/links/serial_link.h"
 #include "sim/mib/device_unit.h"
@@ -121,13 +120,15 @@ protected:
         ASSERT_EQ(hub->Start(testsupport::LoopbackAddress(1), 0, 0x0000ABCD), 0);
         ::setenv(ipx::kHubEnvironment, hub->Location().ToText().c_str(), 1);
         discovery = std::make_unique<sim::SimUnit>(sim::SimHwAddress(1), "0.0.0.0");
-        ipxLink = std::make_unique<sim::SimIpxLink>(*discovery, sim::SimSpxProfile{}, unit->SharedAgent());
+        ipxLink = std::make_unique<sim::SimIpxLink>(*discovery, sim::SimSpxProfile{},
+                                                    unit->SharedAgent());
         ASSERT_EQ(ipxLink->Start(), 0);
         Target(kTargetIpx, ipxLink->AddressText());
     }
     std::vector<std::string> Tabs(CDiagnosticsPropSheet& sheet) {
         std::vector<std::string> tabs;
-        for (int i = 0; i < sheet.GetPageCount(); ++i) tabs.push_back(sheet.GetPage(i)->GetCaption());
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            tabs.push_back(sheet.GetPage(i)->GetCaption());
         return tabs;
     }
     // The binding names of each request, with the prefix cut to ".", as " a b c ".
@@ -137,7 +138,8 @@ protected:
             std::string names = " ";
             for (const auto& b : r.m_message.m_bindings) {
                 std::string name = sim::OidText(b.m_oid);
-                if (name.rfind(unit->Enterprise(), 0) == 0) name = name.substr(unit->Enterprise().size());
+                if (name.rfind(unit->Enterprise(), 0) == 0)
+                    name = name.substr(unit->Enterprise().size());
                 names += name + " ";
             }
             requests.push_back(names);
@@ -145,7 +147,8 @@ protected:
         return requests;
     }
     // The first request from index from on that names the variable.
-    static size_t IndexOf(const std::vector<std::string>& requests, const std::string& name, size_t from = 0) {
+    static size_t IndexOf(const std::vector<std::string>& requests, const std::string& name,
+                          size_t from = 0) {
         for (size_t i = from; i < requests.size(); ++i)
             if (requests[i].find(" " + name + " ") != std::string::npos) return i;
         return std::string::npos;
@@ -171,9 +174,9 @@ TEST_F(DiagnosticsSheetTest, TcpIpUnitReadsEveryPageInOrderAndShowsSevenTabs) {
     // Each group's level first, in the sheet's order: Printer, Print Server,
     // Network (its table, TCP/IP, the connection walk, LAN Manager,
     // EtherTalk), System, Tech Support, Statistics.
-    const std::vector<std::string> marks = {".6.2.1.0", ".1.3.0", ".1.15.1.0", ".6.3.1.1.0",
-                                            "1.3.6.1.2.1.6.13.1.1", ".6.3.4.1.0", ".6.3.5.1.0",
-                                            "1.3.6.1.2.1.1.1.0", ".1.11.0", ".4.2.0"};
+    const std::vector<std::string> marks = {
+        ".6.2.1.0",   ".1.3.0",     ".1.15.1.0",         ".6.3.1.1.0", "1.3.6.1.2.1.6.13.1.1",
+        ".6.3.4.1.0", ".6.3.5.1.0", "1.3.6.1.2.1.1.1.0", ".1.11.0",    ".4.2.0"};
     size_t at = 0;
     for (const std::string& mark : marks) {
         SCOPED_TRACE(mark);
@@ -181,8 +184,9 @@ TEST_F(DiagnosticsSheetTest, TcpIpUnitReadsEveryPageInOrderAndShowsSevenTabs) {
         ASSERT_NE(found, std::string::npos);
         at = found + 1;
     }
-    EXPECT_EQ(Tabs(sheet), (std::vector<std::string>{"Printer", "Print Server", "Network", "Statistics",
-                                                     "Tech Support", "System", "PJL"}));
+    EXPECT_EQ(Tabs(sheet),
+              (std::vector<std::string>{"Printer", "Print Server", "Network", "Statistics",
+                                        "Tech Support", "System", "PJL"}));
     // The PJL tab: the unit's address, its first raw port, the port states.
     const CPjlPageModel& pjl = sheet.m_pjlPage.Model();
     EXPECT_EQ(pjl.m_strAddress, address);
@@ -217,7 +221,8 @@ TEST_F(DiagnosticsSheetTest, TcpIpUnitReadsEveryPageInOrderAndShowsSevenTabs) {
     EXPECT_EQ(sheet.m_statisticsPage.GetDlgItemText(IDC_ST_RX_TOTAL), "123456");
     EXPECT_EQ(sheet.m_statisticsPage.GetDlgItemText(IDC_ST_TX_ERRORS), "7");
     ASSERT_TRUE(sheet.SetActivePage(&sheet.m_techSupportPage));
-    EXPECT_EQ(sheet.m_techSupportPage.GetDlgItemText(IDC_TS_SUPPORT), "Call us\r\nMail us\r\nWeb: www.example.com");
+    EXPECT_EQ(sheet.m_techSupportPage.GetDlgItemText(IDC_TS_SUPPORT),
+              "Call us\r\nMail us\r\nWeb: www.example.com");
     ASSERT_TRUE(sheet.SetActivePage(&sheet.m_systemPage));
     EXPECT_EQ(sheet.m_systemPage.GetDlgItemText(IDC_SY_UP_TIME), "1 days 1 hours 1 mins 0.5 secs");
     // The Network page offers the four known rows and shows TCP/IP first.
@@ -225,7 +230,9 @@ TEST_F(DiagnosticsSheetTest, TcpIpUnitReadsEveryPageInOrderAndShowsSevenTabs) {
     CComboBox* protocols = sheet.m_networkPage.GetComboBox(IDC_NET_PROTOCOL);
     ASSERT_EQ(protocols->GetCount(), 3);
     EXPECT_EQ(protocols->GetLBText(2), "EtherTalk");
-    EXPECT_EQ(sheet.m_networkPage.GetDlgItemText(IDC_NET_STATUS).rfind("(Enabled)\r\n\r\nError:\tNo error", 0), 0u);
+    EXPECT_EQ(sheet.m_networkPage.GetDlgItemText(IDC_NET_STATUS)
+                  .rfind("(Enabled)\r\n\r\nError:\tNo error", 0),
+              0u);
     protocols->SetCurSel(1);
     sheet.m_networkPage.SendCommand(IDC_NET_PROTOCOL, CBN_SELCHANGE);
     EXPECT_EQ(sheet.m_networkPage.GetDlgItemText(IDC_NET_STATUS), "(Disabled)\r\n");
@@ -261,7 +268,8 @@ TEST_F(DiagnosticsSheetTest, EnterOnThePjlPagePressesTheFocusedButtonElseClose) 
 
 TEST_F(DiagnosticsSheetTest, SavedWithoutVisitingATabTheReportIsComplete) {
     CDiagnosticsPropSheet sheet("Status - " + address);
-    sheet.SetClock([] { return static_cast<std::time_t>(1797255876); });  // Mon Dec 14 13:44:36 2026
+    sheet.SetClock(
+        [] { return static_cast<std::time_t>(1797255876); });  // Mon Dec 14 13:44:36 2026
     ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab 2: B/W", 0), 0);
     const std::string path = testsupport::ScratchPath("Lab_2__B_W.txt");
     ui.ExpectFileDialog(path);
@@ -273,7 +281,8 @@ TEST_F(DiagnosticsSheetTest, SavedWithoutVisitingATabTheReportIsComplete) {
     EXPECT_EQ(request.title, "Save Current Status Information");
     EXPECT_EQ(request.filter, "Text Files|*.txt|All Files|*.*||");
     EXPECT_TRUE(request.flags & OFN_SHOWHELP) << "the save dialog has a Help button";
-    std::string golden = testsupport::ReadBytes(std::string(DIAGNOSTICS_DATA) + "/diagnostics_report.txt");
+    std::string golden =
+        testsupport::ReadBytes(std::string(DIAGNOSTICS_DATA) + "/diagnostics_report.txt");
     ASSERT_FALSE(golden.empty());
     golden.replace(golden.find("@ADDRESS@"), 9, address);
     EXPECT_EQ(testsupport::ReadBytes(path), golden);
@@ -315,17 +324,19 @@ TEST_F(DiagnosticsSheetTest, AFailedNetworkReadStopsTheReading) {
 // as the status box lays them out: one line per tab that leaves no gap.
 std::vector<std::string> TabsWithoutGap(QPlainTextEdit* edit) {
     std::vector<std::string> faults;
-    const qreal gap = QFontMetricsF(edit->document()->defaultFont()).horizontalAdvance(QLatin1Char(' '));
+    const qreal gap =
+        QFontMetricsF(edit->document()->defaultFont()).horizontalAdvance(QLatin1Char(' '));
     for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         QTextLayout* layout = block.layout();
-        for (qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0; tab = text.indexOf(QLatin1Char('\t'), tab + 1)) {
+        for (qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0;
+             tab = text.indexOf(QLatin1Char('\t'), tab + 1)) {
             const int at = static_cast<int>(tab);
             const qreal end = layout->lineForTextPosition(at).cursorToX(at);
             const qreal start = layout->lineForTextPosition(at + 1).cursorToX(at + 1);
             if (start < end + gap)
-                faults.push_back(text.toStdString() + ": value at " + std::to_string(start) + ", label ends at " +
-                                 std::to_string(end));
+                faults.push_back(text.toStdString() + ": value at " + std::to_string(start) +
+                                 ", label ends at " + std::to_string(end));
         }
     }
     return faults;
@@ -342,7 +353,8 @@ TEST_F(DiagnosticsSheetTest, NetworkPageValuesStartRightOfTheirLabels) {
     ASSERT_NE(tabs, nullptr);
     uiinput::Click(tabs, tabs->tabRect(2).center());
     ASSERT_EQ(sheet.GetActivePage(), &sheet.m_networkPage);
-    auto* status = qobject_cast<QPlainTextEdit*>(sheet.m_networkPage.GetDlgItem(IDC_NET_STATUS)->GetWidget());
+    auto* status =
+        qobject_cast<QPlainTextEdit*>(sheet.m_networkPage.GetDlgItem(IDC_NET_STATUS)->GetWidget());
     ASSERT_NE(status, nullptr);
     CComboBox* protocols = sheet.m_networkPage.GetComboBox(IDC_NET_PROTOCOL);
     // TCP/IP's "Default Gateway Address:" is the longest label; the
@@ -355,7 +367,8 @@ TEST_F(DiagnosticsSheetTest, NetworkPageValuesStartRightOfTheirLabels) {
         EXPECT_NE(sheet.m_networkPage.GetDlgItemText(IDC_NET_STATUS).find('\t'), std::string::npos);
         for (const std::string& fault : TabsWithoutGap(status)) ADD_FAILURE() << fault;
     }
-    EXPECT_NE(sheet.m_networkPage.GetDlgItemText(IDC_NET_STATUS).find("Default Gateway Address:\t"), std::string::npos);
+    EXPECT_NE(sheet.m_networkPage.GetDlgItemText(IDC_NET_STATUS).find("Default Gateway Address:\t"),
+              std::string::npos);
     sheet.DestroyWindow();
 }
 
@@ -370,12 +383,13 @@ TEST_F(DiagnosticsSheetTest, SerialAndIpxUnitsHaveNoPjlTabAndRefresh) {
         unit->Agent().ClearRequests();
         CDiagnosticsPropSheet sheet("Status");
         ASSERT_EQ(sheet.ReadStatus(&target, 0, "unit", 0), 0) << (errors.empty() ? "" : errors[0]);
-        EXPECT_EQ(Tabs(sheet), (std::vector<std::string>{"Printer", "Print Server", "Network", "Statistics",
-                                                         "Tech Support", "System"}));
+        EXPECT_EQ(Tabs(sheet), (std::vector<std::string>{"Printer", "Print Server", "Network",
+                                                         "Statistics", "Tech Support", "System"}));
         ASSERT_TRUE(sheet.Create());
         const size_t before = unit->Agent().Requests().size();
         // A changed name shows after Refresh.
-        unit->Agent().Mib().Add(sim::MibEntry{*sim::ParseOid("1.3.6.1.2.1.1.5.0"), sim::SnmpValue::Str("Renamed")});
+        unit->Agent().Mib().Add(
+            sim::MibEntry{*sim::ParseOid("1.3.6.1.2.1.1.5.0"), sim::SnmpValue::Str("Renamed")});
         ASSERT_TRUE(sheet.SetActivePage(&sheet.m_systemPage));
         sheet.SendCommand(IDC_DIAG_REFRESH);
         EXPECT_GT(unit->Agent().Requests().size(), before);

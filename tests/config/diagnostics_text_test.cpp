@@ -20,16 +20,19 @@ TEST(DiagnosticsText, ConnectionStatesAndPortNotes) {
     struct Row {
         long state;
         const char* text;
-    } states[] = {{1, "CLOSED"},      {2, "LISTEN"},      {5, "ESTABLISHED"}, {8, "CLOSED_WAIT"},
-                  {11, "TIME_WAIT"},  {12, "12-UNKNOWN"}, {0, "0-UNKNOWN"},   {-3, "-3-UNKNOWN"}};
+    } states[] = {{1, "CLOSED"},     {2, "LISTEN"},      {5, "ESTABLISHED"}, {8, "CLOSED_WAIT"},
+                  {11, "TIME_WAIT"}, {12, "12-UNKNOWN"}, {0, "0-UNKNOWN"},   {-3, "-3-UNKNOWN"}};
     for (const Row& row : states) EXPECT_EQ(TcpStateText(row.state), row.text) << row.state;
     struct Port {
         unsigned long port;
         const char* text;
-    } ports[] = {{20, "20   (FTP)"},     {21, "21   (FTP)"},   {23, "23   (Telnet)"}, {25, "25   (SMTP)"},
-                 {80, "80   (HTTP)"},    {110, "110  (POP3)"}, {515, "515  (LPD)"},    {631, "631  (IPP)"},
-                 {9100, "9100 (Raw)"},   {9112, "9112 (Raw)"}, {9113, "9113"},         {9099, "9099"},
-                 {10000, "10000"},       {0, "0"}};
+    } ports[] = {{20, "20   (FTP)"},    {21, "21   (FTP)"},
+                 {23, "23   (Telnet)"}, {25, "25   (SMTP)"},
+                 {80, "80   (HTTP)"},   {110, "110  (POP3)"},
+                 {515, "515  (LPD)"},   {631, "631  (IPP)"},
+                 {9100, "9100 (Raw)"},  {9112, "9112 (Raw)"},
+                 {9113, "9113"},        {9099, "9099"},
+                 {10000, "10000"},      {0, "0"}};
     for (const Port& p : ports) EXPECT_EQ(LocalPortText(p.port), p.text) << p.port;
 }
 
@@ -59,7 +62,8 @@ TEST(DiagnosticsText, ConnectionRowsNeedTheColumnAndTenIndexParts) {
         {"the column alone", column},
         {"nothing", {}},
     };
-    for (const Bad& b : bad) EXPECT_FALSE(ParseTcpConnRow(b.ids.data(), b.ids.size(), row)) << b.name;
+    for (const Bad& b : bad)
+        EXPECT_FALSE(ParseTcpConnRow(b.ids.data(), b.ids.size(), row)) << b.name;
 }
 
 TEST(DiagnosticsText, SupportTextLinesAndReportFileName) {
@@ -68,9 +72,9 @@ TEST(DiagnosticsText, SupportTextLinesAndReportFileName) {
         const char* out;
     } rows[] = {
         {"Call us; Mail us; Visit us", "Call us\r\nMail us\r\nVisit us"},
-        {"a;b", "a\r\n"},          // the character after ";" goes with it
+        {"a;b", "a\r\n"},  // the character after ";" goes with it
         {"trailing;", "trailing\r\n"},
-        {";;x", "\r\nx"},          // the second ";" is the one eaten
+        {";;x", "\r\nx"},  // the second ";" is the one eaten
         {"none", "none"},
         {"", ""},
     };
@@ -81,19 +85,22 @@ TEST(DiagnosticsText, SupportTextLinesAndReportFileName) {
 }
 
 TEST(DiagnosticsText, ReportPieces) {
-    EXPECT_EQ(TechSupportSection("Co", "Town", "555", "Line 1\r\nLine 2"),
-              "\r\nCo\r\nTown\r\nPhone:  555\r\n\r\nTechnical Support:\r\nPhone:  Line 1\r\nLine 2\r\n");
-    EXPECT_EQ(SystemSection("N", "D", "C", "L"),
-              "\r\nSystem Information:\r\n-------------------\r\nSystem Name:  N\r\nDescription:  D\r\n"
-              "Contact:  C\r\nLocation:  L\r\n");
+    EXPECT_EQ(
+        TechSupportSection("Co", "Town", "555", "Line 1\r\nLine 2"),
+        "\r\nCo\r\nTown\r\nPhone:  555\r\n\r\nTechnical Support:\r\nPhone:  Line 1\r\nLine 2\r\n");
+    EXPECT_EQ(
+        SystemSection("N", "D", "C", "L"),
+        "\r\nSystem Information:\r\n-------------------\r\nSystem Name:  N\r\nDescription:  D\r\n"
+        "Contact:  C\r\nLocation:  L\r\n");
     EXPECT_EQ(NetworkSectionHeading("TCP/IP"),
               "\r\nNetwork Protocol Settings:  TCP/IP\r\n--------------------------\r\n");
     const std::string time = FormatReportTime(0);
     EXPECT_EQ(time.size(), 24u);
     EXPECT_EQ(time.find('\n'), std::string::npos);
     const std::string banner = ReportBanner("Dev", 0);
-    EXPECT_EQ(banner, "\r\n" + std::string(50, '*') + "\r\nCurrent Print Server Settings For: Dev\r\nFile Created: " +
-                          time + "\r\n" + std::string(50, '*') + "\r\n");
+    EXPECT_EQ(banner, "\r\n" + std::string(50, '*') +
+                          "\r\nCurrent Print Server Settings For: Dev\r\nFile Created: " + time +
+                          "\r\n" + std::string(50, '*') + "\r\n");
 }
 
 TEST(DiagnosticsText, ReportFileChecksWritesAndClose) {
@@ -112,8 +119,8 @@ TEST(DiagnosticsText, ReportFileChecksWritesAndClose) {
 }
 
 TEST(DiagnosticsText, PjlRequestsInBothForms) {
-    const char* commands[] = {"INFO CONFIG", "INFO MEMORY", "INFO PAGECOUNT", "INFO VARIABLES", "INFO STATUS",
-                              "INFO ID"};
+    const char* commands[] = {"INFO CONFIG",    "INFO MEMORY", "INFO PAGECOUNT",
+                              "INFO VARIABLES", "INFO STATUS", "INFO ID"};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(commands[i]);
         std::string plain, padded;
@@ -136,7 +143,7 @@ TEST(DiagnosticsText, PjlPortsOutsideTheRangeGoToTheDefault) {
     EXPECT_EQ(PjlTcpPort(9100, 0), 9100);
     EXPECT_EQ(PjlTcpPort(10000, 1), 10001);
     EXPECT_EQ(PjlTcpPort(65535, 0), 65535);
-    EXPECT_EQ(PjlTcpPort(65535, 1), 9100);  // would be port 0 in 16 bits
+    EXPECT_EQ(PjlTcpPort(65535, 1), 9100);       // would be port 0 in 16 bits
     EXPECT_EQ(PjlTcpPort(65536 + 80, 0), 9100);  // would reach the web server
     EXPECT_EQ(PjlTcpPort(0, 0), 9100);
     EXPECT_EQ(PjlTcpPort(-5, 2), 9100);
@@ -150,7 +157,9 @@ TEST(DiagnosticsText, PjlAnswerAssembly) {
     } rows[] = {
         {"three pieces", {"@PJL INFO ID\r\n\"Laser", "Jet 4\"\r\n", "\f"}, "\"LaserJet 4\"\r\n"},
         {"no CR LF in the first piece", {"PAGECOUNT=12", "34\r\n\f"}, "34\r\n"},
-        {"form feed inside", {"@PJL INFO STATUS\r\nCODE=10001\r\n\fJUNK", "MORE\fX"}, "CODE=10001\r\nMORE"},
+        {"form feed inside",
+         {"@PJL INFO STATUS\r\nCODE=10001\r\n\fJUNK", "MORE\fX"},
+         "CODE=10001\r\nMORE"},
         {"NUL inside", {std::string("@PJL INFO MEMORY\r\nTOTAL=1\0HIDDEN", 31), "\f"}, "TOTAL=1"},
         {"an empty piece ends it", {"@PJL\r\nA\r\n", "", "never"}, "A\r\n"},
     };

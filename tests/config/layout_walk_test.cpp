@@ -1,6 +1,8 @@
 // The layout walk over the configuration pages and dialogs. A new page or
 // dialog of config/ joins with one TEST here.
 
+#include "platform/ui/testing/layout_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -16,7 +18,6 @@
 #include "config/pages/token_ring_page.h"
 #include "config/sheet/config_prop_sheet.h"
 #include "config/sheet/config_sheet_factories.h"
-#include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/testing/user_input.h"
 #include "tests/access/mib_sim_fixture.h"

@@ -44,8 +44,8 @@ TEST(MultiConfigInteropTest, PrivateSettingsAreMissingTheContactIsWritten) {
     }
     const std::string snmpget = snmptest::FindProgram("snmpget");
     ASSERT_FALSE(snmpget.empty());
-    auto r = snmptest::RunProcess({snmpget, "-v1", "-c", "public", "-r", "3", "-t", "1", "-Oqv", address,
-                                   "1.3.6.1.2.1.1.4.0"},
+    auto r = snmptest::RunProcess({snmpget, "-v1", "-c", "public", "-r", "3", "-t", "1", "-Oqv",
+                                   address, "1.3.6.1.2.1.1.4.0"},
                                   snmptest::NetSnmpEnvironment(testsupport::ScratchPath("snmpd")));
     snmpd.Stop();
     g_strEnterpriseOid.clear();

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <cstdlib>
 #include <ctime>
-
-#include <QTest>
 
 #include "config/multi/multi_config_list.h"
 #include "config/multi/multi_config_log.h"
@@ -35,8 +34,8 @@ std::vector<std::string> Describe(const std::vector<std::unique_ptr<CSnmpVar>>& 
         if (v->GetInt(n) == 0)
             value = std::to_string(n);
         else if (v->GetIpAddress(ip, length) == 0 && length == 4)
-            value = std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." +
-                    std::to_string(ip[3]);
+            value = std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." +
+                    std::to_string(ip[2]) + "." + std::to_string(ip[3]);
         else
             v->GetText(value);
         out.push_back(v->GetName().GetText() + "=" + value);
@@ -50,8 +49,8 @@ TEST(MultiConfigModelTest, StartsWithEverySettingLeftUnchanged) {
     CMultiConfigList list;
     CMultiConfigModel model(&list, M::IDC_TCPIP);
     model.InitControls();
-    for (int id : {M::IDC_TCPIP, M::IDC_NETWARE, M::IDC_RARP, M::IDC_ADDRESS_MODE, M::IDC_FORMS, M::IDC_PJL_STATUS,
-                   M::IDC_DISABLE_SAP, M::IDC_DHCP_WINS}) {
+    for (int id : {M::IDC_TCPIP, M::IDC_NETWARE, M::IDC_RARP, M::IDC_ADDRESS_MODE, M::IDC_FORMS,
+                   M::IDC_PJL_STATUS, M::IDC_DISABLE_SAP, M::IDC_DHCP_WINS}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(model.m_ctl.Check(id), 2);
     }
@@ -80,10 +79,14 @@ TEST(MultiConfigModelTest, TheEnablingClicks) {
         bool enabled;
     };
     const Row rows[] = {
-        {M::IDC_ADDRESS_MODE, 0, M::IDC_RARP, false},       {M::IDC_ADDRESS_MODE, 2, M::IDC_DHCP, true},
-        {M::IDC_ADDRESS_MODE, 1, M::IDC_ALLOW_TIMEOUT, true}, {M::IDC_UNSOLICITED_ARP, 1, M::IDC_ARP_MINUTES, true},
-        {M::IDC_UNSOLICITED_ARP, 2, M::IDC_ARP_MINUTES, false}, {M::IDC_FORMS, 1, M::IDC_FORM_NUMBER, true},
-        {M::IDC_FORMS, 0, M::IDC_FORM_NUMBER, false},        {M::IDC_CONTACT_ON, 1, M::IDC_CONTACT, true},
+        {M::IDC_ADDRESS_MODE, 0, M::IDC_RARP, false},
+        {M::IDC_ADDRESS_MODE, 2, M::IDC_DHCP, true},
+        {M::IDC_ADDRESS_MODE, 1, M::IDC_ALLOW_TIMEOUT, true},
+        {M::IDC_UNSOLICITED_ARP, 1, M::IDC_ARP_MINUTES, true},
+        {M::IDC_UNSOLICITED_ARP, 2, M::IDC_ARP_MINUTES, false},
+        {M::IDC_FORMS, 1, M::IDC_FORM_NUMBER, true},
+        {M::IDC_FORMS, 0, M::IDC_FORM_NUMBER, false},
+        {M::IDC_CONTACT_ON, 1, M::IDC_CONTACT, true},
         {M::IDC_QUEUE_SCAN_ON, 0, M::IDC_QUEUE_SCAN, false},
     };
     for (const Row& r : rows) {
@@ -110,32 +113,45 @@ TEST(MultiConfigModelTest, OkAddsEachAskedSettingByItsRule) {
     };
     auto sel = [](CMultiConfigModel& m, int id, DWORD_PTR data) { m.m_ctl.SelectData(id, data); };
     const Row rows[] = {
-        {"checked and clear switches", [](CMultiConfigModel& m) {
+        {"checked and clear switches",
+         [](CMultiConfigModel& m) {
              m.m_ctl.SetCheck(M::IDC_NETWARE, 1);
              m.m_ctl.SetCheck(M::IDC_JETADMIN, 0);
          },
-         {"0.6.3.2.2.0=2", "0.6.1.2.0=1"}, {}},
-        {"address methods: indeterminate boxes count as set", [](CMultiConfigModel& m) {
+         {"0.6.3.2.2.0=2", "0.6.1.2.0=1"},
+         {}},
+        {"address methods: indeterminate boxes count as set",
+         [](CMultiConfigModel& m) {
              m.m_ctl.SetCheck(M::IDC_ADDRESS_MODE, 1);
              m.m_ctl.SetCheck(M::IDC_BOOTP, 0);
              m.m_ctl.SetCheck(M::IDC_GLEANING, 0);
          },
-         {"0.6.3.1.4.4.0=2", "0.6.3.1.4.5.0=21"}, {}},
-        {"address mode clear adds no methods", [](CMultiConfigModel& m) { m.m_ctl.SetCheck(M::IDC_ADDRESS_MODE, 0); },
-         {"0.6.3.1.4.4.0=1"}, {}},
-        {"unsolicited ARP clear adds 0", [](CMultiConfigModel& m) { m.m_ctl.SetCheck(M::IDC_UNSOLICITED_ARP, 0); },
-         {"0.6.3.1.4.16.0=0"}, {}},
-        {"unsolicited ARP checked adds the minutes", [](CMultiConfigModel& m) {
+         {"0.6.3.1.4.4.0=2", "0.6.3.1.4.5.0=21"},
+         {}},
+        {"address mode clear adds no methods",
+         [](CMultiConfigModel& m) { m.m_ctl.SetCheck(M::IDC_ADDRESS_MODE, 0); },
+         {"0.6.3.1.4.4.0=1"},
+         {}},
+        {"unsolicited ARP clear adds 0",
+         [](CMultiConfigModel& m) { m.m_ctl.SetCheck(M::IDC_UNSOLICITED_ARP, 0); },
+         {"0.6.3.1.4.16.0=0"},
+         {}},
+        {"unsolicited ARP checked adds the minutes",
+         [](CMultiConfigModel& m) {
              m.m_ctl.SetCheck(M::IDC_UNSOLICITED_ARP, 1);
              m.m_ctl.TypeText(M::IDC_ARP_MINUTES, "12");
          },
-         {"0.6.3.1.4.16.0=12"}, {}},
-        {"forms checking adds both", [](CMultiConfigModel& m) {
+         {"0.6.3.1.4.16.0=12"},
+         {}},
+        {"forms checking adds both",
+         [](CMultiConfigModel& m) {
              m.m_ctl.SetCheck(M::IDC_FORMS, 0);
              m.m_ctl.TypeText(M::IDC_FORM_NUMBER, "7");
          },
-         {}, {"0.6.3.2.4.10.1.7.0=1", "0.6.3.2.4.10.1.8.0=7"}},
-        {"combos by item data, texts by their boxes", [&](CMultiConfigModel& m) {
+         {},
+         {"0.6.3.2.4.10.1.7.0=1", "0.6.3.2.4.10.1.8.0=7"}},
+        {"combos by item data, texts by their boxes",
+         [&](CMultiConfigModel& m) {
              sel(m, M::IDC_LANGUAGE_SWITCHING, 4);
              sel(m, M::IDC_FRAME_FORMAT, 5);
              m.m_ctl.SetCheck(M::IDC_PCL_ON, 1);
@@ -143,8 +159,10 @@ TEST(MultiConfigModelTest, OkAddsEachAskedSettingByItsRule) {
              m.m_ctl.TypeText(M::IDC_POSTSCRIPT, "ignored: its box is clear");
              m.m_ctl.SetCheck(M::IDC_QUEUE_SCAN_ON, 1);
          },
-         {"0.6.3.2.4.2.0=5", "0.6.3.2.4.6.0=40"}, {"0.6.2.3.2.1.7.0=4", "0.6.2.3.2.1.9.0=\\033E"}},
-        {"addresses whole, communities, contact and PJL last", [](CMultiConfigModel& m) {
+         {"0.6.3.2.4.2.0=5", "0.6.3.2.4.6.0=40"},
+         {"0.6.2.3.2.1.7.0=4", "0.6.2.3.2.1.9.0=\\033E"}},
+        {"addresses whole, communities, contact and PJL last",
+         [](CMultiConfigModel& m) {
              m.m_ctl.SetIp(M::IDC_SUBNET_MASK, "255.255.252.0");
              m.m_ctl.SetIp(M::IDC_TRAP_DESTINATION, "10.1.2.3");
              m.m_ctl.TypeText(M::IDC_SET_COMMUNITY, "secret");
@@ -153,7 +171,8 @@ TEST(MultiConfigModelTest, OkAddsEachAskedSettingByItsRule) {
              m.m_ctl.SetCheck(M::IDC_PJL_STATUS, 1);
              m.m_ctl.SetCheck(M::IDC_JOB_NOTIFICATION, 1);
          },
-         {"0.6.3.1.4.3.0=255.255.252.0", "1.3.6.1.2.1.1.4.0=Desk 4", "0.6.3.1.4.10.1.2.1=10.1.2.3", "0.3.4.0=secret"},
+         {"0.6.3.1.4.3.0=255.255.252.0", "1.3.6.1.2.1.1.4.0=Desk 4", "0.6.3.1.4.10.1.2.1=10.1.2.3",
+          "0.3.4.0=secret"},
          {"0.6.3.2.4.10.1.9.0=2", "0.6.2.3.2.1.14.0=2"}},
     };
     for (const Row& r : rows) {
@@ -178,24 +197,27 @@ TEST(MultiConfigModelTest, BadInputIsRefusedWithItsFocusAndAddsNothing) {
         std::string text;
     };
     const Row rows[] = {
-        {"half-typed mask", [](CMultiConfigModel& m) {
+        {"half-typed mask",
+         [](CMultiConfigModel& m) {
              m.m_ctl.SetIp(M::IDC_SUBNET_MASK, "255.255.0.0");
              m.m_ctl.SetCheck(M::IDC_SUBNET_MASK, 2);
          },
          3001, M::IDC_SUBNET_MASK, ""},
-        {"half-typed trap destination", [](CMultiConfigModel& m) {
+        {"half-typed trap destination",
+         [](CMultiConfigModel& m) {
              m.m_ctl.SetIp(M::IDC_TRAP_DESTINATION, "10.0.0.0");
              m.m_ctl.SetCheck(M::IDC_TRAP_DESTINATION, 1);
          },
          3001, M::IDC_TRAP_DESTINATION, ""},
-        {"queue scan 0", [](CMultiConfigModel& m) { m.m_ctl.TypeText(M::IDC_QUEUE_SCAN, "0"); }, kParseIntRangeMessage,
-         M::IDC_QUEUE_SCAN, "Please enter an integer between 1 and 255."},
-        {"form number 256", [](CMultiConfigModel& m) { m.m_ctl.TypeText(M::IDC_FORM_NUMBER, "256"); },
+        {"queue scan 0", [](CMultiConfigModel& m) { m.m_ctl.TypeText(M::IDC_QUEUE_SCAN, "0"); },
+         kParseIntRangeMessage, M::IDC_QUEUE_SCAN, "Please enter an integer between 1 and 255."},
+        {"form number 256",
+         [](CMultiConfigModel& m) { m.m_ctl.TypeText(M::IDC_FORM_NUMBER, "256"); },
          kParseIntRangeMessage, M::IDC_FORM_NUMBER, "Please enter an integer between 0 and 255."},
         {"ARP 31 minutes", [](CMultiConfigModel& m) { m.m_ctl.TypeText(M::IDC_ARP_MINUTES, "31"); },
          kParseIntRangeMessage, M::IDC_ARP_MINUTES, "Please enter an integer between 1 and 30."},
-        {"not a number", [](CMultiConfigModel& m) { m.m_ctl.TypeText(M::IDC_QUEUE_SCAN, "4x"); }, kParseIntMessage,
-         M::IDC_QUEUE_SCAN, "Please enter an integer."},
+        {"not a number", [](CMultiConfigModel& m) { m.m_ctl.TypeText(M::IDC_QUEUE_SCAN, "4x"); },
+         kParseIntMessage, M::IDC_QUEUE_SCAN, "Please enter an integer."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -255,7 +277,8 @@ TEST_F(MultiConfigListTest, ASetPerScalarThenOnePerPortSettingWithABindingPerPor
          {{"set", e + ".6.3.2.2.0"},
           {"set", "1.3.6.1.2.1.1.4.0"},
           {"get", e + ".6.2.3.1.0"},
-          {"set", e + ".6.2.3.2.1.7.1", e + ".6.2.3.2.1.7.2", e + ".6.2.3.2.1.7.3", e + ".6.2.3.2.1.7.4"},
+          {"set", e + ".6.2.3.2.1.7.1", e + ".6.2.3.2.1.7.2", e + ".6.2.3.2.1.7.3",
+           e + ".6.2.3.2.1.7.4"},
           {"set", e + ".6.3.2.4.10.1.9.1", e + ".6.3.2.4.10.1.9.2", e + ".6.3.2.4.10.1.9.3",
            e + ".6.3.2.4.10.1.9.4"}}},
         {3,
@@ -288,8 +311,9 @@ TEST_F(MultiConfigListTest, EachUnitGetsItsOwnPrefixAndMissingVariablesAreNoFail
         auto session = OpenSession();
         ClearLog();
         EXPECT_EQ(list.Apply(*session, 0), 0);
-        EXPECT_EQ(Requests(), (std::vector<std::vector<std::string>>{{"set", unit->Enterprise() + ".6.3.2.2.0"},
-                                                                      {"set", unit->Enterprise() + ".6.3.1.4.3.0"}}));
+        EXPECT_EQ(Requests(), (std::vector<std::vector<std::string>>{
+                                  {"set", unit->Enterprise() + ".6.3.2.2.0"},
+                                  {"set", unit->Enterprise() + ".6.3.1.4.3.0"}}));
         auto mask = unit->Find(".6.3.1.4.3.0");
         ASSERT_TRUE(mask.has_value());
         EXPECT_EQ(mask->m_value.m_octets, std::string("\xFF\xFF\xFC\x00", 4));
@@ -341,19 +365,34 @@ TEST(MultiConfigLogTest, ResultLinesInTheFourLayouts) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        EXPECT_EQ(CMultiConfigLog::FormatResult(r.tcp ? "10.1.2.3" : "00000010-0080", r.port, r.code, r.tcp), r.line);
+        EXPECT_EQ(CMultiConfigLog::FormatResult(r.tcp ? "10.1.2.3" : "00000010-0080", r.port,
+                                                r.code, r.tcp),
+                  r.line);
     }
 }
 
 TEST(MultiConfigLogTest, EveryResultText) {
     const std::pair<int, const char*> rows[] = {
-        {0, "Success"},           {3073, "Network Error"},    {3075, "Network Error"},
-        {3088, "SNMP Error"},     {3093, "SNMP Error"},       {3095, "SNMP Error"},
-        {3152, "SNMP Error"},     {3154, "SNMP Error"},       {3094, "Operation Timed Out"},
-        {3155, "Invalid Parameter"}, {3157, "No Such Variable"}, {3158, "No Such Value"},
-        {3160, "General Error"},  {3325, "Bad Community Name"}, {3326, "No SNMP Support"},
-        {3327, "Error on Reset"}, {3156, "Internal Error"},   {3159, "Internal Error"},
-        {3072, "Internal Error"}, {-1, "Internal Error"},
+        {0, "Success"},
+        {3073, "Network Error"},
+        {3075, "Network Error"},
+        {3088, "SNMP Error"},
+        {3093, "SNMP Error"},
+        {3095, "SNMP Error"},
+        {3152, "SNMP Error"},
+        {3154, "SNMP Error"},
+        {3094, "Operation Timed Out"},
+        {3155, "Invalid Parameter"},
+        {3157, "No Such Variable"},
+        {3158, "No Such Value"},
+        {3160, "General Error"},
+        {3325, "Bad Community Name"},
+        {3326, "No SNMP Support"},
+        {3327, "Error on Reset"},
+        {3156, "Internal Error"},
+        {3159, "Internal Error"},
+        {3072, "Internal Error"},
+        {-1, "Internal Error"},
     };
     for (auto [code, text] : rows) {
         SCOPED_TRACE(code);
@@ -366,9 +405,11 @@ TEST(MultiConfigLogTest, OfferToViewOpensTheLogOrSaysItCannot) {
     CMultiConfigLog log;
     log.Open();
     log.Close(2, 0);
-    ui.ExpectBoxText("2 configured units are resetting.\nThey are unreachable until reinitialization is complete.\n\n"
-                     "View the results of the multi-unit configuration?",
-                     IDYES);
+    ui.ExpectBoxText(
+        "2 configured units are resetting.\nThey are unreachable until reinitialization is "
+        "complete.\n\n"
+        "View the results of the multi-unit configuration?",
+        IDYES);
     log.OfferToView(2);
     ui.ExpectBoxText("View the results of the multi-unit configuration?", IDYES);
     ui.SetLaunchResult(false);
@@ -399,10 +440,12 @@ TEST(MultiConfigLogTest, OfferToViewOpensTheLogOrSaysItCannot) {
 // --- A farm --------------------------------------------------------------------
 
 // "@An@" and the spaces after it stand for unit n's address in a field of width.
-std::string FillAddress(std::string text, const std::string& token, const std::string& address, size_t width) {
+std::string FillAddress(std::string text, const std::string& token, const std::string& address,
+                        size_t width) {
     const std::string field = token + std::string(width - token.size(), ' ');
     const std::string value = address + std::string(width - address.size(), ' ');
-    for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size()))
+    for (size_t at = text.find(field); at != std::string::npos;
+         at = text.find(field, at + value.size()))
         text.replace(at, field.size(), value);
     return text;
 }
@@ -410,8 +453,7 @@ std::string FillAddress(std::string text, const std::string& token, const std::s
 TEST(MultiConfigFarmTest, ThreeUnitsAndTheirLog) {
     setenv("TZ", "UTC", 1);
     tzset();
-    const std::string full =
-        "line=maker\nnetware=5\nport_count=2\nprotocols=1:TCP/IP,2:NetWare\n";
+    const std::string full = "line=maker\nnetware=5\nport_count=2\nprotocols=1:TCP/IP,2:NetWare\n";
     const std::string noNetWare = "line=maker\nnetware=0\nport_count=1\nprotocols=1:TCP/IP\n";
     std::vector<std::unique_ptr<sim::CSimDeviceUnit>> units;
     std::vector<std::string> addresses;
@@ -453,7 +495,8 @@ TEST(MultiConfigFarmTest, ThreeUnitsAndTheirLog) {
     for (auto& u : units) u->Stop();
     g_strEnterpriseOid.clear();
 
-    std::string golden = testsupport::ReadBytes(std::string(MULTI_CONFIG_DATA) + "/multi_config/zdmltcfg.txt");
+    std::string golden =
+        testsupport::ReadBytes(std::string(MULTI_CONFIG_DATA) + "/multi_config/zdmltcfg.txt");
     ASSERT_FALSE(golden.empty());
     for (size_t i = 0; i < addresses.size(); ++i)
         golden = FillAddress(golden, "@A" + std::to_string(i + 1) + "@", addresses[i], 18);

@@ -1,8 +1,9 @@
 // The Output Port page's and the serial settings dialog's rules, driven as the
 // user drives them, against simulated units whose ports differ by profile.
 
-#include "config/dialogs/serial_port_settings_model.h"
 #include "config/pages/output_port_model.h"
+
+#include "config/dialogs/serial_port_settings_model.h"
 #include "tests/config/page_model_fixture.h"
 
 namespace {
@@ -26,7 +27,8 @@ protected:
     }
     std::vector<int> Data(int id) const {
         std::vector<int> data;
-        for (int i = 0; i < model->m_ctl.Count(id); ++i) data.push_back(static_cast<int>(model->m_ctl.ItemData(id, i)));
+        for (int i = 0; i < model->m_ctl.Count(id); ++i)
+            data.push_back(static_cast<int>(model->m_ctl.ItemData(id, i)));
         return data;
     }
     int Chosen(int id) const {
@@ -57,8 +59,8 @@ TEST_F(OutputPortModelTest, CapabilityWordsDecideTheControls) {
     } rows[] = {
         {"level 1: fixed word, one port", "level1", "", 0x18FFF, false, false, false, false, false},
         {"level 4: fixed word", "full", "ports=4\n", 0x1FFFF, true, true, false, true, true},
-        {"level 5: the unit's word", "full", "ports=5\nvalue..6.2.4.0=1023\n", 1023, true, false, false,
-         true, true},
+        {"level 5: the unit's word", "full", "ports=5\nvalue..6.2.4.0=1023\n", 1023, true, false,
+         false, true, true},
         {"level 6 serial port", "ports-serial", "", 0x1FFFF, true, true, false, true, true},
     };
     for (const Row& row : rows) {
@@ -129,8 +131,9 @@ TEST_F(OutputPortModelTest, ABaudCodeOutOfItsRangeGoesToTheFirstOneOffered) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(Load("ports-serial",
-                       "value..6.2.3.2.1.12.2=" + std::to_string(row.type) + "\nvalue..6.2.3.2.1.17.2=" +
-                           std::to_string(row.bits) + "\nvalue..6.2.3.2.1.22.2=" + std::to_string(row.baud) + "\n",
+                       "value..6.2.3.2.1.12.2=" + std::to_string(row.type) +
+                           "\nvalue..6.2.3.2.1.17.2=" + std::to_string(row.bits) +
+                           "\nvalue..6.2.3.2.1.22.2=" + std::to_string(row.baud) + "\n",
                        1),
                   0);
         EXPECT_EQ(model->m_nBaudCode, row.expect);
@@ -153,7 +156,8 @@ TEST_F(OutputPortModelTest, ModeAndPrinterTypeEnableTheSequences) {
         int mode, printer;
         bool pcl, postScript;
     } rows[] = {
-        {2, 4, true, false}, {3, 4, false, true}, {4, 4, true, true}, {2, 1, false, false}, {1, 4, false, false},
+        {2, 4, true, false},  {3, 4, false, true},  {4, 4, true, true},
+        {2, 1, false, false}, {1, 4, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.mode) + "/" + std::to_string(row.printer));
@@ -223,14 +227,16 @@ TEST_F(OutputPortModelTest, EditsStayPerPortUntilApply) {
 }
 
 TEST_F(OutputPortModelTest, OutputTypesFollowThePortBits) {
-    const int every = 0x40000000 | 0x20000000 | 0x800000 | 0x400000 | 0x1000000 | 0x80000 | 0x100000 |
-                      0x8000000 | 0x10000000;
+    const int every = 0x40000000 | 0x20000000 | 0x800000 | 0x400000 | 0x1000000 | 0x80000 |
+                      0x100000 | 0x8000000 | 0x10000000;
     struct Row {
         const char* name;
         int bits;
         std::vector<int> types;
     } rows[] = {
-        {"level 6, every bit", every, {32766, 32765, 32763, 32762, 32764, 32758, 32761, 32760, 32767}},
+        {"level 6, every bit",
+         every,
+         {32766, 32765, 32763, 32762, 32764, 32758, 32761, 32760, 32767}},
         {"level 6, no bit: the current type only", 0, {32766}},
     };
     for (const Row& row : rows) {
@@ -258,7 +264,9 @@ std::vector<int> ListData(const CPageControls& c, int id) {
 
 TEST(SerialPortSettingsModel, ListsFollowTheBidirectionalChoice) {
     S dlg;
-    dlg.InitDialog(0x1F | 0x1E0, {.bidirectional = 0, .baud = 3, .flow = 4, .parity = 2, .stopBits = 2, .dataBits = 7});
+    dlg.InitDialog(
+        0x1F | 0x1E0,
+        {.bidirectional = 0, .baud = 3, .flow = 4, .parity = 2, .stopBits = 2, .dataBits = 7});
     EXPECT_EQ(ListData(dlg.m_ctl, S::IDC_BAUD_RATE), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(ListData(dlg.m_ctl, S::IDC_FLOW_CONTROL), (std::vector<int>{1, 2, 4, 3}));
     EXPECT_EQ(ListData(dlg.m_ctl, S::IDC_BIDIRECTIONAL), (std::vector<int>{1, 0}));
@@ -272,7 +280,8 @@ TEST(SerialPortSettingsModel, ListsFollowTheBidirectionalChoice) {
 
     // Values the lists lack select their first entry; no bidirectional speeds, no "Enabled".
     S plain;
-    plain.InitDialog(0x3, {.bidirectional = 1, .baud = 9, .flow = 7, .parity = 9, .stopBits = 3, .dataBits = 5});
+    plain.InitDialog(
+        0x3, {.bidirectional = 1, .baud = 9, .flow = 7, .parity = 9, .stopBits = 3, .dataBits = 5});
     EXPECT_EQ(ListData(plain.m_ctl, S::IDC_BIDIRECTIONAL), std::vector<int>{0});
     v = plain.Chosen();
     EXPECT_EQ(v.bidirectional, 0);
@@ -300,8 +309,12 @@ TEST(SerialPortSettingsModel, SwitchingBidirectionalMovesTheBaudCode) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         S dlg;
-        dlg.InitDialog(row.bits, {.bidirectional = row.bidi, .baud = row.baud, .flow = row.flow,
-                                  .parity = 1, .stopBits = 1, .dataBits = 8});
+        dlg.InitDialog(row.bits, {.bidirectional = row.bidi,
+                                  .baud = row.baud,
+                                  .flow = row.flow,
+                                  .parity = 1,
+                                  .stopBits = 1,
+                                  .dataBits = 8});
         dlg.m_ctl.SelectData(S::IDC_BIDIRECTIONAL, row.bidi ? 0 : 1);
         const CPageCheck check = dlg.OnBidirectionalChanged();
         EXPECT_EQ(check.message, row.message);

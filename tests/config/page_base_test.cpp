@@ -216,7 +216,8 @@ TEST_F(PageBaseTest, ChangePasswordDialogRefusesThenEndsWithTheNewPassword) {
     m_ui.ExpectDialog(IDD_CHANGE_PASSWORD, [](CDialog& d) {
         EXPECT_FALSE(d.GetDlgItem(CChangePasswordModel::IDC_OLD_PASSWORD)->IsWindowVisible());
         EXPECT_FALSE(d.GetDlgItem(CChangePasswordModel::IDC_OLD_PASSWORD_LABEL)->IsWindowVisible());
-        auto* edit = static_cast<QLineEdit*>(d.GetDlgItem(CChangePasswordModel::IDC_NEW_PASSWORD)->GetWidget());
+        auto* edit = static_cast<QLineEdit*>(
+            d.GetDlgItem(CChangePasswordModel::IDC_NEW_PASSWORD)->GetWidget());
         edit->setFocus();
         edit->insert(QString(30, 'x'));  // typed (pasted): cut at 24
         EXPECT_EQ(d.GetDlgItemText(CChangePasswordModel::IDC_NEW_PASSWORD).size(), 0u);

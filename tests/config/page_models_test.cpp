@@ -304,8 +304,15 @@ TEST_F(PageModelsTest, CommunityPromptAsksUntilTheCommunitiesMatch) {
     };
     const Row rows[] = {
         {"both match", "public", "private", 1, {}, 1, {}, "public", "private"},
-        {"GET fixed, SET fixed", "wrong", "bad", 1, {{IDOK, "x"}, {IDOK, "public"}, {IDOK, "private"}}, 1,
-         {5030, 5030, 5029}, "public", "private"},
+        {"GET fixed, SET fixed",
+         "wrong",
+         "bad",
+         1,
+         {{IDOK, "x"}, {IDOK, "public"}, {IDOK, "private"}},
+         1,
+         {5030, 5030, 5029},
+         "public",
+         "private"},
         {"GET cancelled", "wrong", "private", 1, {{IDCANCEL, ""}}, 2, {5030}, "wrong", "private"},
         {"no SET community", "public", "", 1, {}, 1001, {}, "public", ""},
         {"SET ignored", "public", "bad", 1, {{1001, ""}}, 1001, {5029}, "public", "bad"},
@@ -320,13 +327,14 @@ TEST_F(PageModelsTest, CommunityPromptAsksUntilTheCommunitiesMatch) {
         CopyTargetText(t.szSetCommunity, sizeof t.szSetCommunity, r.targetSet);
         std::vector<UINT> prompts;
         size_t next = 0;
-        const int rc = CCommunityPrompt::AskCommunities(device, t, [&](UINT prompt, std::string& text) {
-            prompts.push_back(prompt);
-            if (next >= r.answers.size()) return static_cast<int>(IDCANCEL);
-            const auto& [answer, typed] = r.answers[next++];
-            if (answer == IDOK) text = typed;
-            return answer;
-        });
+        const int rc =
+            CCommunityPrompt::AskCommunities(device, t, [&](UINT prompt, std::string& text) {
+                prompts.push_back(prompt);
+                if (next >= r.answers.size()) return static_cast<int>(IDCANCEL);
+                const auto& [answer, typed] = r.answers[next++];
+                if (answer == IDOK) text = typed;
+                return answer;
+            });
         EXPECT_EQ(rc, r.result);
         EXPECT_EQ(prompts, r.prompts);
         EXPECT_STREQ(t.szGetCommunity, r.get);
@@ -359,7 +367,8 @@ protected:
     }
     std::vector<DWORD_PTR> TrapItems() const {
         std::vector<DWORD_PTR> out;
-        for (int i = 0; i < m.m_ctl.Count(P::IDC_PRINTER_TRAPS); ++i) out.push_back(m.m_ctl.ItemData(P::IDC_PRINTER_TRAPS, i));
+        for (int i = 0; i < m.m_ctl.Count(P::IDC_PRINTER_TRAPS); ++i)
+            out.push_back(m.m_ctl.ItemData(P::IDC_PRINTER_TRAPS, i));
         return out;
     }
     std::unique_ptr<CProtocolListGroup> pList;
@@ -382,7 +391,8 @@ TEST_F(TrapsModelTest, LevelOneOffersFourConditionsAndWritesTheOthersAsZero) {
     int ports = 0, traps = 0;
     ASSERT_EQ(m.TcpIpGroup()->GetPortsToTrap(m.GetEntry(), ports), 0);
     EXPECT_EQ(ports, 0xFFFF);
-    for (int i = 0; i < m.m_ctl.Count(P::IDC_PRINTER_TRAPS); ++i) EXPECT_EQ(m.m_ctl.Item(P::IDC_PRINTER_TRAPS, i)->check, 1);
+    for (int i = 0; i < m.m_ctl.Count(P::IDC_PRINTER_TRAPS); ++i)
+        EXPECT_EQ(m.m_ctl.Item(P::IDC_PRINTER_TRAPS, i)->check, 1);
     m.CopyControls();
     ASSERT_EQ(m.TcpIpGroup()->GetPrinterTraps(m.GetEntry(), traps), 0);
     EXPECT_EQ(traps, 0x8007);  // the four shown; the If Bidi conditions as 0
@@ -404,8 +414,10 @@ TEST_F(TrapsModelTest, AddEditRemoveAndFullTables) {
     EXPECT_FALSE(m.m_ctl.IsEnabled(P::IDC_ADD));
     const CPageCheck full = m.CanAdd();
     EXPECT_EQ(full.message, 5352u);
-    EXPECT_EQ(full.text, "The maximum supported number of trap destinations on this device for this protocol is " +
-                             std::to_string(size) + ".");
+    EXPECT_EQ(
+        full.text,
+        "The maximum supported number of trap destinations on this device for this protocol is " +
+            std::to_string(size) + ".");
     // Edit keeps the entry: its masks stay those of the same destination.
     m.m_ctl.SetSel(P::IDC_ADDRESS, 0);
     m.OnAddress();
@@ -447,7 +459,8 @@ TEST_F(TrapsModelTest, NetWareAndEmailDestinations) {
     EXPECT_EQ(node, "00000000003d");
     if (m.m_ctl.ItemData(P::IDC_ADDRESS, 0) != P::kNone) m.RemoveDestination();
     m.AddDestination(net, node);
-    EXPECT_EQ(m.m_ctl.ItemText(P::IDC_ADDRESS, m.m_ctl.Sel(P::IDC_ADDRESS)), "00001A2B-00000000003D");
+    EXPECT_EQ(m.m_ctl.ItemText(P::IDC_ADDRESS, m.m_ctl.Sel(P::IDC_ADDRESS)),
+              "00001A2B-00000000003D");
     EXPECT_EQ(m.CanAdd().message, 5352u);  // a NetWare table holds one
     EXPECT_NE(m.CanAdd().text.find(" is 1."), std::string::npos);
     std::string badNet = "xyz", okNode = "1";

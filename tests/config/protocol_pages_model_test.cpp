@@ -82,7 +82,8 @@ TEST_F(ProtocolsModelTest, ChecksGoBackAsEnableSwitchesThenJetAdmin) {
     model->CopyControls();
     ClearLog();
     ASSERT_EQ(model->ApplyGroups(*session), 0);
-    EXPECT_EQ(SetOids(), (std::vector<std::string>{Full(".6.3.2.2.0"), Full(".6.3.3.2.0"), Full(".6.1.2.0")}));
+    EXPECT_EQ(SetOids(),
+              (std::vector<std::string>{Full(".6.3.2.2.0"), Full(".6.3.3.2.0"), Full(".6.1.2.0")}));
     ASSERT_EQ(Log().size(), 2u);  // the enable group's request, then the list's
 }
 
@@ -134,7 +135,8 @@ TEST(EtherTalkNameFilter, TypedCharacters) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(E::AcceptsChar(row.ch, row.text, row.selStart, row.selEnd, row.zone), row.accepted);
+        EXPECT_EQ(E::AcceptsChar(row.ch, row.text, row.selStart, row.selEnd, row.zone),
+                  row.accepted);
     }
 }
 
@@ -161,11 +163,14 @@ TEST_F(EtherTalkModelTest, ChecksBeforeLeavingInOrder) {
         int focus;
         const char* text;
     } rows[] = {
-        {"empty name", "", "", "", 3013, E::IDC_NAME, "You must enter at least one character in the Name field."},
+        {"empty name", "", "", "", 3013, E::IDC_NAME,
+         "You must enter at least one character in the Name field."},
         {"bad name", "a:b", "", "", 3005, E::IDC_NAME, nullptr},
-        {"empty type 1", "P", "", "", 3013, E::IDC_TYPE_1, "You must enter at least one character in the Type 1 field."},
+        {"empty type 1", "P", "", "", 3013, E::IDC_TYPE_1,
+         "You must enter at least one character in the Type 1 field."},
         {"bad type 1", "P", "L*", "", 3005, E::IDC_TYPE_1, nullptr},
-        {"empty zone", "P", "L", "", 3013, E::IDC_ZONE, "You must enter at least one character in the Zone field."},
+        {"empty zone", "P", "L", "", 3013, E::IDC_ZONE,
+         "You must enter at least one character in the Zone field."},
         {"pasted star in the zone", "P", "L", "Zone*", 3005, E::IDC_ZONE, nullptr},
         {"star zone", "P", "L", "*", 0, 0, nullptr},
         {"plain zone", "P", "L", "Zone A", 0, 0, nullptr},
@@ -206,7 +211,8 @@ TEST_F(EtherTalkModelTest, PortsSwitchOnlyWhenTheShownOneIsValid) {
     EXPECT_TRUE(c.IsEnabled(E::IDC_ZONE));
     ClearLog();
     ASSERT_EQ(model->Group().SetModified(*session), 0);
-    EXPECT_EQ(SetOids(), (std::vector<std::string>{Full(".6.3.5.4.4.1.2.1"), Full(".6.3.5.4.4.1.3.1")}));
+    EXPECT_EQ(SetOids(),
+              (std::vector<std::string>{Full(".6.3.5.4.4.1.2.1"), Full(".6.3.5.4.4.1.3.1")}));
 
     // One port: neither the port combo nor Port Enabled.
     Load("ethertalk_ports=1\n");
@@ -270,7 +276,7 @@ TEST_F(TokenRingModelTest, LocallyAdministeredAddress) {
         const char* text;
         bool ok;
     } rows[] = {
-        {"400000000000", true}, {"7FFFFFFFFFFF", true}, {"800000000000", false},
+        {"400000000000", true}, {"7FFFFFFFFFFF", true},  {"800000000000", false},
         {"4000000000", false},  {"4000000000G0", false}, {"", false},
     };
     for (const Row& row : rows) {

@@ -118,7 +118,8 @@ TEST_F(ResetModelTest, AFailedReadIsReported) {
         SCOPED_TRACE(row.name);
         boxes.clear();
         Restart("full");
-        for (int i = 1; i < row.failAt; ++i) unit->Agent().QueueFault(sim::AgentFault::Of(sim::FaultKind::None));
+        for (int i = 1; i < row.failAt; ++i)
+            unit->Agent().QueueFault(sim::AgentFault::Of(sim::FaultKind::None));
         sim::AgentFault status = sim::AgentFault::Of(sim::FaultKind::ForcedStatus);
         status.m_status = 2;
         status.m_index = 1;
@@ -163,7 +164,8 @@ protected:
 };
 
 TEST_F(IpDialogsTest, EnterIpAddressSendsForTheHardwareAddress) {
-    sim::SimUnit& u = farm->AddUnit(testsupport::LoopbackAddress(2), {}, sim::SimHwAddress(0xA1B2C3));
+    sim::SimUnit& u =
+        farm->AddUnit(testsupport::LoopbackAddress(2), {}, sim::SimHwAddress(0xA1B2C3));
     ASSERT_TRUE(farm->Start()) << farm->Error();
     struct Row {
         const char* text;
@@ -223,7 +225,8 @@ TEST_F(IpDialogsTest, SetupUnlistedInTwoSteps) {
 
 TEST_F(IpDialogsTest, SetupUnlistedSendsBySerialNumber) {
     // The unit with serial number 10597059 (A1 B2 C3), and one beside it.
-    sim::SimUnit& u = farm->AddUnit(testsupport::LoopbackAddress(2), {}, sim::SimHwAddress(10597059));
+    sim::SimUnit& u =
+        farm->AddUnit(testsupport::LoopbackAddress(2), {}, sim::SimHwAddress(10597059));
     sim::SimUnit& other = farm->AddUnit(testsupport::LoopbackAddress(3));
     ASSERT_TRUE(farm->Start()) << farm->Error();
     struct Row {
@@ -235,17 +238,29 @@ TEST_F(IpDialogsTest, SetupUnlistedSendsBySerialNumber) {
         int host;
     } rows[] = {
         {"directed broadcast", 10597059, false, "", {testsupport::LoopbackPrefix() + "255"}, 5},
-        {"multicast: both groups", 10597059, true, "any text", {"127.255.255.255", "127.255.255.255"}, 6},
-        {"above 16777215: the low three bytes", 10597059 + 16777216u, false, "", {testsupport::LoopbackPrefix() + "255"}, 7},
+        {"multicast: both groups",
+         10597059,
+         true,
+         "any text",
+         {"127.255.255.255", "127.255.255.255"},
+         6},
+        {"above 16777215: the low three bytes",
+         10597059 + 16777216u,
+         false,
+         "",
+         {testsupport::LoopbackPrefix() + "255"},
+         7},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         u.ClearRequests();
         CSetupUnlistedIpModel dlg(&wait);
         dlg.InitDialog();
-        dlg.m_ctl.TypeText(CSetupUnlistedIpModel::IDC_IP_ADDRESS, testsupport::LoopbackAddress(row.host));
+        dlg.m_ctl.TypeText(CSetupUnlistedIpModel::IDC_IP_ADDRESS,
+                           testsupport::LoopbackAddress(row.host));
         ASSERT_TRUE(dlg.OnNext(row.serial));
-        EXPECT_EQ(dlg.m_ctl.Text(CSetupUnlistedIpModel::IDC_SEND_TO), testsupport::LoopbackPrefix() + "255");
+        EXPECT_EQ(dlg.m_ctl.Text(CSetupUnlistedIpModel::IDC_SEND_TO),
+                  testsupport::LoopbackPrefix() + "255");
         if (row.multicast) {
             dlg.m_ctl.SetCheck(CSetupUnlistedIpModel::IDC_MULTICAST, 1);
             dlg.OnMulticast();

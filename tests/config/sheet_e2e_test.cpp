@@ -3,33 +3,30 @@
 // at its new address, and what Cancel, a level-1 unit and file save and
 // restore do.
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
-#include <QLineEdit>
-#include <QTest>
-#include <algorithm>
-#include <map>
-
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
 
 #include "access/groups/device_command_group.h"
 #include "access/groups/port_entry_group.h"
-#include "access/nw_groups/ipx_trap_dest_group.h"
-#include "access/ui/please_wait_wnd.h"
 #include "access/groups/system_group.h"
 #include "access/groups/tcp_ip_group.h"
+#include "access/nw_groups/ipx_trap_dest_group.h"
+#include "access/ui/please_wait_wnd.h"
 #include "config/pages/output_port_page.h"
 #include "config/pages/snmp_page.h"
 #include "config/pages/tcp_ip_page.h"
@@ -111,8 +108,9 @@ protected:
     std::string NetSnmpGet(const std::string& at, const std::string& oid) {
         const std::string snmpget = snmptest::FindProgram("snmpget");
         if (snmpget.empty()) return "(no snmpget)";
-        auto r = snmptest::RunProcess({snmpget, "-v1", "-c", "public", "-r", "3", "-t", "1", "-Oqv", at, oid},
-                                      snmptest::NetSnmpEnvironment(testsupport::ScratchPath("netsnmp")));
+        auto r = snmptest::RunProcess(
+            {snmpget, "-v1", "-c", "public", "-r", "3", "-t", "1", "-Oqv", at, oid},
+            snmptest::NetSnmpEnvironment(testsupport::ScratchPath("netsnmp")));
         std::string v = r.output;
         while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
         // The value is the last line (net-snmp may first say what folders it made).
@@ -142,7 +140,8 @@ TEST_F(SheetOnUnitTest, OkWritesTheChangesResetsAndTheUnitAnswersAtItsNewAddress
         BYTE f[4];
         unsigned a, b, c, d;
         ASSERT_EQ(std::sscanf(moved.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d), 4);
-        f[0] = static_cast<BYTE>(a), f[1] = static_cast<BYTE>(b), f[2] = static_cast<BYTE>(c), f[3] = static_cast<BYTE>(d);
+        f[0] = static_cast<BYTE>(a), f[1] = static_cast<BYTE>(b), f[2] = static_cast<BYTE>(c),
+        f[3] = static_cast<BYTE>(d);
         tcp->Model();  // the page's control is what counts
         auto* ip = dynamic_cast<CIPAddressCtrl*>(tcp->GetDlgItem(CTcpIpPageModel::IDC_IP_ADDRESS));
         ASSERT_NE(ip, nullptr);
@@ -153,9 +152,10 @@ TEST_F(SheetOnUnitTest, OkWritesTheChangesResetsAndTheUnitAnswersAtItsNewAddress
     EXPECT_EQ(sheet.DoModal(), IDOK);
     m_ui.Verify();
     // Only what changed, TCP/IP before SNMP, then the reset.
-    EXPECT_EQ(SetOids(), (std::vector<std::string>{OidOf<CTcpIpGroup>(CTcpIpGroup::kIpAddress),
-                                                   OidOf<CSystemGroup>(CSystemGroup::kName),
-                                                   OidOf<CDeviceCommandGroup>(CDeviceCommandGroup::kReset)}));
+    EXPECT_EQ(SetOids(),
+              (std::vector<std::string>{OidOf<CTcpIpGroup>(CTcpIpGroup::kIpAddress),
+                                        OidOf<CSystemGroup>(CSystemGroup::kName),
+                                        OidOf<CDeviceCommandGroup>(CDeviceCommandGroup::kReset)}));
     EXPECT_EQ(sheet.GetNewAddress(), moved);
     EXPECT_STREQ(target.szAddress, moved.c_str());
     for (int i = 0; i < 50 && (unit->IsSilent() || unit->ResetCount() == 0); ++i)
@@ -304,7 +304,8 @@ TEST_F(SheetOnUnitTest, LevelOneUnitOpensAndAnUnchangedOkWritesNothing) {
     m_ui.ExpectDialog(0, [&](CDialog&) {
         for (int i = 0; i < sheet.GetPageCount(); ++i) ASSERT_TRUE(sheet.SetActivePage(i));
         EXPECT_FALSE(tcp->GetDlgItem(CTcpIpPageModel::IDC_ADVANCED)->IsWindowVisible());
-        sheet.GetButton(IDOK)->Click();  // nothing edited: no "Save changes and reset print server?"
+        sheet.GetButton(IDOK)
+            ->Click();  // nothing edited: no "Save changes and reset print server?"
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_TRUE(SetOids().empty());
@@ -341,13 +342,14 @@ TEST_F(SheetOnUnitTest, ARestoreLoadsNoValueItsPageWouldRefuse) {
         {"SNMP", contact, "<4>Desk 7", true},
         {"SNMP", location, "<4>" + std::string(500, 'x'), false},  // the edit takes 127
         {"Port1", name1, "<4>Front desk", true},
-        {"Port2", name2, "<4>Sixteen chars!!!", false},         // the edit takes 15
-        {"Port1", mode, "<2>99", false},                           // not a Mode entry
-        {"NetWareTrapDest1", node, "<4>0123456789A", false},       // 11 digits, not 6 octets
+        {"Port2", name2, "<4>Sixteen chars!!!", false},       // the edit takes 15
+        {"Port1", mode, "<2>99", false},                      // not a Mode entry
+        {"NetWareTrapDest1", node, "<4>0123456789A", false},  // 11 digits, not 6 octets
     };
     std::map<std::string, std::string> held;
     for (const Filed& f : filed) {
-        ASSERT_TRUE(WritePrivateProfileString(f.section, f.key.c_str(), f.value.c_str(), file.c_str()));
+        ASSERT_TRUE(
+            WritePrivateProfileString(f.section, f.key.c_str(), f.value.c_str(), file.c_str()));
         const auto value = unit->Find(f.key);
         ASSERT_TRUE(value.has_value()) << f.key;
         held[f.key] = value->m_value.m_octets + "/" + std::to_string(value->m_value.m_integer);
@@ -373,7 +375,8 @@ TEST_F(SheetOnUnitTest, ARestoreLoadsNoValueItsPageWouldRefuse) {
         const auto value = unit->Find(f.key);
         ASSERT_TRUE(value.has_value());
         if (!f.loads) {
-            EXPECT_EQ(value->m_value.m_octets + "/" + std::to_string(value->m_value.m_integer), held[f.key]);
+            EXPECT_EQ(value->m_value.m_octets + "/" + std::to_string(value->m_value.m_integer),
+                      held[f.key]);
         }
     }
     EXPECT_EQ(unit->Find(contact)->m_value.m_octets, "Desk 7");
@@ -387,22 +390,25 @@ TEST_F(SheetOnUnitTest, CancelInTheWaitWindowEndsTheRestoreWithNothingLoaded) {
     CPleaseWaitDlg shown(0, FALSE);
     target.pWaitDlg = &shown;
     const std::string file = testsupport::ScratchPath("cancelled.cfg");
-    ASSERT_TRUE(WritePrivateProfileString("SNMP", OidOf<CSystemGroup>(CSystemGroup::kContact).c_str(), "<4>Desk 7",
-                                          file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString(
+        "SNMP", OidOf<CSystemGroup>(CSystemGroup::kContact).c_str(), "<4>Desk 7", file.c_str()));
     {
         CConfigPropSheet sheet("Sheet");
         ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
         shown.Begin();
         QPushButton* cancel = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == "Please Wait" && w->isVisible()) cancel = w->findChild<QPushButton*>();
+            if (w->windowTitle() == "Please Wait" && w->isVisible())
+                cancel = w->findChild<QPushButton*>();
         ASSERT_NE(cancel, nullptr);
         const QPointF at = QPointF(cancel->rect().center());
         const QPointF global = QPointF(cancel->mapToGlobal(cancel->rect().center()));
-        QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            cancel, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                    Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            cancel, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier));
         const unsigned reads = IniFileReadsForTest();
         EXPECT_EQ(sheet.RestoreFromFile(), CConfigPropSheet::kRestoreCancelled);
         shown.End();
@@ -511,7 +517,8 @@ TEST_F(SheetOnUnitTest, ValuesHoldingANulCloneIntoASecondUnit) {
 TEST_F(SheetOnUnitTest, ASaveOnAFullDiskKeepsTheEarlierFile) {
     if (::unshare(CLONE_NEWNS) != 0)
         GTEST_SKIP() << "no mount namespace here (" << std::strerror(errno) << ")";
-    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0)
+        << std::strerror(errno);
     const std::string dir = testsupport::ScratchPath("full-disk");
     ::mkdir(dir.c_str(), 0700);
     if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
@@ -547,7 +554,8 @@ TEST_F(SheetOnUnitTest, ASaveOnAFullDiskKeepsTheEarlierFile) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.' || (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")))
+            if (e->d_name[0] != '.' ||
+                (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")))
                 names.push_back(e->d_name);
         ::closedir(d);
     }

@@ -69,7 +69,9 @@ class CFakeSnmpPage : public CFakePage<CSnmpPageBase> {
 public:
     using CFakePage::CFakePage;
     using CFakePage::LoadFromDevice;
-    int LoadFromDevice(CSnmpSession*, const std::string& set) override { return m_log.Call(m_name + ".load:" + set); }
+    int LoadFromDevice(CSnmpSession*, const std::string& set) override {
+        return m_log.Call(m_name + ".load:" + set);
+    }
 };
 
 class CFakeTrapsPage : public CFakePage<CTrapsPageBase> {
@@ -94,7 +96,9 @@ class CFakeNetWarePage : public CFakePage<CNetWareConfigPage> {
 public:
     using CFakePage::CFakePage;
     using CFakePage::LoadFromDevice;
-    int LoadFromConfig(CNetWareConfigBase*, CSnmpSession*, int) override { return m_log.Call(m_name + ".load"); }
+    int LoadFromConfig(CNetWareConfigBase*, CSnmpSession*, int) override {
+        return m_log.Call(m_name + ".load");
+    }
 };
 
 class CFakeNetWareConfig : public CNullNetWareConfig {
@@ -123,7 +127,8 @@ private:
 
 // Fills every slot of the factory table with a recording page.
 struct CFakeSheetSlots {
-    explicit CFakeSheetSlots(CCallLog& log, int netWareLevel = 2) : m_saved(ConfigSheetFactories()) {
+    explicit CFakeSheetSlots(CCallLog& log, int netWareLevel = 2)
+        : m_saved(ConfigSheetFactories()) {
         CConfigSheetFactories& f = ConfigSheetFactories();
         f.etherTalk = [&log] { return std::make_unique<CFakePortPage>(log, "ethertalk"); };
         f.tcpIp = [&log, this] {

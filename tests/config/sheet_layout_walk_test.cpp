@@ -53,8 +53,9 @@ TEST_F(ConfigLayoutTest, Dialogs) {
     ASSERT_TRUE(dest.Create());
     layoutwalk::ExpectCleanLayout(dest, "Trap Destination");
     CCommunityDlg community;
-    community.m_strPrompt = "The SET community name (password) is invalid, select 'Ignore' for read-only "
-                            "access or enter a new value below:";
+    community.m_strPrompt =
+        "The SET community name (password) is invalid, select 'Ignore' for read-only "
+        "access or enter a new value below:";
     ASSERT_TRUE(community.Create());
     layoutwalk::ExpectCleanLayout(community, "Invalid Community Name");
     CProtocolListGroup list;

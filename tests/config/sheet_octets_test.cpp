@@ -7,12 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include <QApplication>
 #include <QCoreApplication>
-#include "platform/ui/windows/multi_row_tab_bar.h"
 #include <QTest>
+#include <cctype>
 
 #include "access/groups/device_command_group.h"
 #include "config/pages/snmp_page_model.h"
@@ -20,6 +18,7 @@
 #include "config/sheet/config_prop_sheet.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/testing/user_input.h"
+#include "platform/ui/windows/multi_row_tab_bar.h"
 #include "res/resource_ids.h"
 #include "tests/config/full_sheet_fixture.h"
 #include "tests/config/sheet_wire_plan.h"
@@ -32,15 +31,15 @@ const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineE
 
 // The text variables the pages show in edits and lists, as profile keys.
 const char* const kTextVariables[] = {
-    "1.3.6.1.2.1.1.4.0",  "1.3.6.1.2.1.1.5.0",  "1.3.6.1.2.1.1.6.0",   // SNMP
-    ".6.2.3.2.1.2.1",     ".6.2.3.2.1.2.2",                             // port names
-    ".6.2.3.2.1.9.1",     ".6.2.3.2.1.10.1",                            // switch sequences
-    ".6.3.1.4.25.1.2.1",                                                // e-mail trap address
-    ".6.3.2.4.4.0",                                                     // NetWare print server
-    ".6.3.2.4.10.1.5.1",  ".6.3.2.4.10.1.6.1",                          // font queues
-    ".6.3.2.4.15.0",                                                    // NDS file server
-    ".6.3.3.4.1.0",       ".6.3.3.4.4.1.2.1",   ".6.3.3.4.4.1.2.2",     // VINES
-    ".6.3.5.4.4.1.3.1",   ".6.3.5.4.4.1.5.1",   ".6.3.5.4.4.1.6.1",   ".6.3.5.4.4.1.7.1",  // EtherTalk
+    "1.3.6.1.2.1.1.4.0", "1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.1.6.0",  // SNMP
+    ".6.2.3.2.1.2.1",    ".6.2.3.2.1.2.2",                          // port names
+    ".6.2.3.2.1.9.1",    ".6.2.3.2.1.10.1",                         // switch sequences
+    ".6.3.1.4.25.1.2.1",                                            // e-mail trap address
+    ".6.3.2.4.4.0",                                                 // NetWare print server
+    ".6.3.2.4.10.1.5.1", ".6.3.2.4.10.1.6.1",                       // font queues
+    ".6.3.2.4.15.0",                                                // NDS file server
+    ".6.3.3.4.1.0",      ".6.3.3.4.4.1.2.1",  ".6.3.3.4.4.1.2.2",   // VINES
+    ".6.3.5.4.4.1.3.1",  ".6.3.5.4.4.1.5.1",  ".6.3.5.4.4.1.6.1",  ".6.3.5.4.4.1.7.1",  // EtherTalk
 };
 
 std::string Hex(const std::string& bytes) {
@@ -65,22 +64,27 @@ protected:
         unit->SetResetSilence(std::chrono::milliseconds(200));
         target.pWaitDlg = &m_wait;
     }
-    std::string Oid(const std::string& key) const { return key[0] == '.' ? unit->Enterprise() + key : key; }
+    std::string Oid(const std::string& key) const {
+        return key[0] == '.' ? unit->Enterprise() + key : key;
+    }
     // The octets as net-snmp reads them, in hexadecimal.
     std::string NetSnmpHex(const std::string& oid) {
         const std::string snmpget = snmptest::FindProgram("snmpget");
-        auto r = snmptest::RunProcess({snmpget, "-v1", "-c", "public", "-r", "2", "-t", "1", "-Oqvx", address, oid},
-                                      snmptest::NetSnmpEnvironment(testsupport::ScratchPath("netsnmp")));
+        auto r = snmptest::RunProcess(
+            {snmpget, "-v1", "-c", "public", "-r", "2", "-t", "1", "-Oqvx", address, oid},
+            snmptest::NetSnmpEnvironment(testsupport::ScratchPath("netsnmp")));
         // The value's lines hold hex pairs only (net-snmp may first say what folders it made).
         std::string hex, line;
         auto take = [&] {
             if (!line.empty() && line.front() == '"') line.erase(0, 1);
             if (!line.empty() && line.back() == '"') line.pop_back();
             bool pairs = !line.empty();
-            for (char c : line) pairs = pairs && (c == ' ' || std::isxdigit(static_cast<unsigned char>(c)));
+            for (char c : line)
+                pairs = pairs && (c == ' ' || std::isxdigit(static_cast<unsigned char>(c)));
             if (pairs)
                 for (char c : line)
-                    if (c != ' ') hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                    if (c != ' ')
+                        hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             line.clear();
         };
         for (char c : r.output) {
@@ -93,7 +97,8 @@ protected:
         return hex;
     }
     // Every page opened by a click on its tab, then what act does, then OK.
-    void OpenEveryPageThenOk(CConfigPropSheet& sheet, const std::function<void(CPropertySheet&)>& act) {
+    void OpenEveryPageThenOk(CConfigPropSheet& sheet,
+                             const std::function<void(CPropertySheet&)>& act) {
         m_ui.ExpectDialog(0, [&](CDialog& d) {
             auto& s = static_cast<CPropertySheet&>(d);
             d.GetWidget()->show();
@@ -109,7 +114,6 @@ protected:
         });
         EXPECT_EQ(sheet.DoModal(), IDOK);
     }
-
 };
 
 struct OctetRow {
@@ -120,8 +124,12 @@ struct OctetRow {
 const OctetRow kRows[] = {
     {"NUL", std::string("Dr\0ck", 5)},
     {"01", "PS\x01_"},
-    {"7F", "A\x7F" "B"},
-    {"Windows-1252", "Dr\xFC" "cker\x80\xFF"},
+    {"7F",
+     "A\x7F"
+     "B"},
+    {"Windows-1252",
+     "Dr\xFC"
+     "cker\x80\xFF"},
     {"broken UTF-8", "\xC3\x28 \xE2\x82"},
 };
 
@@ -149,7 +157,10 @@ TEST_F(SheetOctetsTest, OpeningEveryPageAndOkWritesNothingTheUserLeftAlone) {
 }
 
 TEST_F(SheetOctetsTest, OneTypedValueIsTheOnlyWrite) {
-    StartWith("Dr\xFC" "ck\x01", 8);
+    StartWith(
+        "Dr\xFC"
+        "ck\x01",
+        8);
     CConfigPropSheet sheet("Print Server Configuration - " + address);
     ASSERT_EQ(sheet.Init(&target, 1, 0), 0);
     ClearLog();
@@ -167,8 +178,12 @@ TEST_F(SheetOctetsTest, OneTypedValueIsTheOnlyWrite) {
     // changed no queue assignment.
     EXPECT_EQ(SetOids(), (std::vector<std::string>{"1.3.6.1.2.1.1.4.0"}));
     // What the edit showed, as the user typed it on, in the unit's code page.
-    EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.4.0"), Hex("Dr\xFC" "ck\x01" "a!"));
-    EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.5.0"), Hex("Dr\xFC" "ck\x01" "b"));
+    EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.4.0"), Hex("Dr\xFC"
+                                                   "ck\x01"
+                                                   "a!"));
+    EXPECT_EQ(NetSnmpHex("1.3.6.1.2.1.1.5.0"), Hex("Dr\xFC"
+                                                   "ck\x01"
+                                                   "b"));
 }
 
 // Enter on the sheet as it opens is OK, not the TCP/IP page's Telnet/Http
@@ -187,12 +202,16 @@ TEST_F(SheetOctetsTest, EnterIsTheSheetsOkAlsoAfterAPageButton) {
             ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
             if (viaTraps) {
                 CPropertyPage* traps = s.GetPage(s.GetPageCount() - 1);
-                uiinput::Click(s.GetTabBar(), s.GetTabBar()->tabRect(s.GetPageCount() - 1).center());
+                uiinput::Click(s.GetTabBar(),
+                               s.GetTabBar()->tabRect(s.GetPageCount() - 1).center());
                 ASSERT_EQ(s.GetActivePage(), traps);
                 m_ui.ExpectDialog(IDD_TRAP_DEST, IDCANCEL);
                 uiinput::ClickButton(*traps->GetDlgItem(CSnmpTrapsPageModel::IDC_ADD));
-                ASSERT_EQ(QApplication::focusWidget(), traps->GetDlgItem(CSnmpTrapsPageModel::IDC_ADD)->GetWidget());
-                traps->GetDlgItem(CSnmpTrapsPageModel::IDC_PORTS)->GetWidget()->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(),
+                          traps->GetDlgItem(CSnmpTrapsPageModel::IDC_ADD)->GetWidget());
+                traps->GetDlgItem(CSnmpTrapsPageModel::IDC_PORTS)
+                    ->GetWidget()
+                    ->setFocus(Qt::TabFocusReason);
                 m_ui.ExpectBox(3126, IDCANCEL);
             }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -234,10 +253,12 @@ TEST_F(SheetOctetsTest, NetWareMessagesQuoteTheFileServerAsText) {
         return std::string();
     };
     EXPECT_EQ(textOf(5326),
-              "You must be a supervisor on FS\xC3\xBC\x01 to change these settings. or have NDS Admin rights to the "
+              "You must be a supervisor on FS\xC3\xBC\x01 to change these settings. or have NDS "
+              "Admin rights to the "
               "object");
     EXPECT_EQ(textOf(5327),
-              "The default file server is set as FS\xC3\xBC\x01, which cannot be located.  You need to change this "
+              "The default file server is set as FS\xC3\xBC\x01, which cannot be located.  You "
+              "need to change this "
               "value.");
     EXPECT_EQ(SetOids(), std::vector<std::string>{});
 }

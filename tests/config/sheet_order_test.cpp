@@ -42,7 +42,6 @@ protected:
         bytes.replace(value, end - value, now);
         testsupport::WriteBytes(file, bytes);
     }
-
 };
 
 TEST_F(SheetOrderTest, EveryPageReadsAndWritesItsGroupsInTheSheetsOrder) {
@@ -69,9 +68,10 @@ TEST_F(SheetOrderTest, EveryPageReadsAndWritesItsGroupsInTheSheetsOrder) {
         ASSERT_EQ(sheet.SaveToDevice(), 0);
         ExpectWire({sheetwire::ResetDecision(false)});
     }
-    for (const char* key : {".6.3.1.4.8.0", ".6.2.3.2.1.7.1", "1.3.6.1.2.1.1.4.0", ".6.3.5.2.0", ".6.3.2.4.6.0",
-                            ".6.3.2.4.10.1.8.1", ".6.3.2.4.15.0", ".6.3.3.4.1.0", ".5.3.1.0", ".6.3.5.4.4.1.3.1",
-                            ".6.3.1.4.25.1.4.1", ".6.3.1.4.10.1.4.1", ".6.3.2.4.12.1.5.1"})
+    for (const char* key :
+         {".6.3.1.4.8.0", ".6.2.3.2.1.7.1", "1.3.6.1.2.1.1.4.0", ".6.3.5.2.0", ".6.3.2.4.6.0",
+          ".6.3.2.4.10.1.8.1", ".6.3.2.4.15.0", ".6.3.3.4.1.0", ".5.3.1.0", ".6.3.5.4.4.1.3.1",
+          ".6.3.1.4.25.1.4.1", ".6.3.1.4.10.1.4.1", ".6.3.2.4.12.1.5.1"})
         ChangeFiled(file, key);
     CConfigPropSheet sheet("Sheet");
     ASSERT_EQ(sheet.Init(&target, 1, 0, file.c_str()), 0);

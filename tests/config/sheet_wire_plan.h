@@ -79,7 +79,8 @@ inline sim::DeviceProfile FullUnit() {
 // order. The NetWare, Bindery and NDS pages read only the NetWare
 // configuration, which the sheet loads just before them.
 inline std::vector<Page> LoadPlan() {
-    const Group tcpIpTraps{"TCP/IP traps", {".6.3.1.1.0", ".6.3.1.4.9.0", ".6.2.3.1.0", ".6.2.5.0"}, 4, true};
+    const Group tcpIpTraps{
+        "TCP/IP traps", {".6.3.1.1.0", ".6.3.1.4.9.0", ".6.2.3.1.0", ".6.2.5.0"}, 4, true};
     return {
         {"protocol list",
          {{"protocol list", {".1.1.0", ".1.15.1.0", ".6.1.2.0"}, 3, true},
@@ -93,23 +94,30 @@ inline std::vector<Page> LoadPlan() {
         {"SNMP Traps",
          {tcpIpTraps,
           {"TCP/IP trap entries", {".6.3.1.4.10.1."}, 4, false, 4},
-          {"e-mail traps", {".6.3.1.1.0", ".6.3.1.4.24.0", ".6.2.3.1.0", ".6.2.5.0", ".6.3.1.4.23.0"}, 5, true},
+          {"e-mail traps",
+           {".6.3.1.1.0", ".6.3.1.4.24.0", ".6.2.3.1.0", ".6.2.5.0", ".6.3.1.4.23.0"},
+           5,
+           true},
           {"e-mail trap entries", {".6.3.1.4.25.1."}, 4, false, 2},
           {"NetWare traps", {".6.3.2.1.0", ".6.3.2.4.12.1.", ".6.2.3.1.0", ".6.2.5.0"}, 8, true}}},
-        {"Token Ring", {{"Token Ring", {".5.1.0", ".5.2.1.0", ".5.3.", "1.3.6.1.2.1.2.2.1.5.1"}, 8, true}}},
+        {"Token Ring",
+         {{"Token Ring", {".5.1.0", ".5.2.1.0", ".5.3.", "1.3.6.1.2.1.2.2.1.5.1"}, 8, true}}},
         {"TCP/IP",
          {{"TCP/IP",
-           {".6.3.1.4.1.0", ".6.3.1.4.4.0", ".6.3.1.4.3.0", ".6.3.1.4.2.0", ".6.3.1.4.8.0", ".6.3.1.1.0",
-            ".6.3.1.2.0", ".6.3.1.5.1.0", ".6.3.1.4.5.0", ".6.3.1.4.6.0", ".6.3.1.4.7.0", ".6.3.1.4.14.0",
-            ".6.3.1.4.12.0", ".6.3.1.4.13.0", ".6.3.1.4.15.0", ".6.3.1.4.16.0", ".6.3.1.6.0", ".6.3.1.4.17.0",
-            ".6.3.1.4.18.0"},
-           19, true}}},
+           {".6.3.1.4.1.0", ".6.3.1.4.4.0", ".6.3.1.4.3.0", ".6.3.1.4.2.0", ".6.3.1.4.8.0",
+            ".6.3.1.1.0", ".6.3.1.2.0", ".6.3.1.5.1.0", ".6.3.1.4.5.0", ".6.3.1.4.6.0",
+            ".6.3.1.4.7.0", ".6.3.1.4.14.0", ".6.3.1.4.12.0", ".6.3.1.4.13.0", ".6.3.1.4.15.0",
+            ".6.3.1.4.16.0", ".6.3.1.6.0", ".6.3.1.4.17.0", ".6.3.1.4.18.0"},
+           19,
+           true}}},
         {"NetWare configuration",
          {{"NetWare",
-           {".6.3.2.1.0", ".6.3.2.2.0", ".6.3.2.4.1.0", ".6.3.2.4.2.0", ".6.3.2.4.3.0", ".6.3.2.4.4.0",
-            ".6.3.2.4.6.0", ".6.3.2.4.7.0", ".6.3.2.4.8.0", ".6.3.2.5.1.0", ".6.3.2.4.10.1.5.1", ".6.3.2.4.16.0",
-            ".6.3.2.4.17.0", ".6.3.2.4.18.0", ".6.3.2.4.19.0", ".6.3.2.4.20.0", ".6.3.2.6.0", ".6.3.2.4.21.0"},
-           18, true},
+           {".6.3.2.1.0", ".6.3.2.2.0", ".6.3.2.4.1.0", ".6.3.2.4.2.0", ".6.3.2.4.3.0",
+            ".6.3.2.4.4.0", ".6.3.2.4.6.0", ".6.3.2.4.7.0", ".6.3.2.4.8.0", ".6.3.2.5.1.0",
+            ".6.3.2.4.10.1.5.1", ".6.3.2.4.16.0", ".6.3.2.4.17.0", ".6.3.2.4.18.0", ".6.3.2.4.19.0",
+            ".6.3.2.4.20.0", ".6.3.2.6.0", ".6.3.2.4.21.0"},
+           18,
+           true},
           {"connection status", {".6.3.2.4.9.1."}, 4},
           {"NDS", {".6.3.2.4.13.0", ".6.3.2.4.14.0", ".6.3.2.4.15.0", ".1.5.0"}, 4},
           {"NetWare port list", {".6.3.2.1.0", ".6.2.3.1.0"}, 2, true},
@@ -119,15 +127,22 @@ inline std::vector<Page> LoadPlan() {
         {"NDS", {}},
         {"VINES",
          {{"VINES",
-           {".6.3.3.1.0", ".6.3.3.2.0", ".6.3.3.4.1.0", ".6.3.3.4.3.0", ".6.3.3.5.1.0", ".6.3.3.5.2.0",
-            ".6.3.3.3.3.0", ".6.2.3.1.0"},
-           8, true},
+           {".6.3.3.1.0", ".6.3.3.2.0", ".6.3.3.4.1.0", ".6.3.3.4.3.0", ".6.3.3.5.1.0",
+            ".6.3.3.5.2.0", ".6.3.3.3.3.0", ".6.2.3.1.0"},
+           8,
+           true},
           {"VINES services", {".6.3.3.4.4.1."}, 4}}},
         {"EtherTalk",
-         {{"EtherTalk", {".6.3.5.1.0", ".6.3.5.2.0", ".6.3.5.4.1.0", ".6.3.5.4.2.0", ".6.3.5.4.3.0", ".6.3.5.5.1.0"},
-           6, true},
+         {{"EtherTalk",
+           {".6.3.5.1.0", ".6.3.5.2.0", ".6.3.5.4.1.0", ".6.3.5.4.2.0", ".6.3.5.4.3.0",
+            ".6.3.5.5.1.0"},
+           6,
+           true},
           {"EtherTalk ports", {".6.3.5.1.0", ".6.3.5.4.4.1."}, 8, true, 2}}},
-        {"Protocols", {{"protocol switches", {".6.3.1.2.0", ".6.3.2.2.0", ".6.3.3.2.0", ".6.3.4.2.0", ".6.3.5.2.0"}, 5}}},
+        {"Protocols",
+         {{"protocol switches",
+           {".6.3.1.2.0", ".6.3.2.2.0", ".6.3.3.2.0", ".6.3.4.2.0", ".6.3.5.2.0"},
+           5}}},
     };
 }
 
@@ -150,9 +165,10 @@ inline Group Written(const char* name, int rows = 1) {
 inline Page ResetDecision(bool reset) {
     Page p{"reset",
            {{"print server information",
-             {".1.1.0", ".1.3.0", ".1.4.0", ".1.5.0", ".1.6.0", ".1.7.0", ".1.8.0", ".1.9.0", ".1.2.0", ".1.10.0",
-              ".1.15.1.0", "1.3.6.1.2.1.2.2.1.5.1"},
-             12, true}}};
+             {".1.1.0", ".1.3.0", ".1.4.0", ".1.5.0", ".1.6.0", ".1.7.0", ".1.8.0", ".1.9.0",
+              ".1.2.0", ".1.10.0", ".1.15.1.0", "1.3.6.1.2.1.2.2.1.5.1"},
+             12,
+             true}}};
     if (reset) {
         p.groups.push_back({"device commands", {".2.1.0", ".2.2.0", ".2.3.0", ".2.4.0"}, 4, true});
         p.groups.push_back({"reset", {".2.2.0"}, 0, false, 1, true});
@@ -175,7 +191,9 @@ inline std::vector<Page> SavePlan() {
         {"VINES", {Written("VINES")}},
         {"Token Ring", {Written("Token Ring")}},
         {"EtherTalk", {Written("EtherTalk ports")}},
-        {"SNMP Traps", {Written("e-mail trap entries"), Written("TCP/IP trap entries"), Written("NetWare traps")}},
+        {"SNMP Traps",
+         {Written("e-mail trap entries"), Written("TCP/IP trap entries"),
+          Written("NetWare traps")}},
         ResetDecision(true),
     };
 }
@@ -187,7 +205,8 @@ struct Request {
     std::vector<std::string> oids;
 };
 
-inline std::vector<Request> FromLog(const std::vector<sim::AgentRequest>& log, const std::string& enterprise) {
+inline std::vector<Request> FromLog(const std::vector<sim::AgentRequest>& log,
+                                    const std::string& enterprise) {
     std::vector<Request> out;
     for (const auto& r : log) {
         Request q;
@@ -231,8 +250,8 @@ inline Match Lay(const std::vector<Page>& plan, const std::vector<Request>& log)
     }
     size_t at = 0;
     for (size_t i = 0; i < log.size(); ++i) {
-        const bool probe = !log[i].set && log[i].oids.size() == 1 && i + 1 < log.size() && !log[i + 1].set &&
-                           log[i + 1].oids.front() == log[i].oids.front();
+        const bool probe = !log[i].set && log[i].oids.size() == 1 && i + 1 < log.size() &&
+                           !log[i + 1].set && log[i + 1].oids.front() == log[i].oids.front();
         const Request& key = probe ? log[i + 1] : log[i];
         const int n = probe ? 2 : 1;
         size_t k = at;

@@ -21,7 +21,8 @@ const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new SnmpEngineE
 const char* const kUnit =
     "line=maker\nnetware=5\nvines=1\nethertalk=1\nethertalk_ports=2\nport_count=2\n"
     "protocols=1:TCP/IP,2:NetWare,3:Banyan VINES,4:Lan Manager,5:EtherTalk\n"
-    "value..6.3.1.4.1.0=10.0.0.7\nvalue..6.3.1.4.3.0=255.0.0.0\nvalue..6.3.1.4.2.0=10.0.0.1\nvalue..6.3.1.4.4.0=1\n";
+    "value..6.3.1.4.1.0=10.0.0.7\nvalue..6.3.1.4.3.0=255.0.0.0\nvalue..6.3.1.4.2.0=10.0.0.1\nvalue."
+    ".6.3.1.4.4.0=1\n";
 
 class WizardModelTest : public SimUnitTest {
 protected:
@@ -39,9 +40,11 @@ using P = CWzProtocolModel;
 
 TEST_F(WizardModelTest, ProtocolPageLocksTheTransportsProtocolAndExplains) {
     const std::string tcpNote =
-        "The TCP/IP protocol is currently being used to configure the print server, and so it cannot be disabled.";
+        "The TCP/IP protocol is currently being used to configure the print server, and so it "
+        "cannot be disabled.";
     const std::string skipped =
-        "NetWare is supported on this print server, but the Novell client is required for configuration "
+        "NetWare is supported on this print server, but the Novell client is required for "
+        "configuration "
         "(could not initialize NetWare).";
     struct Row {
         int kind;
@@ -52,7 +55,8 @@ TEST_F(WizardModelTest, ProtocolPageLocksTheTransportsProtocolAndExplains) {
     const Row rows[] = {
         {2, 0, "TCP/IP", tcpNote},
         {6, 0, "NetWare",
-         "The NetWare (IPX) protocol is currently being used to configure the print server, and so it cannot be "
+         "The NetWare (IPX) protocol is currently being used to configure the print server, and so "
+         "it cannot be "
          "disabled."},
         {0, 0, nullptr, ""},
         {2, 1, "TCP/IP", tcpNote + "  " + skipped},
@@ -82,18 +86,22 @@ TEST_F(WizardModelTest, ProtocolNextBuildsTheWalkByItemTextAndItsSummary) {
     ASSERT_EQ(model.LoadFromDevice(*m_session, 2, 1), 0);
     model.InitControls();
     for (int i = 0; i < 4; ++i) model.m_ctl.Item(P::IDC_PROTOCOLS, i)->check = 1;
-    EXPECT_EQ(model.BuildPageIds(1), (std::vector<UINT>{IDD_WZ_WELCOME, IDD_WZ_PROTOCOL, IDD_WZ_TCPIP, IDD_WZ_NETWARE,
-                                                         IDD_WZ_BANYAN, IDD_WZ_ETHERTALK, IDD_WZ_FINISH}));
+    EXPECT_EQ(model.BuildPageIds(1),
+              (std::vector<UINT>{IDD_WZ_WELCOME, IDD_WZ_PROTOCOL, IDD_WZ_TCPIP, IDD_WZ_NETWARE,
+                                 IDD_WZ_BANYAN, IDD_WZ_ETHERTALK, IDD_WZ_FINISH}));
     // Without a usable NetWare client NetWare has no page.
-    EXPECT_EQ(model.BuildPageIds(0), (std::vector<UINT>{IDD_WZ_WELCOME, IDD_WZ_PROTOCOL, IDD_WZ_TCPIP, IDD_WZ_BANYAN,
-                                                         IDD_WZ_ETHERTALK, IDD_WZ_FINISH}));
+    EXPECT_EQ(model.BuildPageIds(0),
+              (std::vector<UINT>{IDD_WZ_WELCOME, IDD_WZ_PROTOCOL, IDD_WZ_TCPIP, IDD_WZ_BANYAN,
+                                 IDD_WZ_ETHERTALK, IDD_WZ_FINISH}));
     model.m_ctl.Item(P::IDC_PROTOCOLS, 3)->check = 0;  // EtherTalk
     model.m_ctl.Item(P::IDC_PROTOCOLS, 2)->check = 0;  // Banyan VINES
     EXPECT_EQ(model.BuildPageIds(1),
-              (std::vector<UINT>{IDD_WZ_WELCOME, IDD_WZ_PROTOCOL, IDD_WZ_TCPIP, IDD_WZ_NETWARE, IDD_WZ_FINISH}));
+              (std::vector<UINT>{IDD_WZ_WELCOME, IDD_WZ_PROTOCOL, IDD_WZ_TCPIP, IDD_WZ_NETWARE,
+                                 IDD_WZ_FINISH}));
     EXPECT_EQ(model.GetChangeSummary(),
               "\r\n=============================\r\nSupported Protocols:\r\n"
-              "\tTCP/IP:  Enabled\r\n\tNetWare:  Enabled\r\n\tBanyan VINES:  Disabled\r\n\tEtherTalk:  Disabled\r\n");
+              "\tTCP/IP:  Enabled\r\n\tNetWare:  Enabled\r\n\tBanyan VINES:  "
+              "Disabled\r\n\tEtherTalk:  Disabled\r\n");
 
     // Apply writes the switches; Lan Manager keeps its own.
     auto enabled = [&] {
@@ -125,17 +133,23 @@ TEST_F(WizardModelTest, TcpIpSummariesAndWrites) {
         std::vector<std::string> sets;  // suffixes under the enterprise prefix
     };
     const Row rows[] = {
-        {"untouched", [](CWzTcpIpModel&) {},
-         "\r\n=============================\r\nTCP/IP Changes:  No Changes Detected", {}},
-        {"permanent", [](CWzTcpIpModel& m) {
+        {"untouched",
+         [](CWzTcpIpModel&) {},
+         "\r\n=============================\r\nTCP/IP Changes:  No Changes Detected",
+         {}},
+        {"permanent",
+         [](CWzTcpIpModel& m) {
              m.OnPermanent();
              m.m_ctl.SetIp(T::IDC_ADDRESS, "10.0.0.9");
          },
-         "\r\n=============================\r\nTCP/IP: \r\nIP Address:  10.0.0.9\r\nSubnet Mask:  255.0.0.0"
+         "\r\n=============================\r\nTCP/IP: \r\nIP Address:  10.0.0.9\r\nSubnet Mask:  "
+         "255.0.0.0"
          "\r\nDefault Gateway:  10.0.0.1",
          {".6.3.1.4.1.0"}},
-        {"from the network", [](CWzTcpIpModel& m) { m.OnDynamic(); },
-         "TCP/IP Changes: \r\nIP Address:  DYNAMIC\r\nSubnet Mask:  DYNAMIC\r\nDefault Gateway:  DYNAMIC",
+        {"from the network",
+         [](CWzTcpIpModel& m) { m.OnDynamic(); },
+         "TCP/IP Changes: \r\nIP Address:  DYNAMIC\r\nSubnet Mask:  DYNAMIC\r\nDefault Gateway:  "
+         "DYNAMIC",
          {".6.3.1.4.4.0"}},
     };
     for (const Row& r : rows) {
@@ -203,7 +217,8 @@ TEST_F(WizardModelTest, EtherTalkNamesPerPortTheirSummaryAndChecks) {
     ASSERT_EQ(model.LoadFromDevice(*m_session), 0);
     model.InitControls();
     ASSERT_EQ(model.m_ctl.Count(E::IDC_PORT), 2);
-    EXPECT_EQ(model.GetChangeSummary(), "\r\n=============================\r\nEtherTalk:  No Changes Detected");
+    EXPECT_EQ(model.GetChangeSummary(),
+              "\r\n=============================\r\nEtherTalk:  No Changes Detected");
 
     model.m_ctl.TypeText(E::IDC_NAME, "Front");
     model.m_ctl.TypeText(E::IDC_ZONE, "North");
@@ -244,7 +259,8 @@ TEST_F(WizardModelTest, EtherTalkNamesPerPortTheirSummaryAndChecks) {
     model.m_ctl.TypeText(E::IDC_NAME, "");
     model.OnKillActive();
     EXPECT_EQ(model.GetChangeSummary(),
-              "\r\n=============================\r\nEtherTalk:\r\nChanges for port #1\r\n\tPort Name: Front"
+              "\r\n=============================\r\nEtherTalk:\r\nChanges for port #1\r\n\tPort "
+              "Name: Front"
               "\r\n\tZone: NorthChanges for port #2");
 }
 
@@ -259,7 +275,8 @@ TEST_F(WizardModelTest, EtherTalkApplyWritesEveryPortsNameAndZone) {
     model.OnEditChanged();
     ASSERT_TRUE(model.Validate().ok());
     ASSERT_EQ(model.Apply(*m_session), 0);
-    auto name = unit->Find(CEtherTalkPortGroup(0).GetVariable(CEtherTalkPortGroup::kPrinterName)->GetName().GetText());
+    auto name = unit->Find(
+        CEtherTalkPortGroup(0).GetVariable(CEtherTalkPortGroup::kPrinterName)->GetName().GetText());
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(name->m_value.m_octets, "Front");
 }

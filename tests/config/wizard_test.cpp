@@ -79,10 +79,12 @@ protected:
         ASSERT_NE(ip, nullptr) << id;
         unsigned a, b, c, d;
         ASSERT_EQ(std::sscanf(dotted.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d), 4);
-        ip->SetAddress(static_cast<BYTE>(a), static_cast<BYTE>(b), static_cast<BYTE>(c), static_cast<BYTE>(d));
+        ip->SetAddress(static_cast<BYTE>(a), static_cast<BYTE>(b), static_cast<BYTE>(c),
+                       static_cast<BYTE>(d));
     }
     static CCheckListBox* Protocols(CWzWizardSheet& sheet) {
-        return dynamic_cast<CCheckListBox*>(sheet.m_ProtocolDlg.GetDlgItem(CWzProtocolModel::IDC_PROTOCOLS));
+        return dynamic_cast<CCheckListBox*>(
+            sheet.m_ProtocolDlg.GetDlgItem(CWzProtocolModel::IDC_PROTOCOLS));
     }
     static UINT Active(CWzWizardSheet& sheet) {
         CPropertyPage* p = sheet.GetActivePage();
@@ -116,10 +118,12 @@ TEST_F(WizardTest, FinishWritesTcpIpAndEtherTalkResetsAndTheUnitAnswersAtItsNewA
         ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
         EXPECT_EQ(sheet.GetWizardButtons(), PSWIZB_BACK | PSWIZB_FINISH);
         const std::string& summary = sheet.m_FinishDlg.GetSummary();
-        EXPECT_NE(summary.find("TCP/IP: \r\nIP Address:  " + moved + "\r\nSubnet Mask:  "), std::string::npos)
+        EXPECT_NE(summary.find("TCP/IP: \r\nIP Address:  " + moved + "\r\nSubnet Mask:  "),
+                  std::string::npos)
             << summary;
-        EXPECT_NE(summary.find("EtherTalk:\r\nChanges for port #1\r\n\tPort Name: Lab One\r\n\tZone: North"
-                               "Changes for port #2"),
+        EXPECT_NE(summary.find(
+                      "EtherTalk:\r\nChanges for port #1\r\n\tPort Name: Lab One\r\n\tZone: North"
+                      "Changes for port #2"),
                   std::string::npos)
             << summary;
         ClearLog();
@@ -128,7 +132,9 @@ TEST_F(WizardTest, FinishWritesTcpIpAndEtherTalkResetsAndTheUnitAnswersAtItsNewA
     EXPECT_EQ(sheet.Run(&target, 0), 0);
     m_ui.Verify();
     const auto sets = SetOids();
-    auto has = [&](const std::string& oid) { return std::find(sets.begin(), sets.end(), oid) != sets.end(); };
+    auto has = [&](const std::string& oid) {
+        return std::find(sets.begin(), sets.end(), oid) != sets.end();
+    };
     EXPECT_TRUE(has(OidOf<CTcpIpGroup>(CTcpIpGroup::kIpAddress)));
     EXPECT_TRUE(has(OidOf<CEtherTalkPortGroup>(CEtherTalkPortGroup::kPrinterName, 0)));
     EXPECT_TRUE(has(OidOf<CEtherTalkPortGroup>(CEtherTalkPortGroup::kZone, 0)));
@@ -163,8 +169,8 @@ TEST_F(WizardTest, UncheckedEtherTalkIsSkippedBackFollowsTheListAndCancelWritesN
         ASSERT_EQ(Active(sheet), IDD_WZ_TCPIP);
         ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
         EXPECT_EQ(Active(sheet), IDD_WZ_FINISH);
-        EXPECT_EQ(sheet.GetPageIds(),
-                  (std::vector<UINT>{IDD_WZ_WELCOME, IDD_WZ_PROTOCOL, IDD_WZ_TCPIP, IDD_WZ_FINISH}));
+        EXPECT_EQ(sheet.GetPageIds(), (std::vector<UINT>{IDD_WZ_WELCOME, IDD_WZ_PROTOCOL,
+                                                         IDD_WZ_TCPIP, IDD_WZ_FINISH}));
         // The tab before Finish is EtherTalk's; Back follows the list.
         ASSERT_TRUE(sheet.PressButton(PSBTN_BACK));
         EXPECT_EQ(Active(sheet), IDD_WZ_TCPIP);
@@ -219,7 +225,8 @@ TEST_F(WizardTest, ABadPermanentAddressStaysOnThePageAndNothingIsSent) {
         ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
         ASSERT_EQ(Active(sheet), IDD_WZ_TCPIP);
         Click(sheet.m_TcpIpDlg, CWzTcpIpModel::IDC_PERMANENT);
-        auto* ip = dynamic_cast<CIPAddressCtrl*>(sheet.m_TcpIpDlg.GetDlgItem(CWzTcpIpModel::IDC_ADDRESS));
+        auto* ip =
+            dynamic_cast<CIPAddressCtrl*>(sheet.m_TcpIpDlg.GetDlgItem(CWzTcpIpModel::IDC_ADDRESS));
         ip->ClearAddress();
         m_ui.ExpectBox(3001, IDOK);
         ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
@@ -268,7 +275,8 @@ TEST_F(WizardTest, AWaitInsideTheRunningWizardShowsTheWaitWindowOverItWithCancel
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(window->parentWidget(), wizard) << "stands over the wizard";
             EXPECT_TRUE(window->isWindow());
-            EXPECT_EQ(QApplication::activeModalWidget(), window) << "the wizard takes no input meanwhile";
+            EXPECT_EQ(QApplication::activeModalWidget(), window)
+                << "the wizard takes no input meanwhile";
             auto* cancel = window->findChild<QPushButton*>();
             ASSERT_NE(cancel, nullptr);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -316,7 +324,8 @@ TEST_F(WizardTest, TheWizardsPagesAndTheMultiUnitDialogLayOutClean) {
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog& d) {
         // The Welcome page's links: registration, and the home page twice.
-        for (int id : {CWzWelcomeDlg::IDC_REGISTER_LINK, CWzWelcomeDlg::IDC_HOME_LINK, CWzWelcomeDlg::IDC_PICTURE}) {
+        for (int id : {CWzWelcomeDlg::IDC_REGISTER_LINK, CWzWelcomeDlg::IDC_HOME_LINK,
+                       CWzWelcomeDlg::IDC_PICTURE}) {
             auto* link = dynamic_cast<CStaticLink*>(sheet.m_WelcomeDlg.GetDlgItem(id));
             ASSERT_NE(link, nullptr) << id;
             EXPECT_TRUE(link->Click());
@@ -327,8 +336,9 @@ TEST_F(WizardTest, TheWizardsPagesAndTheMultiUnitDialogLayOutClean) {
     EXPECT_EQ(sheet.Run(&target, 0), 0);
     std::vector<std::string> opened;
     for (const auto& l : m_ui.Launches()) opened.push_back(l.args.empty() ? "" : l.args[0]);
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.morv.example/register", "https://www.morv.example/",
-                                                 "https://www.morv.example/"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://www.morv.example/register",
+                                        "https://www.morv.example/", "https://www.morv.example/"}));
     CMultiConfigList list;
     CMultiConfigDlg dlg(&list, CMultiConfigModel::IDC_TCPIP);
     m_ui.ExpectDialog(IDD_MULTI_CONFIG, [&](CDialog& d) {
@@ -384,7 +394,8 @@ TEST_F(WizardTest, MultiUnitDialogFillsTheListOnOkAndRefusesAHalfTypedAddress) {
     m_ui.Verify();
     std::vector<std::string> oids;
     for (const auto& v : list.Scalars()) oids.push_back(v->GetName().GetText());
-    EXPECT_EQ(oids, (std::vector<std::string>{"0.6.3.2.2.0", "0.6.3.1.4.3.0", "0.6.3.1.4.14.0", "1.3.6.1.2.1.1.4.0"}));
+    EXPECT_EQ(oids, (std::vector<std::string>{"0.6.3.2.2.0", "0.6.3.1.4.3.0", "0.6.3.1.4.14.0",
+                                              "1.3.6.1.2.1.1.4.0"}));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Creating queues and print servers in the bindery, with their members and
 // rights, and the roll-back of a creation that fails half-way.
 
-#include "access/env/nw_binding.h"
 #include "netware/bindery_admin.h"
+
+#include "access/env/nw_binding.h"
 #include "tests/netware/netware_world.h"
 #include "tests/support/nwsim_fixture.h"
 
@@ -42,7 +43,8 @@ TEST_F(BinderyTest, QueuesAreCreatedWithOperatorsAndUsers) {
     EXPECT_EQ(CallLog().size(), calls);  // without a request
     EXPECT_EQ(CreateBinderyQueue("Q1", kFs1), NW_ERR_OBJECT_EXISTS);
     ASSERT_EQ(CreateBinderyQueue("NEWQ", kFs1), 0);
-    EXPECT_EQ(Members("FS1", "NEWQ", kQueue, "Q_OPERATORS"), std::vector<std::string>{"SUPERVISOR"});
+    EXPECT_EQ(Members("FS1", "NEWQ", kQueue, "Q_OPERATORS"),
+              std::vector<std::string>{"SUPERVISOR"});
     EXPECT_EQ(Members("FS1", "NEWQ", kQueue, "Q_USERS"),
               (std::vector<std::string>{"EVERYONE", "SUPERVISOR"}));
     ASSERT_EQ(CreateBinderyQueue("JOESQ", kFs2), 0);
@@ -80,7 +82,8 @@ TEST_F(BinderyTest, PrintServersGetPropertiesFolderRightsAndMembers) {
     for (const auto& t : s->trustees)
         if (t.id == ps->id && t.path == folder && t.rights == 0xDF) granted = true;
     EXPECT_TRUE(granted);
-    EXPECT_EQ(Members("FS1", "PS2", kPrintServer, "PS_OPERATORS"), std::vector<std::string>{"SUPERVISOR"});
+    EXPECT_EQ(Members("FS1", "PS2", kPrintServer, "PS_OPERATORS"),
+              std::vector<std::string>{"SUPERVISOR"});
     EXPECT_EQ(Members("FS1", "PS2", kPrintServer, "PS_USERS"),
               (std::vector<std::string>{"EVERYONE", "SUPERVISOR"}));
 }

@@ -59,12 +59,15 @@ TEST_F(BinderyPageTest, SetActiveMessagesPerDefaultServerAndMode) {
         int selectionAfter;
     } rows[] = {
         {"attached default", "FS1", 5, 2, "", 0, 0, "", false, 0},
-        {"known but not attached", "FS3", 5, 2, "", 0, 5326, "You must be a supervisor on FS3 to change these settings.",
-         true, 0},
+        {"known but not attached", "FS3", 5, 2, "", 0, 5326,
+         "You must be a supervisor on FS3 to change these settings.", true, 0},
         {"unknown", "FSX", 5, 2, "", 0, 5327,
-         "The default file server is set as FSX, which cannot be located.  You need to change this value.", false, 0},
+         "The default file server is set as FSX, which cannot be located.  You need to change this "
+         "value.",
+         false, 0},
         {"NPrinter with NDS", "FS1", 5, 3, "CN=PS1", 1, 5346,
-         "Bindery printing is disabled in NPrinter Mode.\n\nSelect PServer or RPrinter on the NetWare page to enable "
+         "Bindery printing is disabled in NPrinter Mode.\n\nSelect PServer or RPrinter on the "
+         "NetWare page to enable "
          "bindery printing.",
          true, 1},
         {"NPrinter without NDS becomes RPrinter", "FS1", 5, 3, "CN=PS1", 0, 0, "", false, 2},
@@ -76,7 +79,8 @@ TEST_F(BinderyPageTest, SetActiveMessagesPerDefaultServerAndMode) {
         p.values[".6.3.2.4.13.0"] = r.ndsName;
         model = CNetWareBinderyModel();
         Open(p, r.ndsConfigured);
-        if (r.ndsConfigured == 0 && r.mode == 3) config->SetModeSelection(1);  // as the NetWare page leaves it
+        if (r.ndsConfigured == 0 && r.mode == 3)
+            config->SetModeSelection(1);  // as the NetWare page leaves it
         if (r.message) ui.ExpectBox(r.message, IDOK);
         model.OnSetActive();
         ui.Verify();
@@ -114,7 +118,8 @@ TEST_F(NoConnectionTest, NoAttachedServerDisablesThePage) {
     ui.ExpectBox(5326, IDOK);
     model.OnSetActive();
     ui.Verify();
-    EXPECT_EQ(ui.Boxes().back().text, "You must be a supervisor on any file server to change these settings.");
+    EXPECT_EQ(ui.Boxes().back().text,
+              "You must be a supervisor on any file server to change these settings.");
     EXPECT_TRUE(AllDisabled());
     EXPECT_EQ(model.m_ctl.Count(B::IDC_SERVER), 1);  // "<No Bindery Printing>" alone
     EXPECT_EQ(model.Apply(), 0);
@@ -129,12 +134,13 @@ TEST_F(BinderyPageTest, TreesCarryTheirItemDataThroughAssignReassignAndRemove) {
     EXPECT_EQ(model.m_ctl.ItemText(B::IDC_SERVER, 2), "<No Bindery Printing>");
     EXPECT_EQ(model.m_ctl.ItemText(B::IDC_PORT, 2), "Port3");
     EXPECT_EQ(model.m_available.Lines(),
-              (std::vector<std::string>{"FS1@02000000", "  Q1@03000000", "  Q2@03000000", "  Q3@03000000",
-                                        "  Q4@03000000", "  FONTQ@03000000", "FS2@02000100", "  Q1@03000000",
-                                        "  Q2@03000000"}));
+              (std::vector<std::string>{"FS1@02000000", "  Q1@03000000", "  Q2@03000000",
+                                        "  Q3@03000000", "  Q4@03000000", "  FONTQ@03000000",
+                                        "FS2@02000100", "  Q1@03000000", "  Q2@03000000"}));
     EXPECT_EQ(model.m_selected.Lines(),
-              (std::vector<std::string>{"Port 1@01000000", "  FS1@02000000", "    Q3@03000001", "Port 2@01010000",
-                                        "  FS1@02000000", "    Q1@03000000", "Port 3@01020000"}));
+              (std::vector<std::string>{"Port 1@01000000", "  FS1@02000000", "    Q3@03000001",
+                                        "Port 2@01010000", "  FS1@02000000", "    Q1@03000000",
+                                        "Port 3@01020000"}));
 
     // ">>" Q2 of FS2 to port 3: a new server node under port 3.
     model.m_available.Select(Find(model.m_available, {"FS2", "Q2"}));
@@ -168,9 +174,9 @@ TEST_F(BinderyPageTest, TreesCarryTheirItemDataThroughAssignReassignAndRemove) {
     dlg.OnOK();
     model.FinishReassign(dlg.m_nPort);
     EXPECT_EQ(model.m_selected.Lines(),
-              (std::vector<std::string>{"Port 1@01000000", "  FS1@02000000", "    Q3@03000001", "Port 2@01010000",
-                                        "Port 3@01020000", "  FS2@02000100", "    Q2@03000100", "  FS1@02000000",
-                                        "    Q1@03000000"}));
+              (std::vector<std::string>{"Port 1@01000000", "  FS1@02000000", "    Q3@03000001",
+                                        "Port 2@01010000", "Port 3@01020000", "  FS2@02000100",
+                                        "    Q2@03000100", "  FS1@02000000", "    Q1@03000000"}));
     EXPECT_EQ(model.m_selected.Selected(), Find(model.m_selected, {"Port 3", "FS1", "Q1"}));
     EXPECT_EQ(config->GetQueueEntry(0, 0)->GetPort(), 2);
 
@@ -184,7 +190,8 @@ TEST_F(BinderyPageTest, TreesCarryTheirItemDataThroughAssignReassignAndRemove) {
     std::string report;
     config->FormatQueueReport(report);
     EXPECT_EQ(report,
-              "\r\nQueues On Server:  FS1\r\n\tPort 1: Q3\r\n\r\nQueues On Server:  FS2\r\n\tPort 3: Q2\r\n");
+              "\r\nQueues On Server:  FS1\r\n\tPort 1: Q3\r\n\r\nQueues On Server:  FS2\r\n\tPort "
+              "3: Q2\r\n");
     ui.Verify();
 }
 
@@ -234,7 +241,8 @@ TEST_F(BinderyPageTest, NoBinderyPrintingEmptiesTheTreesAndDisablesTheQueues) {
     config->GetDefaultFileServer(server);
     EXPECT_EQ(server, "");
     EXPECT_TRUE(model.m_available.Roots().empty() && model.m_selected.Roots().empty());
-    for (int id : {B::IDC_QUEUES_GROUP, B::IDC_PORT, B::IDC_AVAILABLE, B::IDC_SELECTED, B::IDC_CREATE, B::IDC_REASSIGN})
+    for (int id : {B::IDC_QUEUES_GROUP, B::IDC_PORT, B::IDC_AVAILABLE, B::IDC_SELECTED,
+                   B::IDC_CREATE, B::IDC_REASSIGN})
         EXPECT_FALSE(model.m_ctl.IsEnabled(id)) << id;
     EXPECT_TRUE(model.m_ctl.IsEnabled(B::IDC_NAME));
     // A server again after none: the trees come back.
@@ -251,8 +259,8 @@ TEST_F(BinderyPageTest, PrintServerNameChecksAndTheNameEditsKeys) {
     struct Row {
         const char* name;
         bool refused;
-    } names[] = {{"PS1", false}, {"PS_2", false}, {"a b", true}, {"a*b", true}, {"a\"b", true},
-                 {"a\\b", true}, {"x:y", true},  {"", false}};
+    } names[] = {{"PS1", false}, {"PS_2", false}, {"a b", true}, {"a*b", true},
+                 {"a\"b", true}, {"a\\b", true},  {"x:y", true}, {"", false}};
     for (const Row& r : names) {
         SCOPED_TRACE(r.name);
         model.m_ctl.TypeText(B::IDC_NAME, r.name);

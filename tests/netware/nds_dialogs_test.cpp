@@ -145,7 +145,7 @@ TEST_F(NdsDialogsTest, SelectObjectFromTheKeyboard) {
     EXPECT_EQ(shown(CSelectNdsObjectDlg::IDC_CONTEXT), "ACME");
     EXPECT_TRUE(window->isVisible());  // Enter opened the context and pressed no OK
     press(Qt::Key_Down);
-    press(Qt::Key_Down);    // "..", then SALES
+    press(Qt::Key_Down);  // "..", then SALES
     press(Qt::Key_Return);
     EXPECT_EQ(shown(CSelectNdsObjectDlg::IDC_CONTEXT), "SALES.ACME");
     EXPECT_TRUE(shown(CSelectNdsObjectDlg::IDC_SELECTED).empty());
@@ -252,7 +252,8 @@ TEST_F(NdsDialogsTest, CreateDialogTakesSixtyThreeCharactersAndEnablesCreate) {
     CCreatePrinterDlg dlg("", PaddedAcme());
     ASSERT_TRUE(dlg.Create());
     dlg.GetWidget()->show();
-    auto* name = static_cast<QLineEdit*>(dlg.GetDlgItem(CCreateNdsObjectModel::IDC_NAME)->GetWidget());
+    auto* name =
+        static_cast<QLineEdit*>(dlg.GetDlgItem(CCreateNdsObjectModel::IDC_NAME)->GetWidget());
     QWidget* create = dlg.GetDlgItem(IDOK)->GetWidget();
     EXPECT_FALSE(create->isEnabled());
     for (int i = 0; i < 64; ++i) TypeChar(name, "n");
@@ -284,7 +285,8 @@ TEST_F(NdsPrintServerModelTest, StartKeepsTheConfiguredServerAndTreeChangeTakesT
     EXPECT_EQ(m.m_strServer, "FS7");
     EXPECT_EQ(m.m_servers, (std::vector<std::string>{"FS1", "FS7"}));
     // The context already had that tree: nothing was set.
-    for (const auto& call : Calls("NwOrd38")) EXPECT_EQ(call.find(",11,"), std::string::npos) << call;
+    for (const auto& call : Calls("NwOrd38"))
+        EXPECT_EQ(call.find(",11,"), std::string::npos) << call;
 
     m.OnTreeChanged(other);
     EXPECT_EQ(m.m_servers, (std::vector<std::string>{"FS9"}));

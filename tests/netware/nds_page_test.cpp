@@ -165,8 +165,8 @@ TEST_F(NdsPageTest, CapabilitiesHideWhatTheUnitLacks) {
         const char* caps;
         bool name, tree, server, pageHidden;
     } rows[] = {
-        {"16384", true, false, false, false},   // 0x4000
-        {"98304", false, true, true, false},    // 0x8000 | 0x10000
+        {"16384", true, false, false, false},  // 0x4000
+        {"98304", false, true, true, false},   // 0x8000 | 0x10000
         {"0", false, false, false, true},
     };
     for (const auto& r : rows) {

@@ -1,10 +1,11 @@
 // What Save of the printer-object dialog writes into the seeded directory
 // and the bindery behind it, step by step.
 
+#include "netware/nds/nds_printer_ops.h"
+
 #include "access/env/nw_binding.h"
 #include "netware/nds/nds_common.h"
 #include "netware/nds/nds_printer_model.h"
-#include "netware/nds/nds_printer_ops.h"
 #include "res/string_ids_nds.h"
 #include "tests/netware/nds_test_fixture.h"
 
@@ -110,9 +111,9 @@ TEST_F(NdsPrinterOpsTest, RPrinterNumbers) {
         const char* server;
         unsigned number;
     } rows[] = {
-        {"P1.SALES.ACME", kPs1, 1},            // keeps the number it is listed with
-        {"P2.SALES.ACME", kPs1, 2},            // the lowest free
-        {"P2.SALES.ACME", "PS2.SALES.ACME", 1},  // no printers yet
+        {"P1.SALES.ACME", kPs1, 1},                // keeps the number it is listed with
+        {"P2.SALES.ACME", kPs1, 2},                // the lowest free
+        {"P2.SALES.ACME", "PS2.SALES.ACME", 1},    // no printers yet
         {"P2.SALES.ACME", "PS3.SALES.ACME", 255},  // all taken
     };
     for (const auto& r : rows) {

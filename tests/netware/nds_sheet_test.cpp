@@ -333,11 +333,13 @@ TEST_F(NdsSheetTest, SpaceAndEnterPressTheFocusedPageButton) {
         };
         const Case cases[] = {
             {tabs, M::IDC_MODIFY_PRINT_SERVER, CNdsPrintServerModel::IDD},
-            {nds->GetDlgItem(M::IDC_QUEUES)->GetWidget(), M::IDC_MODIFY_PRINTER, CNdsPrinterModel::IDD},
+            {nds->GetDlgItem(M::IDC_QUEUES)->GetWidget(), M::IDC_MODIFY_PRINTER,
+             CNdsPrinterModel::IDD},
         };
         for (const Case& c : cases)
             for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-                SCOPED_TRACE(nds->GetDlgItemText(c.button) + (key == Qt::Key_Space ? ", Space" : ", Enter"));
+                SCOPED_TRACE(nds->GetDlgItemText(c.button) +
+                             (key == Qt::Key_Space ? ", Space" : ", Enter"));
                 c.before->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(c.before, Qt::Key_Tab);
                 QWidget* button = nds->GetDlgItem(c.button)->GetWidget();

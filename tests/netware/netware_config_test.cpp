@@ -3,11 +3,12 @@
 // for byte, each injected failure leaving the files as they were, and the
 // configuration object's own rules.
 
+#include "netware/netware_config.h"
+
 #include <filesystem>
 
 #include "config/diagnostics/network_status_model.h"
 #include "config/sheet/config_sheet_factories.h"
-#include "netware/netware_config.h"
 #include "netware/nw_list_sinks.h"
 #include "netware/nw_tree_state.h"
 #include "platform/netpath/network_file.h"
@@ -73,10 +74,10 @@ TEST_F(ConfigTest, PServerUnitLoadsAssignsSavesAndReloads) {
     // The Bindery page's trees (FS2, with nothing serviced, left FILESERV).
     CNwTreeState tree;
     reloaded->FillAssignmentTree(tree, FALSE);
-    EXPECT_EQ(tree.Lines(), (std::vector<std::string>{
-                                "Port 1@01000000", "  FS1@02000000", "    Q2@03000001",
-                                "    Q3@03000002", "  FS3@02000100", "    Q9@03000100",
-                                "Port 2@01010000", "  FS1@02000000", "    Q1@03000000"}));
+    EXPECT_EQ(tree.Lines(),
+              (std::vector<std::string>{"Port 1@01000000", "  FS1@02000000", "    Q2@03000001",
+                                        "    Q3@03000002", "  FS3@02000100", "    Q9@03000100",
+                                        "Port 2@01010000", "  FS1@02000000", "    Q1@03000000"}));
     EXPECT_EQ(reloaded->GetTotalQueues(), 4);
     CNwTreeState available;
     reloaded->FillServerQueueTree(available);
@@ -290,11 +291,13 @@ TEST_F(ConfigTest, FactoryMakesTheStatusRowsRealConfiguration) {
          "(Enabled)\r\n\r\nError:\tNo error\r\n\r\nMode:\tPServer\r\n"
          "\r\nFile Server Name(s):\tFS1  Up\r\n\r\nPrint Server Name:\tPS1\r\n"
          "NDS File Server:\tFS1\r\nNDS Tree:\tLAB_TREE\r\nNDS Print Server:\tPS1.LAB\r\n"
-         "\r\nQueue Scan Time:\t2.5 seconds\r\nFrame Format:\tEthernet II\r\nIPX/SPX Direct Printing:\tDisabled\r\n"
+         "\r\nQueue Scan Time:\t2.5 seconds\r\nFrame Format:\tEthernet II\r\nIPX/SPX Direct "
+         "Printing:\tDisabled\r\n"
          "\r\nFont Download Queues:\r\n\tPort 1:  FONTQ (PCL)\r\n\tPort 2:  PSQ (PostScript)\r\n"
          "\r\nQueues On Server:  FS1\r\n\tPort 2: Q1\r\n\tPort 1: Q3\r\n"},
         {"RPrinter: no NDS names, scan time or font queues", 3,
-         "(Enabled)\r\n\r\nError:\tNo error\r\n\r\nMode:\tRPrinter\r\n\r\nPrint Server Name:\tPS1\r\n"
+         "(Enabled)\r\n\r\nError:\tNo error\r\n\r\nMode:\tRPrinter\r\n\r\nPrint Server "
+         "Name:\tPS1\r\n"
          "\r\nFrame Format:\tEthernet II\r\nIPX/SPX Direct Printing:\tDisabled\r\n"},
     };
     for (const Row& r : rows) {

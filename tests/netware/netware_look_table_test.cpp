@@ -4,14 +4,13 @@
 // change none of its files, ask nothing and reset nothing; a change alone
 // writes its own variables and world calls only.
 
+#include <QTest>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <QTest>
 
 #include "access/env/error_report.h"
 #include "netware/nds/nds_page.h"
@@ -82,7 +81,10 @@ protected:
         std::string fileserv = ServerRecord("FS2") + ServerRecord("FS3") + ServerRecord("GONE");
         for (int n = 4; n <= 10; ++n) {
             const std::string fs = "FS" + std::to_string(n);
-            b.server(fs).queue("QA").printServer("PS1", 0x40 + n).member("QA", kQueue, "Q_SERVERS", "PS1", kPrintServer);
+            b.server(fs)
+                .queue("QA")
+                .printServer("PS1", 0x40 + n)
+                .member("QA", kQueue, "Q_SERVERS", "PS1", kPrintServer);
             b.attach(fs, "SUPERVISOR");
             fileserv += ServerRecord(fs);
         }
@@ -105,7 +107,8 @@ protected:
             ReseedWorld([kind, eightServers](netsim::NetSimBuilder& b) {
                 SeedNetWareWorld(b);
                 if (eightServers) SeedEightServers(b);
-                if (kind == Kind::RPrinter) b.server("FS1").file(std::string(kFolder1) + "/QUEUE.007", QueueRecord("Q1"));
+                if (kind == Kind::RPrinter)
+                    b.server("FS1").file(std::string(kFolder1) + "/QUEUE.007", QueueRecord("Q1"));
             });
         }
         if (kind != Kind::PServer) {
@@ -131,8 +134,8 @@ protected:
         Outcome o{};
         EXPECT_EQ(sheet.Init(&target, 1, 0), 0);
         Sheet s{sheet,
-                {sheet.m_pNetWarePage.get(), sheet.m_pNetWareBinderyPage.get(), sheet.m_pNdsPage.get(),
-                 sheet.m_pVinesPage.get()}};
+                {sheet.m_pNetWarePage.get(), sheet.m_pNetWareBinderyPage.get(),
+                 sheet.m_pNdsPage.get(), sheet.m_pVinesPage.get()}};
         for (CDevicePage* page : s.pages)
             if (!page) {
                 ADD_FAILURE() << "a page is missing";
@@ -158,7 +161,9 @@ protected:
         o.resets = unit->ResetCount();
         return o;
     }
-    void Show(Sheet& s, int page) { ASSERT_TRUE(s.sheet.SetActivePage(s.pages[page])) << kPageNames[page]; }
+    void Show(Sheet& s, int page) {
+        ASSERT_TRUE(s.sheet.SetActivePage(s.pages[page])) << kPageNames[page];
+    }
 
     // The boxes a page shows as it opens, by unit.
     static std::vector<UINT> BoxesOnShow(Kind kind, int page) {
@@ -173,7 +178,8 @@ TEST_F(NetWareLookTableTest, TwoPagesLookedAtThenOkWriteNothing) {
     for (const auto& [kind, kindName] : kinds)
         for (int a = 0; a < kPageCount; ++a)
             for (int b = a + 1; b < kPageCount; ++b) {
-                SCOPED_TRACE(std::string(kindName) + ": " + kPageNames[a] + " and " + kPageNames[b]);
+                SCOPED_TRACE(std::string(kindName) + ": " + kPageNames[a] + " and " +
+                             kPageNames[b]);
                 StartKind(kind);
                 const Outcome o = Run([&, kind = kind](Sheet& s) {
                     for (int page : {a, b}) {
@@ -192,7 +198,9 @@ TEST_F(NetWareLookTableTest, TwoPagesLookedAtThenOkWriteNothing) {
 // A change taken back is no change; a change alone writes only its own
 // variables and world calls.
 TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) {
-    const auto click = [](Sheet& s, int page, int id) { uiinput::ClickButton(*s.pages[page]->GetDlgItem(id)); };
+    const auto click = [](Sheet& s, int page, int id) {
+        uiinput::ClickButton(*s.pages[page]->GetDlgItem(id));
+    };
     const auto assign = [](Sheet& s) {
         CDialog& page = *s.pages[kBindery];
         Select(page, B::IDC_AVAILABLE, {"FS1", "Q2"});
@@ -212,34 +220,45 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
         bool eightServers = false;
         Kind kind = Kind::PServer;
     } rows[] = {
-        {"Font Download ticked and unticked", [&](Sheet& s) {
+        {"Font Download ticked and unticked",
+         [&](Sheet& s) {
              Show(s, kNetWare);
              click(s, kNetWare, N::IDC_FONT_DOWNLOAD);
              click(s, kNetWare, N::IDC_FONT_DOWNLOAD);
-         }, {false, {}, {}, false, 0}},
-        {"Job Notification ticked and unticked", [&](Sheet& s) {
+         },
+         {false, {}, {}, false, 0}},
+        {"Job Notification ticked and unticked",
+         [&](Sheet& s) {
              Show(s, kNetWare);
              click(s, kNetWare, N::IDC_JOB_NOTIFICATION);
              click(s, kNetWare, N::IDC_JOB_NOTIFICATION);
-         }, {false, {}, {}, false, 0}},
-        {"RPrinter chosen and PServer again", [&](Sheet& s) {
+         },
+         {false, {}, {}, false, 0}},
+        {"RPrinter chosen and PServer again",
+         [&](Sheet& s) {
              Show(s, kNetWare);
              click(s, kNetWare, N::IDC_RPRINTER);
              click(s, kNetWare, N::IDC_PSERVER);
-         }, {false, {}, {}, false, 0}},
-        {"Q2 assigned and taken off", [&](Sheet& s) {
+         },
+         {false, {}, {}, false, 0}},
+        {"Q2 assigned and taken off",
+         [&](Sheet& s) {
              Show(s, kBindery);
              assign(s);
              Select(*s.pages[kBindery], B::IDC_SELECTED, {"Port 1", "FS1", "Q2"});
              uiinput::ClickButton(*s.pages[kBindery]->GetDlgItem(B::IDC_REMOVE));
-         }, {false, {}, {}, false, 0}},
-        {"VINES user name typed and typed back", [&](Sheet& s) {
+         },
+         {false, {}, {}, false, 0}},
+        {"VINES user name typed and typed back",
+         [&](Sheet& s) {
              Show(s, kVines);
              typeUser(s, "x@y@z");
              typeUser(s, "ps1@sales@acme");
-         }, {false, {}, {}, false, 0}},
+         },
+         {false, {}, {}, false, 0}},
         // A ninth file server is refused: nothing changed.
-        {">> refused with 5334", [&](Sheet& s) {
+        {">> refused with 5334",
+         [&](Sheet& s) {
              Show(s, kBindery);
              std::vector<std::string> reports;
              InstallErrorBoxPresenter([&](const ErrorBoxRequest& r) {
@@ -251,55 +270,87 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
              uiinput::ClickButton(*s.pages[kBindery]->GetDlgItem(B::IDC_ADD));
              RemoveErrorBoxPresenter();
              ASSERT_EQ(reports.size(), 1u);
-             EXPECT_EQ(reports[0].rfind("You have reached the maximum number of file servers", 0), 0u) << reports[0];
-         }, {false, {}, {}, false, 0}, true},
-        {"Job Notification ticked", [&](Sheet& s) {
+             EXPECT_EQ(reports[0].rfind("You have reached the maximum number of file servers", 0),
+                       0u)
+                 << reports[0];
+         },
+         {false, {}, {}, false, 0},
+         true},
+        {"Job Notification ticked",
+         [&](Sheet& s) {
              Show(s, kNetWare);
              click(s, kNetWare, N::IDC_JOB_NOTIFICATION);
-         }, {true, {{".6.3.2.4.10.1.9.1", "2"}}, {}, false, 0}},
+         },
+         {true, {{".6.3.2.4.10.1.9.1", "2"}}, {}, false, 0}},
         // The new queue server, then ROUTING (new, in the print server's
         // folder) and FILESERV, without the server that is gone.
-        {"Q2 assigned", [&](Sheet& s) {
+        {"Q2 assigned",
+         [&](Sheet& s) {
              Show(s, kBindery);
              assign(s);
-         }, {true, {}, {"NwOrd20\t1,\"Q2\",768,\"Q_SERVERS\",\"PS1\",1792",
-                        "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
-                        "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\\FILESERV\",2"}, true, 1}},
+         },
+         {true,
+          {},
+          {"NwOrd20\t1,\"Q2\",768,\"Q_SERVERS\",\"PS1\",1792",
+           "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
+           "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\\FILESERV\",2"},
+          true,
+          1}},
         // The new queue first, the files, and only then the old queue
         // loses the print server: no queue is left unserved meanwhile.
-        {"Q1 taken off, Q2 assigned", [&](Sheet& s) {
+        {"Q1 taken off, Q2 assigned",
+         [&](Sheet& s) {
              Show(s, kBindery);
              Select(*s.pages[kBindery], B::IDC_SELECTED, {"Port 1", "FS1", "Q1"});
              uiinput::ClickButton(*s.pages[kBindery]->GetDlgItem(B::IDC_REMOVE));
              assign(s);
-         }, {true, {}, {"NwOrd20\t1,\"Q2\",768,\"Q_SERVERS\",\"PS1\",1792",
-                        "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
-                        "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\\FILESERV\",2",
-                        "NwOrd18\t1,\"Q1\",768,\"Q_SERVERS\",\"PS1\",1792"}, true, 1}},
+         },
+         {true,
+          {},
+          {"NwOrd20\t1,\"Q2\",768,\"Q_SERVERS\",\"PS1\",1792",
+           "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
+           "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\\FILESERV\",2",
+           "NwOrd18\t1,\"Q1\",768,\"Q_SERVERS\",\"PS1\",1792"},
+          true,
+          1}},
         // Its queue goes to the new number's QUEUE and PRINT files, new in the
         // print server's folder, and FILESERV loses the server that is gone;
         // the Bindery page, which saves them, need not be shown.
-        {"RPrinter: printer number 8", [&](Sheet& s) {
+        {"RPrinter: printer number 8",
+         [&](Sheet& s) {
              Show(s, kNetWare);
              QWidget* edit = s.pages[kNetWare]->GetDlgItem(N::IDC_PRINTER_NUMBER)->GetWidget();
              QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
              QTest::keyClicks(edit, "8");
-         }, {true, {{".6.3.2.4.10.1.3.1", "8"}}, {"nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
-             "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
-             "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\\FILESERV\",2"}, true, 1}, false, Kind::RPrinter},
+         },
+         {true,
+          {{".6.3.2.4.10.1.3.1", "8"}},
+          {"nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
+           "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\",2",
+           "nwsim_access\t\"FS1\\SYS\\SYSTEM\\00000012\\FILESERV\",2"},
+          true,
+          1},
+         false,
+         Kind::RPrinter},
         // With the NDS page's admin rights found first.
-        {"NPrinter: printer number 9", [&](Sheet& s) {
+        {"NPrinter: printer number 9",
+         [&](Sheet& s) {
              for (UINT box : BoxesOnShow(Kind::NPrinter, kNds)) ui.ExpectBox(box, IDOK);
              Show(s, kNds);
              Show(s, kNetWare);
              QWidget* edit = s.pages[kNetWare]->GetDlgItem(N::IDC_PRINTER_NUMBER)->GetWidget();
              QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
              QTest::keyClicks(edit, "9");
-         }, {true, {{".6.3.2.4.10.1.3.1", "9"}}, {}, false, 0}, false, Kind::NPrinter},
-        {"VINES user name typed", [&](Sheet& s) {
+         },
+         {true, {{".6.3.2.4.10.1.3.1", "9"}}, {}, false, 0},
+         false,
+         Kind::NPrinter},
+        {"VINES user name typed",
+         [&](Sheet& s) {
              Show(s, kVines);
              typeUser(s, "x@y@z");
-         }, {true, {{".6.3.3.4.1.0", "x@y@z"}}, {}, false, 0}},
+         },
+         {true, {{".6.3.3.4.1.0", "x@y@z"}}, {}, false, 0}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -323,7 +374,8 @@ TEST_F(NetWareLookTableTest, ARestoredBinderyNameIsCheckedBeforeAnythingIsWritte
         SCOPED_TRACE(shown ? "the Bindery page shown" : "the Bindery page never shown");
         StartKind(Kind::PServer);
         const std::string file = FreshFile(shown ? "bad_name_shown.cfg" : "bad_name.cfg");
-        ASSERT_TRUE(WritePrivateProfileString("NetWare", Full(".6.3.2.4.4.0").c_str(), "<4>PS BAD*", file.c_str()));
+        ASSERT_TRUE(WritePrivateProfileString("NetWare", Full(".6.3.2.4.4.0").c_str(), "<4>PS BAD*",
+                                              file.c_str()));
         CConfigPropSheet sheet("Print Server Configuration - " + address);
         ASSERT_EQ(sheet.Init(&target, 1, 0, file.c_str()), 0);
         EXPECT_EQ(sheet.RestoreFromFile(), 0);

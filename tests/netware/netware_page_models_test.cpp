@@ -35,7 +35,8 @@ protected:
         return shown;
     }
     int Column(int column, int port) const {
-        return unit->Find(".6.3.2.4.10.1." + std::to_string(column) + "." + std::to_string(port))->m_value.m_integer;
+        return unit->Find(".6.3.2.4.10.1." + std::to_string(column) + "." + std::to_string(port))
+            ->m_value.m_integer;
     }
 
     CScriptedUiHooks ui;
@@ -44,18 +45,27 @@ protected:
 };
 
 constexpr std::initializer_list<int> kRuled = {
-    M::IDC_MODE_GROUP,   M::IDC_PSERVER,        M::IDC_NPRINTER,         M::IDC_RPRINTER,
-    M::IDC_SCAN_TIME,    M::IDC_PSERVER_GROUP,  M::IDC_FONT_DOWNLOAD,    M::IDC_SELECT_FONT_QUEUES,
-    M::IDC_FORMS_CHECKING, M::IDC_FORM_NUMBER,  M::IDC_JOB_NOTIFICATION, M::IDC_PRINTER_NUMBER,
-    M::IDC_PORT_GROUP,   M::IDC_PORT,           M::IDC_ADVANCED,
+    M::IDC_MODE_GROUP,     M::IDC_PSERVER,       M::IDC_NPRINTER,         M::IDC_RPRINTER,
+    M::IDC_SCAN_TIME,      M::IDC_PSERVER_GROUP, M::IDC_FONT_DOWNLOAD,    M::IDC_SELECT_FONT_QUEUES,
+    M::IDC_FORMS_CHECKING, M::IDC_FORM_NUMBER,   M::IDC_JOB_NOTIFICATION, M::IDC_PRINTER_NUMBER,
+    M::IDC_PORT_GROUP,     M::IDC_PORT,          M::IDC_ADVANCED,
 };
 
 TEST_F(NetWarePageTest, CapabilitiesModeFlagsAndPortsDecideWhatIsShown) {
-    const std::set<int> pserver = {M::IDC_MODE_GROUP,     M::IDC_PSERVER,         M::IDC_NPRINTER,
-                                   M::IDC_RPRINTER,       M::IDC_SCAN_TIME,       M::IDC_PSERVER_GROUP,
-                                   M::IDC_FONT_DOWNLOAD,  M::IDC_SELECT_FONT_QUEUES, M::IDC_FORMS_CHECKING,
-                                   M::IDC_FORM_NUMBER,    M::IDC_JOB_NOTIFICATION, M::IDC_PORT_GROUP,
-                                   M::IDC_PORT,           M::IDC_ADVANCED};
+    const std::set<int> pserver = {M::IDC_MODE_GROUP,
+                                   M::IDC_PSERVER,
+                                   M::IDC_NPRINTER,
+                                   M::IDC_RPRINTER,
+                                   M::IDC_SCAN_TIME,
+                                   M::IDC_PSERVER_GROUP,
+                                   M::IDC_FONT_DOWNLOAD,
+                                   M::IDC_SELECT_FONT_QUEUES,
+                                   M::IDC_FORMS_CHECKING,
+                                   M::IDC_FORM_NUMBER,
+                                   M::IDC_JOB_NOTIFICATION,
+                                   M::IDC_PORT_GROUP,
+                                   M::IDC_PORT,
+                                   M::IDC_ADVANCED};
     auto without = [](std::set<int> s, std::initializer_list<int> ids) {
         for (int id : ids) s.erase(id);
         return s;
@@ -64,10 +74,11 @@ TEST_F(NetWarePageTest, CapabilitiesModeFlagsAndPortsDecideWhatIsShown) {
         s.insert(ids);
         return s;
     };
-    const std::set<int> rprinter = with(without(pserver, {M::IDC_SCAN_TIME, M::IDC_PSERVER_GROUP, M::IDC_FONT_DOWNLOAD,
-                                                          M::IDC_SELECT_FONT_QUEUES, M::IDC_FORMS_CHECKING,
-                                                          M::IDC_FORM_NUMBER, M::IDC_JOB_NOTIFICATION}),
-                                        {M::IDC_PRINTER_NUMBER});
+    const std::set<int> rprinter =
+        with(without(pserver, {M::IDC_SCAN_TIME, M::IDC_PSERVER_GROUP, M::IDC_FONT_DOWNLOAD,
+                               M::IDC_SELECT_FONT_QUEUES, M::IDC_FORMS_CHECKING, M::IDC_FORM_NUMBER,
+                               M::IDC_JOB_NOTIFICATION}),
+             {M::IDC_PRINTER_NUMBER});
     struct Row {
         const char* name;
         int mode;
@@ -78,17 +89,21 @@ TEST_F(NetWarePageTest, CapabilitiesModeFlagsAndPortsDecideWhatIsShown) {
     } rows[] = {
         {"PServer, everything", 2, 0x1FFFFF, 11, 2, pserver},
         {"RPrinter: printer number instead of the PServer settings", 3, 0x1FFFFF, 11, 2, rprinter},
-        {"no mode bit", 2, 0x1FFFF7, 11, 2, without(pserver, {M::IDC_MODE_GROUP, M::IDC_PSERVER, M::IDC_NPRINTER,
-                                                             M::IDC_RPRINTER})},
-        {"no scan time bit", 2, 0x1FFFBF, 11, 2, without(pserver, {M::IDC_SCAN_TIME, M::IDC_PSERVER_GROUP})},
-        {"no font bit", 2, 0x1FFBFF, 11, 2, without(pserver, {M::IDC_FONT_DOWNLOAD, M::IDC_SELECT_FONT_QUEUES})},
-        {"no forms bit", 2, 0x1FF7FF, 11, 2, without(pserver, {M::IDC_FORMS_CHECKING, M::IDC_FORM_NUMBER})},
+        {"no mode bit", 2, 0x1FFFF7, 11, 2,
+         without(pserver, {M::IDC_MODE_GROUP, M::IDC_PSERVER, M::IDC_NPRINTER, M::IDC_RPRINTER})},
+        {"no scan time bit", 2, 0x1FFFBF, 11, 2,
+         without(pserver, {M::IDC_SCAN_TIME, M::IDC_PSERVER_GROUP})},
+        {"no font bit", 2, 0x1FFBFF, 11, 2,
+         without(pserver, {M::IDC_FONT_DOWNLOAD, M::IDC_SELECT_FONT_QUEUES})},
+        {"no forms bit", 2, 0x1FF7FF, 11, 2,
+         without(pserver, {M::IDC_FORMS_CHECKING, M::IDC_FORM_NUMBER})},
         {"no notification bit", 2, 0x1FEFFF, 11, 2, without(pserver, {M::IDC_JOB_NOTIFICATION})},
         {"RPrinter without printer numbers: no port group", 3, 0x1FFDFF, 11, 2,
          without(rprinter, {M::IDC_PRINTER_NUMBER, M::IDC_PORT_GROUP, M::IDC_PORT})},
         {"no frame, SAP or signature bit: no Advanced", 2, 0x1DFFFE & ~0x40000u, 11, 2,
          without(pserver, {M::IDC_ADVANCED})},
-        {"flags without 0x2: PServer only", 2, 0x1FFFFF, 9, 2, without(pserver, {M::IDC_NPRINTER, M::IDC_RPRINTER})},
+        {"flags without 0x2: PServer only", 2, 0x1FFFFF, 9, 2,
+         without(pserver, {M::IDC_NPRINTER, M::IDC_RPRINTER})},
         {"one port: no port combo", 2, 0x1FFFFF, 11, 1, without(pserver, {M::IDC_PORT})},
     };
     for (const Row& r : rows) {
@@ -100,8 +115,9 @@ TEST_F(NetWarePageTest, CapabilitiesModeFlagsAndPortsDecideWhatIsShown) {
         model = CNetWarePageModel();
         Open(p);
         EXPECT_EQ(Shown(kRuled), r.shown);
-        EXPECT_EQ(model.m_ctl.Text(M::IDC_PORT_GROUP),
-                  r.mode == 2 ? "PServer Mode Port Settings" : "NPrinter/RPrinter Mode Port Settings");
+        EXPECT_EQ(
+            model.m_ctl.Text(M::IDC_PORT_GROUP),
+            r.mode == 2 ? "PServer Mode Port Settings" : "NPrinter/RPrinter Mode Port Settings");
         ui.Verify();
     }
 }
@@ -122,9 +138,11 @@ TEST_F(NetWarePageTest, LeavingThePageChecksEachFieldAtItsBounds) {
         {"scan time 0", M::kPServer, "0", 0, "0", "0", 3189, M::IDC_SCAN_TIME},
         {"scan time 256", M::kPServer, "256", 0, "0", "0", 3189, M::IDC_SCAN_TIME},
         {"scan time empty", M::kPServer, "", 0, "0", "0", 3189, M::IDC_SCAN_TIME},
-        {"form number 256 with forms checking", M::kPServer, "40", 1, "256", "0", 3190, M::IDC_FORM_NUMBER},
+        {"form number 256 with forms checking", M::kPServer, "40", 1, "256", "0", 3190,
+         M::IDC_FORM_NUMBER},
         {"form number 256 without forms checking", M::kPServer, "40", 0, "256", "0", 0, 0},
-        {"printer number 256 in RPrinter", M::kRPrinter, "40", 0, "0", "256", 3191, M::IDC_PRINTER_NUMBER},
+        {"printer number 256 in RPrinter", M::kRPrinter, "40", 0, "0", "256", 3191,
+         M::IDC_PRINTER_NUMBER},
         {"printer number 255 in RPrinter", M::kRPrinter, "40", 0, "0", "255", 0, 0},
         {"printer number 256 in PServer is not shown", M::kPServer, "40", 0, "0", "256", 0, 0},
         {"scan time 0 in RPrinter is not shown", M::kRPrinter, "0", 0, "0", "1", 0, 0},
@@ -232,9 +250,10 @@ TEST_F(NetWarePageTest, ApplyChecksTheFontQueuesInTheBinderyFirst) {
         EXPECT_EQ(servers != nullptr && !servers->members.empty(), r.result == 0);
     }
     ASSERT_FALSE(ui.Boxes().empty());
-    EXPECT_EQ(ui.Boxes()[0].text,
-              "The queue NOSUCHQ is not a valid font queue.  A new queue needs to be selected or font "
-              "downloading needs to be disabled.");
+    EXPECT_EQ(
+        ui.Boxes()[0].text,
+        "The queue NOSUCHQ is not a valid font queue.  A new queue needs to be selected or font "
+        "downloading needs to be disabled.");
 }
 
 // NPrinter without NDS admin rights cannot save its mode, but the scan time
@@ -297,7 +316,8 @@ TEST_F(NetWarePageTest, FontQueueDialogsPickFromTheDefaultServer) {
         listed.push_back(pick.m_ctl.ItemText(CSelectFontQueueModel::IDC_QUEUES, i));
     EXPECT_EQ(listed, (std::vector<std::string>{"<NONE>", "FONTQ", "Q1", "Q3", "Q4"}));
     EXPECT_EQ(pick.m_ctl.Sel(CSelectFontQueueModel::IDC_QUEUES), 0);
-    EXPECT_EQ(pick.m_ctl.Text(CSelectFontQueueModel::IDC_QUEUES_LABEL), "&Queues Available on FS1 (default server)");
+    EXPECT_EQ(pick.m_ctl.Text(CSelectFontQueueModel::IDC_QUEUES_LABEL),
+              "&Queues Available on FS1 (default server)");
     pick.OnOK();
     EXPECT_EQ(pick.m_strSelected, "");
     CSelectFontQueueModel again(config.get(), "FS1", "Q3", "");

@@ -61,7 +61,8 @@ TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
             create.GetButton(IDOK)->Click();
         });
         bindery->GetButton(B::IDC_CREATE)->Click();
-        ASSERT_EQ(Tree(*bindery, B::IDC_AVAILABLE).GetItemText(Tree(*bindery, B::IDC_AVAILABLE).GetSelectedItem()),
+        ASSERT_EQ(Tree(*bindery, B::IDC_AVAILABLE)
+                      .GetItemText(Tree(*bindery, B::IDC_AVAILABLE).GetSelectedItem()),
                   "NEWQ");
         bindery->GetButton(B::IDC_ADD)->Click();
         ASSERT_NE(Item(Tree(*bindery, B::IDC_SELECTED), {"Port 2", "FS1", "NEWQ"}), nullptr);
@@ -117,8 +118,10 @@ TEST_F(NetWarePagesGuiTest, QueuesAndFontQueuesSavedWithOk) {
     EXPECT_EQ(servers("FONTQ"), std::vector<std::string>{"PS1"});
     EXPECT_TRUE(servers("NEWQ").empty());
     EXPECT_NE(w.FindServer("FS1")->Find("NEWQ", kQueue), nullptr);
-    EXPECT_EQ(testsupport::ReadBytes(Path(std::string("servers/FS1/volumes/") + kFolder1 + "/ROUTING")),
-              RoutingRecord("FS1", "Q1", 1) + RoutingRecord("FS1", "Q3", 1) + RoutingRecord("FS1", "Q1", 3));
+    EXPECT_EQ(
+        testsupport::ReadBytes(Path(std::string("servers/FS1/volumes/") + kFolder1 + "/ROUTING")),
+        RoutingRecord("FS1", "Q1", 1) + RoutingRecord("FS1", "Q3", 1) +
+            RoutingRecord("FS1", "Q1", 3));
 }
 
 // The Bindery page's trees from the keyboard: their labels' letters lead to
@@ -176,8 +179,8 @@ TEST_F(NetWarePagesGuiTest, BinderyTreesFromTheKeyboard) {
 // made a font queue and written to the unit as its own octets.
 TEST_F(NetWarePagesGuiTest, AnsiQueueNamesReadAlikeAndGoBackAsTheirOctets) {
     const std::string font = "F\xD6NT", serviced = "Q\xC9\xE9", added = "Q\xD6";
-    World().server("FS1").queue(font).queue(serviced).queue(added).member(serviced, kQueue, "Q_SERVERS", "PS1",
-                                                                          kPrintServer);
+    World().server("FS1").queue(font).queue(serviced).queue(added).member(
+        serviced, kQueue, "Q_SERVERS", "PS1", kPrintServer);
     World().server("FS\xC9").queue("QX").attach("FS\xC9", "SUPERVISOR");
     auto p = Unit(5, 2);
     p.portCount = 2;
@@ -272,13 +275,16 @@ TEST_F(NetWarePagesGuiTest, AnEditedAnsiPrintServerNameKeepsItsCode) {
     };
     const Row rows[] = {
         {"a letter of the code page", Qt::Key_2, QStringLiteral("2"), held + "2"},
-        {"a letter it lacks", Qt::Key_unknown, QString(QChar(0x0100)), "PS\xC3\x89\xC3\xA9\xC4\x80"},
+        {"a letter it lacks", Qt::Key_unknown, QString(QChar(0x0100)),
+         "PS\xC3\x89\xC3\xA9\xC4\x80"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         ReseedWorld([&](netsim::NetSimBuilder& b) {
-            SeedNetWareWorld(b).server("FS1").printServer(held, 0x77).member("Q2", kQueue, "Q_SERVERS", held,
-                                                                              kPrintServer);
+            SeedNetWareWorld(b)
+                .server("FS1")
+                .printServer(held, 0x77)
+                .member("Q2", kQueue, "Q_SERVERS", held, kPrintServer);
         });
         auto p = Unit(5, 2);
         p.values[".6.3.2.4.4.0"] = held;
@@ -312,7 +318,8 @@ TEST_F(NetWarePagesGuiTest, F1OpensEachPagesOwnHelpTopic) {
         int control;
         const char* title;
     };
-    const Row rows[] = {{netware, N::IDC_SCAN_TIME, "NetWare"}, {bindery, B::IDC_NAME, "NetWare Bindery"}};
+    const Row rows[] = {{netware, N::IDC_SCAN_TIME, "NetWare"},
+                        {bindery, B::IDC_NAME, "NetWare Bindery"}};
     std::vector<DWORD_PTR> asked;
     ui.ExpectDialog(0, [&](CDialog& d) {
         auto& s = static_cast<CPropertySheet&>(d);
@@ -330,9 +337,11 @@ TEST_F(NetWarePagesGuiTest, F1OpensEachPagesOwnHelpTopic) {
     ASSERT_EQ(asked.size(), std::size(rows));
     for (size_t i = 0; i < asked.size(); ++i) {
         SCOPED_TRACE(rows[i].title);
-        const std::string html = testsupport::ReadBytes(std::string(CORVANE_HELP_DIR) + "/" +
-                                                        res::HelpPageName(static_cast<unsigned>(asked[i])));
-        EXPECT_NE(html.find("<title>" + std::string(rows[i].title) + "</title>"), std::string::npos) << html;
+        const std::string html =
+            testsupport::ReadBytes(std::string(CORVANE_HELP_DIR) + "/" +
+                                   res::HelpPageName(static_cast<unsigned>(asked[i])));
+        EXPECT_NE(html.find("<title>" + std::string(rows[i].title) + "</title>"), std::string::npos)
+            << html;
     }
 }
 

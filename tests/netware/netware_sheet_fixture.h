@@ -86,7 +86,8 @@ protected:
     // The sheet's save to a file, with the NetWare password typed into the
     // Write Only Information dialog (empty: none); netWareEnabled 0 is a
     // workstation without the NetWare client.
-    void SaveSheetToFile(const std::string& file, const std::string& password, int netWareEnabled = 1) {
+    void SaveSheetToFile(const std::string& file, const std::string& password,
+                         int netWareEnabled = 1) {
         CConfigPropSheet sheet("Print Server Configuration - " + address);
         ASSERT_EQ(sheet.Init(&target, netWareEnabled, 0, file.c_str()), 0);
         ui.ExpectDialog(IDD_WRITE_ONLY_INFO, [&](CDialog& d) {
@@ -107,7 +108,9 @@ protected:
         }
         return item;
     }
-    static CTreeCtrl& Tree(CDialog& page, int id) { return *dynamic_cast<CTreeCtrl*>(page.GetDlgItem(id)); }
+    static CTreeCtrl& Tree(CDialog& page, int id) {
+        return *dynamic_cast<CTreeCtrl*>(page.GetDlgItem(id));
+    }
     static void Select(CDialog& page, int id, std::initializer_list<const char*> path) {
         CTreeCtrl& tree = Tree(page, id);
         HTREEITEM item = Item(tree, path);
@@ -117,7 +120,8 @@ protected:
     // Every control of a page in one state (labels and groups included).
     static bool AllEnabled(CDialog& page, const std::vector<int>& ids, bool enabled) {
         for (int id : ids)
-            if (CWnd* w = page.GetDlgItem(id); !w || (w->IsWindowEnabled() != 0) != enabled) return false;
+            if (CWnd* w = page.GetDlgItem(id); !w || (w->IsWindowEnabled() != 0) != enabled)
+                return false;
         return true;
     }
 

@@ -5,13 +5,11 @@
 // in (with what OK writes then), and a configuration file saved from one unit
 // and restored into another.
 
+#include <QTest>
+#include <QTreeView>
 #include <functional>
 #include <map>
 #include <string>
-
-#include <QTest>
-
-#include <QTreeView>
 
 #include "access/env/error_report.h"
 #include "config/dialogs/change_password_dlg.h"
@@ -49,7 +47,7 @@ struct StateRow {
     std::map<std::string, std::string> values;  // the unit's, over Unit()'s
     PageOutcome netware, bindery;
     std::function<void(CNetWareBinderyPage&)> act;  // on the Bindery page before OK
-    std::map<std::string, std::string> written;    // the NetWare variables OK sets
+    std::map<std::string, std::string> written;     // the NetWare variables OK sets
 };
 
 std::string Utf16(const std::string& ascii) {
@@ -62,16 +60,24 @@ class NetWareSheetFlowTest : public NetWareSheetTest {
 protected:
     static void SeedFor(Seeding seeding, netsim::NetSimBuilder& b) {
         switch (seeding) {
-        case Seeding::Standard: SeedNetWareWorld(b); break;
-        case Seeding::NothingAttached: b.server("FS1").queue("Q1"); break;
-        case Seeding::NothingAssigned:  // PS1 services no queue anywhere
-            b.server("FS1").queue("Q1").queue("Q2").printServer("PS1", 0x12).attach("FS1", "SUPERVISOR");
-            break;
+            case Seeding::Standard:
+                SeedNetWareWorld(b);
+                break;
+            case Seeding::NothingAttached:
+                b.server("FS1").queue("Q1");
+                break;
+            case Seeding::NothingAssigned:  // PS1 services no queue anywhere
+                b.server("FS1")
+                    .queue("Q1")
+                    .queue("Q2")
+                    .printServer("PS1", 0x12)
+                    .attach("FS1", "SUPERVISOR");
+                break;
         }
     }
     // The page's message (error icon) and its controls' state.
-    void ExpectShown(CPropertySheet& s, CNetWareConfigPage* page, const PageOutcome& o, const CPageControls& ctl,
-                     std::initializer_list<int> probes) {
+    void ExpectShown(CPropertySheet& s, CNetWareConfigPage* page, const PageOutcome& o,
+                     const CPageControls& ctl, std::initializer_list<int> probes) {
         if (o.box) ui.ExpectBox(o.box, IDOK);
         const size_t before = ui.Boxes().size();
         ASSERT_TRUE(s.SetActivePage(page));
@@ -94,8 +100,10 @@ protected:
         for (const auto& [oid, value] : r.values) p.values[oid] = value;
         StartSheetUnit(p);
         RunSheetWithOk([&](CPropertySheet& s, CNetWarePage& netware, CNetWareBinderyPage& bindery) {
-            ExpectShown(s, &netware, r.netware, netware.Model().m_ctl, {N::IDC_PSERVER, N::IDC_ADVANCED});
-            ExpectShown(s, &bindery, r.bindery, bindery.Model().m_ctl, {B::IDC_SERVER, B::IDC_NAME, B::IDC_CREATE});
+            ExpectShown(s, &netware, r.netware, netware.Model().m_ctl,
+                        {N::IDC_PSERVER, N::IDC_ADVANCED});
+            ExpectShown(s, &bindery, r.bindery, bindery.Model().m_ctl,
+                        {B::IDC_SERVER, B::IDC_NAME, B::IDC_CREATE});
             if (r.act) r.act(bindery);
         });
         EXPECT_EQ(NetWareSets(), r.written);
@@ -167,14 +175,17 @@ TEST_F(NetWareSheetFlowTest, APrinterNumberOutsideAByteNeverReachesTheUnit) {
 }
 
 TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
-    const std::string notSupervisor = "You must be a supervisor on any file server to change these settings.";
+    const std::string notSupervisor =
+        "You must be a supervisor on any file server to change these settings.";
     const std::string jetAdmin =
-        "The print server was last configured by the JetAdmin utility. If you make changes to any of these NetWare "
+        "The print server was last configured by the JetAdmin utility. If you make changes to any "
+        "of these NetWare "
         "settings, your JetAdmin NetWare settings will be lost.";
     const auto chooseServer = [](const char* name) {
         return [name](CNetWareBinderyPage& page) {
             CComboBox* combo = page.GetComboBox(B::IDC_SERVER);
-            uiinput::ChooseComboItem(*combo, name ? combo->FindStringExact(-1, name) : combo->GetCount() - 1);
+            uiinput::ChooseComboItem(
+                *combo, name ? combo->FindStringExact(-1, name) : combo->GetCount() - 1);
         };
     };
     // An act that leaves every value as it was: a letter typed into the name and taken back.
@@ -195,12 +206,27 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
         EXPECT_EQ(Item(Tree(page, B::IDC_SELECTED), {"Port 1", "FS1"}), nullptr);
     };
     const StateRow rows[] = {
-        {"no attached server", Seeding::NothingAttached, 5, 2, {},
-         {0, "", true}, {5326, notSupervisor.c_str(), false}, nullptr, {}},
-        {"unknown default server", Seeding::Standard, 5, 2, {{".6.3.2.4.9.1.2.1", "FSX"}},
-         {5326, "You must be a supervisor on FSX to change these settings. or have NDS Admin rights to the object",
+        {"no attached server",
+         Seeding::NothingAttached,
+         5,
+         2,
+         {},
+         {0, "", true},
+         {5326, notSupervisor.c_str(), false},
+         nullptr,
+         {}},
+        {"unknown default server",
+         Seeding::Standard,
+         5,
+         2,
+         {{".6.3.2.4.9.1.2.1", "FSX"}},
+         {5326,
+          "You must be a supervisor on FSX to change these settings. or have NDS Admin rights to "
+          "the object",
           false},
-         {5327, "The default file server is set as FSX, which cannot be located.  You need to change this value.",
+         {5327,
+          "The default file server is set as FSX, which cannot be located.  You need to change "
+          "this value.",
           true},
          [&](CNetWareBinderyPage& page) {
              chooseServer("FS1")(page);
@@ -209,40 +235,95 @@ TEST_F(NetWareSheetFlowTest, EachStateShowsItsMessageAndOkWritesWhatItAllows) {
              page.GetButton(B::IDC_ADD)->Click();
          },
          {{".6.3.2.4.9.1.2.1", "FS1"}}},
-        {"NPrinter with NDS", Seeding::Standard, 5, 3,
+        {"NPrinter with NDS",
+         Seeding::Standard,
+         5,
+         3,
          {{".6.3.2.4.10.1.5.1", "FS1"}, {".6.3.2.4.13.0", Utf16("CN=NPS1.O=ACME")}},
          {0, "", true},
          {5346,
-          "Bindery printing is disabled in NPrinter Mode.\n\nSelect PServer or RPrinter on the NetWare page to "
+          "Bindery printing is disabled in NPrinter Mode.\n\nSelect PServer or RPrinter on the "
+          "NetWare page to "
           "enable bindery printing.",
           false},
-         nullptr, {}},
-        {"JetAdmin", Seeding::Standard, 3, 2, {{".6.3.2.4.20.0", "2"}},
-         {5351, jetAdmin.c_str(), true}, {5351, jetAdmin.c_str(), true}, nullptr, {}},
-        {"<No Bindery Printing>", Seeding::Standard, 5, 2, {}, {0, "", true}, {0, "", true},
+         nullptr,
+         {}},
+        {"JetAdmin",
+         Seeding::Standard,
+         3,
+         2,
+         {{".6.3.2.4.20.0", "2"}},
+         {5351, jetAdmin.c_str(), true},
+         {5351, jetAdmin.c_str(), true},
+         nullptr,
+         {}},
+        {"<No Bindery Printing>",
+         Seeding::Standard,
+         5,
+         2,
+         {},
+         {0, "", true},
+         {0, "", true},
          [&](CNetWareBinderyPage& page) {
              chooseServer(nullptr)(page);
              EXPECT_EQ(Tree(page, B::IDC_AVAILABLE).GetCount(), 0u);
              EXPECT_EQ(Tree(page, B::IDC_SELECTED).GetCount(), 0u);
-             EXPECT_TRUE(AllEnabled(page, {B::IDC_QUEUES_GROUP, B::IDC_PORT, B::IDC_AVAILABLE, B::IDC_SELECTED,
-                                           B::IDC_CREATE, B::IDC_REASSIGN}, false));
+             EXPECT_TRUE(AllEnabled(page,
+                                    {B::IDC_QUEUES_GROUP, B::IDC_PORT, B::IDC_AVAILABLE,
+                                     B::IDC_SELECTED, B::IDC_CREATE, B::IDC_REASSIGN},
+                                    false));
              EXPECT_TRUE(AllEnabled(page, {B::IDC_SERVER, B::IDC_NAME}, true));
          },
          {{".6.3.2.4.9.1.2.1", ""}}},
         // A queue assigned and taken off again is no change: the unit keeps
         // its mode and default file server row, with NDS or with nothing
         // configured.
-        {"PServer with NDS only", Seeding::NothingAssigned, 5, 2, {{".6.3.2.4.13.0", Utf16("CN=PS1.O=ACME")}},
-         {0, "", true}, {0, "", true}, assignAndRemove, {}},
-        {"PServer with nothing configured", Seeding::NothingAssigned, 5, 2, {}, {0, "", true}, {0, "", true},
-         assignAndRemove, {}},
-        {"PServer with nothing configured, the name touched", Seeding::NothingAssigned, 5, 2, {}, {0, "", true},
-         {0, "", true}, touchName, {}},
+        {"PServer with NDS only",
+         Seeding::NothingAssigned,
+         5,
+         2,
+         {{".6.3.2.4.13.0", Utf16("CN=PS1.O=ACME")}},
+         {0, "", true},
+         {0, "", true},
+         assignAndRemove,
+         {}},
+        {"PServer with nothing configured",
+         Seeding::NothingAssigned,
+         5,
+         2,
+         {},
+         {0, "", true},
+         {0, "", true},
+         assignAndRemove,
+         {}},
+        {"PServer with nothing configured, the name touched",
+         Seeding::NothingAssigned,
+         5,
+         2,
+         {},
+         {0, "", true},
+         {0, "", true},
+         touchName,
+         {}},
         // As a Token Ring unit at NetWare level 3 holds it: FS1, PServer, no queues.
-        {"PServer with nothing configured, left alone", Seeding::NothingAssigned, 3, 2, {}, {0, "", true},
-         {0, "", true}, nullptr, {}},
-        {"RPrinter left alone", Seeding::Standard, 5, 3, {{".6.3.2.4.10.1.5.1", "FS1"}}, {0, "", true},
-         {0, "", true}, nullptr, {}},
+        {"PServer with nothing configured, left alone",
+         Seeding::NothingAssigned,
+         3,
+         2,
+         {},
+         {0, "", true},
+         {0, "", true},
+         nullptr,
+         {}},
+        {"RPrinter left alone",
+         Seeding::Standard,
+         5,
+         3,
+         {{".6.3.2.4.10.1.5.1", "FS1"}},
+         {0, "", true},
+         {0, "", true},
+         nullptr,
+         {}},
     };
     for (const StateRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -295,7 +376,8 @@ protected:
         QRect r;
         ASSERT_TRUE(tree.GetItemRect(item, &r, FALSE));
         const int indent = qobject_cast<QTreeView*>(tree.GetWidget())->indentation();
-        QTest::mouseClick(tree.GetViewport(), Qt::LeftButton, {}, QPoint(r.left() - indent / 2, r.center().y()));
+        QTest::mouseClick(tree.GetViewport(), Qt::LeftButton, {},
+                          QPoint(r.left() - indent / 2, r.center().y()));
     }
     // Every Set but the reset's.
     std::map<std::string, std::string> Written() const {
@@ -316,7 +398,8 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
         return [=, this](Pages& p) {
             Show(p, page(p));
             if (esc)
-                ui.ExpectDialog(dialog, [](CDialog& d) { QTest::keyClick(d.GetWidget(), Qt::Key_Escape); });
+                ui.ExpectDialog(dialog,
+                                [](CDialog& d) { QTest::keyClick(d.GetWidget(), Qt::Key_Escape); });
             else
                 ui.ExpectDialog(dialog, IDCANCEL);
             Click(page(p), button);
@@ -332,12 +415,14 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
         const char* name;
         Act act;
     } looks[] = {
-        {"visit every page", [](Pages& p) {
+        {"visit every page",
+         [](Pages& p) {
              Show(p, p.netware);
              Show(p, p.nds);
              Show(p, p.bindery);
          }},
-        {"expand FS1 in Available", [](Pages& p) {
+        {"expand FS1 in Available",
+         [](Pages& p) {
              Show(p, p.bindery);
              CTreeCtrl& tree = Tree(p.bindery, B::IDC_AVAILABLE);
              HTREEITEM fs1 = Item(tree, {"FS1"});
@@ -346,7 +431,8 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
              ClickExpander(tree, fs1);
              EXPECT_TRUE(tree.GetItemState(fs1, TVIS_EXPANDED) & TVIS_EXPANDED);
          }},
-        {"Advanced NetWare, Cancel", left(netwarePage, N::IDC_ADVANCED, CAdvNetWareModel::IDD, false)},
+        {"Advanced NetWare, Cancel",
+         left(netwarePage, N::IDC_ADVANCED, CAdvNetWareModel::IDD, false)},
         {"Advanced NetWare, Esc", left(netwarePage, N::IDC_ADVANCED, CAdvNetWareModel::IDD, true)},
         {"NetWare port 2 shown", secondPort(netwarePage, N::IDC_PORT)},
         {"Bindery Create, Cancel", left(binderyPage, B::IDC_CREATE, CCreateQueueModel::IDD, false)},
@@ -376,15 +462,20 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
         Act act;
         std::map<std::string, std::string> written;
     } changes[] = {
-        {"Queue Scan Time", [](Pages& p) {
+        {"Queue Scan Time",
+         [](Pages& p) {
              Show(p, p.netware);
              Type(p.netware, N::IDC_SCAN_TIME, "25");
-         }, {{".6.3.2.4.6.0", "25"}}},
-        {"Job Notification of port 1", [](Pages& p) {
+         },
+         {{".6.3.2.4.6.0", "25"}}},
+        {"Job Notification of port 1",
+         [](Pages& p) {
              Show(p, p.netware);
              Click(p.netware, N::IDC_JOB_NOTIFICATION);
-         }, {{".6.3.2.4.10.1.9.1", "2"}}},
-        {"frame format in Advanced NetWare", [&](Pages& p) {
+         },
+         {{".6.3.2.4.10.1.9.1", "2"}}},
+        {"frame format in Advanced NetWare",
+         [&](Pages& p) {
              Show(p, p.netware);
              ui.ExpectDialog(CAdvNetWareModel::IDD, [](CDialog& d) {
                  CComboBox* frames = d.GetComboBox(CAdvNetWareModel::IDC_FRAME_FORMAT);
@@ -392,21 +483,26 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
                  uiinput::ClickButton(*d.GetButton(IDOK));
              });
              Click(p.netware, N::IDC_ADVANCED);
-         }, {{".6.3.2.4.2.0", "2"}}},
+         },
+         {{".6.3.2.4.2.0", "2"}}},
         // A queue assigned: the derived mode and row stay what the unit holds.
-        {"Q2 assigned to port 1", [](Pages& p) {
+        {"Q2 assigned to port 1",
+         [](Pages& p) {
              Show(p, p.bindery);
              Select(p.bindery, B::IDC_AVAILABLE, {"FS1", "Q2"});
              Select(p.bindery, B::IDC_SELECTED, {"Port 1"});
              uiinput::ClickButton(*p.bindery.GetButton(B::IDC_ADD));
-         }, {}},
+         },
+         {}},
         // The mode changed, with nothing configured: NetWare printing is not
         // configured (port 1's PCL column, which RPrinter fills with the
         // default file server, stays as the unit holds it).
-        {"RPrinter chosen", [](Pages& p) {
+        {"RPrinter chosen",
+         [](Pages& p) {
              Show(p, p.netware);
              Click(p.netware, N::IDC_RPRINTER);
-         }, {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
+         },
+         {{".6.3.2.4.3.0", "1"}, {".6.3.2.4.9.1.2.1", ""}}},
     };
     for (const auto& row : changes) {
         SCOPED_TRACE(row.name);
@@ -462,21 +558,22 @@ TEST_F(NetWareLookAndChangeTest, ASaveRefusedAfterPartOfItLandedSaysSo) {
 // unit holding the first one's values for each of them after OK.
 TEST_F(NetWareSheetFlowTest, NetWareSectionsSavedFromOneUnitRestoreIntoAnother) {
     using Section = std::map<std::string, std::string>;
-    const Section port1 = {{".6.3.2.4.10.1.3.1", "<2>255"}, {".6.3.2.4.10.1.4.1", "<2>2"},
+    const Section port1 = {{".6.3.2.4.10.1.3.1", "<2>255"},   {".6.3.2.4.10.1.4.1", "<2>2"},
                            {".6.3.2.4.10.1.5.1", "<4>FONTQ"}, {".6.3.2.4.10.1.6.1", "<4>"},
-                           {".6.3.2.4.10.1.7.1", "<2>2"},   {".6.3.2.4.10.1.8.1", "<2>12"},
+                           {".6.3.2.4.10.1.7.1", "<2>2"},     {".6.3.2.4.10.1.8.1", "<2>12"},
                            {".6.3.2.4.10.1.9.1", "<2>2"}};
     const Section port2 = {{".6.3.2.4.10.1.3.2", "<2>9"}, {".6.3.2.4.10.1.4.2", "<2>1"},
                            {".6.3.2.4.10.1.5.2", "<4>"},  {".6.3.2.4.10.1.6.2", "<4>"},
                            {".6.3.2.4.10.1.7.2", "<2>1"}, {".6.3.2.4.10.1.8.2", "<2>0"},
                            {".6.3.2.4.10.1.9.2", "<2>1"}};
     // Level 5: indices 2 to 6, 8, 10, 11, 12, 14 and 17, and the password typed.
-    const Section netware = {{".6.3.2.4.1.0", "<2>2"},      {".6.3.2.4.2.0", "<2>4"},  {".6.3.2.4.3.0", "<2>2"},
-                             {".6.3.2.4.4.0", "<4>PS1"},    {".6.3.2.4.5.0", "<4>nwpass"},
-                             {".6.3.2.4.6.0", "<2>20"},     {".6.3.2.4.8.0", "<2>1"},
-                             {".6.3.2.4.10.1.5.1", "<4>FONTQ"}, {".6.3.2.4.16.0", "<2>2"},
-                             {".6.3.2.4.17.0", "<2>3"},     {".6.3.2.4.19.0", "<2>2"}, {".6.3.2.4.21.0", "<2>2"}};
-    const Section nds = {{".6.3.2.4.13.0", "<4>CN=PS1.O=ACME"}, {".6.3.2.4.14.0", "<4>ACME_TREE"},
+    const Section netware = {
+        {".6.3.2.4.1.0", "<2>2"},   {".6.3.2.4.2.0", "<2>4"},          {".6.3.2.4.3.0", "<2>2"},
+        {".6.3.2.4.4.0", "<4>PS1"}, {".6.3.2.4.5.0", "<4>nwpass"},     {".6.3.2.4.6.0", "<2>20"},
+        {".6.3.2.4.8.0", "<2>1"},   {".6.3.2.4.10.1.5.1", "<4>FONTQ"}, {".6.3.2.4.16.0", "<2>2"},
+        {".6.3.2.4.17.0", "<2>3"},  {".6.3.2.4.19.0", "<2>2"},         {".6.3.2.4.21.0", "<2>2"}};
+    const Section nds = {{".6.3.2.4.13.0", "<4>CN=PS1.O=ACME"},
+                         {".6.3.2.4.14.0", "<4>ACME_TREE"},
                          {".6.3.2.4.15.0", "<4>FS1"}};
 
     auto first = Unit(5, 2);
@@ -540,7 +637,8 @@ TEST_F(NetWareSheetFlowTest, FilesRestoreBetweenUnitsOfOneProfileWithoutError) {
         int client;
     } rows[] = {{"full", 0}, {"full", 1}, {"tokenring", 0}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.profile) + (row.client ? " with" : " without") + " the NetWare client");
+        SCOPED_TRACE(std::string(row.profile) + (row.client ? " with" : " without") +
+                     " the NetWare client");
         auto first = Profile(row.profile);
         first.values["1.3.6.1.2.1.1.6.0"] = "Room 7";
         StartSheetUnit(first);
@@ -561,9 +659,12 @@ TEST_F(NetWareSheetFlowTest, NdsNamesRestoredIntoAUnitWithItsIpxSideAreWritten) 
     sim::SimUnit face(sim::SimHwAddress(2), address);
     sim::SimIpxLink ipxSide(face, {}, unit->SharedAgent());
     const std::string file = FreshFile("nds_names.cfg");
-    for (const auto& [suffix, value] : std::map<std::string, std::string>{
-             {".6.3.2.4.13.0", "<4>CN=PS1.O=ACME"}, {".6.3.2.4.14.0", "<4>ACME_TREE"}, {".6.3.2.4.15.0", "<4>FS1"}})
-        ASSERT_TRUE(WritePrivateProfileString("NDS", Full(suffix).c_str(), value.c_str(), file.c_str()));
+    for (const auto& [suffix, value] :
+         std::map<std::string, std::string>{{".6.3.2.4.13.0", "<4>CN=PS1.O=ACME"},
+                                            {".6.3.2.4.14.0", "<4>ACME_TREE"},
+                                            {".6.3.2.4.15.0", "<4>FS1"}})
+        ASSERT_TRUE(
+            WritePrivateProfileString("NDS", Full(suffix).c_str(), value.c_str(), file.c_str()));
     RunSheetWithOk([](CPropertySheet&, CNetWarePage&, CNetWareBinderyPage&) {}, file.c_str());
     EXPECT_EQ(Value(".6.3.2.4.13.0"), Utf16("CN=PS1.O=ACME"));
     EXPECT_EQ(Value(".6.3.2.4.14.0"), "ACME_TREE");

@@ -35,7 +35,9 @@ inline std::string RoutingRecord(const std::string& server, const std::string& q
     return r;
 }
 
-inline std::string QueueRecord(const std::string& queue) { return ServerRecord(queue) + '\1'; }
+inline std::string QueueRecord(const std::string& queue) {
+    return ServerRecord(queue) + '\1';
+}
 
 // Hex bytes of a file under tests/data/netware_files (NW_TEST_DATA): "#" starts
 // a comment, "xx*N" repeats the byte xx N times (decimal count).

@@ -2,6 +2,8 @@
 // name splitting, Select Volume's acceptance and roots, Add New Print
 // Server's names and creations, Add New Queue, Edit Print Server Name.
 
+#include "netware/wizard/nw_wizard_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -10,7 +12,6 @@
 #include "netware/netware_config.h"
 #include "netware/pages/create_queue_dlg.h"
 #include "netware/wizard/nw_wizard_common.h"
-#include "netware/wizard/nw_wizard_dialogs.h"
 #include "netware/wizard/nw_wizard_tree.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/tree_ctrl.h"
@@ -62,7 +63,7 @@ TEST(SelectVolumeAcceptTest, TheTypeByteDecides) {
     } rows[] = {
         {0x9000000, NdsItemData(kNdsItemVolume, 3), true},
         {0x5000000, NdsItemData(kNdsItemPrintServer, 1), true},
-        {0x5000000, NdsItemData(kNdsItemUnit, 0), false},  // 0x07 has every bit of 0x05
+        {0x5000000, NdsItemData(kNdsItemUnit, 0), false},   // 0x07 has every bit of 0x05
         {0x2000000, NdsItemData(kNdsItemQueue, 0), false},  // 0x03 has the bit of 0x02
         {0x2000000, NdsItemData(kNdsItemFileServer, 2), true},
         {0x9000000, NdsItemData(kNdsItemTree, 0), false},
@@ -182,7 +183,6 @@ TEST_F(WizardDialogsTest, AnExistingPrinterIsKeptAndGivenTheQueue) {
     EXPECT_TRUE(HasObject("P2.SALES.ACME", "Printer"));
     EXPECT_EQ(Values("P2.SALES.ACME", 4), (std::vector<std::string>{"P2_QUEUE.SALES.ACME"}));
 
-
     // Typed as a new printer: the existing P5 (-606) stays and gets its queue.
     CAddPrintServerModel typed;
     ASSERT_EQ(typed.InitFromTree(tree, Find(AcmeOrganization(), "SALES"), &config, &ps), 1);
@@ -212,8 +212,10 @@ TEST_F(WizardDialogsTest, ObjectErrorsByCode) {
         const char* text;
     } rows[] = {
         {-610, IDS_WZNW_INVALID_NAME, "X is an invalid NDS name."},
-        {-608, IDS_WZNW_ASSIGN_FAILED, "Error assigning X to Print Server. \r\nError Code: FFFFFDA0\n"},
-        {-606, IDS_WZNW_OBJECT_EXISTS, "An object with X already exists in this context.\r\nError Code: FFFFFDA2\n "},
+        {-608, IDS_WZNW_ASSIGN_FAILED,
+         "Error assigning X to Print Server. \r\nError Code: FFFFFDA0\n"},
+        {-606, IDS_WZNW_OBJECT_EXISTS,
+         "An object with X already exists in this context.\r\nError Code: FFFFFDA2\n "},
         {-353, IDS_WZNW_NAME_TOO_LONG, "Give X a shorter name"},
         {-334, IDS_WZNW_NAME_TOO_LONG, "Error Code: FFFFFEB2\n"},
         {-672, IDS_WZNW_CANNOT_CREATE, "Cannot create/modify X.  Make sure"},

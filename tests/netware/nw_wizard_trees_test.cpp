@@ -36,7 +36,6 @@ protected:
                    line.compare(line.size() - 2, 2, "\t0") == 0;
         });
     }
-
 };
 
 TEST_F(NdsTreesTest, NoTreeGivesAnEmptyControl) {
@@ -54,16 +53,9 @@ TEST_F(NdsTreesTest, TreesShowCountriesAndOrganizationsWithButtons) {
     ASSERT_EQ(config.GetTreeCount(), 2);
     ASSERT_EQ(config.FillNdsTrees(tree, 0x2), 1);
     const std::vector<std::string> expected = {
-        "ACME@04000000",
-        "  ACME@06000000",
-        "    @00000000",
-        "  ACME2@06000100",
-        "    @00000000",
-        "  US@0A000000",
-        "    @00000000",
-        "OTHER@04000100",
-        "  OTHERORG@06000000",
-        "    @00000000",
+        "ACME@04000000",       "  ACME@06000000", "    @00000000", "  ACME2@06000100",
+        "    @00000000",       "  US@0A000000",   "    @00000000", "OTHER@04000100",
+        "  OTHERORG@06000000", "    @00000000",
     };
     EXPECT_EQ(tree.Lines(), expected);
     Item acme = tree.FirstRoot();
@@ -98,8 +90,8 @@ TEST_F(NdsTreesTest, ExpandingListsUnitsThenPrintersOfTheFirstBuffer) {
     Item sales = Find(acme, "SALES");
     ASSERT_EQ(Expand(sales), 1);
     EXPECT_EQ(ChildLines(sales),
-              (std::vector<std::string>{"P1@08000000", "P2@08000100", "P3@08000200",
-                                        "P4@08000300", "P5@08000400", "P9@08000500"}));
+              (std::vector<std::string>{"P1@08000000", "P2@08000100", "P3@08000200", "P4@08000300",
+                                        "P5@08000400", "P9@08000500"}));
     Item p1 = Find(sales, "P1");
     std::string name, top;
     config.GetItemContext(name, tree, p1);
@@ -137,10 +129,9 @@ TEST_F(NdsTreesTest, LeavesFollowTheMaskOrder) {
     ASSERT_EQ(config.PopulateNdsItem(tree, sales, 0x1 | 0x2 | 0x4, "SALES"), 1);
     // Queues, then print servers, then printers: positions count per kind.
     EXPECT_EQ(ChildLines(sales),
-              (std::vector<std::string>{"P1@08000000", "P2@08000100", "P3@08000200",
-                                        "P4@08000300", "P5@08000400", "P9@08000500",
-                                        "PS1@05000000", "PSC@05000100", "Q1@03000000",
-                                        "Q2@03000100"}));
+              (std::vector<std::string>{"P1@08000000", "P2@08000100", "P3@08000200", "P4@08000300",
+                                        "P5@08000400", "P9@08000500", "PS1@05000000",
+                                        "PSC@05000100", "Q1@03000000", "Q2@03000100"}));
     std::vector<std::string> classes;
     for (const auto& line : CallLog()) {
         if (line.rfind("NwOrd46\t", 0) != 0 || line.find("\"SALES.ACME\"") == std::string::npos)

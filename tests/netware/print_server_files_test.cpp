@@ -1,10 +1,11 @@
 // The print-server files byte for byte against hand-written hex, foreign
 // files, and the failures that must leave a file as it was.
 
+#include "netware/print_server_files.h"
+
 #include <filesystem>
 
 #include "access/env/nw_binding.h"
-#include "netware/print_server_files.h"
 #include "tests/netware/netware_world.h"
 #include "tests/support/nwsim_fixture.h"
 
@@ -87,7 +88,8 @@ TEST_F(FilesTest, QueueFilesAreWrittenByteForByte) {
     ASSERT_EQ(WritePrinterFile("FS1", "PS1", 7), 0);
     EXPECT_EQ(testsupport::ReadBytes(Fs1("PRINT.007")), HexFile("print_007_new.hex"));
     // An existing PRINT file keeps its printer's name; every other byte is rewritten.
-    testsupport::WriteBytes(Fs1("PRINT.005"), "LASER" + std::string(43, '\0') + std::string(22, 'z'));
+    testsupport::WriteBytes(Fs1("PRINT.005"),
+                            "LASER" + std::string(43, '\0') + std::string(22, 'z'));
     ASSERT_EQ(WritePrinterFile("FS1", "PS1", 5), 0);
     EXPECT_EQ(testsupport::ReadBytes(Fs1("PRINT.005")), HexFile("print_005_kept.hex"));
     EXPECT_EQ(OpenQueueFile("r", "FS1", "NOPS", 2, 0), nullptr);
@@ -114,8 +116,8 @@ TEST_F(FilesTest, ForeignRecordsAreReadSafely) {
     std::vector<Rec> got;
     Rec r;
     while (ReadQueueRecord(*routing, 2, r.server, r.queue, r.port) == 0) got.push_back(r);
-    EXPECT_EQ(got, (std::vector<Rec>{{"FS1", "Q1", 1}, {"FS1", "Q2", -1}, {"FS1", "Q3", -1},
-                                     {"FS2", "Q4", 0}}));
+    EXPECT_EQ(got, (std::vector<Rec>{
+                       {"FS1", "Q1", 1}, {"FS1", "Q2", -1}, {"FS1", "Q3", -1}, {"FS2", "Q4", 0}}));
     auto queue = OpenQueueFile("r", "FS1", "PS1", 3, 0);
     ASSERT_NE(queue, nullptr);
     std::vector<std::string> queues;
@@ -137,7 +139,8 @@ TEST_F(FilesTest, FailedWritesLeaveTheOldFiles) {
     EXPECT_EQ(testsupport::ReadBytes(Fs1("FILESERV")), oldServers);
     EXPECT_EQ(testsupport::ReadBytes(Fs1("PRINT.001")), "OLD PRINT");
     std::vector<std::string> entries;
-    for (const auto& e : fs::directory_iterator(Path(std::string("servers/FS1/volumes/") + kFolder1)))
+    for (const auto& e :
+         fs::directory_iterator(Path(std::string("servers/FS1/volumes/") + kFolder1)))
         entries.push_back(e.path().filename());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"FILESERV", "PRINT.001"}));

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <thread>
 
 #include "config/sheet/config_pause.h"
@@ -13,12 +17,6 @@
 #include "config/wizard/wz_wizard_sheet.h"
 #include "netware/wizard/nw_wizard_dialogs.h"
 #include "netware/wizard/wz_netware_dlg.h"
-#include "vines/wz_banyan_dlg.h"
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QTest>
-
 #include "platform/ui/bars/menu.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/image_list.h"
@@ -30,6 +28,7 @@
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/netware/nw_wizard_world.h"
 #include "tests/platform/ui/ui_test_util.h"
+#include "vines/wz_banyan_dlg.h"
 
 namespace {
 
@@ -68,7 +67,8 @@ protected:
     // Next up to the NetWare page, shown large enough for its trees' items
     // to have places; null (a failure added) when it is not reached.
     static CWzNetwareDlg* ToNetWarePage(CWzWizardSheet& sheet) {
-        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i) sheet.PressButton(PSBTN_NEXT);
+        for (int i = 0; i < 6 && Active(sheet) != IDD_WZ_NETWARE; ++i)
+            sheet.PressButton(PSBTN_NEXT);
         EXPECT_EQ(Active(sheet), IDD_WZ_NETWARE);
         sheet.GetWidget()->resize(1000, 700);
         sheet.GetWidget()->show();
@@ -92,8 +92,7 @@ protected:
     static void Drag(CTreeCtrl* from, HTREEITEM item, CTreeCtrl* to, HTREEITEM target) {
         QWidget* vp = from->GetViewport();
         const QPoint start = Center(from, item);
-        const QPoint over =
-            vp->mapFromGlobal(to->GetViewport()->mapToGlobal(Center(to, target)));
+        const QPoint over = vp->mapFromGlobal(to->GetViewport()->mapToGlobal(Center(to, target)));
         uitest::Press(vp, start);
         uitest::MoveHeld(vp, start + QPoint(12, 0));
         uitest::MoveHeld(vp, over);
@@ -163,8 +162,9 @@ TEST_F(WzNetwarePageTest, TheWizardKeepsOneSizeWhicheverPagesARunHas) {
     ConfigSheetFactories().wzBanyan = oldBanyan;
     ASSERT_EQ(sizes.size(), std::size(runs));
     for (size_t i = 1; i < sizes.size(); ++i)
-        EXPECT_EQ(sizes[i], sizes[0]) << runs[i].name << ": " << sizes[i].width() << "x" << sizes[i].height()
-                                      << " against " << sizes[0].width() << "x" << sizes[0].height();
+        EXPECT_EQ(sizes[i], sizes[0])
+            << runs[i].name << ": " << sizes[i].width() << "x" << sizes[i].height() << " against "
+            << sizes[0].width() << "x" << sizes[0].height();
 }
 
 // The create button names what it creates: a printer object in NDS mode, a
@@ -182,7 +182,8 @@ TEST_F(WzNetwarePageTest, TheCreateButtonFollowsTheChosenMode) {
             QWidget* radio = page->GetDlgItem(mode)->GetWidget();
             uitest::Click(radio, QPoint(8, radio->height() / 2));
             EXPECT_EQ(page->GetDlgItem(CWzNetwareModel::IDC_CREATE)->GetWindowText(),
-                      mode == CWzNetwareModel::IDC_NDS ? "&Create New Printer Object" : "&Create Bindery Queue");
+                      mode == CWzNetwareModel::IDC_NDS ? "&Create New Printer Object"
+                                                       : "&Create Bindery Queue");
             ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
         });
         EXPECT_EQ(sheet.Run(&target, 1), 0);
@@ -234,7 +235,8 @@ TEST_F(WzNetwarePageTest, NdsPrinterDraggedToAPortIsWrittenAtFinish) {
         QTest::keyClick(objects->GetWidget(), Qt::Key_F10, Qt::ShiftModifier);
         menu = CMenu::GetTrackedPopup();
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->actions().value(0) ? menu->actions()[0]->text() : QString(), "Create Printer/Queue");
+        EXPECT_EQ(menu->actions().value(0) ? menu->actions()[0]->text() : QString(),
+                  "Create Printer/Queue");
         EXPECT_EQ(objects->GetSelectedItem(), sales);
         menu->close();
         HTREEITEM p4 = Child(objects, sales, "P4");
@@ -432,7 +434,9 @@ TEST_F(WzNetwarePageTest, AnAnsiQueueNameReadsAlikeToTheSummaryAndIsAssigned) {
             ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
         ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
         const std::string& summary = sheet.m_FinishDlg.GetSummary();
-        EXPECT_NE(summary.find("Port 1:\r\n" + std::string(shown) + " on FS1\r\n"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("Port 1:\r\n" + std::string(shown) + " on FS1\r\n"),
+                  std::string::npos)
+            << summary;
         ASSERT_TRUE(sheet.PressButton(PSBTN_FINISH));
     });
     EXPECT_EQ(sheet.Run(&target, 1), 0);

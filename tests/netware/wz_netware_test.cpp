@@ -117,8 +117,9 @@ TEST_F(WzNetwareTest, NdsOnAnUnconfiguredUnitToFinishAndAgain) {
     Item p2 = model->OnDrop(SalesPrinter("P2"), true, ports->FirstRoot());
     ui.Verify();
     ASSERT_NE(p2, nullptr);
-    EXPECT_EQ(PortLines(), (std::vector<std::string>{"Port 1: P4.SALES.ACME.ACME P2.SALES.ACME.ACME",
-                                                     "Port 2:", "Port 3:"}));
+    EXPECT_EQ(PortLines(),
+              (std::vector<std::string>{"Port 1: P4.SALES.ACME.ACME P2.SALES.ACME.ACME",
+                                        "Port 2:", "Port 3:"}));
     ui.ExpectBox(IDS_WZNW_ONE_PRINTER_PER_PORT, IDOK);
     EXPECT_FALSE(model->OnWizardNext());
     ui.Verify();
@@ -145,8 +146,10 @@ TEST_F(WzNetwareTest, NdsOnAnUnconfiguredUnitToFinishAndAgain) {
     const size_t boxes = ui.Boxes().size();
     ASSERT_EQ(model->Apply(session.get()), 0);
     EXPECT_EQ(ui.Boxes().size(), boxes);
-    EXPECT_EQ(Values("P4.SALES.ACME", 22), (std::vector<std::string>{std::string(kDefaultPs) + "/1/0"}));
-    EXPECT_EQ(Values("P2.SALES.ACME", 22), (std::vector<std::string>{std::string(kDefaultPs) + "/2/0"}));
+    EXPECT_EQ(Values("P4.SALES.ACME", 22),
+              (std::vector<std::string>{std::string(kDefaultPs) + "/1/0"}));
+    EXPECT_EQ(Values("P2.SALES.ACME", 22),
+              (std::vector<std::string>{std::string(kDefaultPs) + "/2/0"}));
     EXPECT_EQ(model->Config().NdsModified(0), 1);
     const auto sets = SetOids();
     for (const char* suffix : {".6.3.2.4.3.0", ".6.3.2.4.13.0", ".6.3.2.4.14.0", ".6.3.2.4.15.0"})
@@ -171,8 +174,10 @@ TEST_F(WzNetwareTest, NdsOnAnUnconfiguredUnitToFinishAndAgain) {
     model->OnDrop(ports->GetChild(model->PortItem(1)), false, model->PortItem(2));
     ASSERT_TRUE(model->OnWizardNext());
     ASSERT_EQ(model->Apply(session.get()), 0);
-    EXPECT_EQ(Values("P2.SALES.ACME", 22), (std::vector<std::string>{std::string(kDefaultPs) + "/3/0"}));
-    EXPECT_EQ(Values("P4.SALES.ACME", 22), (std::vector<std::string>{std::string(kDefaultPs) + "/1/0"}));
+    EXPECT_EQ(Values("P2.SALES.ACME", 22),
+              (std::vector<std::string>{std::string(kDefaultPs) + "/3/0"}));
+    EXPECT_EQ(Values("P4.SALES.ACME", 22),
+              (std::vector<std::string>{std::string(kDefaultPs) + "/1/0"}));
 }
 
 TEST_F(WzNetwareTest, PrintServerPrintersOutsideThePortsAreKeptButNotShown) {
@@ -271,7 +276,8 @@ protected:
         for (Item port : ports.Children(ports.GetChild(nullptr))) {
             std::string line = ports.GetText(port) + ":";
             for (Item s : ports.Children(port))
-                for (Item q : ports.Children(s)) line += " " + ports.GetText(q) + "@" + ports.GetText(s);
+                for (Item q : ports.Children(s))
+                    line += " " + ports.GetText(q) + "@" + ports.GetText(s);
             out.push_back(line);
         }
         return out;
@@ -296,7 +302,8 @@ TEST_F(WzBinderyTest, QueuesMoveBetweenPortsAndFinishWritesRouting) {
     m_model->OnBindery();
     EXPECT_EQ(m_model->GetMode(), CWzNetwareModel::kBindery);
     EXPECT_EQ(ports.GetText(ports.FirstRoot()), "PS1@FS1");
-    EXPECT_EQ(PortLines(), (std::vector<std::string>{"Port 1: Q1@FS1 Q3@FS1", "Port 2:", "Port 3:"}));
+    EXPECT_EQ(PortLines(),
+              (std::vector<std::string>{"Port 1: Q1@FS1 Q3@FS1", "Port 2:", "Port 3:"}));
 
     Item fs1 = Find(objects, nullptr, "FS1");
     ASSERT_NE(m_model->OnDrop(Find(objects, fs1, "Q4"), true, m_model->PortItem(1)), nullptr);
@@ -305,15 +312,16 @@ TEST_F(WzBinderyTest, QueuesMoveBetweenPortsAndFinishWritesRouting) {
     Item q1 = Find(ports, Find(ports, m_model->PortItem(0), "FS1"), "Q1");
     ASSERT_NE(m_model->OnDrop(q1, false, m_model->PortItem(2)), nullptr);
     m_model->OnRemove(Find(ports, Find(ports, m_model->PortItem(0), "FS1"), "Q3"), true);
-    EXPECT_EQ(PortLines(), (std::vector<std::string>{"Port 1:", "Port 2: Q4@FS1", "Port 3: Q1@FS1"}));
+    EXPECT_EQ(PortLines(),
+              (std::vector<std::string>{"Port 1:", "Port 2: Q4@FS1", "Port 3: Q1@FS1"}));
 
     ASSERT_TRUE(m_model->OnWizardNext());
     EXPECT_EQ(m_model->GetChangeSummary(),
               "\r\n=============================\r\nNovell NetWare: \r\nPort 1:\r\nPort 2:\r\n"
               "Q4 on FS1\r\nPort 3:\r\nQ1 on FS1");
     ASSERT_EQ(m_model->Apply(session.get()), 0);
-    EXPECT_EQ(testsupport::ReadBytes(Path(std::string("servers/FS1/volumes/") + nwtest::kFolder1 +
-                                          "/ROUTING")),
+    EXPECT_EQ(testsupport::ReadBytes(
+                  Path(std::string("servers/FS1/volumes/") + nwtest::kFolder1 + "/ROUTING")),
               nwtest::RoutingRecord("FS1", "Q1", 3) + nwtest::RoutingRecord("FS1", "Q4", 2));
     EXPECT_EQ(QueueServers("Q3"), std::vector<std::string>{});
     EXPECT_EQ(QueueServers("Q4"), std::vector<std::string>{"PS1"});
@@ -336,7 +344,8 @@ TEST_F(WzBinderyTest, APickedPrintServerKeepsItsOctetsToTheUnit) {
             CTreeCtrl& tree = *static_cast<CSelectVolumeDlg&>(v).GetTree();
             HTREEITEM item = nullptr;
             for (HTREEITEM fs = tree.GetRootItem(); fs && !item; fs = tree.GetNextSiblingItem(fs))
-                for (HTREEITEM c = tree.GetChildItem(fs); c && !item; c = tree.GetNextSiblingItem(c))
+                for (HTREEITEM c = tree.GetChildItem(fs); c && !item;
+                     c = tree.GetNextSiblingItem(c))
                     if (tree.GetItemText(c) == "PS\u00C9\u00E9") item = c;
             ASSERT_NE(item, nullptr);
             tree.EnsureVisible(item);
@@ -355,7 +364,8 @@ TEST_F(WzBinderyTest, APickedPrintServerKeepsItsOctetsToTheUnit) {
     ASSERT_EQ(m_model->Apply(session.get()), 0);
     EXPECT_EQ(unit->Find(".6.3.2.4.4.0")->m_value.m_octets, picked);
     const auto log = CallLog();
-    for (size_t i = calls; i < log.size(); ++i) EXPECT_NE(log[i].rfind("NwOrd32\t", 0), 0u) << log[i];
+    for (size_t i = calls; i < log.size(); ++i)
+        EXPECT_NE(log[i].rfind("NwOrd32\t", 0), 0u) << log[i];
     EXPECT_EQ(QueueServers("Q1"), (std::vector<std::string>{"PS1", picked}));
 }
 
@@ -375,7 +385,8 @@ TEST_F(WzBinderyTest, ALookAtTheBinderyPageWritesNothing) {
     const auto log = CallLog();
     for (size_t i = calls; i < log.size(); ++i) {
         const std::string call = log[i].substr(0, log[i].find('\t'));
-        for (const char* writing : {"NwOrd18", "NwOrd20", "NwOrd22", "NwOrd26", "NwOrd29", "NwOrd32"})
+        for (const char* writing :
+             {"NwOrd18", "NwOrd20", "NwOrd22", "NwOrd26", "NwOrd29", "NwOrd32"})
             EXPECT_NE(call, writing) << log[i];
         if (call == "nwsim_access") {
             EXPECT_EQ(log[i].find(",2\t"), std::string::npos) << log[i];

@@ -13,7 +13,8 @@ namespace {
 
 std::string Bytes(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    return std::string(reinterpret_cast<const char*>(argb.constBits()), static_cast<size_t>(argb.sizeInBytes()));
+    return std::string(reinterpret_cast<const char*>(argb.constBits()),
+                       static_cast<size_t>(argb.sizeInBytes()));
 }
 
 TEST(Images, EveryViewImageDiffers) {
@@ -25,7 +26,8 @@ TEST(Images, EveryViewImageDiffers) {
 }
 
 TEST(Images, ButtonsOfDifferentCommandsDiffer) {
-    // The seven device buttons of the tools bar, reset, the list styles, search, help, e-mail support.
+    // The seven device buttons of the tools bar, reset, the list styles, search, help, e-mail
+    // support.
     const unsigned ids[] = {32841, 32772, 32799, 32774, 32804, 32813, 32796, 32777, 59408,
                             59409, 59410, 59411, 32809, 32811, 32882, 32869, 32789, 32785};
     std::set<std::string> seen;
@@ -33,7 +35,8 @@ TEST(Images, ButtonsOfDifferentCommandsDiffer) {
         SCOPED_TRACE(id);
         const QIcon icon = CommandIcon(id);
         ASSERT_FALSE(icon.isNull());
-        EXPECT_TRUE(seen.insert(Bytes(icon.pixmap(17, 17).toImage())).second) << "same image as another";
+        EXPECT_TRUE(seen.insert(Bytes(icon.pixmap(17, 17).toImage())).second)
+            << "same image as another";
     }
     std::set<std::string> arrows;
     for (unsigned bitmap = 3747; bitmap <= 3750; ++bitmap) {

@@ -28,7 +28,8 @@ std::string Slurp(const fs::path& path) {
 }
 
 int LineOf(const std::string& text, std::size_t offset) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
 
 std::string LineAt(const std::string& text, std::size_t offset) {
@@ -41,8 +42,8 @@ std::string LineAt(const std::string& text, std::size_t offset) {
 // id -> the first place that needs its text.
 using Uses = std::map<unsigned long, std::string>;
 
-void Need(Uses& uses, unsigned long id, const fs::path& file, const std::string& text, std::size_t at,
-          const std::string& what) {
+void Need(Uses& uses, unsigned long id, const fs::path& file, const std::string& text,
+          std::size_t at, const std::string& what) {
     uses.emplace(id, file.string() + ":" + std::to_string(LineOf(text, at)) + " " + what);
 }
 
@@ -71,7 +72,8 @@ void Assignments(const std::string& text, Keep keep, Take take) {
         const std::size_t end = WordEnd(text, at);
         const std::string word = text.substr(at, end - at);
         std::size_t p = SkipBlanks(text, end);
-        if (keep(word) && p < text.size() && text[p] == '=' && (p + 1 >= text.size() || text[p + 1] != '=')) {
+        if (keep(word) && p < text.size() && text[p] == '=' &&
+            (p + 1 >= text.size() || text[p + 1] != '=')) {
             p = SkipBlanks(text, p + 1);
             const std::size_t digits = p;
             while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) ++p;
@@ -87,24 +89,30 @@ bool IsConstantName(const std::string& word) {
 }
 
 void ScanFile(const fs::path& file, Uses& uses) {
-    static const char* const kCalls[] = {"ReportError",   "ReportApp",         "AfxMessageBox",
-                                         "AfxMessageBoxText", "NdsMessageBox", "NetWareMessageBox",
-                                         "ShowPjlMessage", "MakeReport",       "SetTextId",
-                                         "Refuse",        "ShellText",         "LoadString"};
+    static const char* const kCalls[] = {"ReportError",    "ReportApp",
+                                         "AfxMessageBox",  "AfxMessageBoxText",
+                                         "NdsMessageBox",  "NetWareMessageBox",
+                                         "ShowPjlMessage", "MakeReport",
+                                         "SetTextId",      "Refuse",
+                                         "ShellText",      "LoadString"};
     const std::string text = Slurp(file);
     std::map<std::string, unsigned long> constants;
-    Assignments(text, IsConstantName, [&](const std::string& word, unsigned long value, std::size_t) {
-        constants.emplace(word, value);
-    });
+    Assignments(text, IsConstantName,
+                [&](const std::string& word, unsigned long value, std::size_t) {
+                    constants.emplace(word, value);
+                });
     Assignments(
         text, [](const std::string& word) { return word.rfind("IDS_", 0) == 0; },
         [&](const std::string& word, unsigned long value, std::size_t at) {
-            if (LineAt(text, at).find("code only") == std::string::npos) Need(uses, value, file, text, at, word);
+            if (LineAt(text, at).find("code only") == std::string::npos)
+                Need(uses, value, file, text, at, word);
         });
     for (const char* call : kCalls) {
         const std::string name = call;
-        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-            if ((at > 0 && IsWordChar(text[at - 1])) || WordEnd(text, at) != at + name.size()) continue;
+        for (std::size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + 1)) {
+            if ((at > 0 && IsWordChar(text[at - 1])) || WordEnd(text, at) != at + name.size())
+                continue;
             std::size_t p = SkipBlanks(text, at + name.size());
             if (p >= text.size() || text[p] != '(') continue;
             p = SkipBlanks(text, p + 1);
@@ -116,7 +124,8 @@ void ScanFile(const fs::path& file, Uses& uses) {
                 if (argument.back() == 'u') argument.pop_back();
                 if (argument.find_first_not_of("0123456789") != std::string::npos) continue;
                 id = std::stoul(argument);
-            } else if (auto c = constants.find(argument); IsConstantName(argument) && c != constants.end()) {
+            } else if (auto c = constants.find(argument);
+                       IsConstantName(argument) && c != constants.end()) {
                 id = c->second;
             } else {
                 continue;  // a variable, or a constant of another file
@@ -129,18 +138,21 @@ void ScanFile(const fs::path& file, Uses& uses) {
 TEST(StringIds, EveryDeclaredOrShownIdHasAText) {
     const fs::path root = CORVANE_SOURCE_ROOT;
     Uses uses;
-    for (const char* folder : {"snmp", "access", "config", "netware", "vines", "shell", "app", "res", "platform"}) {
+    for (const char* folder :
+         {"snmp", "access", "config", "netware", "vines", "shell", "app", "res", "platform"}) {
         if (!fs::exists(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const std::string ext = entry.path().extension().string();
-            if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h")) ScanFile(entry.path(), uses);
+            if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h"))
+                ScanFile(entry.path(), uses);
         }
     }
     // The scan itself works: the ids of the wait window and the error report are seen.
     ASSERT_GT(uses.size(), 300u);
     ASSERT_TRUE(uses.count(5012));
     for (const auto& [id, where] : uses)
-        EXPECT_TRUE(LoadString(static_cast<unsigned int>(id)).has_value()) << "string " << id << " has no text: " << where;
+        EXPECT_TRUE(LoadString(static_cast<unsigned int>(id)).has_value())
+            << "string " << id << " has no text: " << where;
 }
 
 }  // namespace

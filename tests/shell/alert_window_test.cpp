@@ -4,10 +4,10 @@
 // (offscreen) the test skips.
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QWidget>
-#include <xcb/xcb.h>
 
 #include "platform/core/wait.h"
 #include "platform/ui/testing/scripted_hooks.h"
@@ -21,7 +21,8 @@ namespace {
 std::vector<xcb_window_t> Stacking(xcb_connection_t* c) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     std::vector<xcb_window_t> windows;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
     if (tree) {
         const xcb_window_t* children = xcb_query_tree_children(tree);
         windows.assign(children, children + xcb_query_tree_children_length(tree));
@@ -36,7 +37,9 @@ size_t Place(const std::vector<xcb_window_t>& stack, xcb_window_t w) {
 
 TEST(AlertWindowTest, RunningUtilityIsRaisedAndNothingStarts) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) GTEST_SKIP() << "not on an X server (" << QGuiApplication::platformName().toStdString() << ")";
+    if (!x11)
+        GTEST_SKIP() << "not on an X server (" << QGuiApplication::platformName().toStdString()
+                     << ")";
     xcb_connection_t* c = x11->connection();
 
     QWidget utility;

@@ -43,7 +43,8 @@ public:
         if (message == UM_DEVICEFOUND) {
             // Kept only when a manager takes them; else the payload is freed.
             if (sink)
-                if (auto record = TakeMessagePayload<CPrintServer>()) sink->OnDeviceFound(std::move(record));
+                if (auto record = TakeMessagePayload<CPrintServer>())
+                    sink->OnDeviceFound(std::move(record));
             return 1;
         }
         if (message == UM_STATUSTEXT) texts.push_back(static_cast<UINT>(wParam));
@@ -347,7 +348,7 @@ TEST_F(AppViewManagerTest, CancelledModifyShowsTheViewNowCurrent) {
     CViewNode* office = manager.FindNode("Office");
     manager.SetCustomizeSheet([&](CAppViewManager& m, int, CViewNode*) {
         m.SelectView(office, FALSE, FALSE);  // the user switched views inside the sheet
-        return CustomizeSheetResult{};         // then cancelled
+        return CustomizeSheetResult{};       // then cancelled
     });
     manager.CustomizeView(3);
     EXPECT_EQ(manager.GetCurrentView(), office);
@@ -382,7 +383,8 @@ protected:
             sim::SimProfile profile;
             profile.systemName = name;
             profile.ports = {sim::SimPort{}, sim::SimPort{1, 1, "PORT2"}};
-            farm->AddUnit(testsupport::LoopbackAddress(static_cast<int>(farm->Size()) + 2), profile);
+            farm->AddUnit(testsupport::LoopbackAddress(static_cast<int>(farm->Size()) + 2),
+                          profile);
         }
         ASSERT_TRUE(farm->Start()) << farm->Error();
         g_nBroadcastTimeout = 200;
@@ -412,7 +414,8 @@ protected:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (int row = 0; row < list.GetItemCount(); ++row) names.push_back(list.GetItemText(row, 0));
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            names.push_back(list.GetItemText(row, 0));
         return names;
     }
 
@@ -468,7 +471,8 @@ TEST_F(ManagerFarmTest, UpdateSelectedDeviceRereadsItsRowsAndSorts) {
     ASSERT_EQ(list.GetItemCount(), 4);
     int zetaPort1 = -1;
     for (int row = 0; row < list.GetItemCount(); ++row)
-        if (list.GetItemText(row, 0) == "Zeta" && RowPort(list.GetItemData(row)) == 1) zetaPort1 = row;
+        if (list.GetItemText(row, 0) == "Zeta" && RowPort(list.GetItemData(row)) == 1)
+            zetaPort1 = row;
     ASSERT_GE(zetaPort1, 0);
     list.SelectItem(zetaPort1);
     Rename(0, "Alpha");

@@ -37,9 +37,10 @@ protected:
         SetSearchListFactory(VIEW_TYPE_SERIAL, nullptr);
         ViewsTest::TearDown();
     }
-    CViewNode* Node(const std::string& name, DWORD type, CViewNode* parent = nullptr, DWORD icon = 16) {
-        CViewNode* node =
-            manager.AddNode(std::make_unique<CViewNode>(name, type, icon, parent ? parent : manager.GetRootNode()));
+    CViewNode* Node(const std::string& name, DWORD type, CViewNode* parent = nullptr,
+                    DWORD icon = 16) {
+        CViewNode* node = manager.AddNode(
+            std::make_unique<CViewNode>(name, type, icon, parent ? parent : manager.GetRootNode()));
         node->SaveTypeAndIcons();
         return node;
     }
@@ -160,7 +161,8 @@ TEST_F(CustomizeViewTest, NewViewNameChecks) {
         {"a\\b", 0, 5507, ViewCheck::Report},
         {"Lab", 0, 5505, ViewCheck::Box},
         {"LAB", 0, 5505, ViewCheck::Box},  // its key would be Lab's
-        {std::string(303, 'v'), 0, 5521, ViewCheck::Report},  // no key holds it: lost at the next start
+        {std::string(303, 'v'), 0, 5521,
+         ViewCheck::Report},  // no key holds it: lost at the next start
         {"Other", -1, 5508, ViewCheck::Box},
     };
     for (const Row& row : rows) {
@@ -197,9 +199,12 @@ TEST_F(CustomizeViewTest, AutomaticViewsGoToTheirFolders) {
         std::string sort;
         std::string netSearch, listBuild, dev0, icons;
     } rows[] = {
-        {0, "TCP/IP", 7, "System Name,IP Address,H/W Address,Port Status", "<none>", "1", "0", "<none>", "16"},
-        {1, "NetWare", 9, "NW Name,Serial #,Network #,Port Status", ">NW Name", "1", "0", "<none>", "16"},
-        {2, "Serial", 5, "System Name,H/W Address,Serial Port,Port Status", "<none>", "0", "1", "COM1", "17"},
+        {0, "TCP/IP", 7, "System Name,IP Address,H/W Address,Port Status", "<none>", "1", "0",
+         "<none>", "16"},
+        {1, "NetWare", 9, "NW Name,Serial #,Network #,Port Status", ">NW Name", "1", "0", "<none>",
+         "16"},
+        {2, "Serial", 5, "System Name,H/W Address,Serial Port,Port Status", "<none>", "0", "1",
+         "COM1", "17"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.folder);
@@ -216,8 +221,10 @@ TEST_F(CustomizeViewTest, AutomaticViewsGoToTheirFolders) {
         EXPECT_EQ(row.sort, Read(path, "Sort"));
         EXPECT_EQ(row.dev0, Read(path, "dev0"));
         // As the view reads them back: a value not written keeps its default.
-        EXPECT_EQ(row.netSearch, std::to_string(GetProfileInt(("Views\\" + path).c_str(), "NetSearchBuild", 1)));
-        EXPECT_EQ(row.listBuild, std::to_string(GetProfileInt(("Views\\" + path).c_str(), "ListBuild", 0)));
+        EXPECT_EQ(row.netSearch,
+                  std::to_string(GetProfileInt(("Views\\" + path).c_str(), "NetSearchBuild", 1)));
+        EXPECT_EQ(row.listBuild,
+                  std::to_string(GetProfileInt(("Views\\" + path).c_str(), "ListBuild", 0)));
         EXPECT_EQ(row.icons, std::to_string(Num(path, "Icons")));
     }
 }
@@ -259,10 +266,8 @@ TEST_F(FiltersTest, LeaveChecks) {
         std::vector<std::string> add;
         UINT message;
     } rows[] = {
-        {lab, FALSE, FALSE, {}, 5513},
-        {lab, FALSE, TRUE, {}, 5512},
-        {lab, FALSE, TRUE, {"10.1.2.3"}, 0},
-        {lab, TRUE, FALSE, {}, 0},
+        {lab, FALSE, FALSE, {}, 5513},       {lab, FALSE, TRUE, {}, 5512},
+        {lab, FALSE, TRUE, {"10.1.2.3"}, 0}, {lab, TRUE, FALSE, {}, 0},
         {com, FALSE, FALSE, {}, 5512},  // serial: the port list alone counts
         {com, FALSE, FALSE, {"COM2"}, 0},
     };
@@ -363,8 +368,8 @@ TEST_F(CustomizeViewTest, ColumnsMovesAndSort) {
     EXPECT_EQ((std::vector<std::string>{"H/W Address", "System Name", "IP Address", "Port Status"}),
               Titles(c.GetDisplayed()));
     EXPECT_EQ(0, c.Move(1, -1));
-    EXPECT_EQ(1, c.Move(0, 1));  // back again
-    ASSERT_TRUE(c.MoveOut(2).ok());  // IP Address, the sort column
+    EXPECT_EQ(1, c.Move(0, 1));       // back again
+    ASSERT_TRUE(c.MoveOut(2).ok());   // IP Address, the sort column
     EXPECT_EQ(3, c.GetSortColumn());  // the first displayed
     EXPECT_EQ("IP Address", CSearchList::GetColumnName(c.GetServerColumns().back()));
     EXPECT_EQ(5502u, c.MoveOut(-1).message);
@@ -393,8 +398,8 @@ TEST_F(CustomizeViewTest, GeneralRefreshMinutes) {
         BOOL ok;
         int seconds;
     } rows[] = {
-        {"1.5", TRUE, 90}, {"0.01", TRUE, 0}, {"0", TRUE, 0}, {"1500", TRUE, 90000},
-        {"1501", FALSE, 0}, {"-1", FALSE, 0}, {"abc", FALSE, 0}, {"", FALSE, 0},
+        {"1.5", TRUE, 90},  {"0.01", TRUE, 0}, {"0", TRUE, 0},    {"1500", TRUE, 90000},
+        {"1501", FALSE, 0}, {"-1", FALSE, 0},  {"abc", FALSE, 0}, {"", FALSE, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -451,7 +456,9 @@ TEST_F(CustomizeViewTest, PagesButtonsAndSearchListsOfShownViews) {
         std::vector<UINT> pages;
         UINT first;
     } rows[] = {
-        {0, {IDD_VIEW_WELCOME, IDD_VIEW_NEW, IDD_VIEW_FILTERS, IDD_VIEW_COLUMNS, IDD_VIEW_GENERAL}, IDD_VIEW_WELCOME},
+        {0,
+         {IDD_VIEW_WELCOME, IDD_VIEW_NEW, IDD_VIEW_FILTERS, IDD_VIEW_COLUMNS, IDD_VIEW_GENERAL},
+         IDD_VIEW_WELCOME},
         {1, {IDD_VIEW_NEW, IDD_VIEW_FILTERS, IDD_VIEW_COLUMNS, IDD_VIEW_GENERAL}, IDD_VIEW_NEW},
         {2, {IDD_VIEW_FILTERS, IDD_VIEW_COLUMNS, IDD_VIEW_GENERAL}, IDD_VIEW_GENERAL},
         {3, {IDD_VIEW_FILTERS, IDD_VIEW_COLUMNS, IDD_VIEW_GENERAL}, IDD_VIEW_FILTERS},

@@ -2,16 +2,13 @@
 // scripted hooks: the first-run wizard up to a search that finds a simulated
 // farm, and editing an existing view's columns and filter.
 
-#include "shell/dialogs/customize_view_prop_sheet.h"
-
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QApplication>
 #include <QTest>
-
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -32,6 +29,7 @@
 #include "platform/ui/windows/hooks.h"
 #include "res/command_ids.h"
 #include "res/string_table.h"
+#include "shell/dialogs/customize_view_prop_sheet.h"
 #include "shell/dialogs/view_dialogs.h"
 #include "shell/views/view_manager.h"
 #include "tests/access/search_fixture.h"
@@ -95,7 +93,7 @@ TEST_F(CustomizeSheetTest, FirstRunWizardMakesAViewWhoseSearchFindsTheFarm) {
         ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
         ASSERT_EQ(IDD_VIEW_FILTERS, PageId(d));
         CDialog& filters = Page(d);
-        filters.GetButton(3735)->Click();  // off: only the entries
+        filters.GetButton(3735)->Click();        // off: only the entries
         ASSERT_TRUE(s.PressButton(PSBTN_NEXT));  // refused: 5513
         EXPECT_EQ(IDD_VIEW_FILTERS, PageId(d));
         filters.GetButton(3736)->Click();
@@ -161,7 +159,8 @@ TEST_F(CustomizeSheetTest, EditsColumnsAndFilterOfTheCurrentView) {
     ui.ExpectDialog(3700, [&](CDialog& d) {
         CPropertySheet& s = Sheet(d);
         ASSERT_EQ(IDD_VIEW_COLUMNS, PageId(d));
-        EXPECT_EQ("Lab", d.GetComboBox(IDC_VIEW_NAME_COMBO)->GetLBText(d.GetComboBox(IDC_VIEW_NAME_COMBO)->GetCurSel()));
+        EXPECT_EQ("Lab", d.GetComboBox(IDC_VIEW_NAME_COMBO)
+                             ->GetLBText(d.GetComboBox(IDC_VIEW_NAME_COMBO)->GetCurSel()));
         CDialog& columns = Page(d);
         EXPECT_EQ("H/W Address", columns.GetListBox(3720)->GetText(0));
         columns.GetButton(3722)->Click();  // H/W Address at the end
@@ -228,9 +227,11 @@ namespace {
 
 TEST_F(CustomizeSheetTest, SelectAViewRenamesAndDeletesThroughItsButtons) {
     CViewNode* root = manager.GetRootNode();
-    CViewNode* folder = manager.AddNode(std::make_unique<CViewNode>("Printers", VIEW_TYPE_FOLDER, 2, root));
+    CViewNode* folder =
+        manager.AddNode(std::make_unique<CViewNode>("Printers", VIEW_TYPE_FOLDER, 2, root));
     CViewNode* lab = manager.AddNode(std::make_unique<CViewNode>("Lab", VIEW_TYPE_IP, 16, folder));
-    CViewNode* other = manager.AddNode(std::make_unique<CViewNode>("Other", VIEW_TYPE_IP, 16, root));
+    CViewNode* other =
+        manager.AddNode(std::make_unique<CViewNode>("Other", VIEW_TYPE_IP, 16, root));
     for (CViewNode* n : {folder, lab, other}) n->SaveTypeAndIcons();
     ASSERT_TRUE(manager.SetCurrentView(other));
 
@@ -294,7 +295,7 @@ TEST_F(CustomizeSheetTest, HelpButtonsOpenTheInstalledPageOfTheirWindow) {
     };
     ui.ExpectDialog(3700, [&](CDialog& d) {
         ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));  // Welcome: no help of its own
-        help(d);                                         // New View
+        help(d);                                        // New View
         Page(d).SetDlgItemText(3791, "Lab");
         ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));
         help(d);  // Filters
@@ -328,7 +329,7 @@ TEST_F(CustomizeSheetTest, HelpButtonsOpenTheInstalledPageOfTheirWindow) {
 
     const std::string contents = std::string(CORVANE_HELP_DIR) + "/index.html";
     const std::vector<std::pair<UINT, std::string>> expected{
-        {1, "New View"}, {2, "Filters"}, {3, "Columns"},  {4, "General"},
+        {1, "New View"}, {2, "Filters"}, {3, "Columns"}, {4, "General"},
         {7, "Filters"},  {8, "Columns"}, {9, "General"}, {10, "Select a View"}};
     const auto requests = ui.HelpRequests();
     ASSERT_EQ(expected.size(), requests.size());
@@ -367,7 +368,8 @@ TEST_F(CustomizeSheetTest, WelcomeHelpOpensTheContentsOrNamesItsFile) {
         ui.ExpectDialog(3700, [&](CDialog& d) {
             ASSERT_EQ(PageId(d), 3748u);  // Welcome
             if (!row.opens && !row.late) ui.ExpectBoxText(box, IDOK);
-            uiinput::ClickButton(*(d.GetButton(IDHELP) ? d.GetButton(IDHELP) : d.GetButton(ID_HELP)));
+            uiinput::ClickButton(
+                *(d.GetButton(IDHELP) ? d.GetButton(IDHELP) : d.GetButton(ID_HELP)));
             d.GetButton(IDCANCEL)->Click();
         });
         RunCustomizeViewSheet(host, kModeFirstRunWizard, nullptr);
@@ -657,7 +659,8 @@ TEST_F(CustomizeSheetTest, SpecifyADeviceArrowsChooseTheKindAsTheyMove) {
             QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(s.key));
             EXPECT_EQ(d.GetDlgItem(s.checked)->GetWidget(), QApplication::focusWidget());
             EXPECT_EQ(s.checked, d.GetCheckedRadioButton(3750, 3754));
-            for (int label : {3756, 3757, 3758}) EXPECT_EQ(label == s.label, d.GetDlgItem(label)->IsWindowVisible() != 0) << label;
+            for (int label : {3756, 3757, 3758})
+                EXPECT_EQ(label == s.label, d.GetDlgItem(label)->IsWindowVisible() != 0) << label;
             EXPECT_EQ(s.browse, d.GetDlgItem(3808)->IsWindowVisible() != 0);
         }
         ClickAt(d, IDCANCEL);

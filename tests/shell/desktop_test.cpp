@@ -4,7 +4,6 @@
 // it ended, because activation and focus here are the desktop's own.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,7 +102,8 @@ protected:
     void TearDown() override {
         if (HasFailure() && s_desktop) {
             const std::string path = testsupport::ScratchPath(
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ppm");
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                ".ppm");
             s_desktop->SaveScreen(path);
             std::printf("screen at the failure: %s\n", path.c_str());
         }
@@ -148,8 +148,10 @@ protected:
         p.WriteProfileInt("General", "DoubleClick", 32772);
         p.WriteProfileInt("Access\\IP", "DiscoveryPort", testsupport::LoopbackPortBase());
         p.WriteProfileInt("Timeouts", "Broadcast", 200);
-        p.WriteProfileString("Access\\IP", "<Default>Get", m_farm->Mib(0)->ActiveGetCommunity().c_str());
-        p.WriteProfileString("Access\\IP", "<Default>Set", m_farm->Mib(0)->ActiveSetCommunity().c_str());
+        p.WriteProfileString("Access\\IP", "<Default>Get",
+                             m_farm->Mib(0)->ActiveGetCommunity().c_str());
+        p.WriteProfileString("Access\\IP", "<Default>Set",
+                             m_farm->Mib(0)->ActiveSetCommunity().c_str());
         {
             HKEY key = p.GetSectionKey("Views\\Lab");
             ASSERT_NE(nullptr, key);
@@ -173,14 +175,15 @@ protected:
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
         FILE* out = std::fopen(log.c_str(), "w");
         ASSERT_NE(nullptr, out);
-        m_program = snmptest::StartProcess(
-            {CORVANE_APP},
-            {"DISPLAY=" + s_desktop->DisplayName(), "QT_QPA_PLATFORM=xcb", "CORVANE_NET_SANDBOX=loopback",
-             "ASAN_OPTIONS=detect_leaks=0"},
-            fileno(out));
+        m_program =
+            snmptest::StartProcess({CORVANE_APP},
+                                   {"DISPLAY=" + s_desktop->DisplayName(), "QT_QPA_PLATFORM=xcb",
+                                    "CORVANE_NET_SANDBOX=loopback", "ASAN_OPTIONS=detect_leaks=0"},
+                                   fileno(out));
         std::fclose(out);
         ASSERT_GT(m_program, 0);
-        ASSERT_TRUE(s_desktop->WaitFor(kMainTitle, 30000)) << "the main window did not show; see " << log;
+        ASSERT_TRUE(s_desktop->WaitFor(kMainTitle, 30000))
+            << "the main window did not show; see " << log;
         m_main = s_desktop->Find(kMainTitle).front();
         // The search found the units: the first row shows selected.
         for (int i = 0; i < 300 && m_row.Empty(); ++i) {
@@ -216,7 +219,8 @@ protected:
             if (now != last || !s_desktop->Find(kWaitTitle).empty()) {
                 last = now;
                 quietSince = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(150)) {
+            } else if (std::chrono::steady_clock::now() - quietSince >
+                       std::chrono::milliseconds(150)) {
                 return;
             }
         }
@@ -239,7 +243,8 @@ protected:
             // of the row's text.
             int best = 0, bestLeft = 0, left = -1, last = -1;
             for (int x = 0; x <= area.w; ++x) {
-                const bool on = x < area.w && highlight(pixels[static_cast<size_t>(y * area.w + x)]);
+                const bool on =
+                    x < area.w && highlight(pixels[static_cast<size_t>(y * area.w + x)]);
                 if (on) {
                     if (left < 0 || x - last > 20) left = x;
                     last = x;
@@ -285,17 +290,24 @@ enum class Close { Ok, Cancel, Esc };
 
 const char* Name(Open how) {
     switch (how) {
-        case Open::Menu: return "Device menu by mouse";
-        case Open::AltC: return "Alt+C";
-        case Open::AltDEnter: return "Alt+D Enter";
-        default: return "double click";
+        case Open::Menu:
+            return "Device menu by mouse";
+        case Open::AltC:
+            return "Alt+C";
+        case Open::AltDEnter:
+            return "Alt+D Enter";
+        default:
+            return "double click";
     }
 }
 const char* Name(Close how) {
     switch (how) {
-        case Close::Ok: return "OK";
-        case Close::Cancel: return "Cancel";
-        default: return "Esc";
+        case Close::Ok:
+            return "OK";
+        case Close::Cancel:
+            return "Cancel";
+        default:
+            return "Esc";
     }
 }
 
@@ -360,7 +372,8 @@ protected:
                 s_desktop->Keys("Escape");
                 break;
         }
-        ASSERT_TRUE(s_desktop->WaitGone(kSheetTitle, 10000)) << "the sheet did not close by " << Name(how);
+        ASSERT_TRUE(s_desktop->WaitGone(kSheetTitle, 10000))
+            << "the sheet did not close by " << Name(how);
     }
     // After a failed try: what a user would do next, a click on the row and
     // the menu, until the sheet shows (bounded), so the loop goes on.
@@ -411,7 +424,8 @@ protected:
 TEST_F(SheetLoopTest, EveryWayOpensTheSheetAtTheFirstTry) {
     const CCpuLoad load(LoadThreads(), 150);
     const std::vector<std::string> failed = Rounds(kRounds);
-    std::printf("sheet loop: %zu of %d rounds opened nothing at the first try\n", failed.size(), kRounds);
+    std::printf("sheet loop: %zu of %d rounds opened nothing at the first try\n", failed.size(),
+                kRounds);
     EXPECT_TRUE(failed.empty()) << Join(failed);
 }
 
@@ -419,7 +433,8 @@ TEST_F(SheetLoopTest, EveryWayOpensTheSheetAtTheFirstTry) {
 bool WaitForBox(const CXDesktop& desktop, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
-        if (CXDesktop::WindowId w = desktop.Active(); w && desktop.Title(w) == kMainTitle) return true;
+        if (CXDesktop::WindowId w = desktop.Active(); w && desktop.Title(w) == kMainTitle)
+            return true;
         Sleep(20);
     } while (std::chrono::steady_clock::now() < end);
     return false;
@@ -429,7 +444,8 @@ TEST_F(SheetLoopTest, AfterTheResetDialogsRestoreTheSheetOpensAtTheFirstTry) {
     const CCpuLoad load(LoadThreads(), 120);
     auto sets = [this] {
         size_t n = 0;
-        for (const auto& r : m_farm->Mib(0)->Agent().Requests()) n += r.m_message.m_pdu == sim::kSetRequest;
+        for (const auto& r : m_farm->Mib(0)->Agent().Requests())
+            n += r.m_message.m_pdu == sim::kSetRequest;
         return n;
     };
     constexpr int kRestores = 8;
@@ -449,7 +465,8 @@ TEST_F(SheetLoopTest, AfterTheResetDialogsRestoreTheSheetOpensAtTheFirstTry) {
         // The unit was told to restore its settings.
         EXPECT_GT(sets(), before);
     });
-    std::printf("after Restore: %zu of %d rounds opened nothing at the first try\n", failed.size(), kRestores);
+    std::printf("after Restore: %zu of %d rounds opened nothing at the first try\n", failed.size(),
+                kRestores);
     EXPECT_TRUE(failed.empty()) << Join(failed);
 }
 
@@ -466,7 +483,8 @@ TEST_F(SheetLoopTest, AfterAQuestionAnsweredNoTheSheetOpensAtTheFirstTry) {
         s_desktop->Keys("alt+n");
         WaitIdle();
     });
-    std::printf("after No: %zu of %d rounds opened nothing at the first try\n", failed.size(), kQuestions);
+    std::printf("after No: %zu of %d rounds opened nothing at the first try\n", failed.size(),
+                kQuestions);
     EXPECT_TRUE(failed.empty()) << Join(failed);
 }
 
@@ -520,7 +538,8 @@ TEST_F(SheetLoopTest, OneCheckedRowGoesOnWithTheSingleDeviceCommand) {
         s_desktop->Keys("Return");
         EXPECT_TRUE(s_desktop->WaitFor(row.opens, kOpenMs)) << row.opens << " did not open";
         if (const auto opened = s_desktop->Find(row.opens); !opened.empty()) {
-            ASSERT_TRUE(WaitFocused(opened.front())) << row.opens << " never took the desktop's focus";
+            ASSERT_TRUE(WaitFocused(opened.front()))
+                << row.opens << " never took the desktop's focus";
             s_desktop->Keys("Escape");
             ASSERT_TRUE(s_desktop->WaitGone(row.opens, 10000));
         }
@@ -595,7 +614,9 @@ TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {
     // edges move a pixel or two with the list's focus mark.
     auto selectedRow = [&] {
         const XRect band = SelectedRow();
-        return band.Empty() ? -1 : static_cast<int>(std::lround(static_cast<double>(band.CentreY() - top) / m_row.h));
+        return band.Empty() ? -1
+                            : static_cast<int>(
+                                  std::lround(static_cast<double>(band.CentreY() - top) / m_row.h));
     };
     for (bool byPrinter : {false, true}) {
         if (byPrinter) {
@@ -615,8 +636,7 @@ TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {
             SCOPED_TRACE(address + (byPrinter ? " by printer" : ""));
             s_desktop->Click(m_row.x + 40, rowY(target.row));
             for (int i = 0; i < 100 && selectedRow() != target.row; ++i) Sleep(20);
-            ASSERT_EQ(selectedRow(), target.row)
-                << "the click did not select the row";
+            ASSERT_EQ(selectedRow(), target.row) << "the click did not select the row";
             WaitIdle();
             const struct {
                 const char* keys;

@@ -120,8 +120,10 @@ protected:
             farm->AttachMib(i, dp).SetResetSilence(std::chrono::milliseconds(200));
         }
         ASSERT_TRUE(farm->Start()) << farm->Error();
-        WriteProfileString("Access\\IP", "<Default>Get", farm->Mib(0)->ActiveGetCommunity().c_str());
-        WriteProfileString("Access\\IP", "<Default>Set", farm->Mib(0)->ActiveSetCommunity().c_str());
+        WriteProfileString("Access\\IP", "<Default>Get",
+                           farm->Mib(0)->ActiveGetCommunity().c_str());
+        WriteProfileString("Access\\IP", "<Default>Set",
+                           farm->Mib(0)->ActiveSetCommunity().c_str());
     }
     // The program on a TCP/IP view of the block, after its first search.
     void StartProgram(const std::string& columns = "System Name,IP Address,H/W Address") {
@@ -225,8 +227,8 @@ TEST_F(DeviceCommandsE2eTest, SaveOverAnOldFileAndRestoreIntoAnotherUnit) {
     GetPrivateProfileString("Old", "Stale", "", stale, sizeof stale, file.c_str());
     EXPECT_STREQ(stale, "") << "the old file's contents are gone";
     char name[64] = {};
-    GetPrivateProfileString("TCP/IP", (farm->Mib(0)->Enterprise() + ".6.3.1.4.1.0").c_str(), "", name,
-                            sizeof name, file.c_str());
+    GetPrivateProfileString("TCP/IP", (farm->Mib(0)->Enterprise() + ".6.3.1.4.1.0").c_str(), "",
+                            name, sizeof name, file.c_str());
     EXPECT_EQ(std::string(name), "<0>" + LoopbackAddress(2));
 
     // Restore into the other unit: the file's values show in the sheet; OK writes them.
@@ -294,7 +296,9 @@ TEST_F(DeviceCommandsE2eTest, ARestoreRefusesWhatIsNoReadableFile) {
     struct Row {
         std::string path;
         std::string why;
-    } rows[] = {{fifo, "not a regular file"}, {folder, "not a regular file"}, {locked, std::strerror(EACCES)}};
+    } rows[] = {{fifo, "not a regular file"},
+                {folder, "not a regular file"},
+                {locked, std::strerror(EACCES)}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         if (row.path == locked && ::geteuid() == 0) {
@@ -308,7 +312,8 @@ TEST_F(DeviceCommandsE2eTest, ARestoreRefusesWhatIsNoReadableFile) {
         EXPECT_FALSE(watch.Stop());
         ui->Verify();
         ASSERT_FALSE(ui->Boxes().empty());
-        EXPECT_EQ(ui->Boxes().back().text, "The file " + row.path + " cannot be read (" + row.why + ").");
+        EXPECT_EQ(ui->Boxes().back().text,
+                  "The file " + row.path + " cannot be read (" + row.why + ").");
         EXPECT_TRUE(pauses.empty()) << "no wait window";
     }
     ::chmod(locked.c_str(), 0600);
@@ -371,7 +376,8 @@ TEST_F(DeviceCommandsE2eTest, WizardOnAnUnconfiguredUnitWritesItsConfiguration) 
         ASSERT_NE(ip, nullptr);
         unsigned a = 0, b = 0, c = 0, h = 0;
         ASSERT_EQ(std::sscanf(kept.c_str(), "%u.%u.%u.%u", &a, &b, &c, &h), 4);
-        ip->SetAddress(static_cast<BYTE>(a), static_cast<BYTE>(b), static_cast<BYTE>(c), static_cast<BYTE>(h));
+        ip->SetAddress(static_cast<BYTE>(a), static_cast<BYTE>(b), static_cast<BYTE>(c),
+                       static_cast<BYTE>(h));
         ASSERT_TRUE(wizard->PressButton(PSBTN_NEXT));
         ASSERT_EQ(wizard->GetActivePage()->GetTemplateId(), static_cast<UINT>(IDD_WZ_FINISH));
         ASSERT_TRUE(wizard->PressButton(PSBTN_FINISH));
@@ -388,8 +394,9 @@ TEST_F(DeviceCommandsE2eTest, WizardOnAnUnconfiguredUnitWritesItsConfiguration) 
     ASSERT_TRUE(stored.has_value());
     const std::string& octets = stored->m_value.m_octets;
     ASSERT_EQ(octets.size(), 4u);
-    EXPECT_EQ(std::to_string(static_cast<uint8_t>(octets[0])) + "." + std::to_string(static_cast<uint8_t>(octets[1])) +
-                  "." + std::to_string(static_cast<uint8_t>(octets[2])) + "." +
+    EXPECT_EQ(std::to_string(static_cast<uint8_t>(octets[0])) + "." +
+                  std::to_string(static_cast<uint8_t>(octets[1])) + "." +
+                  std::to_string(static_cast<uint8_t>(octets[2])) + "." +
                   std::to_string(static_cast<uint8_t>(octets[3])),
               kept);
     ASSERT_EQ(List().GetItemCount(), 1);
@@ -416,10 +423,11 @@ TEST_F(DeviceCommandsE2eTest, MultipleConfigurationWritesItsLog) {
     // On a desktop the dialog, the wait window and the boxes leave the focus
     // elsewhere; the command gives it back to the list.
     Frame().GetLeftView()->SetFocus();
-    RunMultiConfigAgainstCopy(*app, *ui, CMultiConfigModel::IDC_TCPIP,
-                              "1 configured units are resetting.\nThey are unreachable until reinitialization is "
-                              "complete.\n\nView the results of the multi-unit configuration?",
-                              IDYES, "multi_config_log");
+    RunMultiConfigAgainstCopy(
+        *app, *ui, CMultiConfigModel::IDC_TCPIP,
+        "1 configured units are resetting.\nThey are unreachable until reinitialization is "
+        "complete.\n\nView the results of the multi-unit configuration?",
+        IDYES, "multi_config_log");
     EXPECT_TRUE(errors.empty()) << errors.front();
     // The rows are still checked: both multi-select commands stay at hand.
     Frame().UpdateCommandUI();
@@ -668,7 +676,8 @@ TEST_F(DeviceCommandsE2eTest, SetupUnlistedIpListsTheUnitItReached) {
         errors.clear();
         auto script = [&](CDialog& d) {
             d.GetEdit(CSetupUnlistedIpModel::IDC_SERIAL_NUMBER)->SetWindowText(row.serial);
-            d.GetEdit(CSetupUnlistedIpModel::IDC_IP_ADDRESS)->SetWindowText(LoopbackAddress(row.host));
+            d.GetEdit(CSetupUnlistedIpModel::IDC_IP_ADDRESS)
+                ->SetWindowText(LoopbackAddress(row.host));
             d.GetButton(CSetupUnlistedIpModel::IDC_NEXT)->Click();
             if (row.multicast) d.GetButton(CSetupUnlistedIpModel::IDC_MULTICAST)->Click();
             d.GetButton(IDOK)->Click();
@@ -699,7 +708,8 @@ TEST_F(DeviceCommandsE2eTest, ResetOfCheckedRows) {
     WriteProfileString("Access\\IP", (LoopbackAddress(5) + "Get").c_str(),
                        farm->Mib(3)->ActiveGetCommunity().c_str());
     WriteProfileString("Access\\IP", (LoopbackAddress(5) + "Set").c_str(), "wrong");
-    WriteProfileString("Access\\IP", "All", (LoopbackAddress(3) + "," + LoopbackAddress(5)).c_str());
+    WriteProfileString("Access\\IP", "All",
+                       (LoopbackAddress(3) + "," + LoopbackAddress(5)).c_str());
     StartProgram();
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
     for (const char* name : {"A", "B", "C", "D"}) uiinput::ClickItemCheck(List(), RowOf(name));
@@ -712,9 +722,11 @@ TEST_F(DeviceCommandsE2eTest, ResetOfCheckedRows) {
     const auto boxes = ui->Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Reset the 4 selected devices now?");
-    EXPECT_EQ(boxes[1].text,
-              "Reset Summary:\n\n\t4 list items selected.\n\t3 devices received reset commands.\n\t2 errors "
-              "detected.\n\nResetting devices will be unreachable until reinitialization is complete.");
+    EXPECT_EQ(
+        boxes[1].text,
+        "Reset Summary:\n\n\t4 list items selected.\n\t3 devices received reset commands.\n\t2 "
+        "errors "
+        "detected.\n\nResetting devices will be unreachable until reinitialization is complete.");
     EXPECT_EQ(farm->Mib(0)->ResetCount(), 1);
     EXPECT_EQ(farm->Mib(1)->ResetCount(), 0);
     EXPECT_EQ(farm->Mib(2)->ResetCount(), 0);
@@ -740,19 +752,21 @@ TEST_F(DeviceCommandsE2eTest, OutsidePrograms) {
     EXPECT_TRUE(app->OnCommand(ID_TOOLS_EMAIL_SUPPORT));
     auto launches = ui->Launches();
     ASSERT_EQ(launches.size(), 3u);
-    EXPECT_EQ(launches[0].args,
-              (std::vector<std::string>{"x-terminal-emulator", "-e", "telnet", LoopbackAddress(2)}));
+    EXPECT_EQ(launches[0].args, (std::vector<std::string>{"x-terminal-emulator", "-e", "telnet",
+                                                          LoopbackAddress(2)}));
     EXPECT_EQ(launches[1].args, std::vector<std::string>{"http://" + LoopbackAddress(2)});
-    EXPECT_EQ(launches[2].args, std::vector<std::string>{"mailto:" + CDeviceCommands::SupportAddress() +
-                                                         "?subject=Corvane%20Support&body=%0D%0A"});
+    EXPECT_EQ(launches[2].args,
+              std::vector<std::string>{"mailto:" + CDeviceCommands::SupportAddress() +
+                                       "?subject=Corvane%20Support&body=%0D%0A"});
     // Openers that fail get their messages.
     ui->SetLaunchResult(false);
     ui->ExpectBox(5031, IDOK);
     app->OnCommand(ID_TOOLS_HTTP);
-    ui->ExpectBoxText("Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature "
-                      "requests to\n" + CDeviceCommands::SupportAddress() +
-                          " with the subject \"Corvane Feedback\"",
-                      IDOK);
+    ui->ExpectBoxText(
+        "Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature "
+        "requests to\n" +
+            CDeviceCommands::SupportAddress() + " with the subject \"Corvane Feedback\"",
+        IDOK);
     app->OnCommand(ID_TOOLS_EMAIL_SUPPORT);
     ui->Verify();
     ui->SetLaunchResult(true);
@@ -823,10 +837,16 @@ struct MultiFactory : CConfigCommandFactory {
         void Close(int units, int errors) override {
             f.lines.push_back("close " + std::to_string(units) + " " + std::to_string(errors));
         }
-        void OfferToView(int resetting) override { f.lines.push_back("offer " + std::to_string(resetting)); }
+        void OfferToView(int resetting) override {
+            f.lines.push_back("offer " + std::to_string(resetting));
+        }
     };
-    std::unique_ptr<IMultiConfigRun> CreateMultiConfig() override { return std::make_unique<Settings>(*this); }
-    std::unique_ptr<IMultiConfigLogRun> CreateMultiConfigLog() override { return std::make_unique<Log>(*this); }
+    std::unique_ptr<IMultiConfigRun> CreateMultiConfig() override {
+        return std::make_unique<Settings>(*this);
+    }
+    std::unique_ptr<IMultiConfigLogRun> CreateMultiConfigLog() override {
+        return std::make_unique<Log>(*this);
+    }
 
     std::vector<std::string> lines;
     std::function<void(const std::string&)> silenceAfter;
@@ -844,13 +864,15 @@ TEST_F(DeviceCommandsE2eTest, MultipleConfigurationOverCheckedRows) {
     ASSERT_TRUE(Frame().OnCommand(ID_VIEW_MULTI_SELECT));
     // Both rows of A, one of each other unit.
     for (int row = 0; row < List().GetItemCount(); ++row)
-        if (List().GetItemText(row, 0) == "A" || List().GetItemText(row, 2) == "1") uiinput::ClickItemCheck(List(), row);
+        if (List().GetItemText(row, 0) == "A" || List().GetItemText(row, 2) == "1")
+            uiinput::ClickItemCheck(List(), row);
     // D stops answering after the search; E once its settings are written.
     farm->Mib(3)->Agent().SetStandingFault(sim::AgentFault::Of(sim::FaultKind::Drop));
 
     MultiFactory factory(&Frame());
     factory.silenceAfter = [&](const std::string& at) {
-        if (at == LoopbackAddress(6)) farm->Mib(4)->Agent().SetStandingFault(sim::AgentFault::Of(sim::FaultKind::Drop));
+        if (at == LoopbackAddress(6))
+            farm->Mib(4)->Agent().SetStandingFault(sim::AgentFault::Of(sim::FaultKind::Drop));
     };
     CDeviceCommands::Host host;
     host.views = &app->GetViewManager();
@@ -865,17 +887,13 @@ TEST_F(DeviceCommandsE2eTest, MultipleConfigurationOverCheckedRows) {
     const std::string a = LoopbackAddress(2), b = LoopbackAddress(3), c = LoopbackAddress(4),
                       d = LoopbackAddress(5), e = LoopbackAddress(6);
     // By printer the port is the row's, 1-based; the list is sorted by name.
-    EXPECT_EQ(factory.lines, (std::vector<std::string>{
-                                 "dialog 1012", "open",
-                                 "apply " + a + " 1", a + " 1 0 tcp",
-                                 "apply " + a + " 2", a + " 2 0 tcp",
-                                 b + " 1 3325 tcp",
-                                 c + " 1 3326 tcp",
-                                 "apply " + d + " 1", d + " 1 3094 tcp",
-                                 "apply " + e + " 1", e + " 1 0 tcp",
-                                 // Written, but its state could not be read back.
-                                 e + " 1 3327 tcp",
-                                 "close 6 4", "offer 1"}));
+    EXPECT_EQ(factory.lines,
+              (std::vector<std::string>{"dialog 1012", "open", "apply " + a + " 1", a + " 1 0 tcp",
+                                        "apply " + a + " 2", a + " 2 0 tcp", b + " 1 3325 tcp",
+                                        c + " 1 3326 tcp", "apply " + d + " 1", d + " 1 3094 tcp",
+                                        "apply " + e + " 1", e + " 1 0 tcp",
+                                        // Written, but its state could not be read back.
+                                        e + " 1 3327 tcp", "close 6 4", "offer 1"}));
     // A was reset once, though two of its rows were checked.
     WaitUntil([&] { return farm->Mib(0)->ResetCount() > 0; });
     EXPECT_EQ(farm->Mib(0)->ResetCount(), 1);
@@ -935,10 +953,10 @@ TEST_F(DeviceKeysTest, ClickedRowThenAltLetterMenuAndSheetAccelerators) {
     StartActive();
     uiinput::ClickItem(List(), RowOf("Hall"));
     ASSERT_TRUE(ListHasFocus());
-    const std::vector<UINT> device = {ID_DEVICE_CONFIGURATION,      ID_DEVICE_STATUS,
-                                      ID_DEVICE_WHATS_WRONG,        ID_DEVICE_PRINT_CONFIG_SHEET,
-                                      ID_DEVICE_RESET,              ID_DEVICE_CONFIG_WIZARD,
-                                      ID_DEVICE_SAVE_CONFIG,        ID_DEVICE_RESTORE_CONFIG};
+    const std::vector<UINT> device = {ID_DEVICE_CONFIGURATION, ID_DEVICE_STATUS,
+                                      ID_DEVICE_WHATS_WRONG,   ID_DEVICE_PRINT_CONFIG_SHEET,
+                                      ID_DEVICE_RESET,         ID_DEVICE_CONFIG_WIZARD,
+                                      ID_DEVICE_SAVE_CONFIG,   ID_DEVICE_RESTORE_CONFIG};
 
     // Alt+D opens the Device menu with the row's commands; Enter runs the first.
     Press(Qt::Key_D, Qt::AltModifier);
@@ -959,7 +977,8 @@ TEST_F(DeviceKeysTest, ClickedRowThenAltLetterMenuAndSheetAccelerators) {
         SCOPED_TRACE(step.title);
         EXPECT_TRUE(ListHasFocus());
         Frame().UpdateCommandUI();
-        for (QAction* a : Frame().GetCommands().GetActions(ID_DEVICE_STATUS)) EXPECT_TRUE(a->isEnabled());
+        for (QAction* a : Frame().GetCommands().GetActions(ID_DEVICE_STATUS))
+            EXPECT_TRUE(a->isEnabled());
         ExpectSheetClosedByEsc(step.title);
         Press(step.key, Qt::AltModifier);
         ui->Verify();
@@ -1009,14 +1028,17 @@ TEST_F(DeviceKeysTest, EveryLaunchTellsAFailureWhenItComes) {
     StartUnits({{"Net", {}}});
     StartActive();
     Focus("Net");
-    std::filesystem::create_directories(std::filesystem::path(app->GetHelpFilePath()).parent_path());
+    std::filesystem::create_directories(
+        std::filesystem::path(app->GetHelpFilePath()).parent_path());
     testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
     testsupport::CLateOpener opener(0.3);
     ui->PassLaunch(true);
     ui->PassHelp(true);
-    const std::string noHelp = "Help could not be opened. Open its page by hand:\n\n" + app->GetHelpFilePath();
+    const std::string noHelp =
+        "Help could not be opened. Open its page by hand:\n\n" + app->GetHelpFilePath();
     const std::string noMail =
-        "Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature requests to\n" +
+        "Unable to launch e-mail application.\n\nPlease send comments, bug reports or feature "
+        "requests to\n" +
         CDeviceCommands::SupportAddress() + " with the subject \"Corvane Feedback\"";
     struct Row {
         const char* name;
@@ -1024,9 +1046,9 @@ TEST_F(DeviceKeysTest, EveryLaunchTellsAFailureWhenItComes) {
         std::function<void()> run;
         std::function<void()> expect;
     } rows[] = {
-        {"F1 in the main window", 4, [] { Press(Qt::Key_F1); }, [&] { ui->ExpectBoxText(noHelp, IDOK); }},
-        {"F1 in About",
-         0.3,
+        {"F1 in the main window", 4, [] { Press(Qt::Key_F1); },
+         [&] { ui->ExpectBoxText(noHelp, IDOK); }},
+        {"F1 in About", 0.3,
          [&] {
              ui->ExpectDialog(IDD_ABOUT, [](CDialog& d) {
                  ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
@@ -1036,7 +1058,8 @@ TEST_F(DeviceKeysTest, EveryLaunchTellsAFailureWhenItComes) {
              app->OnCommand(ID_APP_ABOUT);
          },
          [&] { ui->ExpectBoxText(noHelp, IDOK); }},
-        {"HTTP Session", 0.3, [&] { app->OnCommand(ID_TOOLS_HTTP); }, [&] { ui->ExpectBox(5031, IDOK); }},
+        {"HTTP Session", 0.3, [&] { app->OnCommand(ID_TOOLS_HTTP); },
+         [&] { ui->ExpectBox(5031, IDOK); }},
         {"E-Mail Support", 0.3, [&] { app->OnCommand(ID_TOOLS_EMAIL_SUPPORT); },
          [&] { ui->ExpectBoxText(noMail, IDOK); }},
         {"Online Product Registration", 0.3, [&] { app->OnCommand(ID_HELP_REGISTRATION); },
@@ -1083,6 +1106,5 @@ TEST_F(DeviceKeysTest, MultiSelectMenuOpenedTwiceKeepsItsCommands) {
     Press(Qt::Key_Escape);
     Press(Qt::Key_Escape);
 }
-
 
 }  // namespace

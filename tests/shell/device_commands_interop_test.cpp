@@ -45,9 +45,11 @@ protected:
         folder = testsupport::ScratchPath("snmpd-commands");
         std::string why;
         const std::string p = kPrefix;
-        if (!snmpd.Start(address, folder, &why,
-                         {"override -rw " + p + ".2.1.0 integer 1", "override -rw " + p + ".2.2.0 integer 1",
-                          "override -rw " + p + ".2.3.0 integer 1", "override -rw " + p + ".2.4.0 integer 1"}))
+        if (!snmpd.Start(
+                address, folder, &why,
+                {"override -rw " + p + ".2.1.0 integer 1", "override -rw " + p + ".2.2.0 integer 1",
+                 "override -rw " + p + ".2.3.0 integer 1",
+                 "override -rw " + p + ".2.4.0 integer 1"}))
             GTEST_SKIP() << why;
         g_strEnterpriseOid = kPrefix;
         g_nGetTimeout = g_nSetTimeout = 100;
@@ -59,7 +61,8 @@ protected:
         manager.SetListControl(&list);
         Key("Lab", VIEW_TYPE_IP, 16);
         Value("Lab", "Columns", "System Name,IP Address,H/W Address");
-        ASSERT_TRUE(manager.SetCurrentView(manager.AddNode(std::make_unique<CViewNode>("Lab", VIEW_TYPE_IP, 16, root))));
+        ASSERT_TRUE(manager.SetCurrentView(
+            manager.AddNode(std::make_unique<CViewNode>("Lab", VIEW_TYPE_IP, 16, root))));
         manager.BuildColumns();
         // Two records of the one agent, as two units would be.
         for (const char* hw : {"00C0FF000001", "00C0FF000002"})
@@ -82,8 +85,9 @@ protected:
         ViewsTest::TearDown();
     }
     std::string NetSnmpValue(const std::string& oid) {
-        auto r = snmptest::RunProcess({snmptest::FindProgram("snmpget"), "-v1", "-c", "public", "-Oqv", address, oid},
-                                      snmptest::NetSnmpEnvironment(folder));
+        auto r = snmptest::RunProcess(
+            {snmptest::FindProgram("snmpget"), "-v1", "-c", "public", "-Oqv", address, oid},
+            snmptest::NetSnmpEnvironment(folder));
         EXPECT_EQ(r.exitCode, 0) << r.output;
         std::string v = r.output;
         while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
@@ -116,10 +120,11 @@ TEST_F(DeviceCommandsInteropTest, PrintConfigurationSheetWritesTheCommandVariabl
 TEST_F(DeviceCommandsInteropTest, ResetOfCheckedRowsWritesTheResetVariable) {
     for (auto& row : list.rows) row.checked = TRUE;
     ui.ExpectBox(6151, IDYES);
-    ui.ExpectBoxText("Reset Summary:\n\n\t2 list items selected.\n\t2 devices received reset commands.\n\t0 "
-                     "errors detected.\n\nResetting devices will be unreachable until reinitialization is "
-                     "complete.",
-                     IDOK);
+    ui.ExpectBoxText(
+        "Reset Summary:\n\n\t2 list items selected.\n\t2 devices received reset commands.\n\t0 "
+        "errors detected.\n\nResetting devices will be unreachable until reinitialization is "
+        "complete.",
+        IDOK);
     commands->OnReset();
     ui.Verify();
     EXPECT_EQ(NetSnmpValue(std::string(kPrefix) + ".2.2.0"), "2");

@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeView>
-
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -96,11 +95,13 @@ protected:
         std::string error;
         auto parsed = sim::ParseProfile(kUnitProfile, &error);
         EXPECT_TRUE(parsed.has_value()) << error;
-        mibs.push_back(std::make_unique<sim::CSimDeviceUnit>(*parsed, LoopbackAddress(static_cast<int>(20 + n))));
+        mibs.push_back(std::make_unique<sim::CSimDeviceUnit>(
+            *parsed, LoopbackAddress(static_cast<int>(20 + n))));
         EXPECT_TRUE(mibs.back()->Start(&error)) << error;
         profile.systemName = name;
         // The address its discovery reply names: a configured unit.
-        units.push_back(std::make_unique<sim::SimUnit>(sim::SimHwAddress(n), mibs.back()->ActiveAddress(), profile));
+        units.push_back(std::make_unique<sim::SimUnit>(sim::SimHwAddress(n),
+                                                       mibs.back()->ActiveAddress(), profile));
         sim::SimSettings settings = units.back()->Configured();
         settings.getCommunity = mibs.back()->ActiveGetCommunity();
         settings.setCommunity = mibs.back()->ActiveSetCommunity();
@@ -111,7 +112,8 @@ protected:
     sim::SimIpxLink& OnHub(uint32_t n, const std::string& name, sim::SimSpxProfile spx = {},
                            sim::SimProfile profile = {}) {
         sim::SimUnit& unit = Unit(n, name, profile);
-        ipxLinks.push_back(std::make_unique<sim::SimIpxLink>(unit, spx, mibs.back()->SharedAgent()));
+        ipxLinks.push_back(
+            std::make_unique<sim::SimIpxLink>(unit, spx, mibs.back()->SharedAgent()));
         EXPECT_EQ(ipxLinks.back()->Start(), 0);
         ipxLinks.back()->Register(World());
         return *ipxLinks.back();
@@ -120,7 +122,8 @@ protected:
         sim::SimUnit& unit = Unit(static_cast<uint32_t>(n), name);
         const std::string path = testsupport::ScratchPath("serial.COM" + std::to_string(n));
         serial::SetPortPath(n, path);
-        serialLinks.push_back(std::make_unique<sim::SimSerialLink>(unit, mibs.back()->SharedAgent()));
+        serialLinks.push_back(
+            std::make_unique<sim::SimSerialLink>(unit, mibs.back()->SharedAgent()));
         EXPECT_EQ(serialLinks.back()->Start(path), 0);
         return *serialLinks.back();
     }
@@ -134,19 +137,23 @@ protected:
         const std::string view = netWare ? "Novell" : "Cable";
         Key(view, netWare ? 7 : 8, 16);
         if (columns.empty())
-            columns = netWare ? "NW Name,Serial #,Network #,H/W Address" : "System Name,H/W Address,Serial Port";
+            columns = netWare ? "NW Name,Serial #,Network #,H/W Address"
+                              : "System Name,H/W Address,Serial Port";
         Value(view, "Columns", columns);
         if (!sort.empty()) Value(view, "Sort", sort);
         WriteProfileInt(("Views\\" + view).c_str(), "NetSearchBuild", 0);
         WriteProfileInt(("Views\\" + view).c_str(), "ListBuild", 1);
-        for (size_t i = 0; i < entries.size(); ++i) Value(view, ("dev" + std::to_string(i)).c_str(), entries[i]);
+        for (size_t i = 0; i < entries.size(); ++i)
+            Value(view, ("dev" + std::to_string(i)).c_str(), entries[i]);
         const char* section = netWare ? "Access\\NW" : "Access\\COM";
         WriteProfileString(section, "<Default>Get", "wrong");
         WriteProfileString(section, "<Default>Set", "wrong");
         std::string all;
         for (const std::string& name : accessNames) {
-            WriteProfileString(section, (name + "Get").c_str(), mibs.front()->ActiveGetCommunity().c_str());
-            WriteProfileString(section, (name + "Set").c_str(), mibs.front()->ActiveSetCommunity().c_str());
+            WriteProfileString(section, (name + "Get").c_str(),
+                               mibs.front()->ActiveGetCommunity().c_str());
+            WriteProfileString(section, (name + "Set").c_str(),
+                               mibs.front()->ActiveSetCommunity().c_str());
             all += (all.empty() ? "" : ",") + name;
         }
         WriteProfileString(section, "All", all.c_str());
@@ -181,7 +188,8 @@ protected:
         for (const auto& r : mib.Agent().Requests())
             if (r.m_message.m_pdu == sim::kSetRequest)
                 for (const auto& b : r.m_message.m_bindings)
-                    oids.push_back(sim::OidText(b.m_oid) + (r.m_via == sim::AgentTransport::Udp ? " over UDP" : ""));
+                    oids.push_back(sim::OidText(b.m_oid) +
+                                   (r.m_via == sim::AgentTransport::Udp ? " over UDP" : ""));
         return oids;
     }
     // The one report since the last call is message under category.
@@ -331,8 +339,10 @@ TEST_F(DeviceCommandsLinksTest, SerialRowsShowTheirStatus) {
     OnCom(1, "Cellar");
     serial::SetPortPath(2, testsupport::ScratchPath("serial.nothing2"));
     OnCom(3, "Attic");
-    StartProgram(Link::Serial, {"COM1", "COM2", "COM3"}, {"COM1"}, "Serial Port,System Name,Status");
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"COM1|Cellar|Good", "COM2||Error", "COM3|Attic|Good"}));
+    StartProgram(Link::Serial, {"COM1", "COM2", "COM3"}, {"COM1"},
+                 "Serial Port,System Name,Status");
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"COM1|Cellar|Good", "COM2||Error", "COM3|Attic|Good"}));
 }
 
 // The Status column of a NetWare view over the hub: Good while the units
@@ -551,14 +561,16 @@ TEST_F(DeviceCommandsLinksTest, MultipleConfigurationOverIpxWritesItsLog) {
         EXPECT_TRUE(List().GetCheck(row)) << row;
     }
     for (auto& mib : mibs) mib->Agent().ClearRequests();
-    RunMultiConfigAgainstCopy(*app, *ui, CMultiConfigModel::IDC_NETWARE,
-                              "1 configured units are resetting.\nThey are unreachable until reinitialization is "
-                              "complete.\n\nView the results of the multi-unit configuration?",
-                              IDNO, "multi_config_log_netware");
+    RunMultiConfigAgainstCopy(
+        *app, *ui, CMultiConfigModel::IDC_NETWARE,
+        "1 configured units are resetting.\nThey are unreachable until reinitialization is "
+        "complete.\n\nView the results of the multi-unit configuration?",
+        IDNO, "multi_config_log_netware");
     EXPECT_TRUE(reports.empty());
     // The setting, then the reset, both over IPX.
     const std::string prefix = mibs[0]->Enterprise();
-    EXPECT_EQ(SetOids(*mibs[0]), (std::vector<std::string>{prefix + ".6.3.1.4.8.0", prefix + ".2.2.0"}));
+    EXPECT_EQ(SetOids(*mibs[0]),
+              (std::vector<std::string>{prefix + ".6.3.1.4.8.0", prefix + ".2.2.0"}));
     EXPECT_TRUE(SetOids(*mibs[1]).empty());
 }
 

@@ -4,6 +4,8 @@
 // Each row is one branch of a command; what the command opened, posted,
 // reported and left in the record is compared.
 
+#include "shell/commands/device_commands.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -21,7 +23,6 @@
 #include "platform/ui/testing/scripted_hooks.h"
 #include "res/command_ids.h"
 #include "shell/commands/device_command_factory.h"
-#include "shell/commands/device_commands.h"
 #include "shell/views/protocol_search_lists.h"
 #include "shell/views/view_manager.h"
 #include "tests/shell/fake_list_control.h"
@@ -82,7 +83,8 @@ struct FakeFactory : IDeviceCommandFactory {
     std::string ipAddress = "127.0.0.9";
 
     static std::string Target(const CSnmpTarget* t) {
-        return std::to_string(t->nKind) + " " + t->szAddress + " " + t->szGetCommunity + "/" + t->szSetCommunity;
+        return std::to_string(t->nKind) + " " + t->szAddress + " " + t->szGetCommunity + "/" +
+               t->szSetCommunity;
     }
 
     struct Sheet : IConfigSheetRun {
@@ -111,7 +113,8 @@ struct FakeFactory : IDeviceCommandFactory {
         FakeFactory& f;
         explicit Status(FakeFactory& ff) : f(ff) {}
         int ReadStatus(CSnmpTarget* t, int port, const char* name, int) override {
-            f.log.push_back("ReadStatus " + Target(t) + " port" + std::to_string(port) + " " + name);
+            f.log.push_back("ReadStatus " + Target(t) + " port" + std::to_string(port) + " " +
+                            name);
             return f.init;
         }
         INT_PTR DoModal() override {
@@ -161,13 +164,18 @@ struct FakeFactory : IDeviceCommandFactory {
         log.push_back("ConfigSheet " + caption);
         return std::make_unique<Sheet>(*this);
     }
-    std::unique_ptr<IWizardRun> CreateWizard(const std::string&) override { return std::make_unique<Wizard>(*this); }
+    std::unique_ptr<IWizardRun> CreateWizard(const std::string&) override {
+        return std::make_unique<Wizard>(*this);
+    }
     std::unique_ptr<IStatusSheetRun> CreateStatusSheet(const std::string& caption) override {
         log.push_back("StatusSheet " + caption);
         return std::make_unique<Status>(*this);
     }
-    std::unique_ptr<IResetDlgRun> CreateResetDlg() override { return std::make_unique<Reset>(*this); }
-    std::unique_ptr<IAddressDlgRun> CreateEnterIpAddressDlg(CPleaseWaitDlg*, const std::string&) override {
+    std::unique_ptr<IResetDlgRun> CreateResetDlg() override {
+        return std::make_unique<Reset>(*this);
+    }
+    std::unique_ptr<IAddressDlgRun> CreateEnterIpAddressDlg(CPleaseWaitDlg*,
+                                                            const std::string&) override {
         return std::make_unique<Address>(*this);
     }
     std::unique_ptr<IAddressDlgRun> CreateSetupUnlistedIpDlg(CPleaseWaitDlg*) override {
@@ -252,7 +260,8 @@ protected:
         std::vector<std::string> tags;
         for (const std::string& e : errors) {
             const size_t open = e.rfind('(');
-            tags.push_back(open == std::string::npos ? e : e.substr(open + 1, e.find(')', open) - open - 1));
+            tags.push_back(
+                open == std::string::npos ? e : e.substr(open + 1, e.find(')', open) - open - 1));
         }
         return tags;
     }
@@ -291,62 +300,143 @@ TEST_F(DeviceCommandsTest, ConfigurationDriverBranches) {
     };
     const std::string caption = "ConfigSheet Print Server Configuration - ";
     const Row rows[] = {
-        {"configured unit: sheet with the access list's communities", 6, "127.0.0.5", {},
-         {"Ask 2 127.0.0.5 public/private", caption + "127.0.0.5", "Init 2 127.0.0.5 public/private nw0 port0",
-          "Sheet"},
-         {}, {}, "127.0.0.5"},
-        {"OK gives the record the sheet's new address", 6, "127.0.0.5",
+        {"configured unit: sheet with the access list's communities",
+         6,
+         "127.0.0.5",
+         {},
+         {"Ask 2 127.0.0.5 public/private", caption + "127.0.0.5",
+          "Init 2 127.0.0.5 public/private nw0 port0", "Sheet"},
+         {},
+         {},
+         "127.0.0.5"},
+        {"OK gives the record the sheet's new address",
+         6,
+         "127.0.0.5",
          [](FakeUnit&, FakeFactory& f) { f.newAddress = "127.0.0.6"; },
-         {"Ask 2 127.0.0.5 public/private", caption + "127.0.0.5", "Init 2 127.0.0.5 public/private nw0 port0",
-          "Sheet"},
-         {}, {}, "127.0.0.6"},
-        {"Cancel keeps the address", 6, "127.0.0.5",
+         {"Ask 2 127.0.0.5 public/private", caption + "127.0.0.5",
+          "Init 2 127.0.0.5 public/private nw0 port0", "Sheet"},
+         {},
+         {},
+         "127.0.0.6"},
+        {"Cancel keeps the address",
+         6,
+         "127.0.0.5",
          [](FakeUnit&, FakeFactory& f) {
              f.newAddress = "127.0.0.6";
              f.sheetResult = IDCANCEL;
          },
-         {"Ask 2 127.0.0.5 public/private", caption + "127.0.0.5", "Init 2 127.0.0.5 public/private nw0 port0",
-          "Sheet"},
-         {}, {}, "127.0.0.5"},
-        {"silent after one re-read: 5018, nothing opened", 6, "127.0.0.5",
+         {"Ask 2 127.0.0.5 public/private", caption + "127.0.0.5",
+          "Init 2 127.0.0.5 public/private nw0 port0", "Sheet"},
+         {},
+         {},
+         "127.0.0.5"},
+        {"silent after one re-read: 5018, nothing opened",
+         6,
+         "127.0.0.5",
          [](FakeUnit& u, FakeFactory&) {
              u.Set(false, 1);
              u.answers = false;
          },
-         {}, {"IP5018"}, {}, "127.0.0.5"},
-        {"silent in a NetWare view reports under category 8", 7, "127.0.0.5",
+         {},
+         {"IP5018"},
+         {},
+         "127.0.0.5"},
+        {"silent in a NetWare view reports under category 8",
+         7,
+         "127.0.0.5",
          [](FakeUnit& u, FakeFactory&) {
              u.Set(false, 1);
              u.answers = false;
          },
-         {}, {"VNS5018"}, {}, "127.0.0.5"},
-        {"silent in a serial view reports under category 6", 8, "127.0.0.5",
+         {},
+         {"VNS5018"},
+         {},
+         "127.0.0.5"},
+        {"silent in a serial view reports under category 6",
+         8,
+         "127.0.0.5",
          [](FakeUnit& u, FakeFactory&) {
              u.Set(false, 1);
              u.answers = false;
          },
-         {}, {"CM5018"}, {}, "127.0.0.5"},
-        {"telnet-only unit posts Telnet", 6, "127.0.0.5", [](FakeUnit& u, FakeFactory&) { u.Set(true, 2); }, {},
-         {}, {ID_TOOLS_TELNET}, "127.0.0.5"},
-        {"NetWare format 0 is not supported", 7, "127.0.0.5", [](FakeUnit& u, FakeFactory&) { u.Set(true, 0); },
-         {}, {"VNS5046"}, {}, "127.0.0.5"},
-        {"community prompt cancelled", 6, "127.0.0.5", [](FakeUnit&, FakeFactory& f) { f.community = 2; },
-         {"Ask 2 127.0.0.5 public/private"}, {}, {}, "127.0.0.5"},
-        {"Init fails: no sheet, the unit is re-read", 6, "127.0.0.5", [](FakeUnit&, FakeFactory& f) { f.init = 5035; },
-         {"Ask 2 127.0.0.5 public/private", caption + "127.0.0.5", "Init 2 127.0.0.5 public/private nw0 port0"},
-         {}, {}, "127.0.0.5"},
-        {"unconfigured: the IP dialog, then the sheet at the new address", 6, "192.0.2.254", {},
+         {},
+         {"CM5018"},
+         {},
+         "127.0.0.5"},
+        {"telnet-only unit posts Telnet",
+         6,
+         "127.0.0.5",
+         [](FakeUnit& u, FakeFactory&) { u.Set(true, 2); },
+         {},
+         {},
+         {ID_TOOLS_TELNET},
+         "127.0.0.5"},
+        {"NetWare format 0 is not supported",
+         7,
+         "127.0.0.5",
+         [](FakeUnit& u, FakeFactory&) { u.Set(true, 0); },
+         {},
+         {"VNS5046"},
+         {},
+         "127.0.0.5"},
+        {"community prompt cancelled",
+         6,
+         "127.0.0.5",
+         [](FakeUnit&, FakeFactory& f) { f.community = 2; },
+         {"Ask 2 127.0.0.5 public/private"},
+         {},
+         {},
+         "127.0.0.5"},
+        {"Init fails: no sheet, the unit is re-read",
+         6,
+         "127.0.0.5",
+         [](FakeUnit&, FakeFactory& f) { f.init = 5035; },
+         {"Ask 2 127.0.0.5 public/private", caption + "127.0.0.5",
+          "Init 2 127.0.0.5 public/private nw0 port0"},
+         {},
+         {},
+         "127.0.0.5"},
+        {"unconfigured: the IP dialog, then the sheet at the new address",
+         6,
+         "192.0.2.254",
+         {},
          {"EnterIp", "Ask 2 127.0.0.9 public/private", caption + "127.0.0.9",
           "Init 2 127.0.0.9 public/private nw0 port0", "Sheet"},
-         {}, {}, "127.0.0.9"},
-        {"unconfigured, dialog cancelled", 6, "0.0.0.0", [](FakeUnit&, FakeFactory& f) { f.ipDialog = IDCANCEL; },
-         {"EnterIp"}, {}, {}, "0.0.0.0"},
-        {"unconfigured, silent at the new address: old text back, 5018", 6, "192.0.2.254",
-         [](FakeUnit& u, FakeFactory&) { u.answersAtNew = false; }, {"EnterIp"}, {"IP5018"}, {}, "192.0.2.254"},
-        {"another unit at the new address does not take the record", 6, "192.0.2.254",
-         [](FakeUnit& u, FakeFactory&) { u.otherUnitAtNew = true; }, {"EnterIp"}, {"IP5018"}, {}, "192.0.2.254"},
-        {"unconfigured without a hardware address: 5000", 6, "192.0.2.254",
-         [](FakeUnit& u, FakeFactory&) { u.Text(COL_HW_ADDRESS, ""); }, {}, {"IP5000"}, {}, "192.0.2.254"},
+         {},
+         {},
+         "127.0.0.9"},
+        {"unconfigured, dialog cancelled",
+         6,
+         "0.0.0.0",
+         [](FakeUnit&, FakeFactory& f) { f.ipDialog = IDCANCEL; },
+         {"EnterIp"},
+         {},
+         {},
+         "0.0.0.0"},
+        {"unconfigured, silent at the new address: old text back, 5018",
+         6,
+         "192.0.2.254",
+         [](FakeUnit& u, FakeFactory&) { u.answersAtNew = false; },
+         {"EnterIp"},
+         {"IP5018"},
+         {},
+         "192.0.2.254"},
+        {"another unit at the new address does not take the record",
+         6,
+         "192.0.2.254",
+         [](FakeUnit& u, FakeFactory&) { u.otherUnitAtNew = true; },
+         {"EnterIp"},
+         {"IP5018"},
+         {},
+         "192.0.2.254"},
+        {"unconfigured without a hardware address: 5000",
+         6,
+         "192.0.2.254",
+         [](FakeUnit& u, FakeFactory&) { u.Text(COL_HW_ADDRESS, ""); },
+         {},
+         {"IP5000"},
+         {},
+         "192.0.2.254"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -361,8 +451,9 @@ TEST_F(DeviceCommandsTest, ConfigurationDriverBranches) {
         EXPECT_EQ(Posted(), row.posted);
         EXPECT_STREQ(unit.GetIpAddress(), row.addressAfter.c_str());
         // A sheet that was made is followed by a re-read of the unit.
-        const bool sheet = std::any_of(row.log.begin(), row.log.end(),
-                                       [](const std::string& line) { return line.rfind("Init", 0) == 0; });
+        const bool sheet = std::any_of(row.log.begin(), row.log.end(), [](const std::string& line) {
+            return line.rfind("Init", 0) == 0;
+        });
         if (sheet) {
             EXPECT_GE(unit.queries, 1);
         }
@@ -395,10 +486,11 @@ TEST_F(DeviceCommandsTest, SaveAndRestoreRunTheDriverWithTheFile) {
     factory.log.clear();
     ui.ExpectFileDialog(old);
     commands->OnRestoreConfiguration();
-    EXPECT_EQ(factory.log, (std::vector<std::string>{"Ask 2 127.0.0.5 public/private",
-                                                     "ConfigSheet Print Server Configuration - 127.0.0.5",
-                                                     "Init 2 127.0.0.5 public/private nw0 port0 file",
-                                                     "RestoreFromFile", "Sheet"}));
+    EXPECT_EQ(
+        factory.log,
+        (std::vector<std::string>{
+            "Ask 2 127.0.0.5 public/private", "ConfigSheet Print Server Configuration - 127.0.0.5",
+            "Init 2 127.0.0.5 public/private nw0 port0 file", "RestoreFromFile", "Sheet"}));
     EXPECT_EQ(pauses, (std::vector<DWORD>{1500, 800}));
 
     // Cancelled in the wait window: no pause, no sheet.
@@ -429,8 +521,8 @@ TEST_F(DeviceCommandsTest, RestoreIntoAnUnconfiguredUnitAsksForAnAddressUnlessTh
         const std::string file = testsupport::ScratchPath("restore.cfg");
         std::remove(file.c_str());
         const std::string key = g_strEnterpriseOid + ".6.3.1.4.1.0";
-        WritePrivateProfileString("TCP/IP", row.value ? key.c_str() : "other", row.value ? row.value : "1",
-                                  file.c_str());
+        WritePrivateProfileString("TCP/IP", row.value ? key.c_str() : "other",
+                                  row.value ? row.value : "1", file.c_str());
         ui.ExpectFileDialog(file);
         commands->OnRestoreConfiguration();
         EXPECT_EQ(!factory.log.empty() && factory.log[0] == "EnterIp", row.dialog);
@@ -441,14 +533,15 @@ TEST_F(DeviceCommandsTest, StatusResetAndWhatsWrong) {
     FakeUnit& unit = Unit(6, "127.0.0.5");
     commands->OnStatus();
     // GET community only, so the prompt asks for that one alone.
-    EXPECT_EQ(factory.log, (std::vector<std::string>{"Ask 2 127.0.0.5 public/", "StatusSheet Status - 127.0.0.5",
-                                                     "ReadStatus 2 127.0.0.5 public/ port0 Lab/1", "Status"}));
+    EXPECT_EQ(factory.log,
+              (std::vector<std::string>{"Ask 2 127.0.0.5 public/", "StatusSheet Status - 127.0.0.5",
+                                        "ReadStatus 2 127.0.0.5 public/ port0 Lab/1", "Status"}));
 
     factory.log.clear();
     commands->OnReset();
-    EXPECT_EQ(factory.log, (std::vector<std::string>{"Ask 2 127.0.0.5 public/private",
-                                                     "ReadDeviceInfo 2 127.0.0.5 public/private session",
-                                                     "Reset"}));
+    EXPECT_EQ(factory.log, (std::vector<std::string>{
+                               "Ask 2 127.0.0.5 public/private",
+                               "ReadDeviceInfo 2 127.0.0.5 public/private session", "Reset"}));
 
     // What's Wrong: the title by the view's Type, the status of all ports.
     ui.ExpectBoxText("General Status: Good", IDOK);
@@ -461,7 +554,8 @@ TEST_F(DeviceCommandsTest, StatusResetAndWhatsWrong) {
     commands->OnWhatsWrong();
     EXPECT_EQ(ui.Boxes().size(), 1u);
 
-    // Unconfigured: Status and Print Configuration Sheet open the configuration instead; Reset refuses.
+    // Unconfigured: Status and Print Configuration Sheet open the configuration instead; Reset
+    // refuses.
     unit.Address("0.0.0.0");
     factory.log.clear();
     commands->OnStatus();
@@ -486,8 +580,8 @@ TEST_F(DeviceCommandsTest, StatusResetAndWhatsWrong) {
 TEST_F(DeviceCommandsTest, WizardTakesTheAddressOnlyWhenItGaveOne) {
     FakeUnit& unit = Unit(6, "127.0.0.5");
     commands->OnConfigurationWizard();
-    EXPECT_EQ(factory.log,
-              (std::vector<std::string>{"Ask 2 127.0.0.5 public/private", "Wizard 2 127.0.0.5 public/private"}));
+    EXPECT_EQ(factory.log, (std::vector<std::string>{"Ask 2 127.0.0.5 public/private",
+                                                     "Wizard 2 127.0.0.5 public/private"}));
     EXPECT_STREQ(unit.GetIpAddress(), "127.0.0.5");
     factory.newAddress = "127.0.0.7";
     commands->OnConfigurationWizard();

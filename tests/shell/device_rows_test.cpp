@@ -157,9 +157,9 @@ TEST_F(DeviceRowsTest, RowsPerDeviceOrPerPrinterPort) {
         });
         manager.SortByColumn("Port Name", descending);
         EXPECT_EQ(expected, list.Data());
-        const std::vector<std::string> names =
-            descending ? std::vector<std::string>{"P2", "P1", "P1"}
-                       : std::vector<std::string>{"P1", "P1", "P2"};
+        const std::vector<std::string> names = descending
+                                                   ? std::vector<std::string>{"P2", "P1", "P1"}
+                                                   : std::vector<std::string>{"P1", "P1", "P2"};
         EXPECT_EQ(names, Column("Port Name"));
     }
 
@@ -287,8 +287,8 @@ TEST_F(DeviceRowsTest, FillPutsRowsInTheCompareOrderWithTheirOwnTexts) {
     }
     for (BOOL byPrinter : {FALSE, TRUE}) {
         manager.SetViewByPrinter(byPrinter);
-        for (int column : {COL_SYSTEM_NAME, COL_IP_ADDRESS, COL_PORT_NAME, COL_STATUS,
-                           COL_SERIAL_NUMBER}) {
+        for (int column :
+             {COL_SYSTEM_NAME, COL_IP_ADDRESS, COL_PORT_NAME, COL_STATUS, COL_SERIAL_NUMBER}) {
             for (BOOL descending : {FALSE, TRUE}) {
                 SCOPED_TRACE("column " + std::to_string(column) + (descending ? " down" : " up") +
                              (byPrinter ? " by printer" : ""));
@@ -355,9 +355,10 @@ TEST_F(DeviceRowsTest, LongFillKeepsEveryRowInTheCompareOrderWithItsOwnTexts) {
             "Print server 00000000",
         };
         names.push_back(i == kRecords - 3 ? longest : forms[i % 8]);
-        const std::string address = i % 13 == 0 ? std::string() :
-            "10." + std::to_string(i % 7) + "." + std::to_string((i * 37) % 256) + "." +
-            std::to_string(i % 251 + 1);
+        const std::string address = i % 13 == 0 ? std::string()
+                                                : "10." + std::to_string(i % 7) + "." +
+                                                      std::to_string((i * 37) % 256) + "." +
+                                                      std::to_string(i % 251 + 1);
         Add(Device(names.back().c_str(), address.c_str()))->Ports(1 + i % 3);
     }
     struct Case {

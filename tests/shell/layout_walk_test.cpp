@@ -2,10 +2,11 @@
 // (as a sheet and as the wizard, in the states that show other controls) and
 // the view dialogs. A new shell dialog or page joins with one TEST here.
 
+#include "platform/ui/testing/layout_walk.h"
+
 #include <gtest/gtest.h>
 
 #include "access/env/network_info.h"
-#include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "shell/dialogs/customize_view_prop_sheet.h"
 #include "shell/dialogs/options_prop_sheet.h"
@@ -90,7 +91,8 @@ TEST_F(ShellLayoutWalk, FirstRunWizardPages) {
         ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));
         for (int i = 0; i < 3; ++i) {
             layoutwalk::ExpectCleanLayout(d, "wizard");
-            if (i == 0) Page(d).GetButton(3736)->Click();  // Filters: leave with the local search only
+            if (i == 0)
+                Page(d).GetButton(3736)->Click();  // Filters: leave with the local search only
             if (i < 2) {
                 ASSERT_TRUE(Sheet(d).PressButton(PSBTN_NEXT));
             }
@@ -148,7 +150,8 @@ TEST_F(ShellLayoutWalk, ViewDialogs) {
     ui.ExpectDialog(IDD_SPECIFY_DEVICE, [](CDialog& d) {
         for (int kind = 3750; kind <= 3754; ++kind) {  // each kind shows its own label
             d.GetButton(kind)->Click();
-            layoutwalk::ExpectCleanLayout(d, "Specify a Device, kind " + std::to_string(kind - 3750));
+            layoutwalk::ExpectCleanLayout(d,
+                                          "Specify a Device, kind " + std::to_string(kind - 3750));
         }
         d.EndDialog(IDCANCEL);
     });

@@ -78,8 +78,8 @@ class LegacyImportTest : public ViewsTest {
 protected:
     void SetUp() override {
         ViewsTest::SetUp();
-        m_windows = testsupport::ScratchPath(std::string("win-") +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_windows = testsupport::ScratchPath(
+            std::string("win-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_windows);
         ::setenv("CORVANE_WINDOWS_DIR", m_windows.c_str(), 1);
     }
@@ -212,8 +212,9 @@ TEST_F(LegacyImportTest, NumbersThatWouldWrapAreRefused) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.key) + "=" + row.text);
         WriteProfileString(row.profileSection, row.key, nullptr);
-        const std::string file = Put("ZEDRAIP.INI", std::string("[AllViews]\r\nOffice=1\r\n[") + row.section +
-                                                         "]\r\n" + row.key + "=" + row.text + "\r\n");
+        const std::string file =
+            Put("ZEDRAIP.INI", std::string("[AllViews]\r\nOffice=1\r\n[") + row.section + "]\r\n" +
+                                   row.key + "=" + row.text + "\r\n");
         ImportLegacyFile(file, ip, false);
         EXPECT_EQ(row.expected, Int(row.profileSection, row.key));
     }
@@ -228,8 +229,8 @@ TEST_F(LegacyImportTest, EveryViewOfALargeFileFromOneReading) {
     for (int i = 0; i < views; ++i) text += name(i) + "=1\r\n";
     ASSERT_GT(text.size(), 65536u);
     for (int i = 0; i < views; ++i)
-        text += "[View:" + name(i) + "]\r\nRefresh=5\r\nDev0=10.0." + std::to_string(i / 250) + "." +
-                std::to_string(i % 250) + "\r\n";
+        text += "[View:" + name(i) + "]\r\nRefresh=5\r\nDev0=10.0." + std::to_string(i / 250) +
+                "." + std::to_string(i % 250) + "\r\n";
     const std::string file = Put("ZEDRAIP.INI", text);
     const unsigned reads = IniFileReadsForTest();
     ImportLegacyFile(file, {nullptr, "TCP/IP", 6, 14, "System Name", "Access\\IP"}, false);
@@ -243,9 +244,11 @@ TEST_F(LegacyImportTest, EveryViewOfALargeFileFromOneReading) {
 TEST_F(LegacyImportTest, TheAccessListIsImportedWholeAndKept) {
     std::string all, values;
     for (int i = 0; i < 600; ++i) {
-        const std::string name = "10." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ".*";
+        const std::string name =
+            "10." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ".*";
         all += (i ? "," : "") + name;
-        values += name + "Get=g" + std::to_string(i) + "\r\n" + name + "Set=s" + std::to_string(i) + "\r\n";
+        values += name + "Get=g" + std::to_string(i) + "\r\n" + name + "Set=s" + std::to_string(i) +
+                  "\r\n";
     }
     ASSERT_GT(all.size(), 255u);
     const std::string file = Put("ZEDRAIP.INI", "[Access]\r\nAll=" + all + "\r\n" + values);

@@ -1,9 +1,9 @@
 #pragma once
 // Multiple Configuration run through the program, and its log file compared
-// with a hand-written copy under tests/data/<name>/expected.txt. Two kinds of field of the copy depend on
-// the run: "{time~~...}" is the heading's local time, which must lie within
-// the run, and "{N~~...}" the address of host N of the test's loopback
-// block, left-justified in the token's width.
+// with a hand-written copy under tests/data/<name>/expected.txt. Two kinds of field of the copy
+// depend on the run: "{time~~...}" is the heading's local time, which must lie within the run, and
+// "{N~~...}" the address of host N of the test's loopback block, left-justified in the token's
+// width.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ inline std::string FilledMultiConfigGolden(const std::string& golden, const std:
     auto from = golden.cbegin();
     for (std::sregex_iterator it(golden.begin(), golden.end(), token), end; it != end; ++it) {
         out.append(from, golden.cbegin() + it->position());
-        std::string field = (*it)[1] == "time" ? time : testsupport::LoopbackAddress(std::stoi((*it)[1]));
+        std::string field =
+            (*it)[1] == "time" ? time : testsupport::LoopbackAddress(std::stoi((*it)[1]));
         field.resize(std::max(field.size(), static_cast<size_t>(it->length())), ' ');
         out += field;
         from = golden.cbegin() + it->position() + it->length();
@@ -44,8 +45,8 @@ inline std::string FilledMultiConfigGolden(const std::string& golden, const std:
 }
 
 // Compares the log at path, written between before and after, with the copy.
-inline void ExpectMultiConfigLog(const std::string& path, const std::string& name, std::time_t before,
-                                 std::time_t after) {
+inline void ExpectMultiConfigLog(const std::string& path, const std::string& name,
+                                 std::time_t before, std::time_t after) {
     const std::string log = testsupport::ReadBytes(path);
     const size_t heading = log.find("\r\n");
     ASSERT_NE(heading, std::string::npos) << log;
@@ -55,22 +56,26 @@ inline void ExpectMultiConfigLog(const std::string& path, const std::string& nam
     tm.tm_isdst = -1;
     const std::time_t stamped = std::mktime(&tm);
     EXPECT_TRUE(stamped >= before && stamped <= after) << time;
-    std::ifstream in(std::string(CORVANE_TEST_DATA) + "/" + name + "/expected.txt", std::ios::binary);
+    std::ifstream in(std::string(CORVANE_TEST_DATA) + "/" + name + "/expected.txt",
+                     std::ios::binary);
     ASSERT_TRUE(in) << name;
-    EXPECT_EQ(log, FilledMultiConfigGolden(std::string(std::istreambuf_iterator<char>(in), {}), time));
+    EXPECT_EQ(log,
+              FilledMultiConfigGolden(std::string(std::istreambuf_iterator<char>(in), {}), time));
 }
 
 // Multiple Configuration on the checked rows with one setting chosen (the
 // connection timeout on); lockedBox must be the disabled protocol box. The
 // offer to view the log must read offer and gets answer; the log is then
 // compared with the copy name.
-inline void RunMultiConfigAgainstCopy(CZedra32App& app, CScriptedUiHooks& ui, int lockedBox, const std::string& offer,
-                                      int answer, const std::string& name) {
+inline void RunMultiConfigAgainstCopy(CZedra32App& app, CScriptedUiHooks& ui, int lockedBox,
+                                      const std::string& offer, int answer,
+                                      const std::string& name) {
     const std::string path = GetProgramFolder() + "zdmltcfg.txt";
     std::filesystem::remove(path);
     ui.ExpectDialog(IDD_MULTI_CONFIG, [lockedBox](CDialog& d) {
         EXPECT_FALSE(d.GetDlgItem(lockedBox)->IsWindowEnabled());
-        dynamic_cast<CButton*>(d.GetDlgItem(CMultiConfigModel::IDC_CONNECTION_TIMEOUT))->Click();  // once: on
+        dynamic_cast<CButton*>(d.GetDlgItem(CMultiConfigModel::IDC_CONNECTION_TIMEOUT))
+            ->Click();  // once: on
         d.GetButton(IDOK)->Click();
     });
     ui.ExpectBox(6123, answer);

@@ -1,12 +1,11 @@
 // Options, Search and the first-run import in the running program, offscreen,
 // against a farm of simulated units on this process's loopback block.
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 
 #include "access/discovery/discovery_settings.h"
 #include "access/ui/error_box_hook.h"
@@ -58,14 +57,15 @@ TEST_F(OptionsAppTest, FirstStartImportsAViewThatSearches) {
     ::setenv("CORVANE_WINDOWS_DIR", windows.c_str(), 1);
     const std::string file = windows + "/ZEDRAIP.INI";
     testsupport::WriteBytes(
-        file, "[General]\r\nCurrentView=Lab\r\n[AllViews]\r\nLab=1\r\n[View:Lab]\r\n"
-              "Columns=Name,IP Address\r\nNetSearchBuild=0\r\nListBuild=1\r\nDev0=" +
-                  testsupport::LoopbackAddress(2) + "\r\nDev1=" + testsupport::LoopbackAddress(3) +
-                  "\r\n[Access]\r\nDiscoveryPort=" +
-                  std::to_string(testsupport::LoopbackPortBase()) + "\r\n");
-    ui->ExpectBoxText("Would you like to import views and settings from " + file +
-                          " (16-bit utility file)? ",
-                      IDYES);
+        file,
+        "[General]\r\nCurrentView=Lab\r\n[AllViews]\r\nLab=1\r\n[View:Lab]\r\n"
+        "Columns=Name,IP Address\r\nNetSearchBuild=0\r\nListBuild=1\r\nDev0=" +
+            testsupport::LoopbackAddress(2) + "\r\nDev1=" + testsupport::LoopbackAddress(3) +
+            "\r\n[Access]\r\nDiscoveryPort=" + std::to_string(testsupport::LoopbackPortBase()) +
+            "\r\n");
+    ui->ExpectBoxText(
+        "Would you like to import views and settings from " + file + " (16-bit utility file)? ",
+        IDYES);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitSearchDone());
     CZedra32View& list = *Frame().GetListView();
@@ -90,7 +90,8 @@ TEST_F(OptionsAppTest, SearchFocusesAListedUnitAndAddsAnUnlistedOne) {
         QWidget* list = Frame().GetListView()->GetWidget();
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus && (focus == list || list->isAncestorOf(focus)));
-        for (QAction* a : Frame().GetCommands().GetActions(ID_DEVICE_CONFIGURATION)) EXPECT_TRUE(a->isEnabled());
+        for (QAction* a : Frame().GetCommands().GetActions(ID_DEVICE_CONFIGURATION))
+            EXPECT_TRUE(a->isEnabled());
         EXPECT_EQ(Frame().GetStatusBar()->GetPaneText(1), count);
     };
     Frame().GetWindow()->activateWindow();

@@ -30,9 +30,9 @@ TEST(AccessEntry, ChecksByProtocol) {
         const char* text;
         UINT message;
     } rows[] = {
-        {6, "10.1.*", 0},       {6, "10.*.*.*", 5003}, {6, "*", 0},          {6, "1,2", 5003},
-        {6, "10.1.2.3", 0},     {6, "10.1.2.256", 5003}, {6, "", 5003},      {6, "10.1.2.3.4", 5003},
-        {6, "10.65535", 0},     {6, "10.1.65536", 5003}, {7, "00A1-*", 0},   {7, "g1", 5019},
+        {6, "10.1.*", 0},        {6, "10.*.*.*", 5003},   {6, "*", 0},      {6, "1,2", 5003},
+        {6, "10.1.2.3", 0},      {6, "10.1.2.256", 5003}, {6, "", 5003},    {6, "10.1.2.3.4", 5003},
+        {6, "10.65535", 0},      {6, "10.1.65536", 5003}, {7, "00A1-*", 0}, {7, "g1", 5019},
         {7, "0000ABCD-00a1", 0}, {7, "", 5019},
     };
     for (const auto& r : rows) {
@@ -49,8 +49,8 @@ class OptionsTest : public ViewsTest {
 protected:
     void SetUp() override {
         ViewsTest::SetUp();
-        m_saved = {g_nGetTimeout, g_nSetTimeout, g_nSnmpRetry, g_nResetTimeout,
-                   g_nBroadcastTimeout, g_nMaxBroadcast};
+        m_saved = {g_nGetTimeout,   g_nSetTimeout,       g_nSnmpRetry,
+                   g_nResetTimeout, g_nBroadcastTimeout, g_nMaxBroadcast};
         m_masks[0] = g_dwWarningMask;
         m_masks[1] = g_dwErrorMask;
         InstallErrorBoxHook();
@@ -95,15 +95,19 @@ TEST_F(OptionsTest, DeviceAccessModelSavesOnSwitchAndAddsOnce) {
 TEST_F(OptionsTest, DeviceAccessShowsTheClickedEntrysCommunities) {
     WriteProfileString("Access\\IP", "All", "10.1.*,10.2.*");
     for (const char* e : {"10.1.*", "10.2.*"}) {
-        WriteProfileString("Access\\IP", (std::string(e) + "Get").c_str(), (std::string(e) + "get").c_str());
-        WriteProfileString("Access\\IP", (std::string(e) + "Set").c_str(), (std::string(e) + "set").c_str());
+        WriteProfileString("Access\\IP", (std::string(e) + "Get").c_str(),
+                           (std::string(e) + "get").c_str());
+        WriteProfileString("Access\\IP", (std::string(e) + "Set").c_str(),
+                           (std::string(e) + "set").c_str());
     }
     COptionsTargets targets;
     targets.networkFlags = NETINFO_UDP;
     ui.ExpectDialog(6079, [&](CDialog& d) {
         CDialog& access = *Sheet(d).GetActivePage();
         CListBox& list = *access.GetListBox(1007);
-        auto shown = [&] { return access.GetDlgItemText(1008) + "/" + access.GetDlgItemText(1009); };
+        auto shown = [&] {
+            return access.GetDlgItemText(1008) + "/" + access.GetDlgItemText(1009);
+        };
         uiinput::ClickRow(list, 2);
         EXPECT_EQ("10.2.*get/10.2.*set", shown());
         uiinput::ClickRow(list, 1);
@@ -326,7 +330,15 @@ TEST(NetWareSearch, StepsByChoice) {
         std::vector<std::string> calls;
     } rows[] = {
         {"listed H/W", 0, "ABCD", "00A1", "", "", "00A1", TRUE, {"00A1"}},
-        {"node query", 0, "ABCD", "00A2", "", "", "ABCD-00A2", TRUE, {"00A2", "<wait>", "ABCD-00A2"}},
+        {"node query",
+         0,
+         "ABCD",
+         "00A2",
+         "",
+         "",
+         "ABCD-00A2",
+         TRUE,
+         {"00A2", "<wait>", "ABCD-00A2"}},
         {"nobody", 0, "ABCD", "00A2", "", "", "", FALSE, {"00A2", "<wait>", "ABCD-00A2"}},
         {"empty H/W", 0, "ABCD", "", "", "", "-", FALSE, {}},
         {"SAP", 1, "", "", "", "", "", TRUE, {"<started>", "SAP"}},

@@ -1,12 +1,13 @@
 // The views core makes each protocol's search list by the view's Type once
 // the program has registered the NetWare and serial lists.
 
+#include "shell/views/search_list_factory.h"
+
 #include <gtest/gtest.h>
 
 #include "access/discovery/netware_search_list.h"
 #include "access/discovery/serial_search_list.h"
 #include "shell/views/protocol_search_lists.h"
-#include "shell/views/search_list_factory.h"
 #include "shell/views/view_node.h"
 
 namespace {
@@ -33,7 +34,8 @@ TEST(SearchListFactoryTest, EveryViewTypeGetsItsList) {
             EXPECT_EQ(list->GetProtocol(), row.protocol);
         }
     }
-    EXPECT_NE(dynamic_cast<CNetWareSearchList*>(CreateSearchList(VIEW_TYPE_NETWARE).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CNetWareSearchList*>(CreateSearchList(VIEW_TYPE_NETWARE).get()),
+              nullptr);
     EXPECT_NE(dynamic_cast<CSerialSearchList*>(CreateSearchList(VIEW_TYPE_SERIAL).get()), nullptr);
 }
 

@@ -286,12 +286,14 @@ TEST_F(FrameTest, StoppedSearchCannotEndOrFillTheNext) {
         return f;
     }());
     app->GetViewManager().Rebuild();
-    EXPECT_EQ(PumpWait([&] { return Frame().IsSearching(); }, nullptr, 10000), WaitOutcome::Arrived);
+    EXPECT_EQ(PumpWait([&] { return Frame().IsSearching(); }, nullptr, 10000),
+              WaitOutcome::Arrived);
     EXPECT_TRUE(Frame().GetAnimation()->IsPlaying());
     for (int row = 0; row < list.GetItemCount(); ++row)
         EXPECT_NE(list.GetItemText(row, 0), "Stale");
     // Seen running above: it may have ended already on a loaded machine.
-    ASSERT_EQ(PumpWait([&] { return !Frame().IsSearching(); }, nullptr, 30000), WaitOutcome::Arrived);
+    ASSERT_EQ(PumpWait([&] { return !Frame().IsSearching(); }, nullptr, 30000),
+              WaitOutcome::Arrived);
     EXPECT_EQ(list.GetItemCount(), 2);
 }
 
@@ -359,7 +361,8 @@ TEST_F(FrameTest, KeysFollowTheTables) {
     Frame().UpdateCommandUI();
     EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("Esc")));
     EXPECT_FALSE(Frame().IsSearching());
-    std::filesystem::create_directories(std::filesystem::path(app->GetHelpFilePath()).parent_path());
+    std::filesystem::create_directories(
+        std::filesystem::path(app->GetHelpFilePath()).parent_path());
     testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
     EXPECT_TRUE(cmds.TranslateAccelerator(QKeySequence("F1")));
     ASSERT_EQ(ui->HelpRequests().size(), 1u);
@@ -405,7 +408,8 @@ TEST_F(FrameTest, TheTreeShowsEachViewsOwnPicture) {
     CAppViewManager& manager = app->GetViewManager();
     CViewNode* sites = manager.FindNode("Sites");
     tree.Expand(tree.ItemOf(sites), TVE_COLLAPSE);
-    const std::pair<const char*, int> rows[] = {{"Lab", 16}, {"Line", 17}, {"Old", 23}, {"Sites", 0}};
+    const std::pair<const char*, int> rows[] = {
+        {"Lab", 16}, {"Line", 17}, {"Old", 23}, {"Sites", 0}};
     for (const auto& [name, image] : rows) {
         SCOPED_TRACE(name);
         EXPECT_EQ(tree.GetShownImage(tree.ItemOf(manager.FindNode(name))), image);
@@ -443,7 +447,8 @@ TEST_F(FrameTest, AutomaticWidthsAndSelfSortingStyles) {
     ASSERT_EQ(list.GetColumnCount(), 4);
     for (int column = 0; column < list.GetColumnCount(); ++column) {
         SCOPED_TRACE(list.GetColumnHeading(column));
-        EXPECT_GE(list.GetColumnWidth(column), list.GetHeaderItemWidth(list.GetColumnHeading(column)));
+        EXPECT_GE(list.GetColumnWidth(column),
+                  list.GetHeaderItemWidth(list.GetColumnHeading(column)));
     }
     EXPECT_FALSE(list.GetStyle() & LVS_SORTASCENDING);
     for (UINT style : {ID_VIEW_LIST, ID_VIEW_SMALLICON, ID_VIEW_LARGEICON}) {
@@ -528,14 +533,16 @@ TEST_F(FrameTest, DropIntoAFolderShowsItOnce) {
     CAppViewManager& manager = app->GetViewManager();
     auto* view = qobject_cast<QAbstractItemView*>(tree.GetWidget());
     ASSERT_NE(view, nullptr);
-    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(view->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     Frame().GetWindow()->resize(800, 600);
     Pump();
     // Every item's text, depth first, indented by its depth.
     std::function<void(HTREEITEM, int, std::vector<std::string>&)> walk =
         [&](HTREEITEM item, int depth, std::vector<std::string>& out) {
             for (; item; item = tree.GetNextSiblingItem(item)) {
-                out.push_back(std::string(2 * static_cast<size_t>(depth), ' ') + tree.GetItemText(item));
+                out.push_back(std::string(2 * static_cast<size_t>(depth), ' ') +
+                              tree.GetItemText(item));
                 walk(tree.GetChildItem(item), depth + 1, out);
             }
         };
@@ -556,7 +563,8 @@ TEST_F(FrameTest, DropIntoAFolderShowsItOnce) {
     drag("Lab", "Serial");
     ui->Verify();
     EXPECT_EQ(TypeOf("Serial\\Lab"), 6u);
-    const std::vector<std::string> moved = {"Views", "  Serial", "    Lab", "    Serial lab", "  Bench"};
+    const std::vector<std::string> moved = {"Views", "  Serial", "    Lab", "    Serial lab",
+                                            "  Bench"};
     EXPECT_EQ(shown(), moved);
 
     // A name that differs only in case from a sibling's, or from a node's
@@ -586,8 +594,8 @@ TEST_F(FrameTest, DropIntoAFolderShowsItOnce) {
     drag("Bench", "Serial lab");
     ui->Verify();
     EXPECT_EQ(TypeOf("Bench"), 6u);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"Views", "  Serial", "    bench", "    Lab", "    Serial lab",
-                                                 "  Bench"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Views", "  Serial", "    bench", "    Lab",
+                                                 "    Serial lab", "  Bench"}));
 }
 
 // A stored rectangle that no screen shows (a monitor gone, a smaller
@@ -603,7 +611,8 @@ TEST_F(FrameTest, StoredRectangleOffTheScreenComesBack) {
     } rows[] = {
         {"on the screen", QRect(QPoint(100, 60), QPoint(499, 359)), true},
         {"only a 100 by 48 corner shows", QRect(QPoint(-3000, -2000), QPoint(99, 47)), false},
-        {"past the right and bottom edges", QRect(area.bottomRight() + QPoint(40, 40), QSize(620, 440)), false},
+        {"past the right and bottom edges",
+         QRect(area.bottomRight() + QPoint(40, 40), QSize(620, 440)), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -618,7 +627,8 @@ TEST_F(FrameTest, StoredRectangleOffTheScreenComesBack) {
         if (row.kept) {
             EXPECT_EQ(placed, row.stored);
         }
-        EXPECT_TRUE(area.contains(QRect(placed.left(), placed.top() - title, std::min(placed.width(), 100), title)))
+        EXPECT_TRUE(area.contains(
+            QRect(placed.left(), placed.top() - title, std::min(placed.width(), 100), title)))
             << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
         EXPECT_TRUE(area.contains(placed));
         app->ExitInstance();
@@ -668,7 +678,8 @@ TEST_F(FrameTest, ViewToolAndHelpCommands) {
     ui->ExpectBoxText("The help file " + app->GetHelpFilePath() + " could not be found.", IDOK);
     Command(ID_HELP_CONTENTS);
     EXPECT_TRUE(ui->HelpRequests().empty());
-    std::filesystem::create_directories(std::filesystem::path(app->GetHelpFilePath()).parent_path());
+    std::filesystem::create_directories(
+        std::filesystem::path(app->GetHelpFilePath()).parent_path());
     testsupport::WriteBytes(app->GetHelpFilePath(), "<html></html>");
     Command(ID_HELP_CONTENTS);
     app->WinHelp(4321, HELP_CONTEXT);
@@ -761,7 +772,8 @@ TEST_F(FrameTest, DeviceListTreeAndMenusFromTheKeyboard) {
     auto takePopup = [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return std::string("(none)");
-        const std::string first = menu->actions().value(0) ? menu->actions()[0]->text().toStdString() : "";
+        const std::string first =
+            menu->actions().value(0) ? menu->actions()[0]->text().toStdString() : "";
         menu->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return first;
@@ -931,7 +943,8 @@ TEST_F(FrameTest, MenuTextsAndToolTipsAreTheCommandsOwn) {
     // context menus as the list and the tree build them.
     std::map<std::string, QMenu*> popups;
     CMenuBar& bar = Frame().GetMenuBar();
-    for (int i = 0; QMenu* popup = bar.GetPopup(i); ++i) popups[popup->title().toStdString()] = popup;
+    for (int i = 0; QMenu* popup = bar.GetPopup(i); ++i)
+        popups[popup->title().toStdString()] = popup;
     std::map<UINT, std::unique_ptr<QMenu>> context;
     for (UINT menu : {kMenuTree, kMenuMultiSelect, kMenuDevice})
         context[menu].reset(BuildMenu(menu, Frame().GetSafeHwnd(), nullptr));
@@ -998,7 +1011,8 @@ TEST_F(FrameTest, EachMenuLetterPicksOneItem) {
         for (QAction* a : popup->actions()) {
             const QString text = a->text();
             const qsizetype amp = text.indexOf('&');
-            if (amp >= 0 && amp + 1 < text.size()) byLetter[text[amp + 1].toUpper()].push_back(text.toStdString());
+            if (amp >= 0 && amp + 1 < text.size())
+                byLetter[text[amp + 1].toUpper()].push_back(text.toStdString());
         }
         for (const auto& [letter, items] : byLetter) {
             if (items == std::vector<std::string>{"Show View &Tree", "&Tools"} ||
@@ -1031,7 +1045,8 @@ TEST_F(FrameTest, AltRResets) {
     ASSERT_GT(list.GetItemCount(), 0);
     Command(ID_VIEW_MULTI_SELECT);
     uiinput::ClickItem(list, 0);
-    ASSERT_TRUE(list.GetWidget()->hasFocus() || list.GetWidget()->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_TRUE(list.GetWidget()->hasFocus() ||
+                list.GetWidget()->isAncestorOf(QApplication::focusWidget()));
     ui->ExpectBox(5038, IDOK);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
     Pump();

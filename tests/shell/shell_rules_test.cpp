@@ -227,12 +227,13 @@ TEST(FrameRules, UpdateRulesTable) {
 
 TEST(FrameTables, EveryApplicationCommandCanBeChosen) {
     std::set<UINT> reachable;
-    std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
-        for (const MenuItem& item : items) {
-            if (item.id) reachable.insert(item.id);
-            walk(item.children);
-        }
-    };
+    std::function<void(const std::vector<MenuItem>&)> walk =
+        [&](const std::vector<MenuItem>& items) {
+            for (const MenuItem& item : items) {
+                if (item.id) reachable.insert(item.id);
+                walk(item.children);
+            }
+        };
     for (UINT menu : {kMenuMain, kMenuTree, kMenuMultiSelect, kMenuDevice}) walk(MenuTable(menu));
     for (UINT bar : {129u, 154u})
         for (UINT id : ToolBarTable(bar)) reachable.insert(id);

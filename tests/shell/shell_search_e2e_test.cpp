@@ -9,8 +9,8 @@
 
 #include "platform/ui/bars/lockable_status_bar.h"
 #include "platform/ui/controls/list_header.h"
-#include "shell/frame/left_view.h"
 #include "res/command_ids.h"
+#include "shell/frame/left_view.h"
 #include "shell/frame/zedra32_view.h"
 #include "sim/mib/device_unit.h"
 #include "tests/shell/app_fixture.h"
@@ -123,7 +123,8 @@ TEST_F(SearchE2eTest, StopAsksNoFurtherUnit) {
               WaitOutcome::Arrived);
     ASSERT_TRUE(Frame().IsSearching());
     PostMessage(Frame().GetSafeHwnd(), WM_COMMAND, ID_STOP);
-    ASSERT_EQ(PumpWait([&] { return !Frame().IsSearching(); }, nullptr, 20000), WaitOutcome::Arrived);
+    ASSERT_EQ(PumpWait([&] { return !Frame().IsSearching(); }, nullptr, 20000),
+              WaitOutcome::Arrived);
     Pump(700);  // what a worker that went on would have sent by now
     for (size_t unit = 1; unit < farm->Size(); ++unit) {
         SCOPED_TRACE(entries[unit]);

@@ -50,10 +50,12 @@ TEST_F(SpecifyDevicesTest, ListsTaggedUnitsOfBothLinesAndEachNetworkOnce) {
     std::vector<std::string> texts;
     for (const auto& e : model.GetEntries()) texts.push_back(e.text + (e.network ? " (net)" : ""));
     // Sorted as the list box sorts: digits before "<".
-    EXPECT_EQ((std::vector<std::string>{"100001", "100002", "200001", "<All on Network> 0000ABCD (net)",
-                                        "<All on Network> 0000ABEF (net)"}),
-              texts);
-    EXPECT_EQ((std::vector<std::string>{"100002", "200001", "<Net>0000ABCD"}), model.Add({3, 1, 2}));
+    EXPECT_EQ(
+        (std::vector<std::string>{"100001", "100002", "200001", "<All on Network> 0000ABCD (net)",
+                                  "<All on Network> 0000ABEF (net)"}),
+        texts);
+    EXPECT_EQ((std::vector<std::string>{"100002", "200001", "<Net>0000ABCD"}),
+              model.Add({3, 1, 2}));
 }
 
 TEST_F(SpecifyDevicesTest, WithoutAConnectionNothingIsListed) {

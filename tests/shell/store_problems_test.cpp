@@ -58,10 +58,11 @@ TEST(StoreReportText, ChangesAreNamedOnceBelowTheApplicationsKeyAndFitTheBox) {
         {root + "Timeouts\\GetTimeout\n" + root + "Timeouts\\GetTimeout\n", "Timeouts\\GetTimeout"},
         {root + "Views\\FX", "Views\\FX"},
         {"HKEY_CURRENT_USER\\Software\\Other\\X\n", "HKEY_CURRENT_USER\\Software\\Other\\X"},
-        {many, "Views\\V0\\dev0\nViews\\V1\\dev0\nViews\\V2\\dev0\nViews\\V3\\dev0\n"
-               "Views\\V4\\dev0\nViews\\V5\\dev0\nViews\\V6\\dev0\nViews\\V7\\dev0\n"
-               "Views\\V8\\dev0\nViews\\V9\\dev0\nViews\\V10\\dev0\nViews\\V11\\dev0\n"
-               "... and 8 more"},
+        {many,
+         "Views\\V0\\dev0\nViews\\V1\\dev0\nViews\\V2\\dev0\nViews\\V3\\dev0\n"
+         "Views\\V4\\dev0\nViews\\V5\\dev0\nViews\\V6\\dev0\nViews\\V7\\dev0\n"
+         "Views\\V8\\dev0\nViews\\V9\\dev0\nViews\\V10\\dev0\nViews\\V11\\dev0\n"
+         "... and 8 more"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.changes);
@@ -215,7 +216,8 @@ TEST_F(StoreProblemsTest, ChangesMadeWhileTheStoreIsHeldAreWrittenWhenItIsReleas
     EXPECT_EQ("<none>", storefaults::FileValue(path, "Later"));
     holder.Release();
     EXPECT_EQ(WaitOutcome::Arrived,
-              PumpWait([&] { return storefaults::FileValue(path, "Later") != "<none>"; }, nullptr, 10000));
+              PumpWait([&] { return storefaults::FileValue(path, "Later") != "<none>"; }, nullptr,
+                       10000));
     EXPECT_EQ(std::string("typed", 6), storefaults::FileValue(path, "Later"));
     Stop();
 }

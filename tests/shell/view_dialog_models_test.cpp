@@ -25,8 +25,9 @@ protected:
         manager.CreateRootNode();
     }
     CViewNode* Node(const std::string& name, DWORD type, CViewNode* parent = nullptr) {
-        CViewNode* node = manager.AddNode(std::make_unique<CViewNode>(
-            name, type, type == VIEW_TYPE_FOLDER ? 2 : 16, parent ? parent : manager.GetRootNode()));
+        CViewNode* node = manager.AddNode(
+            std::make_unique<CViewNode>(name, type, type == VIEW_TYPE_FOLDER ? 2 : 16,
+                                        parent ? parent : manager.GetRootNode()));
         node->SaveTypeAndIcons();
         return node;
     }
@@ -44,10 +45,8 @@ TEST_F(ViewDialogsTest, SelectViewDeleteRules) {
         UINT status;
         BOOL del, rename;
     } onlyOne[] = {
-        {nullptr, 5500, FALSE, FALSE},
-        {manager.GetRootNode(), 5501, FALSE, FALSE},
-        {folder, 5514, FALSE, TRUE},
-        {lab, 5037, FALSE, TRUE},    // the last view
+        {nullptr, 5500, FALSE, FALSE}, {manager.GetRootNode(), 5501, FALSE, FALSE},
+        {folder, 5514, FALSE, TRUE},   {lab, 5037, FALSE, TRUE},  // the last view
         {empty, 5037, FALSE, TRUE},  // the view count holds for every node
 
     };
@@ -83,10 +82,10 @@ TEST_F(ViewDialogsTest, RenameChecks) {
         bool changed;
     } rows[] = {
         {"a\\b", 5509, false},
-        {"Lab", 0, false},       // its own name: nothing
-        {"LAB", 5505, false},    // only the case: refused
-        {"Printers", 5505, false},  // a folder elsewhere
-        {"PRINTERS", 5505, false},  // and so in another case: one name to the user
+        {"Lab", 0, false},                     // its own name: nothing
+        {"LAB", 5505, false},                  // only the case: refused
+        {"Printers", 5505, false},             // a folder elsewhere
+        {"PRINTERS", 5505, false},             // and so in another case: one name to the user
         {std::string(256, 'n'), 5521, false},  // more than a registry key's name holds
         {"Bench", 0, true},
     };
@@ -183,10 +182,12 @@ TEST(SpecifyDevice, EntryForms) {
     std::remove(fifo.c_str());
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
     std::filesystem::create_directories(folder);
-    EXPECT_EQ("The file " + fifo + " cannot be read (not a regular file).", CSpecifyDeviceModel::FileProblemText(4, fifo));
+    EXPECT_EQ("The file " + fifo + " cannot be read (not a regular file).",
+              CSpecifyDeviceModel::FileProblemText(4, fifo));
     EXPECT_EQ("The file " + folder + " cannot be read (not a regular file).",
               CSpecifyDeviceModel::FileProblemText(4, folder));
-    EXPECT_EQ("", CSpecifyDeviceModel::FileProblemText(4, testsupport::ScratchPath("entry-missing.txt")));
+    EXPECT_EQ(
+        "", CSpecifyDeviceModel::FileProblemText(4, testsupport::ScratchPath("entry-missing.txt")));
     EXPECT_EQ("", CSpecifyDeviceModel::FileProblemText(0, folder));
     EXPECT_EQ(3757, CSpecifyDeviceModel::ChooseKind(3).label);
     EXPECT_EQ("5", CSpecifyDeviceModel::ChooseKind(3).text);

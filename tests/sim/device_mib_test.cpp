@@ -18,7 +18,8 @@ std::set<std::string> Suffixes(const DeviceProfile& p) {
     std::set<std::string> out;
     for (const DeviceObject& o : BuildDeviceMib(p)) {
         std::string text = OidText(o.oid);
-        out.insert(text.rfind(p.enterprise + ".", 0) == 0 ? text.substr(p.enterprise.size()) : text);
+        out.insert(text.rfind(p.enterprise + ".", 0) == 0 ? text.substr(p.enterprise.size())
+                                                          : text);
     }
     return out;
 }
@@ -35,14 +36,18 @@ TEST(DeviceMib, ProfilesSelectTheObjects) {
          {".6.2.3.2.1.2.5", ".5.1.0", ".6.3.1.4.10.1.2.5"}},
         {"level1",
          {".6.3.1.4.1.0", ".6.2.3.2.1.12.1", ".6.3.1.4.10.1.2.2"},
-         {".6.3.1.4.12.0", ".6.3.1.6.0", ".6.3.1.4.17.0", ".6.2.3.2.1.14.1", ".6.2.4.0",
-          ".6.2.5.0", ".6.3.2.4.16.0", ".6.3.1.4.23.0"}},
-        {"empty", {".1.15.1.0", ".6.2.3.2.1.2.1"}, {".1.15.2.1.2.1", ".6.3.2.1.0", ".6.2.3.2.1.2.2"}},
+         {".6.3.1.4.12.0", ".6.3.1.6.0", ".6.3.1.4.17.0", ".6.2.3.2.1.14.1", ".6.2.4.0", ".6.2.5.0",
+          ".6.3.2.4.16.0", ".6.3.1.4.23.0"}},
+        {"empty",
+         {".1.15.1.0", ".6.2.3.2.1.2.1"},
+         {".1.15.2.1.2.1", ".6.3.2.1.0", ".6.2.3.2.1.2.2"}},
         {"wide",
-         {".6.2.3.2.1.2.6", ".6.3.1.4.10.1.5.12", ".1.15.2.1.2.9", ".6.3.7.2.0", ".6.3.2.4.9.1.2.8"},
+         {".6.2.3.2.1.2.6", ".6.3.1.4.10.1.5.12", ".1.15.2.1.2.9", ".6.3.7.2.0",
+          ".6.3.2.4.9.1.2.8"},
          {".6.2.3.2.1.2.7", ".6.3.1.4.10.1.2.13"}},
         {"tokenring", {".5.1.0", ".5.3.5.0"}, {".6.3.5.1.0", ".6.3.3.1.0"}},
-        {"matrix-5-3-4-2", {".6.2.3.2.1.17.1", ".6.3.1.6.0", ".6.3.2.4.16.0"},
+        {"matrix-5-3-4-2",
+         {".6.2.3.2.1.17.1", ".6.3.1.6.0", ".6.3.2.4.16.0"},
          {".6.2.3.2.1.18.1", ".6.3.1.4.17.0", ".6.3.2.4.19.0"}},
     };
     for (const Row& row : rows) {
@@ -80,7 +85,8 @@ TEST(DeviceMib, ProfileTextIsChecked) {
     for (const DeviceObject& o : BuildDeviceMib(*p))
         if (OidText(o.oid) == p->enterprise + ".1.3.0") renamed = o.value.m_octets == "Box";
     EXPECT_TRUE(renamed);
-    for (const std::string& name : ProfileNames()) EXPECT_TRUE(FindProfile(name).has_value()) << name;
+    for (const std::string& name : ProfileNames())
+        EXPECT_TRUE(FindProfile(name).has_value()) << name;
     EXPECT_FALSE(FindProfile("matrix-1-2").has_value());
 }
 
@@ -123,9 +129,11 @@ TEST_F(DeviceUnitTest, AccessRules) {
         {"read with another community", kGetRequest, "nobody", ".1.3.0", none, -1},
         {"set with GET community", kSetRequest, "public", ".6.3.1.4.4.0", SnmpValue::Int(2), -1},
         {"set a setting", kSetRequest, "private", ".6.3.1.4.4.0", SnmpValue::Int(2), 0},
-        {"set a read-only object", kSetRequest, "private", ".1.3.0", SnmpValue::Str("x"), kReadOnly},
+        {"set a read-only object", kSetRequest, "private", ".1.3.0", SnmpValue::Str("x"),
+         kReadOnly},
         {"read the write-only SET community", kGetRequest, "public", ".3.4.0", none, kNoSuchName},
-        {"set the write-only SET community", kSetRequest, "private", ".3.4.0", SnmpValue::Str("s2"), 0},
+        {"set the write-only SET community", kSetRequest, "private", ".3.4.0", SnmpValue::Str("s2"),
+         0},
         {"absent object", kGetRequest, "public", ".5.1.0", none, kNoSuchName},
     };
     for (const Row& row : rows) {
@@ -148,15 +156,19 @@ TEST_F(DeviceUnitTest, SettingsCommandsAndPasswords) {
     ASSERT_EQ(Ask(kSetRequest, "private", {{".6.3.1.4.16.0", SnmpValue::Int(5)}}).m_errorStatus, 0);
     EXPECT_EQ(Ask(kGetRequest, "public", {{".1.10.0", none}}).m_bindings[0].m_value.m_integer, 2);
 
-    ASSERT_EQ(Ask(kSetRequest, "private", {{".6.3.1.4.14.0", SnmpValue::Str("secret")}}).m_errorStatus, 0);
-    EXPECT_EQ(Ask(kGetRequest, "public", {{".6.3.1.4.14.0", none}}).m_bindings[0].m_value.m_octets, "");
+    ASSERT_EQ(
+        Ask(kSetRequest, "private", {{".6.3.1.4.14.0", SnmpValue::Str("secret")}}).m_errorStatus,
+        0);
+    EXPECT_EQ(Ask(kGetRequest, "public", {{".6.3.1.4.14.0", none}}).m_bindings[0].m_value.m_octets,
+              "");
 
     ASSERT_EQ(Ask(kSetRequest, "private", {{".2.3.0", SnmpValue::Int(2)}}).m_errorStatus, 0);
     EXPECT_EQ(Ask(kGetRequest, "public", {{".2.3.0", none}}).m_bindings[0].m_value.m_integer, 1);
 
     // Restore-defaults puts the setting back.
     ASSERT_EQ(Ask(kSetRequest, "private", {{".2.4.0", SnmpValue::Int(2)}}).m_errorStatus, 0);
-    EXPECT_EQ(Ask(kGetRequest, "public", {{".6.3.1.4.16.0", none}}).m_bindings[0].m_value.m_integer, 0);
+    EXPECT_EQ(Ask(kGetRequest, "public", {{".6.3.1.4.16.0", none}}).m_bindings[0].m_value.m_integer,
+              0);
 
     // The reset command silences the unit until the reset is over.
     unit.SetResetSilence(std::chrono::milliseconds(50));

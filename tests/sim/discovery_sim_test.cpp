@@ -2,9 +2,8 @@
 // from the reply table, the request rules (silent when listed, set-address),
 // the fault knobs, and configured against active settings.
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -89,7 +88,9 @@ TEST(SimDiscovery, FaultsChangeTheReply) {
         {"ports", [](sim::SimFaults& f) { f.portCountByte = 7; },
          [](const std::vector<uint8_t>& r) { EXPECT_EQ(r[346], 7); }},
         {"tag", [](sim::SimFaults& f) { f.foreignTag = "XYZ"; },
-         [](const std::vector<uint8_t>& r) { EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[49]), 3), "XYZ"); }},
+         [](const std::vector<uint8_t>& r) {
+             EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[49]), 3), "XYZ");
+         }},
         {"unterminated", [](sim::SimFaults& f) { f.unterminated = true; },
          [](const std::vector<uint8_t>& r) {
              EXPECT_NE(r[4 + 7], 0);         // product number fills its 8 bytes
@@ -114,7 +115,8 @@ TEST(SimDiscovery, RequestRules) {
     // Query with no ids, with other ids, with this unit's id, and junk.
     EXPECT_EQ(unit.HandleDiscovery(Request({'.', ',', ':', 1, 0, 0})).reply.size(), 548u);
     EXPECT_EQ(unit.HandleDiscovery(Request({'.', ',', ':', 1, 1, 0, 1, 2, 3})).reply.size(), 548u);
-    EXPECT_TRUE(unit.HandleDiscovery(Request({'.', ',', ':', 1, 2, 0, 1, 2, 3, 0x0A, 0x0B, 0x0C})).reply.empty());
+    EXPECT_TRUE(unit.HandleDiscovery(Request({'.', ',', ':', 1, 2, 0, 1, 2, 3, 0x0A, 0x0B, 0x0C}))
+                    .reply.empty());
     EXPECT_TRUE(unit.HandleDiscovery(Request({'x', ',', ':', 1, 0, 0})).reply.empty());
     EXPECT_TRUE(unit.HandleDiscovery(Request({'.', ',', ':', 1})).reply.empty());
     // Set-address for another unit, then for this one.
@@ -130,8 +132,15 @@ TEST(SimDiscovery, RequestRules) {
     EXPECT_EQ(unit.Configured().ip, "10.9.9.9");
     EXPECT_EQ(unit.Requests().size(), 7u);
     // Silent answers nothing, not even a set-address.
-    unit.SetFaults({.silent = true, .delayMs = 0, .duplicates = 0, .formatByte = -1, .replyLength = 0,
-                    .portCountByte = -1, .unterminated = false, .foreignTag = {}, .reportedAddress = {}});
+    unit.SetFaults({.silent = true,
+                    .delayMs = 0,
+                    .duplicates = 0,
+                    .formatByte = -1,
+                    .replyLength = 0,
+                    .portCountByte = -1,
+                    .unterminated = false,
+                    .foreignTag = {},
+                    .reportedAddress = {}});
     EXPECT_TRUE(unit.HandleDiscovery(Request({'.', ',', ':', 1, 0, 0})).reply.empty());
     EXPECT_TRUE(unit.HandleDiscovery(Request({'.', ',', ':', 2, 0x0A, 0x0B, 0x0C, 10, 1, 1, 1}))
                     .requestedAddress.empty());
@@ -168,9 +177,16 @@ TEST(SimDiscovery, FarmAnswersOnItsUnitsAddresses) {
     options.sharedAddress = "";
     sim::SimFarm farm(options);
     farm.AddUnit(testsupport::LoopbackAddress(2));
-    farm.AddUnit(testsupport::LoopbackAddress(3)).SetFaults(
-        {.silent = false, .delayMs = 0, .duplicates = 2, .formatByte = -1, .replyLength = 0,
-         .portCountByte = -1, .unterminated = false, .foreignTag = {}, .reportedAddress = {}});
+    farm.AddUnit(testsupport::LoopbackAddress(3))
+        .SetFaults({.silent = false,
+                    .delayMs = 0,
+                    .duplicates = 2,
+                    .formatByte = -1,
+                    .replyLength = 0,
+                    .portCountByte = -1,
+                    .unterminated = false,
+                    .foreignTag = {},
+                    .reportedAddress = {}});
     ASSERT_TRUE(farm.Start()) << farm.Error();
 
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -185,7 +201,8 @@ TEST(SimDiscovery, FarmAnswersOnItsUnitsAddresses) {
         to.sin_family = AF_INET;
         to.sin_port = htons(options.port);
         ::inet_pton(AF_INET, testsupport::LoopbackAddress(host).c_str(), &to.sin_addr);
-        ASSERT_EQ(::sendto(fd, query, sizeof query, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 6);
+        ASSERT_EQ(::sendto(fd, query, sizeof query, 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+                  6);
     }
     std::map<std::string, int> replies;
     pollfd p{fd, POLLIN, 0};
@@ -193,7 +210,8 @@ TEST(SimDiscovery, FarmAnswersOnItsUnitsAddresses) {
         uint8_t buffer[1024];
         sockaddr_in from{};
         socklen_t length = sizeof from;
-        const ssize_t n = ::recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+        const ssize_t n =
+            ::recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
         ASSERT_EQ(n, 548);
         char text[INET_ADDRSTRLEN];
         ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);

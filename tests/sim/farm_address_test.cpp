@@ -70,7 +70,8 @@ TEST_F(FarmAddressTest, SetAddressReachesItsUnitAndMovesItOnlyToAFreeLoopbackAdd
         std::string expect;   // where the unit then answers
     } rows[] = {
         {"outside 127/8", &first, "10.1.2.3", directed, directed, LoopbackAddress(2)},
-        {"held by the other unit", &first, LoopbackAddress(3), directed, directed, LoopbackAddress(2)},
+        {"held by the other unit", &first, LoopbackAddress(3), directed, directed,
+         LoopbackAddress(2)},
         {"free, by directed broadcast", &first, LoopbackAddress(5), directed, directed,
          LoopbackAddress(5)},
         {"free, by the first multicast group", &second, LoopbackAddress(6), "233.252.0.1",
@@ -85,7 +86,8 @@ TEST_F(FarmAddressTest, SetAddressReachesItsUnitAndMovesItOnlyToAFreeLoopbackAdd
         const std::string before = row.unit->ActiveAddress();
         row.unit->ClearRequests();
         BYTE request[kSetAddressRequestSize];
-        ASSERT_TRUE(BuildSetAddressRequest(row.unit->HwText().c_str(), row.address.c_str(), request));
+        ASSERT_TRUE(
+            BuildSetAddressRequest(row.unit->HwText().c_str(), row.address.c_str(), request));
         Send(*farm, request, row.to);
         ASSERT_EQ(row.unit->Requests().size(), 1u);
         EXPECT_EQ(row.unit->Requests()[0].to, row.heardAs);

@@ -127,11 +127,11 @@ protected:
         std::map<std::string, Face> found;
         for (const auto& r : frame.records) {
             if (!r->HasReplied()) continue;
-            Face f{r->GetColumnText(COL_SYSTEM_NAME),    r->GetColumnText(COL_HW_ADDRESS),
-                   r->GetColumnText(COL_IP_ADDRESS),     r->GetColumnText(COL_SUBNET_MASK),
+            Face f{r->GetColumnText(COL_SYSTEM_NAME),     r->GetColumnText(COL_HW_ADDRESS),
+                   r->GetColumnText(COL_IP_ADDRESS),      r->GetColumnText(COL_SUBNET_MASK),
                    r->GetColumnText(COL_DEFAULT_GATEWAY), r->GetColumnText(COL_PRODUCT_TYPE),
-                   r->GetColumnText(COL_PRODUCT_NUMBER), r->GetColumnText(COL_SERIAL_NUMBER),
-                   r->GetColumnText(COL_DATECODE),       {}};
+                   r->GetColumnText(COL_PRODUCT_NUMBER),  r->GetColumnText(COL_SERIAL_NUMBER),
+                   r->GetColumnText(COL_DATECODE),        {}};
             for (int p = 0; p < r->GetPortCount(); ++p) {
                 r->SelectPort(p);
                 f.ports.push_back(std::string(r->GetColumnText(COL_PORT_NAME)) + "|" +
@@ -222,7 +222,8 @@ TEST_F(JoinedUnitTest, SetAddressAndResetMoveBothFaces) {
     ASSERT_EQ(OpenUdpDatagramSocket(&s, wait.GetSafeHwnd()), 0);
     EXPECT_EQ(SendDiscoveryDatagram(s, "255.255.255.255", request, sizeof request), 0);
     CloseDatagramSocket(s);
-    for (int i = 0; i < 100 && mib.ActiveAddress() != LoopbackAddress(3); ++i) PumpWait({}, nullptr, 10);
+    for (int i = 0; i < 100 && mib.ActiveAddress() != LoopbackAddress(3); ++i)
+        PumpWait({}, nullptr, 10);
     EXPECT_EQ(mib.ActiveAddress(), LoopbackAddress(3));
     Face face;
     auto session = Open(LoopbackAddress(3), "public", "private");

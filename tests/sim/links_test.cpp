@@ -47,24 +47,64 @@ TEST(SimSpxReplyTest, RepliesFollowTheirTables) {
         std::vector<std::pair<size_t, std::string>> texts;
         std::vector<std::pair<size_t, uint8_t>> bytes;
     } rows[] = {
-        {"info format 0", 'A', {.format = 0, .productNumber = 0x0578}, 512,
+        {"info format 0",
+         'A',
+         {.format = 0, .productNumber = 0x0578},
+         512,
          {{4, "EtherPrint M"}, {53, "960115"}},
-         {{0, 0}, {2, 0x78}, {3, 0x05}, {24, 0x0A}, {25, 0x0B}, {26, 0x0C}, {27, 0x00}, {32, 0x0C}}},
-        {"info format 1", 'A', {.format = 1, .mode = 2, .nwName = "N1"}, 512,
-         {{3, "PS-3100"}, {11, "EtherPrint M"}, {31, "960115"}, {59, "658188"}, {69, "FS1"}, {117, "N1"},
-          {233, "Paper Low"}, {316, "A"}, {334, "B"}},
+         {{0, 0},
+          {2, 0x78},
+          {3, 0x05},
+          {24, 0x0A},
+          {25, 0x0B},
+          {26, 0x0C},
+          {27, 0x00},
+          {32, 0x0C}}},
+        {"info format 1",
+         'A',
+         {.format = 1, .mode = 2, .nwName = "N1"},
+         512,
+         {{3, "PS-3100"},
+          {11, "EtherPrint M"},
+          {31, "960115"},
+          {59, "658188"},
+          {69, "FS1"},
+          {117, "N1"},
+          {233, "Paper Low"},
+          {316, "A"},
+          {334, "B"}},
          {{0, 1}, {2, 0}, {53, 0x00}, {58, 0x0C}, {68, 2}, {313, 5}, {314, 1}, {315, 1}, {332, 2}}},
-        {"info format 2 with flag word", 'A', {.format = 2, .flagWord = true}, 512,
+        {"info format 2 with flag word",
+         'A',
+         {.format = 2, .flagWord = true},
+         512,
          {{5, "PS-3100"}, {61, "658188"}},
          {{0, 2}, {2, 1}, {315, 5}}},
-        {"config", 'C', {.mode = 1, .fileServer = "FSX", .nwName = "NAME"}, 256,
-         {{4, "FSX"}, {52, "NAME"}}, {{0, 0}, {3, 1}}},
+        {"config",
+         'C',
+         {.mode = 1, .fileServer = "FSX", .nwName = "NAME"},
+         256,
+         {{4, "FSX"}, {52, "NAME"}},
+         {{0, 0}, {3, 1}}},
         {"community", '_', {.statusByte = 0}, 256, {{62, "public"}, {94, "private"}}, {{0, 0}}},
-        {"four-state port status", 'P', {.format = 0, .productNumber = 1400}, 256, {{6, "Paper Low"}},
+        {"four-state port status",
+         'P',
+         {.format = 0, .productNumber = 1400},
+         256,
+         {{6, "Paper Low"}},
          {{0, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 4}}},
-        {"selected-input, not selected", 'P', {.format = 0, .productNumber = 1200, .selected = false}, 256,
-         {{4, "Paper Low"}}, {{2, 0}, {3, 0}}},
-        {"single state", 'P', {.format = 0, .productNumber = 1100}, 256, {{3, "Paper Low"}}, {{2, 0}}},
+        {"selected-input, not selected",
+         'P',
+         {.format = 0, .productNumber = 1200, .selected = false},
+         256,
+         {{4, "Paper Low"}},
+         {{2, 0}, {3, 0}}},
+        {"single state",
+         'P',
+         {.format = 0, .productNumber = 1100},
+         256,
+         {{3, "Paper Low"}},
+         {{2, 0}}},
         {"cut short", 'C', {.replyLength = 10}, 10, {}, {}},
         {"refused", 'C', {.statusByte = 7}, 256, {}, {{0, 7}}},
         {"unknown command", 'Z', {}, 0, {}, {}},
@@ -73,7 +113,8 @@ TEST(SimSpxReplyTest, RepliesFollowTheirTables) {
         SCOPED_TRACE(row.title);
         const Bytes reply = sim::WriteSpxReply(row.command, unit, row.spx);
         ASSERT_EQ(reply.size(), row.size);
-        for (const auto& [at, text] : row.texts) EXPECT_EQ(TextAt(reply, at, 80), text) << "at " << at;
+        for (const auto& [at, text] : row.texts)
+            EXPECT_EQ(TextAt(reply, at, 80), text) << "at " << at;
         for (const auto& [at, value] : row.bytes) EXPECT_EQ(reply[at], value) << "at " << at;
     }
     EXPECT_EQ(sim::SimBinderyName(unit), "QKP658188");
@@ -145,7 +186,8 @@ TEST(SimIpxLinkTest, ADeviceAgentIsSharedAsItStands) {
     sim::CSimDeviceUnit device(*profile, testsupport::LoopbackAddress(2));
     sim::SimUnit unit(sim::SimHwAddress(2), testsupport::LoopbackAddress(2), Profile());
     const std::string prefix = device.Enterprise();
-    const char* const suffixes[] = {".6.3.2.4.13.0", ".6.3.2.4.14.0", ".6.2.3.2.1.16.1", ".6.2.3.2.1.15.1"};
+    const char* const suffixes[] = {".6.3.2.4.13.0", ".6.3.2.4.14.0", ".6.2.3.2.1.16.1",
+                                    ".6.2.3.2.1.15.1"};
     std::vector<std::optional<sim::MibEntry>> before;
     for (const char* suffix : suffixes) before.push_back(device.Find(suffix));
     sim::SimIpxLink link(unit, {}, device.SharedAgent());
@@ -195,7 +237,8 @@ TEST(SimSerialLinkTest, HandshakeAndDiscoveryFrame) {
     DWORD got = 0;
     ASSERT_TRUE(port->Read(header, sizeof header, &got));
     ASSERT_EQ(got, 6u);
-    EXPECT_EQ(Bytes(header, header + 6), (Bytes{0x2E, 0x2C, 0x3A, 0x01, 0x24, 0x02}));  // 548 octets
+    EXPECT_EQ(Bytes(header, header + 6),
+              (Bytes{0x2E, 0x2C, 0x3A, 0x01, 0x24, 0x02}));  // 548 octets
     Bytes block(548);
     ASSERT_TRUE(port->Read(block.data(), 548, &got));
     ASSERT_EQ(got, 548u);

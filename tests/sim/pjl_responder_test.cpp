@@ -2,13 +2,14 @@
 // answer's shape in each mode, the request log, the connection rows that
 // come and go with the connections, and the table's faults.
 
+#include "sim/pjl/pjl_responder.h"
+
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
@@ -16,7 +17,6 @@
 #include <thread>
 
 #include "sim/mib/device_unit.h"
-#include "sim/pjl/pjl_responder.h"
 #include "tests/support/loopback.h"
 
 namespace {
@@ -26,7 +26,9 @@ using namespace std::chrono_literals;
 
 const std::string kUel = "\033%-12345X";
 
-std::string Request(const std::string& command) { return kUel + "@PJL INFO " + command + " \r\n" + kUel; }
+std::string Request(const std::string& command) {
+    return kUel + "@PJL INFO " + command + " \r\n" + kUel;
+}
 
 class Client {
 public:
@@ -40,7 +42,8 @@ public:
         return ::connect(m_fd, reinterpret_cast<sockaddr*>(&name), sizeof name) == 0 ? 0 : errno;
     }
     void Send(const std::string& bytes) {
-        ASSERT_EQ(::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(bytes.size()));
     }
     // What arrives within ms; "" on silence; closed set at end of stream.
     std::string Receive(int ms, bool* closed = nullptr) {
@@ -90,7 +93,8 @@ protected:
         auto profile = ParseProfile(
             "general=5\nports=6\ntcpip=5\nport_count=2\nprotocols=1:TCP/IP\n"
             "value.6.3.1.4.17.0=10000\n"
-            "tcp_connections=2:0.0.0.0:23:0.0.0.0:0,2:0.0.0.0:9100:0.0.0.0:0\n" + extra);
+            "tcp_connections=2:0.0.0.0:23:0.0.0.0:0,2:0.0.0.0:9100:0.0.0.0:0\n" +
+            extra);
         ASSERT_TRUE(profile.has_value());
         address = testsupport::LoopbackAddress(2);
         unit = std::make_unique<CSimDeviceUnit>(*profile, address);
@@ -144,7 +148,8 @@ TEST_F(PjlResponderTest, AnswersEachInfoRequestOnTheRawPortOfItsPrinter) {
     std::string padded = kUel + "@PJL INFO MEMORY\r\n@PJL COMMENT ";
     padded += std::string(1032 - padded.size() - 11, ' ') + "\r\n" + kUel;
     client.Send(padded);
-    EXPECT_EQ(client.ReceiveAnswer(2000), "@PJL INFO MEMORY\r\nTOTAL=5242880\r\nLARGEST=4194304\r\n\f");
+    EXPECT_EQ(client.ReceiveAnswer(2000),
+              "@PJL INFO MEMORY\r\nTOTAL=5242880\r\nLARGEST=4194304\r\n\f");
 }
 
 TEST_F(PjlResponderTest, ModesMisbehaveAsAskedFor) {
@@ -228,7 +233,8 @@ TEST_F(PjlResponderTest, OpenConnectionsAreRowsOfTheTcpTable) {
     for (int i = 0; i < 100 && rows().size() < 3; ++i) std::this_thread::sleep_for(20ms);
     ASSERT_EQ(rows().size(), 3u);
     EXPECT_EQ(rows()[2], open);
-    auto state = unit->Agent().Mib().Get(*ParseOid("1.3.6.1.2.1.6.13.1.1." + SimTcpConnTable::IndexText(open)));
+    auto state = unit->Agent().Mib().Get(
+        *ParseOid("1.3.6.1.2.1.6.13.1.1." + SimTcpConnTable::IndexText(open)));
     ASSERT_TRUE(state.has_value());
     EXPECT_EQ(state->m_value.m_integer, 5);
     client.Close();
@@ -247,7 +253,9 @@ TEST_F(PjlResponderTest, OpenConnectionsAreRowsOfTheTcpTable) {
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(OidText(last->m_oid), "1.3.6.1.2.1.6.13.1.1.255.255");
     unit->TcpConnections().SetFaults({});
-    EXPECT_EQ(OidText(mib.Next(mib.Next(first->m_oid)->m_oid)->m_oid).rfind("1.3.6.1.2.1.6.13.1.2.", 0), 0u);
+    EXPECT_EQ(
+        OidText(mib.Next(mib.Next(first->m_oid)->m_oid)->m_oid).rfind("1.3.6.1.2.1.6.13.1.2.", 0),
+        0u);
 }
 
 TEST(TcpConnRows, ProfileTextGivesRowsAndRefusesBadOnes) {

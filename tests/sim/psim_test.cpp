@@ -1,8 +1,8 @@
 // psim as a user runs it: its units answer net-snmp's snmpget with their
 // device MIB, and it prints where its serial lines are.
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -45,7 +45,8 @@ std::string PjlExchange(const std::string& address, int port, const std::string&
     ::inet_pton(AF_INET, address.c_str(), &name.sin_addr);
     std::string answer;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&name), sizeof name) == 0 &&
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (answer.find('\f') == std::string::npos && std::chrono::steady_clock::now() < end) {
             pollfd p{fd, POLLIN, 0};
@@ -70,7 +71,8 @@ uint32_t UnitNumber(int host) {
 // The hardware address of unit n as snmpget prints it.
 std::string HwBytes(uint32_t n) {
     char text[20];
-    std::snprintf(text, sizeof text, "00 11 22 %02X %02X %02X", n >> 16 & 0xFF, n >> 8 & 0xFF, n & 0xFF);
+    std::snprintf(text, sizeof text, "00 11 22 %02X %02X %02X", n >> 16 & 0xFF, n >> 8 & 0xFF,
+                  n & 0xFF);
     return text;
 }
 
@@ -139,17 +141,20 @@ private:
 };
 
 TEST(Psim, UnitsAnswerSnmpAndSitOnSerialLines) {
-    if (::access("/usr/bin/snmpget", X_OK) != 0) GTEST_SKIP() << "net-snmp's snmpget (package snmp) is not installed";
+    if (::access("/usr/bin/snmpget", X_OK) != 0)
+        GTEST_SKIP() << "net-snmp's snmpget (package snmp) is not installed";
     testsupport::PrepareScratch();
     const std::string dir = testsupport::ScratchPath("lines");
     ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
     Psim psim({"--units", "2", "--first", LoopbackAddress(2), "--port",
-               std::to_string(testsupport::LoopbackPortBase() + 20), "--seconds", "30", "--mib", "level1",
-               "--serial", dir});
+               std::to_string(testsupport::LoopbackPortBase() + 20), "--seconds", "30", "--mib",
+               "level1", "--serial", dir});
     const std::string printed = psim.ReadUntil("serial lines:");
-    EXPECT_NE(printed.find("COM2 = " + dir + "/com2 (" + LoopbackAddress(3) + ")"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("COM2 = " + dir + "/com2 (" + LoopbackAddress(3) + ")"),
+              std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("CORVANE_COM1=" + dir + "/com1"), std::string::npos) << printed;
-    struct stat info{};
+    struct stat info {};
     EXPECT_EQ(::stat((dir + "/com1").c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
 
@@ -164,8 +169,9 @@ TEST(Psim, UnitsAnswerSnmpAndSitOnSerialLines) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.host);
-        const std::string out = RunTool(std::string("snmpget -v1 -c ") + row.community + " -On -r 0 -t 1 " +
-                                        LoopbackAddress(row.host) + " 1.3.6.1.2.1.1.5.0");
+        const std::string out =
+            RunTool(std::string("snmpget -v1 -c ") + row.community + " -On -r 0 -t 1 " +
+                    LoopbackAddress(row.host) + " 1.3.6.1.2.1.1.5.0");
         if (!row.expected.empty())
             EXPECT_NE(out.find(row.expected), std::string::npos) << out;
         else
@@ -177,9 +183,11 @@ TEST(Psim, UnitsAnswerSnmpAndSitOnSerialLines) {
     EXPECT_NE(hw.find(HwBytes(UnitNumber(3))), std::string::npos) << hw;
 
     // Each unit's raw port answers PJL status requests.
-    EXPECT_NE(printed.find("PJL status on the raw TCP ports of 2 units"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("PJL status on the raw TCP ports of 2 units"), std::string::npos)
+        << printed;
     const std::string uel = "\033%-12345X";
-    const std::string answer = PjlExchange(LoopbackAddress(3), 9100, uel + "@PJL INFO STATUS \r\n" + uel);
+    const std::string answer =
+        PjlExchange(LoopbackAddress(3), 9100, uel + "@PJL INFO STATUS \r\n" + uel);
     EXPECT_EQ(answer.rfind("@PJL INFO STATUS\r\n", 0), 0u) << answer;
 }
 
@@ -190,10 +198,11 @@ namespace {
 TEST(Psim, UnitsJoinItsOwnIpxHubAndBindery) {
     testsupport::PrepareScratch();
     const std::string world = testsupport::ScratchPath("world");
-    const std::string hub = LoopbackAddress(250) + ":" + std::to_string(testsupport::LoopbackPortBase() + 21);
+    const std::string hub =
+        LoopbackAddress(250) + ":" + std::to_string(testsupport::LoopbackPortBase() + 21);
     Psim psim({"--units", "2", "--first", LoopbackAddress(2), "--port",
-               std::to_string(testsupport::LoopbackPortBase() + 22), "--seconds", "30", "--mib", "none",
-               "--ipx-hub", hub, "--start-hub", "--bindery", world});
+               std::to_string(testsupport::LoopbackPortBase() + 22), "--seconds", "30", "--mib",
+               "none", "--ipx-hub", hub, "--start-hub", "--bindery", world});
     const std::string printed = psim.ReadUntil("CORVANE_NWSIM");
     EXPECT_NE(printed.find("2 units on the IPX hub"), std::string::npos) << printed;
     EXPECT_NE(printed.find("CORVANE_IPX_HUB=" + hub), std::string::npos) << printed;
@@ -206,7 +215,8 @@ TEST(Psim, UnitsJoinItsOwnIpxHubAndBindery) {
     sim::SimUnit reference(sim::SimHwAddress(1), LoopbackAddress(2));
     int devices = 0;
     for (auto& object : seeded.servers[0].objects)
-        if (object.type == sim::SimDeviceType(reference) && object.FindProperty("NET_ADDRESS")) ++devices;
+        if (object.type == sim::SimDeviceType(reference) && object.FindProperty("NET_ADDRESS"))
+            ++devices;
     EXPECT_EQ(devices, 2);
 }
 
@@ -218,10 +228,10 @@ namespace {
 // own, and --unconfigured units report the factory default address.
 TEST(Psim, FarmsSideBySideDifferAndUnconfiguredUnitsReportTheFactoryAddress) {
     const int port = testsupport::LoopbackPortBase() + 23;
-    Psim one({"--units", "2", "--first", LoopbackAddress(2), "--port", std::to_string(port), "--seconds", "30",
-              "--mib", "none", "--unconfigured", "1"});
-    Psim two({"--units", "2", "--first", LoopbackAddress(10), "--port", std::to_string(port), "--seconds", "30",
-              "--mib", "none"});
+    Psim one({"--units", "2", "--first", LoopbackAddress(2), "--port", std::to_string(port),
+              "--seconds", "30", "--mib", "none", "--unconfigured", "1"});
+    Psim two({"--units", "2", "--first", LoopbackAddress(10), "--port", std::to_string(port),
+              "--seconds", "30", "--mib", "none"});
     EXPECT_NE(one.ReadUntil("units from").find("2 units"), std::string::npos);
     EXPECT_NE(one.ReadUntil("factory default").find("first 1 units"), std::string::npos);
     two.ReadUntil("units from");
@@ -235,9 +245,10 @@ TEST(Psim, FarmsSideBySideDifferAndUnconfiguredUnitsReportTheFactoryAddress) {
         ASSERT_EQ(reply.size(), 548u);
         const uint32_t n = UnitNumber(row.host);
         EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 54, reply.begin() + 60),
-                  (std::vector<uint8_t>{0x00, 0x11, 0x22, static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
-                                        static_cast<uint8_t>(n)}));
-        EXPECT_STREQ(reinterpret_cast<const char*>(reply.data() + 74), ("psim-" + std::to_string(n)).c_str());
+                  (std::vector<uint8_t>{0x00, 0x11, 0x22, static_cast<uint8_t>(n >> 16),
+                                        static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)}));
+        EXPECT_STREQ(reinterpret_cast<const char*>(reply.data() + 74),
+                     ("psim-" + std::to_string(n)).c_str());
         char ip[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, reply.data() + 62, ip, sizeof ip);
         EXPECT_EQ(std::string(ip), row.reported ? row.reported : LoopbackAddress(row.host));
@@ -251,7 +262,8 @@ namespace {
 // A newcomer reads the communities in psim's help and types them: they are
 // the ones its units answer.
 TEST(Psim, HelpNamesTheCommunitiesItsUnitsAnswer) {
-    if (::access("/usr/bin/snmpget", X_OK) != 0) GTEST_SKIP() << "net-snmp's snmpget (package snmp) is not installed";
+    if (::access("/usr/bin/snmpget", X_OK) != 0)
+        GTEST_SKIP() << "net-snmp's snmpget (package snmp) is not installed";
     std::string help;
     {
         Psim psim({"--help"});
@@ -270,18 +282,19 @@ TEST(Psim, HelpNamesTheCommunitiesItsUnitsAnswer) {
     EXPECT_NE(help.find("Tools > Options > Device Access"), std::string::npos) << help;
 
     Psim psim({"--units", "1", "--first", LoopbackAddress(2), "--port",
-               std::to_string(testsupport::LoopbackPortBase() + 22), "--seconds", "30", "--mib", "level1"});
+               std::to_string(testsupport::LoopbackPortBase() + 22), "--seconds", "30", "--mib",
+               "level1"});
     psim.ReadUntil("SNMP (device MIB");
     const std::string name = "STRING: \"psim-" + std::to_string(UnitNumber(2)) + "\"";
-    const std::string read = RunTool("snmpget -v1 -c " + get + " -On -r 0 -t 1 " + LoopbackAddress(2) +
-                                     " 1.3.6.1.2.1.1.5.0");
+    const std::string read = RunTool("snmpget -v1 -c " + get + " -On -r 0 -t 1 " +
+                                     LoopbackAddress(2) + " 1.3.6.1.2.1.1.5.0");
     EXPECT_NE(read.find(name), std::string::npos) << read;
-    const std::string write = RunTool("snmpset -v1 -c " + set + " -On -r 0 -t 1 " + LoopbackAddress(2) +
-                                      " 1.3.6.1.2.1.1.4.0 s newcomer");
+    const std::string write = RunTool("snmpset -v1 -c " + set + " -On -r 0 -t 1 " +
+                                      LoopbackAddress(2) + " 1.3.6.1.2.1.1.4.0 s newcomer");
     EXPECT_NE(write.find("STRING: \"newcomer\""), std::string::npos) << write;
     // The GET community alone may not write.
-    const std::string refused = RunTool("snmpset -v1 -c " + get + " -On -r 0 -t 1 " + LoopbackAddress(2) +
-                                        " 1.3.6.1.2.1.1.4.0 s other");
+    const std::string refused = RunTool("snmpset -v1 -c " + get + " -On -r 0 -t 1 " +
+                                        LoopbackAddress(2) + " 1.3.6.1.2.1.1.4.0 s other");
     EXPECT_EQ(refused.find("STRING: \"other\""), std::string::npos) << refused;
 }
 

@@ -1,12 +1,13 @@
 // The BER codec: values and messages, written and read, good and bad.
 
-#include <cstring>
+#include "snmp/ber_codec.h"
+
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "snmp/ber_codec.h"
 #include "tests/snmp/engine_fixture.h"
 
 using namespace snmptest;
@@ -88,17 +89,21 @@ TEST(BerValueTest, EncodesTheShortestForms) {
         {"gauge 0", num(SNMP_SYNTAX_GAUGE32, 0), Bytes({0x42, 0x01, 0x00}), 0},
         {"ticks 128", num(SNMP_SYNTAX_TIMETICKS, 128), Bytes({0x43, 0x02, 0x00, 0x80}), 0},
         {"counter64 2^32", c64, Bytes({0x46, 0x05, 0x01, 0, 0, 0, 0}), 0},
-        {"counter64 max", c64max, Bytes({0x46, 0x09, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), 0},
+        {"counter64 max", c64max,
+         Bytes({0x46, 0x09, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), 0},
         {"sysUpTime", oid(ids, 9), Bytes({0x06, 0x08, 0x2B, 6, 1, 2, 1, 1, 3, 0}), 0},
-        {"oid groups", oid(big, 4), Bytes({0x06, 0x08, 0x2B, 0x81, 0x48, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), 0},
+        {"oid groups", oid(big, 4),
+         Bytes({0x06, 0x08, 0x2B, 0x81, 0x48, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), 0},
         {"bits 10", bitsValue, Bytes({0x03, 0x03, 0x06, 0xA5, 0xC0}), 0},
         {"bits 16", bits16, Bytes({0x03, 0x03, 0x00, 0xA5, 0xC0}), 0},
         {"null", NullValue(), Bytes({0x05, 0x00}), 0},
         {"empty string", OctetsValue(empty), Bytes({0x04, 0x00}), 0},
         {"ip", OctetsValue(ip, SNMP_SYNTAX_IPADDR), Bytes({0x40, 4, 0x7F, 0, 0, 1}), 0},
         {"200 octets", OctetsValue(s200), Cat({Bytes({0x04, 0x81, 0xC8}), ByteVec(200, 'a')}), 0},
-        {"300 octets", OctetsValue(s300), Cat({Bytes({0x04, 0x82, 0x01, 0x2C}), ByteVec(300, 'b')}), 0},
-        {"first pair at 32 bits", oid(pairMax, 2), Bytes({0x06, 0x05, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), 0},
+        {"300 octets", OctetsValue(s300), Cat({Bytes({0x04, 0x82, 0x01, 0x2C}), ByteVec(300, 'b')}),
+         0},
+        {"first pair at 32 bits", oid(pairMax, 2),
+         Bytes({0x06, 0x05, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), 0},
         {"first pair past 32 bits", oid(pairOver, 2), {}, SNMPAPI_OID_INVALID},
         {"one sub-identifier", oid(one, 1), {}, SNMPAPI_OID_INVALID},
         {"unknown syntax", bad, {}, SNMPAPI_MESSAGE_INVALID},
@@ -157,9 +162,12 @@ TEST(BerValueTest, DecodesWithinBounds) {
         {"oid 65 sub-identifiers", longOid, ""},
         {"empty oid", Bytes({0x06, 0x00}), "E11"},
         {"oid cut in a group", Bytes({0x06, 0x02, 0x2B, 0x81}), "E11"},
-        {"sub-identifier at 32 bits", Bytes({0x06, 0x06, 0x2B, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), "6:1.3.4294967295#3"},
-        {"sub-identifier past 32 bits", Bytes({0x06, 0x06, 0x2B, 0x90, 0x80, 0x80, 0x80, 0x00}), "E11"},
-        {"leading zero groups stay in 32 bits", Bytes({0x06, 0x07, 0x2B, 0x80, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), "6:1.3.4294967295#3"},
+        {"sub-identifier at 32 bits", Bytes({0x06, 0x06, 0x2B, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}),
+         "6:1.3.4294967295#3"},
+        {"sub-identifier past 32 bits", Bytes({0x06, 0x06, 0x2B, 0x90, 0x80, 0x80, 0x80, 0x00}),
+         "E11"},
+        {"leading zero groups stay in 32 bits",
+         Bytes({0x06, 0x07, 0x2B, 0x80, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}), "6:1.3.4294967295#3"},
         {"first number past 32 bits", Bytes({0x06, 0x05, 0x90, 0x80, 0x80, 0x80, 0x00}), "E11"},
         {"bits", Bytes({0x03, 0x03, 0x06, 0xA5, 0xC0}), "3:10bA5C0"},
         {"bits unused 8", Bytes({0x03, 0x02, 0x08, 0xFF}), "E19"},
@@ -373,8 +381,8 @@ TEST_F(BerMessageTest, MessageStructureIsChecked) {
     ByteVec trailingInside = good;
     trailingInside[1] += 1;
     trailingInside.push_back(0x00);
-    ByteVec indefinite = Cat({Bytes({0x30, 0x80}), ByteVec(good.begin() + 2, good.end()),
-                              Bytes({0x00, 0x00})});
+    ByteVec indefinite =
+        Cat({Bytes({0x30, 0x80}), ByteVec(good.begin() + 2, good.end()), Bytes({0x00, 0x00})});
     ByteVec badEnd = indefinite;
     badEnd.back() = 0x01;
     ByteVec pastEnd = good;
@@ -384,12 +392,12 @@ TEST_F(BerMessageTest, MessageStructureIsChecked) {
     const ByteVec intCommunity =
         Tlv(0x30, Cat({Tlv(0x02, {0}), Tlv(0x02, {'p'}), Response(5, Bindings(1))}));
     const ByteVec badType = Message(0, Tlv(0xA8, {}));
-    const ByteVec badRequestId = Message(
-        0, Tlv(0xA2, Cat({Tlv(0x04, {1}), Tlv(0x02, {0}), Tlv(0x02, {0}), Tlv(0x30, {})})));
+    const ByteVec badRequestId =
+        Message(0, Tlv(0xA2, Cat({Tlv(0x04, {1}), Tlv(0x02, {0}), Tlv(0x02, {0}), Tlv(0x30, {})})));
     const ByteVec bindingNotOid =
         Message(0, Response(5, Tlv(0x30, Cat({Tlv(0x04, {1}), Bytes({0x05, 0x00})}))));
-    const ByteVec listNotSequence = Message(
-        0, Tlv(0xA2, Cat({Tlv(0x02, {1}), Tlv(0x02, {0}), Tlv(0x02, {0}), Tlv(0x31, {})})));
+    const ByteVec listNotSequence =
+        Message(0, Tlv(0xA2, Cat({Tlv(0x02, {1}), Tlv(0x02, {0}), Tlv(0x02, {0}), Tlv(0x31, {})})));
 
     struct Row {
         const char* what;
@@ -451,16 +459,20 @@ TEST_F(BerMessageTest, V1TrapsArriveAsV2Traps) {
         ByteVec bytes;
         std::vector<std::string> bindings;
     } rows[] = {
-        {"coldStart", V1Trap(0, 0, two),
+        {"coldStart",
+         V1Trap(0, 0, two),
          {"1.3.6.1.2.1.1.3.0=43:1234", "1.3.6.1.6.3.1.1.4.1.0=6:1.3.6.1.6.3.1.1.5.1",
           "1.3.6.1.2.1.1.5=5:", "1.3.6.1.2.1.1.6=5:", "1.3.6.1.6.3.1.1.4.3.0=6:1.3.6.1.4.1.99"}},
-        {"authenticationFailure", V1Trap(4, 0, {}),
+        {"authenticationFailure",
+         V1Trap(4, 0, {}),
          {"1.3.6.1.2.1.1.3.0=43:1234", "1.3.6.1.6.3.1.1.4.1.0=6:1.3.6.1.6.3.1.1.5.5",
           "1.3.6.1.6.3.1.1.4.3.0=6:1.3.6.1.4.1.99"}},
-        {"enterpriseSpecific 17", V1Trap(6, 17, NullBinding(1)),
+        {"enterpriseSpecific 17",
+         V1Trap(6, 17, NullBinding(1)),
          {"1.3.6.1.2.1.1.3.0=43:1234", "1.3.6.1.6.3.1.1.4.1.0=6:1.3.6.1.4.1.99.0.17",
           "1.3.6.1.2.1.1.1=5:", "1.3.6.1.6.3.1.1.4.3.0=6:1.3.6.1.4.1.99"}},
-        {"generic 9", V1Trap(9, 0, {}),
+        {"generic 9",
+         V1Trap(9, 0, {}),
          {"1.3.6.1.2.1.1.3.0=43:1234", "1.3.6.1.6.3.1.1.4.1.0=6:1.3.6.1.6.3.1.1.5.0",
           "1.3.6.1.6.3.1.1.4.3.0=6:1.3.6.1.4.1.99"}},
     };

@@ -64,38 +64,38 @@ std::string ValueText(const smiVALUE& v) {
     std::snprintf(buf, sizeof buf, "%X:", v.syntax);
     out = buf;
     switch (v.syntax) {
-    case SNMP_SYNTAX_INT:
-        out += std::to_string(v.value.sNumber);
-        break;
-    case SNMP_SYNTAX_CNTR32:
-    case SNMP_SYNTAX_GAUGE32:
-    case SNMP_SYNTAX_TIMETICKS:
-    case SNMP_SYNTAX_UINT32:
-        out += std::to_string(v.value.uNumber);
-        break;
-    case SNMP_SYNTAX_CNTR64:
-        out += std::to_string((static_cast<unsigned long long>(v.value.hNumber.hipart) << 32) |
-                              v.value.hNumber.lopart);
-        break;
-    case SNMP_SYNTAX_OID:
-        out += OidText(v.value.oid);
-        break;
-    case SNMP_SYNTAX_OCTETS:
-    case SNMP_SYNTAX_IPADDR:
-    case SNMP_SYNTAX_OPAQUE:
-    case SNMP_SYNTAX_NSAPADDR:
-    case SNMP_SYNTAX_BITS: {
-        const smiUINT32 n = v.syntax == SNMP_SYNTAX_BITS ? (v.value.string.len + 7) / 8
-                                                          : v.value.string.len;
-        if (v.syntax == SNMP_SYNTAX_BITS) out += std::to_string(v.value.string.len) + "b";
-        for (smiUINT32 i = 0; i < n; ++i) {
-            std::snprintf(buf, sizeof buf, "%02X", v.value.string.ptr[i]);
-            out += buf;
+        case SNMP_SYNTAX_INT:
+            out += std::to_string(v.value.sNumber);
+            break;
+        case SNMP_SYNTAX_CNTR32:
+        case SNMP_SYNTAX_GAUGE32:
+        case SNMP_SYNTAX_TIMETICKS:
+        case SNMP_SYNTAX_UINT32:
+            out += std::to_string(v.value.uNumber);
+            break;
+        case SNMP_SYNTAX_CNTR64:
+            out += std::to_string((static_cast<unsigned long long>(v.value.hNumber.hipart) << 32) |
+                                  v.value.hNumber.lopart);
+            break;
+        case SNMP_SYNTAX_OID:
+            out += OidText(v.value.oid);
+            break;
+        case SNMP_SYNTAX_OCTETS:
+        case SNMP_SYNTAX_IPADDR:
+        case SNMP_SYNTAX_OPAQUE:
+        case SNMP_SYNTAX_NSAPADDR:
+        case SNMP_SYNTAX_BITS: {
+            const smiUINT32 n =
+                v.syntax == SNMP_SYNTAX_BITS ? (v.value.string.len + 7) / 8 : v.value.string.len;
+            if (v.syntax == SNMP_SYNTAX_BITS) out += std::to_string(v.value.string.len) + "b";
+            for (smiUINT32 i = 0; i < n; ++i) {
+                std::snprintf(buf, sizeof buf, "%02X", v.value.string.ptr[i]);
+                out += buf;
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     return out;
 }

@@ -12,7 +12,9 @@ namespace snmptest {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), 1u); }
+    void SetUp() override {
+        ASSERT_EQ(SnmpStartup(nullptr, nullptr, nullptr, nullptr, nullptr), 1u);
+    }
     void TearDown() override { SnmpCleanup(); }
 };
 

@@ -50,10 +50,18 @@ TEST_F(SnmpTablesTest, SixtyThreeHandlesOfAllKindsAtMost) {
     for (int i = 0; made.size() < 62; ++i) {
         smiUINT32 h = 0;
         switch (i % 4) {
-        case 0: h = SnmpCreateVbl(s, nullptr, nullptr); break;
-        case 1: h = SnmpStrToEntity(s, "127.0.0.1"); break;
-        case 2: h = Community(s, "public"); break;
-        default: h = SnmpCreatePdu(s, SNMP_PDU_GET, 0, 0, 0, 0); break;
+            case 0:
+                h = SnmpCreateVbl(s, nullptr, nullptr);
+                break;
+            case 1:
+                h = SnmpStrToEntity(s, "127.0.0.1");
+                break;
+            case 2:
+                h = Community(s, "public");
+                break;
+            default:
+                h = SnmpCreatePdu(s, SNMP_PDU_GET, 0, 0, 0, 0);
+                break;
         }
         ASSERT_NE(h, 0u) << "handle " << made.size() + 2;
         made.push_back(h);
@@ -168,8 +176,9 @@ TEST_F(SnmpTablesTest, TwoThreadsAtOnceKeepTheirHandles) {
             const HSNMP_PDU pdu = SnmpCreatePdu(s, type, 7, 0, 0, vbl);
             smiINT got = 0;
             HSNMP_VBL list = 0;
-            if (vbl == 0 || pdu == 0 || SnmpGetPduData(pdu, &got, nullptr, nullptr, nullptr, &list) != 1 ||
-                got != type || list != vbl || SnmpCountVbl(vbl) != 1)
+            if (vbl == 0 || pdu == 0 ||
+                SnmpGetPduData(pdu, &got, nullptr, nullptr, nullptr, &list) != 1 || got != type ||
+                list != vbl || SnmpCountVbl(vbl) != 1)
                 ++wrong;
             SnmpFreePdu(pdu);
             SnmpFreeVbl(vbl);

@@ -41,7 +41,7 @@ TEST_F(SnmpValuesTest, EntityTextsChooseTheTransport) {
         {"0000000a:00c0ffee0001", 0, "0000000A-00C0FFEE0001", 0},
         {"123-00C0FFEE0001", 0, "00001230-00C0FFEE0001", 0},  // odd digits shift
         {"0-000000000000", 0, "00000000-000000000000", SNMPAPI_ENTITY_UNKNOWN},
-        {"0A-00C0FFEE", SNMPAPI_ENTITY_UNKNOWN, nullptr, 0},  // 11 characters
+        {"0A-00C0FFEE", SNMPAPI_ENTITY_UNKNOWN, nullptr, 0},           // 11 characters
         {"00000000A-00C0FFEE01", SNMPAPI_ENTITY_UNKNOWN, nullptr, 0},  // 9-digit network
         {"0000000A_00C0FFEE0001", SNMPAPI_ENTITY_UNKNOWN, nullptr, 0},
         {"0000000G-00C0FFEE0001", SNMPAPI_ENTITY_UNKNOWN, nullptr, 0},
@@ -89,7 +89,8 @@ TEST_F(SnmpValuesTest, ContextsHoldUpTo256Octets) {
     struct Row {
         size_t len;
         smiUINT32 error;
-    } rows[] = {{1, 0}, {6, 0}, {256, 0}, {257, SNMPAPI_OUTPUT_TRUNCATED}, {0, SNMPAPI_CONTEXT_INVALID}};
+    } rows[] = {
+        {1, 0}, {6, 0}, {256, 0}, {257, SNMPAPI_OUTPUT_TRUNCATED}, {0, SNMPAPI_CONTEXT_INVALID}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.len);
         const HSNMP_CONTEXT c = Community(m_session, big.substr(0, r.len));
@@ -170,9 +171,9 @@ TEST_F(SnmpValuesTest, IdentifierTextCopyAndCompare) {
         smiUINT32 maxlen;
         smiINT result;
     } rows[] = {
-        {&a.oid, &b.oid, 0, -1}, {&b.oid, &a.oid, 0, 1},      {&a.oid, &a.oid, 0, 0},
+        {&a.oid, &b.oid, 0, -1},      {&b.oid, &a.oid, 0, 1},      {&a.oid, &a.oid, 0, 0},
         {&prefix.oid, &a.oid, 0, -1}, {&a.oid, &prefix.oid, 0, 1}, {&prefix.oid, &a.oid, 3, 0},
-        {&a.oid, &b.oid, 3, 0},  {&a.oid, &b.oid, 4, -1},
+        {&a.oid, &b.oid, 3, 0},       {&a.oid, &b.oid, 4, -1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(OidText(*r.x) + " vs " + OidText(*r.y) + " max " + std::to_string(r.maxlen));

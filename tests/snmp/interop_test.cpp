@@ -3,9 +3,9 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -27,23 +27,24 @@ std::string ToolText(const smiVALUE& v) {
     char buf[16];
     std::string out;
     switch (v.syntax) {
-    case SNMP_SYNTAX_INT:
-        return std::to_string(v.value.sNumber);
-    case SNMP_SYNTAX_CNTR32:
-    case SNMP_SYNTAX_GAUGE32:
-    case SNMP_SYNTAX_TIMETICKS:
-    case SNMP_SYNTAX_UINT32:
-        return std::to_string(v.value.uNumber);
-    case SNMP_SYNTAX_OID:
-        return std::string(".").append(OidText(v.value.oid));  // not "." + ...: a false -Wrestrict at -O3
-    case SNMP_SYNTAX_OCTETS:
-        for (smiUINT32 i = 0; i < v.value.string.len; ++i) {
-            std::snprintf(buf, sizeof buf, "%02X", v.value.string.ptr[i]);
-            out += buf;
-        }
-        return out;
-    default:
-        return "syntax " + std::to_string(v.syntax);
+        case SNMP_SYNTAX_INT:
+            return std::to_string(v.value.sNumber);
+        case SNMP_SYNTAX_CNTR32:
+        case SNMP_SYNTAX_GAUGE32:
+        case SNMP_SYNTAX_TIMETICKS:
+        case SNMP_SYNTAX_UINT32:
+            return std::to_string(v.value.uNumber);
+        case SNMP_SYNTAX_OID:
+            return std::string(".").append(
+                OidText(v.value.oid));  // not "." + ...: a false -Wrestrict at -O3
+        case SNMP_SYNTAX_OCTETS:
+            for (smiUINT32 i = 0; i < v.value.string.len; ++i) {
+                std::snprintf(buf, sizeof buf, "%02X", v.value.string.ptr[i]);
+                out += buf;
+            }
+            return out;
+        default:
+            return "syntax " + std::to_string(v.syntax);
     }
 }
 
@@ -59,7 +60,8 @@ Bindings ParseTool(const std::string& output) {
         pos = end + 1;
         if (!line.empty() && line[0] == '.') {
             const size_t space = line.find(' ');
-            out.emplace_back(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
+            out.emplace_back(line.substr(0, space),
+                             space == std::string::npos ? "" : line.substr(space + 1));
         } else if (!out.empty()) {
             out.back().second += line;
         }
@@ -76,8 +78,10 @@ Bindings ParseTool(const std::string& output) {
 }
 
 smiINT StatusByName(const std::string& output) {
-    static const std::map<std::string, smiINT> names = {{"(tooBig)", 1},   {"(noSuchName)", 2},
-                                                        {"(badValue)", 3}, {"(readOnly)", 4},
+    static const std::map<std::string, smiINT> names = {{"(tooBig)", 1},
+                                                        {"(noSuchName)", 2},
+                                                        {"(badValue)", 3},
+                                                        {"(readOnly)", 4},
                                                         {"(genErr)", 5}};
     for (const auto& [name, code] : names)
         if (output.find(name) != std::string::npos) return code;
@@ -156,8 +160,8 @@ protected:
     }
 
     ProcessResult Tool(const std::string& name, std::vector<std::string> args) {
-        std::vector<std::string> argv = {FindProgram(name), "-v1", "-t", "2", "-r", "1",
-                                         "-On", "-Oq", "-Ox", "-Ot", "-Oe"};
+        std::vector<std::string> argv = {
+            FindProgram(name), "-v1", "-t", "2", "-r", "1", "-On", "-Oq", "-Ox", "-Ot", "-Oe"};
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProcess(argv, NetSnmpEnvironment(m_folder));
     }
@@ -219,8 +223,10 @@ TEST_F(SnmpInteropTest, GetMatchesSnmpget) {
 
     // A missing name: the same status, and the index names the same binding.
     const std::string missing = ".1.3.6.1.2.1.1.99.0";
-    const ProcessResult toolMissing = Tool("snmpget", {"-c", "public", m_address, names[0], missing});
-    const Answer b = Ask(SNMP_PDU_GET, {{names[0].substr(1), NullValue()}, {missing.substr(1), NullValue()}});
+    const ProcessResult toolMissing =
+        Tool("snmpget", {"-c", "public", m_address, names[0], missing});
+    const Answer b =
+        Ask(SNMP_PDU_GET, {{names[0].substr(1), NullValue()}, {missing.substr(1), NullValue()}});
     ASSERT_TRUE(b.ok);
     EXPECT_EQ(b.errorStatus, SNMP_ERROR_NOSUCHNAME);
     EXPECT_EQ(b.errorStatus, StatusByName(toolMissing.output)) << toolMissing.output;
@@ -271,10 +277,10 @@ bool RegisterTraps(HSNMP_SESSION s) {
 TEST_F(SnmpInteropTest, SnmptrapV1ArrivesAsV2Trap) {
     ASSERT_TRUE(RegisterTraps(m_session));
     const std::string to = testsupport::LoopbackAddress(1) + ":162";
-    const ProcessResult tool = RunProcess(
-        {FindProgram("snmptrap"), "-v", "1", "-c", "public", to, "1.3.6.1.4.1.99", "127.0.0.9",
-         "6", "17", "1234", "1.3.6.1.2.1.1.5.0", "s", "trap text"},
-        NetSnmpEnvironment(m_folder));
+    const ProcessResult tool =
+        RunProcess({FindProgram("snmptrap"), "-v", "1", "-c", "public", to, "1.3.6.1.4.1.99",
+                    "127.0.0.9", "6", "17", "1234", "1.3.6.1.2.1.1.5.0", "s", "trap text"},
+                   NetSnmpEnvironment(m_folder));
     ASSERT_EQ(tool.exitCode, 0) << tool.output;
     ASSERT_TRUE(m_target.WaitFor(1));
     HSNMP_ENTITY src = 0, dst = 0;
@@ -286,11 +292,11 @@ TEST_F(SnmpInteropTest, SnmptrapV1ArrivesAsV2Trap) {
     HSNMP_VBL list = 0;
     SnmpGetPduData(pdu, &type, nullptr, nullptr, nullptr, &list);
     EXPECT_EQ(type, SNMP_PDU_TRAP);
-    EXPECT_EQ(BindingTexts(list),
-              (std::vector<std::string>{"1.3.6.1.2.1.1.3.0=43:1234",
-                                        "1.3.6.1.6.3.1.1.4.1.0=6:1.3.6.1.4.1.99.0.17",
-                                        "1.3.6.1.2.1.1.5.0=4:747261702074657874",
-                                        "1.3.6.1.6.3.1.1.4.3.0=6:1.3.6.1.4.1.99"}));
+    EXPECT_EQ(
+        BindingTexts(list),
+        (std::vector<std::string>{
+            "1.3.6.1.2.1.1.3.0=43:1234", "1.3.6.1.6.3.1.1.4.1.0=6:1.3.6.1.4.1.99.0.17",
+            "1.3.6.1.2.1.1.5.0=4:747261702074657874", "1.3.6.1.6.3.1.1.4.3.0=6:1.3.6.1.4.1.99"}));
     SnmpRegister(m_session, 0, 0, 0, nullptr, 0);
 }
 
@@ -314,10 +320,34 @@ void WritePcap(const std::string& path, const std::vector<ByteVec>& messages) {
     for (size_t i = 0; i < messages.size(); ++i) {
         const ByteVec& m = messages[i];
         const size_t udpLen = 8 + m.size(), ipLen = 20 + udpLen;
-        ByteVec pkt = {0x45, 0, static_cast<smiBYTE>(ipLen >> 8), static_cast<smiBYTE>(ipLen),
-                       0, static_cast<smiBYTE>(i), 0, 0, 64, 17, 0, 0, 127, 0, 0, 1, 127, 0, 0, 2,
-                       0x9C, 0x40, 0, 161, static_cast<smiBYTE>(udpLen >> 8),
-                       static_cast<smiBYTE>(udpLen), 0, 0};
+        ByteVec pkt = {0x45,
+                       0,
+                       static_cast<smiBYTE>(ipLen >> 8),
+                       static_cast<smiBYTE>(ipLen),
+                       0,
+                       static_cast<smiBYTE>(i),
+                       0,
+                       0,
+                       64,
+                       17,
+                       0,
+                       0,
+                       127,
+                       0,
+                       0,
+                       1,
+                       127,
+                       0,
+                       0,
+                       2,
+                       0x9C,
+                       0x40,
+                       0,
+                       161,
+                       static_cast<smiBYTE>(udpLen >> 8),
+                       static_cast<smiBYTE>(udpLen),
+                       0,
+                       0};
         pkt.insert(pkt.end(), m.begin(), m.end());
         put32(static_cast<std::uint32_t>(i));
         put32(0);
@@ -343,11 +373,14 @@ TEST_F(SnmpTsharkTest, EveryEncodedMessageDissectsCleanly) {
     // Every syntax the engine can hold, in one list.
     const std::string text = "corvane", ip("\x7F\x00\x00\x01", 4), opaque("\x9F\x78\x04", 3);
     const smiBYTE bits[] = {0xA0};
-    std::vector<smiVALUE> values = {IntValue(-129), IntValue(2147483647), OctetsValue(text),
-                                    NullValue(), OctetsValue(ip, SNMP_SYNTAX_IPADDR),
+    std::vector<smiVALUE> values = {IntValue(-129),
+                                    IntValue(2147483647),
+                                    OctetsValue(text),
+                                    NullValue(),
+                                    OctetsValue(ip, SNMP_SYNTAX_IPADDR),
                                     OctetsValue(opaque, SNMP_SYNTAX_OPAQUE)};
-    for (smiUINT32 syntax : {SNMP_SYNTAX_CNTR32, SNMP_SYNTAX_GAUGE32, SNMP_SYNTAX_TIMETICKS,
-                             SNMP_SYNTAX_UINT32}) {
+    for (smiUINT32 syntax :
+         {SNMP_SYNTAX_CNTR32, SNMP_SYNTAX_GAUGE32, SNMP_SYNTAX_TIMETICKS, SNMP_SYNTAX_UINT32}) {
         smiVALUE v;
         v.syntax = syntax;
         v.value.uNumber = 4294967295u;
@@ -366,8 +399,8 @@ TEST_F(SnmpTsharkTest, EveryEncodedMessageDissectsCleanly) {
     bitsValue.syntax = SNMP_SYNTAX_BITS;
     bitsValue.value.string = {3, const_cast<smiLPBYTE>(bits)};
     values.push_back(bitsValue);
-    for (smiUINT32 syntax : {SNMP_SYNTAX_NOSUCHOBJECT, SNMP_SYNTAX_NOSUCHINSTANCE,
-                             SNMP_SYNTAX_ENDOFMIBVIEW}) {
+    for (smiUINT32 syntax :
+         {SNMP_SYNTAX_NOSUCHOBJECT, SNMP_SYNTAX_NOSUCHINSTANCE, SNMP_SYNTAX_ENDOFMIBVIEW}) {
         smiVALUE v;
         v.syntax = syntax;
         values.push_back(v);
@@ -390,10 +423,10 @@ TEST_F(SnmpTsharkTest, EveryEncodedMessageDissectsCleanly) {
         HSNMP_VBL vbl;
         smiINT status, index;
     } rows[] = {
-        {SNMP_PDU_GET, 0, one, 0, 0},        {SNMP_PDU_GETNEXT, 0, full, 0, 0},
-        {SNMP_PDU_SET, 0, all, 0, 0},        {SNMP_PDU_RESPONSE, 300, all, 0, 0},
-        {SNMP_PDU_RESPONSE, -5, one, 2, 1},  {SNMP_PDU_GETBULK, 0, one, 0, 10},
-        {SNMP_PDU_INFORM, 0, all, 0, 0},     {SNMP_PDU_TRAP, 2147483647, all, 0, 0},
+        {SNMP_PDU_GET, 0, one, 0, 0},       {SNMP_PDU_GETNEXT, 0, full, 0, 0},
+        {SNMP_PDU_SET, 0, all, 0, 0},       {SNMP_PDU_RESPONSE, 300, all, 0, 0},
+        {SNMP_PDU_RESPONSE, -5, one, 2, 1}, {SNMP_PDU_GETBULK, 0, one, 0, 10},
+        {SNMP_PDU_INFORM, 0, all, 0, 0},    {SNMP_PDU_TRAP, 2147483647, all, 0, 0},
     };
     std::vector<ByteVec> messages;
     std::vector<std::string> expected;
@@ -410,11 +443,18 @@ TEST_F(SnmpTsharkTest, EveryEncodedMessageDissectsCleanly) {
     }
     const std::string pcap = testsupport::ScratchPath("encoded.pcap");
     WritePcap(pcap, messages);
-    const ProcessResult r = RunProcess(
-        {tshark, "-n", "-r", pcap, "-T", "fields", "-E", "separator=|", "-E", "occurrence=a",
-         "-E", "aggregator=,", "-e", "frame.protocols", "-e", "snmp.request_id", "-e",
-         "snmp.name", "-e", "_ws.malformed", "-e", "_ws.expert.severity"},
-        {"HOME=" + testsupport::ScratchPath("")});
+    const ProcessResult r = RunProcess({tshark, "-n",
+                                        "-r",   pcap,
+                                        "-T",   "fields",
+                                        "-E",   "separator=|",
+                                        "-E",   "occurrence=a",
+                                        "-E",   "aggregator=,",
+                                        "-e",   "frame.protocols",
+                                        "-e",   "snmp.request_id",
+                                        "-e",   "snmp.name",
+                                        "-e",   "_ws.malformed",
+                                        "-e",   "_ws.expert.severity"},
+                                       {"HOME=" + testsupport::ScratchPath("")});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> lines;
     size_t pos = 0;

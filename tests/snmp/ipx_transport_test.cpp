@@ -65,8 +65,8 @@ protected:
     bool AgentReceive(ByteVec* data, ws::SOCKADDR_IPX* from) {
         char buf[1500];
         int len = sizeof *from;
-        const int n = ws::recvfrom(m_agent, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(from),
-                                   &len);
+        const int n =
+            ws::recvfrom(m_agent, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(from), &len);
         if (n < 0) return false;
         data->assign(buf, buf + n);
         return true;
@@ -96,7 +96,7 @@ TEST_F(SnmpIpxTest, RequestAndAnswerThroughTheHub) {
     ws::SOCKADDR_IPX client = {};
     ASSERT_TRUE(AgentReceive(&request, &client));
     EXPECT_EQ(request, Message(0, Tlv(0xA0, Cat({Tlv(0x02, {2}), Tlv(0x02, {0}), Tlv(0x02, {0}),
-                                                  Tlv(0x30, NullBinding(5))}))));
+                                                 Tlv(0x30, NullBinding(5))}))));
     ASSERT_TRUE(AgentSend(Message(0, Response(2, NullBinding(5))), client));
     ASSERT_TRUE(m_target.WaitFor(1));
     HSNMP_ENTITY src = 0, dst = 0;

@@ -89,8 +89,8 @@ std::string FindProgram(const std::string& name) {
     return "";
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env, int timeoutMs) {
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         int timeoutMs) {
     ProcessResult result;
     int pipeFds[2];
     if (argv.empty() || ::pipe2(pipeFds, O_CLOEXEC) != 0) return result;
@@ -126,8 +126,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
 }
 
 std::vector<std::string> NetSnmpEnvironment(const std::string& folder) {
-    return {"MIBS=", "MIBDIRS=", "SNMPCONFPATH=" + folder, "SNMP_PERSISTENT_DIR=" + folder + "/persist",
-            "HOME=" + folder};
+    return {"MIBS=", "MIBDIRS=", "SNMPCONFPATH=" + folder,
+            "SNMP_PERSISTENT_DIR=" + folder + "/persist", "HOME=" + folder};
 }
 
 CSnmpd::~CSnmpd() {
@@ -151,9 +151,9 @@ bool CSnmpd::Start(const std::string& address, const std::string& folder, std::s
             << "sysLocation corvane lab\n";
         for (const auto& line : extraLines) out << line << "\n";
     }
-    m_pid = StartProcess({snmpd, "-f", "-C", "-c", conf, "-Lf", folder + "/snmpd.log", "-p",
-                   folder + "/snmpd.pid"},
-                  NetSnmpEnvironment(folder), -1);
+    m_pid = StartProcess(
+        {snmpd, "-f", "-C", "-c", conf, "-Lf", folder + "/snmpd.log", "-p", folder + "/snmpd.pid"},
+        NetSnmpEnvironment(folder), -1);
     if (m_pid < 0) {
         *why = "snmpd could not be started";
         return false;
@@ -161,10 +161,9 @@ bool CSnmpd::Start(const std::string& address, const std::string& folder, std::s
     // Up once it answers; bounded.
     const std::string snmpget = FindProgram("snmpget");
     for (int i = 0; i < 50; ++i) {
-        const ProcessResult r =
-            RunProcess({snmpget, "-v1", "-c", "public", "-t", "0.2", "-r", "0", "-On", address,
-                        "1.3.6.1.2.1.1.5.0"},
-                       NetSnmpEnvironment(folder), 3000);
+        const ProcessResult r = RunProcess({snmpget, "-v1", "-c", "public", "-t", "0.2", "-r", "0",
+                                            "-On", address, "1.3.6.1.2.1.1.5.0"},
+                                           NetSnmpEnvironment(folder), 3000);
         if (r.exitCode == 0) return true;
         int status = 0;
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {

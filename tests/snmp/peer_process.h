@@ -13,7 +13,7 @@ namespace snmptest {
 std::string FindProgram(const std::string& name);
 
 struct ProcessResult {
-    int exitCode = -1;  // -1: could not start, or killed at the deadline
+    int exitCode = -1;   // -1: could not start, or killed at the deadline
     std::string output;  // standard output and standard error
 };
 

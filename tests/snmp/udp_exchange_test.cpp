@@ -75,7 +75,7 @@ TEST_F(SnmpUdpTest, RequestAndAnswerWithNotification) {
     ByteVec request;
     EXPECT_EQ(SendAndReceive(&request), 2u);
     EXPECT_EQ(request, Message(0, Tlv(0xA0, Cat({Tlv(0x02, {2}), Tlv(0x02, {0}), Tlv(0x02, {0}),
-                                                  Tlv(0x30, NullBinding(5))}))));
+                                                 Tlv(0x30, NullBinding(5))}))));
 
     ASSERT_TRUE(m_agent->SendTo(Message(0, Response(2, NullBinding(5))), m_client));
     ASSERT_TRUE(m_target.WaitFor(1));
@@ -187,24 +187,24 @@ TEST_F(SnmpUdpTest, GarbageLeaksNoHandles) {
     for (int i = 0; i < 100; ++i) {
         ByteVec g;
         switch (i % 5) {
-        case 0:
-            for (int k = 0; k < 1 + i * 7 % 200; ++k) {
-                seed = seed * 1103515245 + 12345;
-                g.push_back(static_cast<smiBYTE>(seed >> 16));
-            }
-            break;
-        case 1:
-            g.assign(good.begin(), good.begin() + static_cast<long>(i % good.size()));
-            break;
-        case 2:
-            g = Cat({good, Bytes({0})});
-            break;
-        case 3:
-            g = Message(0, Response(9, Bindings(33)));
-            break;
-        default:
-            g.assign(1500, 0x30);
-            break;
+            case 0:
+                for (int k = 0; k < 1 + i * 7 % 200; ++k) {
+                    seed = seed * 1103515245 + 12345;
+                    g.push_back(static_cast<smiBYTE>(seed >> 16));
+                }
+                break;
+            case 1:
+                g.assign(good.begin(), good.begin() + static_cast<long>(i % good.size()));
+                break;
+            case 2:
+                g = Cat({good, Bytes({0})});
+                break;
+            case 3:
+                g = Message(0, Response(9, Bindings(33)));
+                break;
+            default:
+                g.assign(1500, 0x30);
+                break;
         }
         garbage.push_back(g);
     }

@@ -15,8 +15,7 @@ LRESULT CNotifyCounter::WindowProc(UINT message, WPARAM, LPARAM) {
 }
 
 bool CNotifyCounter::WaitFor(int count, DWORD timeoutMs) {
-    return PumpWait([&] { return m_count >= count; }, nullptr, timeoutMs) ==
-           WaitOutcome::Arrived;
+    return PumpWait([&] { return m_count >= count; }, nullptr, timeoutMs) == WaitOutcome::Arrived;
 }
 
 void CNotifyCounter::Settle(DWORD ms) {

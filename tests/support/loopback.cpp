@@ -68,7 +68,8 @@ const std::string& LoopbackPrefix() {
     static std::string prefix;
     std::call_once(once, [] {
         int slot = ClaimSlot("net", Slots(64 * 250));
-        prefix = "127." + std::to_string(16 + slot / 250) + "." + std::to_string(1 + slot % 250) + ".";
+        prefix =
+            "127." + std::to_string(16 + slot / 250) + "." + std::to_string(1 + slot % 250) + ".";
     });
     return prefix;
 }
@@ -83,17 +84,19 @@ uint16_t LoopbackPortBase() {
     std::call_once(once, [] {
         // Ports the kernel hands out to unbound sockets would clash with other
         // tests' sockets; a slot keeps its number (and lock) whatever the range.
-        std::vector<int> slotNumbers = PortSlotsOutside(ReadEphemeralRange("/proc/sys/net/ipv4/ip_local_port_range"));
+        std::vector<int> slotNumbers =
+            PortSlotsOutside(ReadEphemeralRange("/proc/sys/net/ipv4/ip_local_port_range"));
         if (slotNumbers.empty()) slotNumbers = PortSlotsOutside({1, 0});
-        base = static_cast<uint16_t>(kPortSlotBase + kPortSlotSize * ClaimSlot("port", slotNumbers));
+        base =
+            static_cast<uint16_t>(kPortSlotBase + kPortSlotSize * ClaimSlot("port", slotNumbers));
     });
     return base;
 }
 
 std::string LoopbackFarmAddress(int n) {
     const unsigned host = (200u << 16) + static_cast<unsigned>(n);
-    return "127." + std::to_string(host >> 16 & 0xFF) + "." + std::to_string(host >> 8 & 0xFF) + "." +
-           std::to_string(host & 0xFF);
+    return "127." + std::to_string(host >> 16 & 0xFF) + "." + std::to_string(host >> 8 & 0xFF) +
+           "." + std::to_string(host & 0xFF);
 }
 
 }  // namespace testsupport

@@ -4,8 +4,8 @@
 // (loaded once through the binding) is told to read it again.
 
 #include <dlfcn.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

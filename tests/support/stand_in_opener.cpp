@@ -11,8 +11,8 @@ namespace testsupport {
 
 CLateOpener::CLateOpener(double delaySeconds, int status)
     : m_script(ScratchPath("late-opener.sh")), m_count(ScratchPath("late-opener.count")) {
-    std::ofstream(m_script) << "#!/bin/sh\necho started >> \"" << m_count << "\"\nsleep \"$CORVANE_TEST_OPENER_DELAY\"\nexit "
-                            << status << "\n";
+    std::ofstream(m_script) << "#!/bin/sh\necho started >> \"" << m_count
+                            << "\"\nsleep \"$CORVANE_TEST_OPENER_DELAY\"\nexit " << status << "\n";
     chmod(m_script.c_str(), 0700);
     std::remove(m_count.c_str());
     setenv("CORVANE_URL_OPENER", m_script.c_str(), 1);

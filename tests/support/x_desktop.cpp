@@ -36,8 +36,8 @@ std::vector<unsigned long> Property32(Display* d, Window w, const char* name, At
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &actual, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &actual,
+                           &format, &count, &after, &data) == Success &&
         data && format == 32) {
         auto* values = reinterpret_cast<unsigned long*>(data);
         items.assign(values, values + count);
@@ -78,8 +78,8 @@ bool CXDesktop::Start(std::string* why) {
             *why = "no pipe";
             return false;
         }
-        m_server = snmptest::StartProcess({server, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                           "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        m_server = snmptest::StartProcess({server, "-displayfd", std::to_string(fds[1]), "-screen",
+                                           "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
                                           {}, -1, fds[1]);
         ::close(fds[1]);
         const auto end = Clock::now() + std::chrono::seconds(20);
@@ -116,7 +116,8 @@ bool CXDesktop::Start(std::string* why) {
     // managed and focused, for a failure here that the screen leaves open.
     std::vector<std::string> args{manager, "--sm-disable"};
     FILE* log = nullptr;
-    if (const char* path = std::getenv("CORVANE_WM_LOG"); path && *path && (log = std::fopen(path, "a"))) {
+    if (const char* path = std::getenv("CORVANE_WM_LOG");
+        path && *path && (log = std::fopen(path, "a"))) {
         args.emplace_back("--debug");
         args.emplace_back("--debug-focus");
     }
@@ -324,9 +325,12 @@ void CXDesktop::Keys(const std::string& combo) const {
         // A '+' right after another names the plus key itself.
         if (plus == start) plus = combo.find('+', start + 1);
         std::string name = combo.substr(start, plus == std::string::npos ? plus : plus - start);
-        if (name == "alt") name = "Alt_L";
-        else if (name == "ctrl") name = "Control_L";
-        else if (name == "shift") name = "Shift_L";
+        if (name == "alt")
+            name = "Alt_L";
+        else if (name == "ctrl")
+            name = "Control_L";
+        else if (name == "shift")
+            name = "Shift_L";
         const KeySym sym = XStringToKeysym(name.c_str());
         if (KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym)) codes.push_back(code);
         if (plus == std::string::npos) break;
@@ -353,7 +357,8 @@ std::vector<uint32_t> CXDesktop::Grab(const XRect& r) const {
     if (!image) return pixels;
     pixels.reserve(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
     for (int y = 0; y < r.h; ++y)
-        for (int x = 0; x < r.w; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        for (int x = 0; x < r.w; ++x)
+            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
     XDestroyImage(image);
     return pixels;
 }
@@ -366,7 +371,8 @@ void CXDesktop::SaveScreen(const std::string& path) const {
     if (!out) return;
     std::fprintf(out, "P6\n%d %d\n255\n", all.w, all.h);
     for (uint32_t p : pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                      static_cast<unsigned char>(p >> 8),
                                       static_cast<unsigned char>(p)};
         std::fwrite(rgb, 1, 3, out);
     }

@@ -46,7 +46,8 @@ protected:
     }
     static std::vector<std::string> Names(const M& model) {
         std::vector<std::string> names;
-        for (int i = 0; i < model.m_ctl.Count(M::IDC_LIST); ++i) names.push_back(model.m_ctl.ItemText(M::IDC_LIST, i));
+        for (int i = 0; i < model.m_ctl.Count(M::IDC_LIST); ++i)
+            names.push_back(model.m_ctl.ItemText(M::IDC_LIST, i));
         return names;
     }
 
@@ -95,8 +96,8 @@ TEST_F(StreetTalkNameTest, ListsInCallsOfSevenAndByPattern) {
         model.SetMode(VNS_STDA_USERS);
         model.m_ctl.TypeText(M::IDC_NAME_PATTERN, "*");
         model.OnRefresh();
-        EXPECT_EQ(Names(model), (std::vector<std::string>{"Admin@Sales@Acme", "PS1@Sales@Acme", "PS9@Mktg@Acme",
-                                                          "Dev@Eng@Acme"}));
+        EXPECT_EQ(Names(model), (std::vector<std::string>{"Admin@Sales@Acme", "PS1@Sales@Acme",
+                                                          "PS9@Mktg@Acme", "Dev@Eng@Acme"}));
         EXPECT_EQ(Calls("VnsStartStdaSession").size(), 1u);
         EXPECT_TRUE(Calls("VnsEndStdaSession").empty());
     }
@@ -189,7 +190,8 @@ TEST(StdaRecords, DecodingStaysInsideTheBuffer) {
         uint8_t* name = records.data() + r * VNS_STDA_RECORD + VNS_STDA_NAME_OFFSET;
         std::snprintf(reinterpret_cast<char*>(name), 64, "N%u@G@O", r);
     }
-    records[3 * VNS_STDA_RECORD + VNS_STDA_NAME_OFFSET + 6] = 'y';  // "N3@G@Oy" runs on unterminated
+    records[3 * VNS_STDA_RECORD + VNS_STDA_NAME_OFFSET + 6] =
+        'y';  // "N3@G@Oy" runs on unterminated
     const struct {
         const char* name;
         size_t size;

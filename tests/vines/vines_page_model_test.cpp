@@ -4,11 +4,12 @@
 // administrator), the checks on leaving with every question's answers, what
 // goes into the group, and the StreetTalk name rule.
 
+#include "vines/vines_page_model.h"
+
 #include "access/nw_groups/vines_group.h"
 #include "platform/core/text_codec.h"
 #include "tests/vines/vines_model_fixture.h"
 #include "vines/street_talk_name.h"
-#include "vines/vines_page_model.h"
 
 namespace {
 
@@ -21,16 +22,17 @@ TEST(StreetTalkName, ValidNames) {
         const char* name;
         bool valid;
     } rows[] = {
-        {"", true},          {"a@b@c", true},   {"PS1@Sales@Acme", true}, {"a b@c d@e", true},
-        {"@b@c", false},     {"a@@c", false},   {"a@b@", false},          {"a@b", false},
-        {"a@b@c@d", false},  {"abc", false},    {"a*@b@c", false},        {"a@b@c:", false},
+        {"", true},          {"a@b@c", true},    {"PS1@Sales@Acme", true}, {"a b@c d@e", true},
+        {"@b@c", false},     {"a@@c", false},    {"a@b@", false},          {"a@b", false},
+        {"a@b@c@d", false},  {"abc", false},     {"a*@b@c", false},        {"a@b@c:", false},
         {"a@b\\x@c", false}, {"a@b@c=d", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(IsValidStreetTalkName(row.name), row.valid);
     }
-    for (unsigned char c : std::string("\"$&'*/\\[]`?:<>=")) EXPECT_TRUE(IsStreetTalkSpecial(c)) << c;
+    for (unsigned char c : std::string("\"$&'*/\\[]`?:<>="))
+        EXPECT_TRUE(IsStreetTalkSpecial(c)) << c;
     for (unsigned char c : std::string("@aZ09 .-_#!%")) EXPECT_FALSE(IsStreetTalkSpecial(c)) << c;
 }
 
@@ -62,7 +64,8 @@ TEST_F(VinesPageModelTest, RowsAndPortsFollowTheUnit) {
     const struct {
         const char* name;
         int rows, ports;
-    } cases[] = {{"two rows, two ports", 2, 2}, {"six rows, three ports", 6, 3}, {"one port", 2, 1}};
+    } cases[] = {
+        {"two rows, two ports", 2, 2}, {"six rows, three ports", 6, 3}, {"one port", 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Open([&](sim::DeviceProfile& p) {
@@ -78,7 +81,8 @@ TEST_F(VinesPageModelTest, RowsAndPortsFollowTheUnit) {
         }
         EXPECT_EQ(m_model->m_ctl.IsVisible(M::IDC_PORT_LABEL), c.ports > 1);
         EXPECT_EQ(m_model->m_ctl.ItemText(M::kPortLists[0], c.ports - 1), std::to_string(c.ports));
-        EXPECT_EQ(m_model->m_ctl.ItemData(M::kPortLists[0], c.ports - 1), static_cast<DWORD_PTR>(c.ports));
+        EXPECT_EQ(m_model->m_ctl.ItemData(M::kPortLists[0], c.ports - 1),
+                  static_cast<DWORD_PTR>(c.ports));
     }
 }
 
@@ -95,9 +99,11 @@ TEST_F(VinesPageModelTest, StatesOfTheWorkstation) {
         {"nobody logged in", true, false, "PS1@Sales@Acme", 5365,
          "Login to VINES before configuring these settings (vnserr=0).", false, true},
         {"no rights", true, true, "PS9@Mktg@Acme", 5362,
-         "You must be authorized to manage PS9@Mktg@Acme to change these settings (vnserr=0).", false, true},
+         "You must be authorized to manage PS9@Mktg@Acme to change these settings (vnserr=0).",
+         false, true},
         {"no list for the group", true, true, "Dev@Eng@Acme", 5362,
-         "You must be authorized to manage Dev@Eng@Acme to change these settings (vnserr=1001).", false, true},
+         "You must be authorized to manage Dev@Eng@Acme to change these settings (vnserr=1001).",
+         false, true},
         {"administrator", true, true, "PS1@Sales@Acme", 0, "", true, true},
     };
     for (const auto& c : cases) {
@@ -151,14 +157,38 @@ TEST_F(VinesPageModelTest, LeavingChecksNamesPasswordAndRights) {
         {"row 3 misspelt, No", "PS1@Sales@Acme", nullptr, nullptr, {{5364, IDNO}}, 0},
         {"all names exist", "PS1@Sales@Acme", nullptr, "Laser3@Sales@Acme", {}, 0},
         {"right password", "PS1@Sales@Acme", "lab1", "Laser3@Sales@Acme", {}, 0},
-        {"wrong password, Yes", "PS1@Sales@Acme", "nope", nullptr, {{5363, IDYES}}, M::IDC_USER_NAME},
+        {"wrong password, Yes",
+         "PS1@Sales@Acme",
+         "nope",
+         nullptr,
+         {{5363, IDYES}},
+         M::IDC_USER_NAME},
         {"wrong password, No", "PS1@Sales@Acme", "nope", "Laser3@Sales@Acme", {{5363, IDNO}}, 0},
         {"invalid user name", "PS1@Sales", nullptr, nullptr, {{3129, IDOK}}, M::IDC_USER_NAME},
-        {"pasted special character", "PS1@Sales@Ac*me", nullptr, nullptr, {{3129, IDOK}}, M::IDC_USER_NAME},
-        {"unknown user, Yes", "Nobody@Sales@Acme", nullptr, nullptr, {{5364, IDYES}}, M::IDC_USER_NAME},
-        {"unknown user, No, then row 3", "Nobody@Sales@Acme", nullptr, nullptr,
-         {{5364, IDNO}, {5364, IDNO}}, 0},
-        {"user of a group not managed", "PS9@Mktg@Acme", nullptr, nullptr, {{5362, IDOK}}, M::IDC_USER_NAME},
+        {"pasted special character",
+         "PS1@Sales@Ac*me",
+         nullptr,
+         nullptr,
+         {{3129, IDOK}},
+         M::IDC_USER_NAME},
+        {"unknown user, Yes",
+         "Nobody@Sales@Acme",
+         nullptr,
+         nullptr,
+         {{5364, IDYES}},
+         M::IDC_USER_NAME},
+        {"unknown user, No, then row 3",
+         "Nobody@Sales@Acme",
+         nullptr,
+         nullptr,
+         {{5364, IDNO}, {5364, IDNO}},
+         0},
+        {"user of a group not managed",
+         "PS9@Mktg@Acme",
+         nullptr,
+         nullptr,
+         {{5362, IDOK}},
+         M::IDC_USER_NAME},
         {"invalid row 2", "PS1@Sales@Acme", nullptr, nullptr, {{3129, IDOK}}, 3119},
     };
     for (const auto& c : cases) {
@@ -174,12 +204,15 @@ TEST_F(VinesPageModelTest, LeavingChecksNamesPasswordAndRights) {
         EXPECT_EQ(m_model->Validate(), c.focus);
         m_ui.Verify();
         const auto boxes = m_ui.Boxes();
-        if (!c.boxes.empty() && c.boxes.back().id == 5364 && std::string(c.name).find("row 3") != std::string::npos) {
-            EXPECT_EQ(boxes.back().text,
-                      "The StreetTalk name Lasr3@Sales@Acme does not exist (vnserr=1001).  Modify name?");
+        if (!c.boxes.empty() && c.boxes.back().id == 5364 &&
+            std::string(c.name).find("row 3") != std::string::npos) {
+            EXPECT_EQ(
+                boxes.back().text,
+                "The StreetTalk name Lasr3@Sales@Acme does not exist (vnserr=1001).  Modify name?");
         }
         if (c.boxes.size() == 1 && c.boxes[0].id == 5363) {
-            EXPECT_EQ(boxes.back().text, "The password is incorrect for PS1@Sales@Acme (vnserr=1003).  Modify?");
+            EXPECT_EQ(boxes.back().text,
+                      "The password is incorrect for PS1@Sales@Acme (vnserr=1003).  Modify?");
         }
     }
 }
@@ -215,7 +248,8 @@ TEST_F(VinesPageModelTest, StoringKeepsUnchosenPortsAndOutsideBytes) {
     auto log = Log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(Oids(log[0]), std::vector<std::string>{Full(".6.3.3.4.2.0")});
-    EXPECT_EQ(Oids(log[1]), (std::vector<std::string>{Full(".6.3.3.4.4.1.2.1"), Full(".6.3.3.4.4.1.3.1")}));
+    EXPECT_EQ(Oids(log[1]),
+              (std::vector<std::string>{Full(".6.3.3.4.4.1.2.1"), Full(".6.3.3.4.4.1.3.1")}));
 }
 
 TEST_F(VinesPageModelTest, ReadOnlyPageStoresNothing) {
@@ -243,7 +277,9 @@ TEST_F(VinesPageModelTest, NamesOfOtherOctetsLeftAloneAreNeitherCheckedNorWritte
         {"NUL", std::string("Laser\0@Sales@Acme", 17)},
         {"01", "Laser\x01@Sales@Acme"},
         {"7F", "Laser\x7F@Sales@Acme"},
-        {"Windows-1252", "Dr\xFC" "cker 1@Sales@Acme"},
+        {"Windows-1252",
+         "Dr\xFC"
+         "cker 1@Sales@Acme"},
         {"broken UTF-8", "\xC3\x28@Sales@Acme"},
         {"blank and star", "50 53 FC*"},
     };
@@ -261,7 +297,8 @@ TEST_F(VinesPageModelTest, NamesOfOtherOctetsLeftAloneAreNeitherCheckedNorWritte
         EXPECT_EQ(m_model->Validate(), 0);
         m_ui.Verify();
         ASSERT_FALSE(m_ui.Boxes().empty());
-        EXPECT_NE(m_ui.Boxes().back().text.find(shown.substr(0, shown.find('\0'))), std::string::npos)
+        EXPECT_NE(m_ui.Boxes().back().text.find(shown.substr(0, shown.find('\0'))),
+                  std::string::npos)
             << m_ui.Boxes().back().text;
         m_model->CopyControls();
         EXPECT_FALSE(m_model->m_group.GetServiceTable()->IsModified(0));
@@ -275,5 +312,6 @@ TEST_F(VinesPageModelTest, NamesOfOtherOctetsLeftAloneAreNeitherCheckedNorWritte
     m_model->UpdateControls();
     m_ui.Verify();
     ASSERT_FALSE(m_ui.Boxes().empty());
-    EXPECT_NE(m_ui.Boxes().back().text.find("PS\xC3\xBC\x01@Mktg@Acme"), std::string::npos) << m_ui.Boxes().back().text;
+    EXPECT_NE(m_ui.Boxes().back().text.find("PS\xC3\xBC\x01@Mktg@Acme"), std::string::npos)
+        << m_ui.Boxes().back().text;
 }

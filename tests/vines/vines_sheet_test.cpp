@@ -110,9 +110,11 @@ TEST_F(VinesSheetTest, BrowsePasswordAndRowThenOk) {
     // The login with its password last, then the row; then the reset.
     auto sets = Sets();
     ASSERT_GE(sets.size(), 3u);
-    EXPECT_EQ(Oids(sets[0]), (std::vector<std::string>{Full(".6.3.3.4.1.0"), Full(".6.3.3.4.2.0")}));
+    EXPECT_EQ(Oids(sets[0]),
+              (std::vector<std::string>{Full(".6.3.3.4.1.0"), Full(".6.3.3.4.2.0")}));
     EXPECT_EQ(sets[0].m_message.m_bindings[1].m_value.m_octets, "lab1");
-    EXPECT_EQ(Oids(sets[1]), (std::vector<std::string>{Full(".6.3.3.4.4.1.2.2"), Full(".6.3.3.4.4.1.3.2")}));
+    EXPECT_EQ(Oids(sets[1]),
+              (std::vector<std::string>{Full(".6.3.3.4.4.1.2.2"), Full(".6.3.3.4.4.1.3.2")}));
     EXPECT_EQ(Oids(sets[2]), std::vector<std::string>{Full(".2.2.0")});
     WaitForReset();
     EXPECT_EQ(unit->Find(".6.3.3.4.1.0")->m_value.m_octets, "PS1@Sales@Acme");
@@ -153,7 +155,8 @@ TEST_F(VinesSheetTest, OkAsksAboutUnknownNamesOnceAndCloses) {
                 QTest::keyClicks(edit, row.typed);
                 ASSERT_EQ(page->GetDlgItemText(M::kNameEdits[1]), row.typed);
             }
-            for (int i = 0; i < 3; ++i) m_ui.ExpectBox(5364, IDNO);  // user, row 1, row 2: keep them
+            for (int i = 0; i < 3; ++i)
+                m_ui.ExpectBox(5364, IDNO);  // user, row 1, row 2: keep them
             if (row.typed) m_ui.ExpectBox(3126, IDOK);
             uiinput::ClickButton(*sheet.GetButton(IDOK));
         });
@@ -205,7 +208,8 @@ TEST_F(VinesSheetTest, AServiceInAFreeRowOfAOnePortUnitGetsPortOne) {
     m_ui.Verify();
     auto row = SetWith(Full(".6.3.3.4.4.1.2.2"));
     ASSERT_TRUE(row.has_value());
-    EXPECT_EQ(Oids(*row), (std::vector<std::string>{Full(".6.3.3.4.4.1.2.2"), Full(".6.3.3.4.4.1.3.2")}));
+    EXPECT_EQ(Oids(*row),
+              (std::vector<std::string>{Full(".6.3.3.4.4.1.2.2"), Full(".6.3.3.4.4.1.3.2")}));
     WaitForReset();
     EXPECT_EQ(unit->Find(".6.3.3.4.4.1.2.2")->m_value.m_octets, "Laser2@Sales@Acme");
     EXPECT_EQ(unit->Find(".6.3.3.4.4.1.3.2")->m_value.m_integer, 1);
@@ -225,7 +229,8 @@ TEST_F(VinesSheetTest, WithoutTheLibrarySaveRestoreAndFreeText) {
         EXPECT_EQ(sheet.SaveToFile(), 0);
         m_ui.Verify();
     }
-    EXPECT_EQ(ReadPrivateProfileString("VINES", Full(".6.3.3.4.2.0").c_str(), "none", file.c_str()), "<4>lab1");
+    EXPECT_EQ(ReadPrivateProfileString("VINES", Full(".6.3.3.4.2.0").c_str(), "none", file.c_str()),
+              "<4>lab1");
     unit->Stop();
     StartVines(6, [](sim::DeviceProfile& p) { p.values[".6.3.3.4.1.0"] = "other@x@y"; });
     CConfigPropSheet sheet("Sheet");

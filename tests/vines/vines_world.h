@@ -23,8 +23,8 @@ public:
     // A case of a table gets a folder of its own (suffix), so the library reads it afresh.
     void SetUpWorld(bool loggedIn = true, const std::string& suffix = "") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = testsupport::ScratchPath(std::string("vnssim.") + info->test_suite_name() + "." + info->name() +
-                                          suffix);
+        m_root = testsupport::ScratchPath(std::string("vnssim.") + info->test_suite_name() + "." +
+                                          info->name() + suffix);
         std::filesystem::remove_all(m_root);
         ::setenv("CORVANE_VNSSIM", m_root.c_str(), 1);
         if (const char* lib = std::getenv("CORVANE_VNSAPI")) m_library = lib;
@@ -36,7 +36,8 @@ public:
             .user("Dev@Eng@Acme", "dev", "Engineering")
             .list("AdminList@Sales@Acme", {"Admin@Sales@Acme"})
             .list("AdminList@Mktg@Acme", {"Clerk@Mktg@Acme"});
-        for (int i = 1; i <= 9; ++i) m_builder->service("Laser" + std::to_string(i) + "@Sales@Acme");
+        for (int i = 1; i <= 9; ++i)
+            m_builder->service("Laser" + std::to_string(i) + "@Sales@Acme");
         for (int i = 1; i <= 7; ++i) m_builder->service("Mktg" + std::to_string(i) + "@Mktg@Acme");
     }
     void TearDownWorld() {
@@ -54,7 +55,8 @@ public:
         size_t start = 0;
         for (size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
             std::string line = all.substr(start, end - start);
-            if (line.rfind(function + "\t", 0) == 0) lines.push_back(line.substr(function.size() + 1));
+            if (line.rfind(function + "\t", 0) == 0)
+                lines.push_back(line.substr(function.size() + 1));
         }
         return lines;
     }

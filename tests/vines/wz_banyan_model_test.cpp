@@ -4,9 +4,10 @@
 // checks on Next with their answers, the summary byte for byte, and what
 // Apply writes.
 
+#include "vines/wz_banyan_model.h"
+
 #include "tests/vines/vines_model_fixture.h"
 #include "vines/print_service_model.h"
-#include "vines/wz_banyan_model.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ TEST_F(WzBanyanModelTest, StatesOfTheWorkstation) {
         m_model->OnSetActive();
         m_ui.Verify();
         EXPECT_EQ(m_model->m_ctl.Text(W::IDC_STATUS), c.status);
-        for (int id : {W::IDC_USER_LABEL, W::IDC_BROWSE, W::IDC_PASSWORD, W::IDC_SERVICES, W::IDC_ADD})
+        for (int id :
+             {W::IDC_USER_LABEL, W::IDC_BROWSE, W::IDC_PASSWORD, W::IDC_SERVICES, W::IDC_ADD})
             EXPECT_EQ(m_model->m_ctl.IsEnabled(id), c.enabled) << id;
         EXPECT_TRUE(m_model->m_ctl.IsEnabled(W::IDC_INTRO));
         // A read-only page is not changed: Next passes without asking, Apply writes nothing.
@@ -106,21 +108,49 @@ TEST_F(WzBanyanModelTest, NextChecksWithTheirAnswers) {
     };
     const struct {
         const char* name;
-        const char* user;       // set by a browse
-        const char* password;   // null: not typed
+        const char* user;      // set by a browse
+        const char* password;  // null: not typed
         const char* confirm;
         std::vector<Ask> boxes;
         int result, focus;
         bool passwordKept;
     } cases[] = {
         {"right password", "PS1@Sales@Acme", "lab1", "lab1", {}, 0, 0, true},
-        {"differ, Yes", "PS1@Sales@Acme", "lab1", "lab2", {{4846, IDYES}}, -1, W::IDC_PASSWORD, true},
+        {"differ, Yes",
+         "PS1@Sales@Acme",
+         "lab1",
+         "lab2",
+         {{4846, IDYES}},
+         -1,
+         W::IDC_PASSWORD,
+         true},
         {"differ, No", "PS1@Sales@Acme", "lab1", "lab2", {{4846, IDNO}, {4847, IDOK}}, 0, 0, false},
-        {"wrong password, Yes", "PS1@Sales@Acme", "nope", "nope", {{5363, IDYES}}, -1, W::IDC_USER_NAME, true},
+        {"wrong password, Yes",
+         "PS1@Sales@Acme",
+         "nope",
+         "nope",
+         {{5363, IDYES}},
+         -1,
+         W::IDC_USER_NAME,
+         true},
         {"wrong password, No", "PS1@Sales@Acme", "nope", "nope", {{5363, IDNO}}, 0, 0, true},
-        {"unknown user, Yes", "Nobody@Sales@Acme", nullptr, nullptr, {{5364, IDYES}}, -1, W::IDC_USER_NAME, false},
+        {"unknown user, Yes",
+         "Nobody@Sales@Acme",
+         nullptr,
+         nullptr,
+         {{5364, IDYES}},
+         -1,
+         W::IDC_USER_NAME,
+         false},
         {"unknown user, No", "Nobody@Sales@Acme", nullptr, nullptr, {{5364, IDNO}}, 0, 0, false},
-        {"group not managed", "PS9@Mktg@Acme", nullptr, nullptr, {{5362, IDOK}}, -1, W::IDC_USER_NAME, false},
+        {"group not managed",
+         "PS9@Mktg@Acme",
+         nullptr,
+         nullptr,
+         {{5362, IDOK}},
+         -1,
+         W::IDC_USER_NAME,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,8 +168,9 @@ TEST_F(WzBanyanModelTest, NextChecksWithTheirAnswers) {
         m_ui.Verify();
         EXPECT_EQ(m_model->m_nFocus, c.focus);
         EXPECT_EQ(m_model->IsPasswordChanged() != 0, c.passwordKept);
-        EXPECT_EQ(m_model->GetChangeSummary().find("Password: Has been modified") != std::string::npos,
-                  c.passwordKept);
+        EXPECT_EQ(
+            m_model->GetChangeSummary().find("Password: Has been modified") != std::string::npos,
+            c.passwordKept);
     }
     // Nothing changed: no checks at all.
     Open();
@@ -152,7 +183,8 @@ TEST_F(WzBanyanModelTest, NextChecksWithTheirAnswers) {
 TEST_F(WzBanyanModelTest, SummaryAndApply) {
     Seed();
     Open();
-    EXPECT_EQ(m_model->GetChangeSummary(), "\r\n=============================\r\nBanyan VINES:  No Changes Detected");
+    EXPECT_EQ(m_model->GetChangeSummary(),
+              "\r\n=============================\r\nBanyan VINES:  No Changes Detected");
     ClearLog();
     EXPECT_EQ(m_model->Apply(*m_session), 0);
     EXPECT_EQ(RequestCount(), 0u);
@@ -163,11 +195,12 @@ TEST_F(WzBanyanModelTest, SummaryAndApply) {
     m_model->OnPasswordChange();
     m_model->m_ctl.TypeText(W::IDC_CONFIRM, "lab1");
     m_model->AddService("Laser2@Sales@Acme", 1);
-    EXPECT_EQ(m_model->GetChangeSummary(),
-              "\r\n=============================\r\nBanyan VINES:\r\nBanyan User Name: PS1@Sales@Acme"
-              "\r\nPassword: Has been modified"
-              "\r\nPrint Service assigned to port 2:\r\n\tLaser1@Sales@Acme"
-              "\r\nPrint Service assigned to port 1:\r\n\tLaser2@Sales@Acme");
+    EXPECT_EQ(
+        m_model->GetChangeSummary(),
+        "\r\n=============================\r\nBanyan VINES:\r\nBanyan User Name: PS1@Sales@Acme"
+        "\r\nPassword: Has been modified"
+        "\r\nPrint Service assigned to port 2:\r\n\tLaser1@Sales@Acme"
+        "\r\nPrint Service assigned to port 1:\r\n\tLaser2@Sales@Acme");
     EXPECT_EQ(m_model->OnWizardNext(), 0);
     ClearLog();
     ASSERT_EQ(m_model->Apply(*m_session), 0);

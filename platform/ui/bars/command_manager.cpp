@@ -310,7 +310,8 @@ namespace {
 
 class CLeaveToIdle : public QObject {
 public:
-    CLeaveToIdle(QObject* owner, std::function<void()> idle) : QObject(owner), m_idle(std::move(idle)) {}
+    CLeaveToIdle(QObject* owner, std::function<void()> idle)
+        : QObject(owner), m_idle(std::move(idle)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Leave) m_idle();
         return false;

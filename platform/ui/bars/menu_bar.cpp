@@ -21,7 +21,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() != Qt::Key_F10 || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        if (k->key() != Qt::Key_F10 || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
         QWidget* window = m_pBar->window();
         if (static_cast<QWidget*>(o)->window() != window || !m_pBar->isVisible() ||
             QApplication::activePopupWidget())

@@ -1,12 +1,12 @@
 #include "platform/ui/bars/rebar.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QLayoutItem>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -202,7 +202,8 @@ void CReBar::Relayout() {
         // The band's minimum is its child's; the gripper beside it comes on
         // top, and a child of fixed size is never squeezed.
         const QSize chrome = box->layout() ? box->layout()->minimumSize() : QSize();
-        const int gripper = (b.style & RBBS_NOGRIPPER) ? 0 : b.gripper->width() + box->layout()->spacing();
+        const int gripper =
+            (b.style & RBBS_NOGRIPPER) ? 0 : b.gripper->width() + box->layout()->spacing();
         const int least = std::max(b.cxMin + gripper, chrome.width());
         box->setMinimumSize(least, b.cyMin);
         if (b.style & RBBS_FIXEDSIZE)

@@ -84,7 +84,8 @@ void CStatusBar::Show(int nIndex) {
     // The text's exact width, rounded up: a width rounded to the nearest
     // pixel can be a fraction short, and the text would lose its end.
     const QFontMetrics fm(p.label->font());
-    const int need = static_cast<int>(std::ceil(QFontMetricsF(p.label->font()).horizontalAdvance(text)));
+    const int need =
+        static_cast<int>(std::ceil(QFontMetricsF(p.label->font()).horizontalAdvance(text)));
     const int room = std::max(p.width, std::min(need, MaxPaneWidth(fm)));
     const QString shown = need <= room ? text : fm.elidedText(text, Qt::ElideRight, room);
     p.label->setText(shown);

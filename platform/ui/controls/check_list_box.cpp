@@ -8,7 +8,8 @@ void CCheckListBox::Prepare(int nIndex) const {
     // A new item is already user-checkable, but shows no box and takes no
     // toggle until it holds a check state.
     QListWidgetItem* it = List()->item(nIndex);
-    if (!(it->flags() & Qt::ItemIsUserCheckable)) it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+    if (!(it->flags() & Qt::ItemIsUserCheckable))
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     if (it->data(Qt::CheckStateRole).isNull()) it->setCheckState(Qt::Unchecked);
 }
 

@@ -51,9 +51,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (m_pEdit && m_pEdit->IgnoresPaste() && IsPaste(event)) return true;
-        if (!m_pEdit || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        if (!m_pEdit || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
         UINT ch = 0;
         if (key->key() == Qt::Key_Backspace) {
             ch = 8;
@@ -70,12 +72,15 @@ protected:
 private:
     static bool IsPaste(QEvent* event) {
         switch (event->type()) {
-            case QEvent::KeyPress: return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
-            case QEvent::ContextMenu: return true;
+            case QEvent::KeyPress:
+                return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
+            case QEvent::ContextMenu:
+                return true;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
                 return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
-            default: return false;
+            default:
+                return false;
         }
     }
     CEdit* m_pEdit;
@@ -218,9 +223,12 @@ void CEdit::GetSel(int& nStart, int& nEnd) const {
 }
 
 CTypingLimit::CTypingLimit(QLineEdit* edit, int limit)
-    : QValidator(edit), m_nLimit(limit), m_nAccepted(static_cast<int>(edit->text().toUtf8().size())) {
-    QObject::connect(edit, &QLineEdit::textChanged, this,
-                     [this](const QString& t) { m_nAccepted = static_cast<int>(t.toUtf8().size()); });
+    : QValidator(edit),
+      m_nLimit(limit),
+      m_nAccepted(static_cast<int>(edit->text().toUtf8().size())) {
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_nAccepted = static_cast<int>(t.toUtf8().size());
+    });
 }
 
 QValidator::State CTypingLimit::validate(QString& input, int&) const {

@@ -142,7 +142,8 @@ void CListCtrl::ConnectNotifications(CDlgNotifier& notifier) {
 }
 
 LRESULT CListCtrl::SendNotify(NMHDR& hdr, UINT code) const {
-    return CDlgNotifier::SendNotify(m_pNotifier, m_hNotify, GetSafeHwnd(), GetDlgCtrlID(), hdr, code);
+    return CDlgNotifier::SendNotify(m_pNotifier, m_hNotify, GetSafeHwnd(), GetDlgCtrlID(), hdr,
+                                    code);
 }
 
 void CListCtrl::NotifyStateChange(int nItem, UINT changed) {
@@ -341,11 +342,12 @@ int CListCtrl::InsertItems(int nItem, CListItems& items) {
         // Each item has a place of its own.
         int first = -1;
         for (const CListItems::Item& item : items.items) {
-            const int row = m_pModel->InsertItem(SortedPlace(std::string(items.Text(item, 0))),
-                                                 std::string(), item.image, item.stateImage,
-                                                 item.data);
+            const int row =
+                m_pModel->InsertItem(SortedPlace(std::string(items.Text(item, 0))), std::string(),
+                                     item.image, item.stateImage, item.data);
             for (uint32_t sub = 0; sub < item.cellCount; ++sub)
-                m_pModel->SetItemText(row, static_cast<int>(sub), std::string(items.Text(item, sub)));
+                m_pModel->SetItemText(row, static_cast<int>(sub),
+                                      std::string(items.Text(item, sub)));
             if (first < 0) first = row;
         }
         items.clear();
@@ -589,7 +591,8 @@ bool CListCtrl::PrepareAdvances() const {
             return static_cast<int32_t>(std::ceil(std::max<qreal>(0, width) * 64));
         };
         for (int c = 0; c < 256; ++c)
-            m_advance64[c] = c < 32 || c > 126 ? INT32_MIN : in64ths(metrics.horizontalAdvance(QChar(c)));
+            m_advance64[c] =
+                c < 32 || c > 126 ? INT32_MIN : in64ths(metrics.horizontalAdvance(QChar(c)));
         m_pairExcess64.assign(128 * 128, 0);
         std::copy(std::begin(m_advance64), std::end(m_advance64), std::begin(m_looseAdvance64));
         QString pair(2, QChar());
@@ -638,8 +641,9 @@ int CListCtrl::GetHeaderItemWidth(const std::string& title) const {
     QStyleOptionHeader opt;
     opt.initFrom(m_pHeader);
     opt.text = heading;
-    const int styled =
-        m_pHeader->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), m_pHeader).width();
+    const int styled = m_pHeader->style()
+                           ->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), m_pHeader)
+                           .width();
     return std::max(styled, CListHeader::SortItemWidth(heading, m_pHeader->fontMetrics()));
 }
 
@@ -834,7 +838,8 @@ bool CListCtrl::FilterEvent(QObject* watched, QEvent* event) {
             if (IsContextMenuKey(ke->key(), ke->modifiers())) {
                 QRect r;
                 const int row = Row(m_pSelection->currentIndex());
-                OnContextMenu(row >= 0 && GetItemRect(row, &r, LVIR_LABEL) ? r.bottomLeft() : QPoint());
+                OnContextMenu(row >= 0 && GetItemRect(row, &r, LVIR_LABEL) ? r.bottomLeft()
+                                                                           : QPoint());
                 return true;
             }
             UINT vk = VirtualKeyFromQt(ke->key());

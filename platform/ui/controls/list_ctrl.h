@@ -297,7 +297,7 @@ private:
     mutable bool m_bAdvances = false;
     bool m_bDefault = false;
     bool m_bMovingBack = false;
-    bool m_bQuiet = false;  // no LVN_ITEMCHANGED while items go
+    bool m_bQuiet = false;       // no LVN_ITEMCHANGED while items go
     bool m_bClickArmed = false;  // a left press the control took: NM_CLICK at its release
     bool m_bInRelease = false;
     QPointer<CDlgNotifier> m_pNotifier;

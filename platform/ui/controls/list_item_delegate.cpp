@@ -70,7 +70,8 @@ CListItemDelegate::Parts CListItemDelegate::Layout(const QRect& cell, const QMod
     return parts;
 }
 
-QString CListItemDelegate::ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QString CListItemDelegate::ShownText(const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
     const QString text = index.data(Qt::DisplayRole).toString();
     const Parts parts = Layout(option.rect, index, option.fontMetrics);
     if (text.isEmpty() || parts.label.isEmpty()) return {};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 #include <numeric>
+#include <utility>
 
 namespace {
 QString ToQt(std::string_view s) {
@@ -156,7 +156,8 @@ int CListItemModel::InsertItems(int nItem, CListItems& items) {
 }
 
 void CListItemModel::Abandon(const Item& item) {
-    for (uint32_t c = 0; c < item.cellCount; ++c) m_deadText += m_store.cells[item.firstCell + c].size;
+    for (uint32_t c = 0; c < item.cellCount; ++c)
+        m_deadText += m_store.cells[item.firstCell + c].size;
     m_deadCells += item.cellCount;
 }
 
@@ -219,7 +220,8 @@ bool CListItemModel::SetItemText(int nItem, int nSubItem, const std::string& tex
     }
     CListItems::Cell& cell = m_store.cells[item.firstCell + sub];
     if (text.size() <= cell.size) {
-        std::copy(text.begin(), text.end(), m_store.text.begin() + static_cast<std::ptrdiff_t>(cell.begin));
+        std::copy(text.begin(), text.end(),
+                  m_store.text.begin() + static_cast<std::ptrdiff_t>(cell.begin));
         m_deadText += cell.size - text.size();
         cell.size = static_cast<uint32_t>(text.size());
     } else {

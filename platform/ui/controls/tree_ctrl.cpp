@@ -250,7 +250,8 @@ void CTreeCtrl::ConnectNotifications(CDlgNotifier& notifier) {
 }
 
 LRESULT CTreeCtrl::SendNotify(NMHDR& hdr, UINT code) const {
-    return CDlgNotifier::SendNotify(m_pNotifier, m_hNotify, GetSafeHwnd(), GetDlgCtrlID(), hdr, code);
+    return CDlgNotifier::SendNotify(m_pNotifier, m_hNotify, GetSafeHwnd(), GetDlgCtrlID(), hdr,
+                                    code);
 }
 
 void CTreeCtrl::NotifySelection(QTreeWidgetItem* prev, QTreeWidgetItem* cur) {
@@ -819,7 +820,8 @@ bool CTreeCtrl::FilterEvent(QObject* watched, QEvent* event) {
             if (IsContextMenuKey(ke->key(), ke->modifiers())) {
                 QRect r;
                 HTREEITEM selected = H(Selected());
-                OnContextMenu(selected && GetItemRect(selected, &r, TRUE) ? r.bottomLeft() : QPoint());
+                OnContextMenu(selected && GetItemRect(selected, &r, TRUE) ? r.bottomLeft()
+                                                                          : QPoint());
                 return true;
             }
             UINT vk = VirtualKeyFromQt(ke->key());

@@ -70,8 +70,8 @@ std::string Describe(const QWidget* w, const Names& names) {
 }
 
 std::string Rect(const QRect& r) {
-    return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height()) + ")";
+    return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+           std::to_string(r.width()) + "x" + std::to_string(r.height()) + ")";
 }
 
 QRect InWindow(const QWidget* w, const QWidget* window) {
@@ -133,7 +133,8 @@ std::string CutText(const QWidget* w) {
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (l->wordWrap()) {
             const int need = l->heightForWidth(l->width());
-            return need > l->height() ? "needs " + std::to_string(need) + " px of height" : std::string();
+            return need > l->height() ? "needs " + std::to_string(need) + " px of height"
+                                      : std::string();
         }
         const QSize need = l->sizeHint();
         if (need.width() > l->width() || need.height() > l->height())
@@ -165,7 +166,8 @@ std::string CutText(const QWidget* w) {
         opt.initFrom(g);
         opt.text = g->title();
         opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const int need = g->fontMetrics().horizontalAdvance(g->title()) + 2 * g->fontMetrics().averageCharWidth();
+        const int need = g->fontMetrics().horizontalAdvance(g->title()) +
+                         2 * g->fontMetrics().averageCharWidth();
         if (need > g->width()) return "needs " + std::to_string(need) + " px for its title";
     }
     return {};
@@ -206,13 +208,15 @@ std::string AwayFromBuddy(const QLabel* l, const QWidget* window) {
     const bool above = lr.bottom() < br.top() && br.top() - lr.bottom() - 1 <= nearY &&
                        std::abs(lr.left() - br.left()) <= near;
     if (beside || above) return {};
-    return "is away from its buddy " + std::string(buddy->metaObject()->className()) + " " + Rect(br);
+    return "is away from its buddy " + std::string(buddy->metaObject()->className()) + " " +
+           Rect(br);
 }
 
 // A list box whose items are wider than the list shows them.
 std::string NarrowList(const QWidget* w) {
     auto* view = qobject_cast<const QListView*>(w);
-    if (!view || !view->model() || view->viewMode() != QListView::ListMode || view->isWrapping()) return {};
+    if (!view || !view->model() || view->viewMode() != QListView::ListMode || view->isWrapping())
+        return {};
     const QAbstractItemModel* m = view->model();
     const int room = view->viewport()->width();
     int widest = 0;
@@ -223,7 +227,8 @@ std::string NarrowList(const QWidget* w) {
         widest = std::max(widest, need);
     }
     if (widest <= room) return {};
-    return "shows its items in " + std::to_string(room) + " px, they need " + std::to_string(widest) + " px";
+    return "shows its items in " + std::to_string(room) + " px, they need " +
+           std::to_string(widest) + " px";
 }
 
 // A list of one column that the control could show whole, cut shorter.
@@ -243,7 +248,8 @@ std::string NarrowColumn(const QWidget* w) {
         widest = std::max(widest, need);
     }
     if (widest <= column) return {};
-    return "has a column of " + std::to_string(column) + " px for texts of " + std::to_string(widest) + " px";
+    return "has a column of " + std::to_string(column) + " px for texts of " +
+           std::to_string(widest) + " px";
 }
 
 // Tabs a user cannot see whole: a tab outside the strip or too narrow for
@@ -257,8 +263,9 @@ std::vector<std::string> CutTabs(const QWidget* w) {
     for (int i = 0; i < count; ++i) {
         const QRect r = bar ? bar->tabRect(i) : rows->tabRect(i);
         const QString text = bar ? bar->tabText(i) : rows->tabText(i);
-        const int need = w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) +
-                         w->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, w) / 2;
+        const int need =
+            w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) +
+            w->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, w) / 2;
         if (!w->rect().contains(r) || r.width() < need)
             problems.push_back("cuts its tab \"" + Plain(text) + "\" " + Rect(r) + " (needs " +
                                std::to_string(need) + " px)");
@@ -277,8 +284,8 @@ std::vector<std::string> Placement(QWidget* window, bool opening = true) {
     std::vector<std::string> problems;
     const QRect frame = window->frameGeometry();
     if (frame.width() > kMaxWidth || frame.height() > kMaxHeight)
-        problems.push_back("the window " + Rect(frame) + " is larger than " + std::to_string(kMaxWidth) + "x" +
-                           std::to_string(kMaxHeight));
+        problems.push_back("the window " + Rect(frame) + " is larger than " +
+                           std::to_string(kMaxWidth) + "x" + std::to_string(kMaxHeight));
     // A title bar shows the title in a bold face beside its icon and three
     // buttons, with the window manager's padding around each (openbox's
     // default theme cuts a title with less than 140 pixels beside it).
@@ -286,8 +293,9 @@ std::vector<std::string> Placement(QWidget* window, bool opening = true) {
     bold.setBold(true);
     const int title = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
     if (title > 0 && title + 140 > frame.width())
-        problems.push_back("the window " + Rect(frame) + " cuts its title \"" + window->windowTitle().toStdString() +
-                           "\" (" + std::to_string(title) + " px)");
+        problems.push_back("the window " + Rect(frame) + " cuts its title \"" +
+                           window->windowTitle().toStdString() + "\" (" + std::to_string(title) +
+                           " px)");
     QScreen* screen = window->screen();
     if (!screen) return problems;
     const QRect area = screen->availableGeometry();
@@ -299,19 +307,21 @@ std::vector<std::string> Placement(QWidget* window, bool opening = true) {
     // from the window manager along its bottom edge, and a size grip or a
     // status strip is a bar no dialog has.
     if (qobject_cast<QDialog*>(window) && window->minimumSize() != window->maximumSize())
-        problems.push_back("the window " + Rect(frame) + " can be resized: a strip runs along its bottom edge");
+        problems.push_back("the window " + Rect(frame) +
+                           " can be resized: a strip runs along its bottom edge");
     for (QWidget* strip : window->findChildren<QWidget*>())
-        if ((qobject_cast<QSizeGrip*>(strip) || qobject_cast<QStatusBar*>(strip)) && strip->isVisible())
-            problems.push_back("the window " + Rect(frame) + " carries a " + strip->metaObject()->className() +
-                               " at its bottom edge");
+        if ((qobject_cast<QSizeGrip*>(strip) || qobject_cast<QStatusBar*>(strip)) &&
+            strip->isVisible())
+            problems.push_back("the window " + Rect(frame) + " carries a " +
+                               strip->metaObject()->className() + " at its bottom edge");
     // A window opens centred; one that grew later (a second step shown)
     // grows around its centre and stays centred where it was.
     if (!opening) {
         const QPoint was = window->property("corvaneWalkedCentre").toPoint();
         const QPoint off = frame.center() - was;
         if (std::abs(off.x()) > 2 || std::abs(off.y()) > 2)
-            problems.push_back("the window " + Rect(frame) + " grew off its centre (" + std::to_string(was.x()) +
-                               "," + std::to_string(was.y()) + ")");
+            problems.push_back("the window " + Rect(frame) + " grew off its centre (" +
+                               std::to_string(was.x()) + "," + std::to_string(was.y()) + ")");
         return problems;
     }
     QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
@@ -326,8 +336,10 @@ std::vector<std::string> Placement(QWidget* window, bool opening = true) {
     const QPoint off = at - frame.topLeft();
     if (std::abs(off.x()) > decoration.width() + 2 || std::abs(off.y()) > decoration.height() + 2)
         problems.push_back("the window " + Rect(frame) + " is not centred on " +
-                           (onParent ? "its parent " + Rect(parent->frameGeometry()) : "the screen " + Rect(area)) +
-                           ": it belongs at (" + std::to_string(at.x()) + "," + std::to_string(at.y()) + ")");
+                           (onParent ? "its parent " + Rect(parent->frameGeometry())
+                                     : "the screen " + Rect(area)) +
+                           ": it belongs at (" + std::to_string(at.x()) + "," +
+                           std::to_string(at.y()) + ")");
     return problems;
 }
 
@@ -364,25 +376,28 @@ std::vector<std::string> Find(QWidget* window, const Names& names) {
             if (auto* g = qobject_cast<QGroupBox*>(p)) area = GroupContents(g);
             const QRect mine(w->mapTo(p, QPoint(0, 0)), w->size());
             if (!area.contains(mine)) {
-                problems.push_back(what + " " + Rect(r) + " is outside " + Describe(p, names) + " " +
+                problems.push_back(what + " " + Rect(r) + " is outside " + Describe(p, names) +
+                                   " " +
                                    Rect(QRect(p->mapTo(window, area.topLeft()), area.size())));
                 break;
             }
         }
         const std::string cut = CutText(w);
         if (!cut.empty()) problems.push_back(what + " " + Rect(r) + " cuts its text: " + cut);
-        if (label && ShowsLiteralAmpersand(label)) problems.push_back(what + " shows a literal \"&\"");
+        if (label && ShowsLiteralAmpersand(label))
+            problems.push_back(what + " shows a literal \"&\"");
         if (label) {
             const std::string away = AwayFromBuddy(label, window);
             if (!away.empty()) problems.push_back(what + " " + Rect(r) + " " + away);
             // A label of a hidden control names nothing the user can reach.
-            if (label->buddy() && label->buddy()->window() == window && label->buddy()->isHidden() &&
-                !label->property("corvaneLabelOfRow").toBool())
+            if (label->buddy() && label->buddy()->window() == window &&
+                label->buddy()->isHidden() && !label->property("corvaneLabelOfRow").toBool())
                 problems.push_back(what + " " + Rect(r) + " names a hidden control");
         }
         const std::string narrow = NarrowColumn(w);
         if (!narrow.empty()) problems.push_back(what + " " + Rect(r) + " " + narrow);
-        for (const std::string& tab : CutTabs(w)) problems.push_back(what + " " + Rect(r) + " " + tab);
+        for (const std::string& tab : CutTabs(w))
+            problems.push_back(what + " " + Rect(r) + " " + tab);
         const std::string narrowList = NarrowList(w);
         if (!narrowList.empty()) problems.push_back(what + " " + Rect(r) + " " + narrowList);
     }
@@ -394,8 +409,8 @@ std::vector<std::string> Find(QWidget* window, const Names& names) {
             const QRect ra = ShownInWindow(a, window);
             const QRect rb = ShownInWindow(b, window);
             if (ra.isEmpty() || rb.isEmpty() || !ra.intersects(rb)) continue;
-            problems.push_back(Describe(a, names) + " " + Rect(ra) + " overlaps " + Describe(b, names) + " " +
-                               Rect(rb));
+            problems.push_back(Describe(a, names) + " " + Rect(ra) + " overlaps " +
+                               Describe(b, names) + " " + Rect(rb));
         }
     }
     return problems;
@@ -463,30 +478,36 @@ std::vector<std::string> FindCutTexts(QWidget* window) {
                 const QString text = index.data(Qt::DisplayRole).toString();
                 const QString shown = delegate->ShownText(opt, index);
                 if (!text.isEmpty() && shown != text) {
-                    problems.push_back(Describe(view, none) + " cuts the cell \"" + text.toStdString() + "\" to \"" +
-                                       shown.toStdString() + "\" in a column of " +
-                                       std::to_string(view->columnWidth(c)) + " px");
+                    problems.push_back(Describe(view, none) + " cuts the cell \"" +
+                                       text.toStdString() + "\" to \"" + shown.toStdString() +
+                                       "\" in a column of " + std::to_string(view->columnWidth(c)) +
+                                       " px");
                     break;  // one row of a column says it
                 }
             }
         }
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisible() || label->toolTip().isEmpty() || label->text() == label->toolTip()) continue;
-        const int need = static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->toolTip())));
+        if (!label->isVisible() || label->toolTip().isEmpty() || label->text() == label->toolTip())
+            continue;
+        const int need = static_cast<int>(
+            std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->toolTip())));
         if (need <= label->contentsRect().width())
             problems.push_back(Describe(label, none) + " " + Rect(InWindow(label, window)) +
-                               " elides \"" + label->toolTip().toStdString() + "\" though it has room for it");
+                               " elides \"" + label->toolTip().toStdString() +
+                               "\" though it has room for it");
     }
     // A layout places its widgets inside their holder unless the holder was
     // squeezed below what they need: then the end of one is cut off.
     for (QWidget* w : window->findChildren<QWidget*>()) {
         QWidget* holder = w->parentWidget();
-        if (!w->isVisible() || w->isWindow() || !holder || !holder->layout() || holder->layout()->indexOf(w) < 0)
+        if (!w->isVisible() || w->isWindow() || !holder || !holder->layout() ||
+            holder->layout()->indexOf(w) < 0)
             continue;
         if (!holder->rect().contains(w->geometry()))
-            problems.push_back(Describe(w, none) + " " + Rect(InWindow(w, window)) + " is cut by the end of " +
-                               Describe(holder, none) + " " + Rect(InWindow(holder, window)));
+            problems.push_back(Describe(w, none) + " " + Rect(InWindow(w, window)) +
+                               " is cut by the end of " + Describe(holder, none) + " " +
+                               Rect(InWindow(holder, window)));
     }
     return problems;
 }

@@ -19,8 +19,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/windows/dialog.h"

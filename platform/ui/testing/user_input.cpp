@@ -67,8 +67,8 @@ void DoubleClick(QWidget* w, QPoint p) {
     if (!w) return;
     QTest::mouseClick(w, Qt::LeftButton, {}, p);
     QTest::mousePress(w, Qt::LeftButton, {}, p);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(p), w->mapToGlobal(QPointF(p)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &dbl);
     QTest::mouseRelease(w, Qt::LeftButton, {}, p);
 }
@@ -128,7 +128,8 @@ void ClickButton(CWnd& button) {
     Shown(b);
     // The indicator of a check box or radio button, the middle of a push button.
     const bool indicator = b->isCheckable() && !qobject_cast<QPushButton*>(b);
-    Click(b, indicator ? QPoint(b->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 1, b->height() / 2)
+    Click(b, indicator ? QPoint(b->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 1,
+                                b->height() / 2)
                        : b->rect().center());
 }
 
@@ -153,10 +154,11 @@ void ChooseComboItem(CComboBox& combo, int item) {
     // opened over the combo may hold the item right under that click. It
     // comes along the item's own row, which makes no other item current.
     const QPoint opened = viewport->mapFromGlobal(c->mapToGlobal(c->rect().center()));
-    const QPoint away(opened.x() < shown.center().x() ? shown.right() - 1 : shown.left() + 1, p.y());
+    const QPoint away(opened.x() < shown.center().x() ? shown.right() - 1 : shown.left() + 1,
+                      p.y());
     for (const QPoint& at : {away, p}) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
     }
     Click(viewport, p);

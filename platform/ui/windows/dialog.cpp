@@ -20,8 +20,8 @@
 #include <QShowEvent>
 #include <algorithm>
 #include <climits>
-#include <map>
 #include <cstdio>
+#include <map>
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/controls/empty_focus_mark.h"
@@ -207,7 +207,8 @@ void GroupRadioButtons(QWidget* dialog, const std::vector<CWnd*>& controls) {
         auto* radio = qobject_cast<QRadioButton*>(c->GetWidget());
         if (!radio || radio->group()) continue;
         QWidget* frame = radio->parentWidget();
-        while (frame && frame != dialog && !qobject_cast<QGroupBox*>(frame)) frame = frame->parentWidget();
+        while (frame && frame != dialog && !qobject_cast<QGroupBox*>(frame))
+            frame = frame->parentWidget();
         QButtonGroup*& group = groups[frame];
         if (!group) group = new QButtonGroup(dialog);
         group->addButton(radio);

@@ -103,7 +103,8 @@ public:
         if (text().isEmpty()) return {0, 0};
         const QFontMetrics fm = fontMetrics();
         int widest = 0;
-        for (const QString& line : text().split(QLatin1Char('\n'))) widest = qMax(widest, fm.horizontalAdvance(line));
+        for (const QString& line : text().split(QLatin1Char('\n')))
+            widest = qMax(widest, fm.horizontalAdvance(line));
         const QMargins m = contentsMargins();
         const int width = qMin(widest + 1, fm.averageCharWidth() * 80) + m.left() + m.right();
         return {width, heightForWidth(width)};
@@ -122,15 +123,17 @@ QLabel* CDialogRows::AddText(int nID, const std::string& text) {
 
 void CDialogRows::AddRow(int nID, const std::string& label, QWidget* control, int nLabelID) {
     control->setParent(m_dlg.GetWidget());
-    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, control), m_row, 0, LabelAlignment(control));
+    if (!label.empty())
+        m_grid->addWidget(Label(label, nLabelID, control), m_row, 0, LabelAlignment(control));
     m_dlg.AddControl(nID, control);
     m_grid->addWidget(control, m_row++, 1);
 }
 
-void CDialogRows::AddRow(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
-                         int nLabelID) {
+void CDialogRows::AddRow(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label,
+                         QWidget* control, int nLabelID) {
     control->setParent(m_dlg.GetWidget());
-    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, control), m_row, 0, LabelAlignment(control));
+    if (!label.empty())
+        m_grid->addWidget(Label(label, nLabelID, control), m_row, 0, LabelAlignment(control));
     m_dlg.AddControl(nID, std::move(wrapper), control);
     m_grid->addWidget(control, m_row++, 1);
 }
@@ -232,7 +235,8 @@ void CDialogRows::LabelAbove(const std::string& label, int nLabelID, QWidget* bu
     m_grid->addWidget(Label(label, nLabelID, buddy), m_row++, 0, 1, 2);
 }
 
-QListWidget* CDialogRows::AddListAbove(int nID, const std::string& label, int heightDlu, int nLabelID) {
+QListWidget* CDialogRows::AddListAbove(int nID, const std::string& label, int heightDlu,
+                                       int nLabelID) {
     auto* list = new QListWidget(m_dlg.GetWidget());
     list->setMinimumHeight(CDialog::DluToPixelsY(heightDlu));
     LabelAbove(label, nLabelID, list);
@@ -241,8 +245,8 @@ QListWidget* CDialogRows::AddListAbove(int nID, const std::string& label, int he
     return list;
 }
 
-QListWidget* CDialogRows::AddListWithButtons(int nID, const std::string& label, int heightDlu, Buttons buttons,
-                                             int nLabelID) {
+QListWidget* CDialogRows::AddListWithButtons(int nID, const std::string& label, int heightDlu,
+                                             Buttons buttons, int nLabelID) {
     auto* list = new QListWidget(m_dlg.GetWidget());
     list->setMinimumHeight(CDialog::DluToPixelsY(heightDlu));
     LabelAbove(label, nLabelID, list);
@@ -268,7 +272,8 @@ void CDialogRows::AddRow(const std::string& label, Controls controls, int nLabel
         if (!first) first = control;
     }
     // The alternatives show one at a time: the label stays whichever shows.
-    if (!label.empty()) m_grid->addWidget(Label(label, nLabelID, first, false), m_row, 0, Qt::AlignTop);
+    if (!label.empty())
+        m_grid->addWidget(Label(label, nLabelID, first, false), m_row, 0, Qt::AlignTop);
     ++m_row;
 }
 
@@ -290,8 +295,8 @@ void CDialogRows::AddRowAcross(const std::string& label, std::vector<Cell> cells
     ++m_row;
 }
 
-void CDialogRows::AddRowAbove(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
-                              int nLabelID) {
+void CDialogRows::AddRowAbove(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label,
+                              QWidget* control, int nLabelID) {
     control->setParent(m_dlg.GetWidget());
     LabelAbove(label, nLabelID, control);
     m_dlg.AddControl(nID, std::move(wrapper), control);

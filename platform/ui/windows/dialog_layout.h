@@ -54,8 +54,8 @@ public:
     QListWidget* AddListAbove(int nID, const std::string& label, int heightDlu, int nLabelID = -1);
     // A list across the row (label above, if any) with a column of buttons
     // at its right, from the top.
-    QListWidget* AddListWithButtons(int nID, const std::string& label, int heightDlu, Buttons buttons,
-                                    int nLabelID = -1);
+    QListWidget* AddListWithButtons(int nID, const std::string& label, int heightDlu,
+                                    Buttons buttons, int nLabelID = -1);
     QCheckBox* AddCheck(int nID, const std::string& text);
     QRadioButton* AddRadio(int nID, const std::string& text);
     // A control made by the caller, beside a label.
@@ -78,8 +78,8 @@ public:
     void AddRowAcross(const std::string& label, std::vector<Cell> cells, int nLabelID = -1);
     // A control with its own wrapper across the row, its label (if any) on
     // the row above.
-    void AddRowAbove(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label, QWidget* control,
-                     int nLabelID = -1);
+    void AddRowAbove(std::unique_ptr<CWnd> wrapper, int nID, const std::string& label,
+                     QWidget* control, int nLabelID = -1);
     // Controls made by the caller side by side across the row, from the left
     // ("Automatic Refresh:" [edit] minutes).
     void AddInline(Controls controls);

@@ -45,11 +45,13 @@ QWidget* DesktopFocusWindow() {
 #ifdef CORVANE_HAVE_XCB
     xcb_connection_t* c = XConnection();
     if (!c) return nullptr;
-    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     const xcb_window_t focus = reply ? reply->focus : static_cast<xcb_window_t>(XCB_NONE);
     free(reply);
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowHandle() && static_cast<xcb_window_t>(top->winId()) == focus)
+        if (top->isVisible() && top->windowHandle() &&
+            static_cast<xcb_window_t>(top->winId()) == focus)
             return top;
 #endif
     return nullptr;
@@ -125,7 +127,8 @@ void ReassertDesktopFocus(QWidget* top) {
     xcb_connection_t* c = XConnection();
     if (!c) return;
     const auto id = static_cast<xcb_window_t>(top->winId());
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        XCB_CURRENT_TIME);
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
     xcb_flush(c);
 #else
@@ -143,7 +146,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if ((e->type() == QEvent::Show || (e->type() == QEvent::Hide && !e->spontaneous())) && o->isWidgetType()) {
+        if ((e->type() == QEvent::Show || (e->type() == QEvent::Hide && !e->spontaneous())) &&
+            o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
                 (e->type() == QEvent::Show ? m_shown : m_hidden)();
@@ -180,7 +184,8 @@ public:
                 m_reasserted.invalidate();
                 m_pPending = nullptr;
                 if (QWidget* top = TopOf(w); top && !IsMenu(top)) Activated(top);
-                connect(w, &QWindow::visibleChanged, this, &CFocusTracker::OnVisibleChanged, Qt::UniqueConnection);
+                connect(w, &QWindow::visibleChanged, this, &CFocusTracker::OnVisibleChanged,
+                        Qt::UniqueConnection);
                 return;
             }
             QueueHandBack();
@@ -210,12 +215,14 @@ protected:
     // left: once no menu is open any more, the focus goes back.
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::KeyPress)
-            QTimer::singleShot(0, this, [this, bar = QPointer<QMenuBar>(qobject_cast<QMenuBar*>(o))] {
-                if (!bar || !bar->hasFocus() || bar->activeAction() || QApplication::activePopupWidget())
-                    return;
-                if (m_pLast && m_pLast->window() == bar->window() && CanTakeFocus(m_pLast))
-                    m_pLast->setFocus(Qt::MenuBarFocusReason);
-            });
+            QTimer::singleShot(
+                0, this, [this, bar = QPointer<QMenuBar>(qobject_cast<QMenuBar*>(o))] {
+                    if (!bar || !bar->hasFocus() || bar->activeAction() ||
+                        QApplication::activePopupWidget())
+                        return;
+                    if (m_pLast && m_pLast->window() == bar->window() && CanTakeFocus(m_pLast))
+                        m_pLast->setFocus(Qt::MenuBarFocusReason);
+                });
         return false;
     }
 

@@ -34,9 +34,11 @@ constexpr int kGripWidth = 100;
 
 std::vector<QRect> AvailableAreas() {
     std::vector<QRect> areas;
-    if (QScreen* primary = QGuiApplication::primaryScreen()) areas.push_back(primary->availableGeometry());
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        areas.push_back(primary->availableGeometry());
     for (QScreen* screen : QGuiApplication::screens())
-        if (screen != QGuiApplication::primaryScreen()) areas.push_back(screen->availableGeometry());
+        if (screen != QGuiApplication::primaryScreen())
+            areas.push_back(screen->availableGeometry());
     return areas;
 }
 
@@ -65,8 +67,9 @@ QRect KeepTitleBarReachable(const QRect& rect, const std::vector<QRect>& areas, 
     const QSize size(std::min(rect.width(), area.width()),
                      std::min(rect.height(), std::max(1, area.height() - titleHeight)));
     const int left = std::clamp(rect.left(), area.left(), area.right() + 1 - size.width());
-    const int top = std::clamp(rect.top(), area.top() + titleHeight,
-                               std::max(area.top() + titleHeight, area.bottom() + 1 - size.height()));
+    const int top =
+        std::clamp(rect.top(), area.top() + titleHeight,
+                   std::max(area.top() + titleHeight, area.bottom() + 1 - size.height()));
     return QRect(QPoint(left, top), size);
 }
 
@@ -87,8 +90,8 @@ BOOL CFrameWnd::Create(const std::string& title, const QRect& rect) {
     m_pLayout->setContentsMargins(0, 0, 0, 0);
     m_pLayout->setSpacing(0);
     if (rect.isValid())
-        w->setGeometry(KeepTitleBarReachable(
-            rect, AvailableAreas(), w->style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+        w->setGeometry(KeepTitleBarReachable(rect, AvailableAreas(),
+                                             w->style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     AttachWidget(w, 0, nullptr);
     if (OnCreate() == -1) {
         DestroyWindow();

@@ -75,8 +75,8 @@ void FitMessageBoxTitle(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     const int title = TitleBarWidth(&box);
     if (grid && title > 0)
-        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
-                      1, grid->columnCount());
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 namespace {
@@ -152,10 +152,13 @@ public:
 
 void SetUpFileDialog(QFileDialog& dlg, const FileDialogRequest& r) {
     dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(r.open && (r.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!r.open && !(r.flags & OFN_OVERWRITEPROMPT)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.setFileMode(r.open && (r.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                            : QFileDialog::AnyFile);
+    if (!r.open && !(r.flags & OFN_OVERWRITEPROMPT))
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
     QStringList filters;
-    for (const std::string& f : FileDialogNameFilters(r.filter)) filters << QString::fromStdString(f);
+    for (const std::string& f : FileDialogNameFilters(r.filter))
+        filters << QString::fromStdString(f);
     if (!filters.isEmpty()) dlg.setNameFilters(filters);
     if (!r.defaultExt.empty()) dlg.setDefaultSuffix(QString::fromStdString(r.defaultExt));
     if (!r.initialDir.empty()) dlg.setDirectory(QString::fromStdString(r.initialDir));
@@ -169,7 +172,8 @@ void SetUpFileDialog(QFileDialog& dlg, const FileDialogRequest& r) {
             const HWND owner = r.owner;
             QObject::connect(help, &QPushButton::clicked, help, [owner] {
                 CWnd* w = owner ? CWnd::FromHandle(owner) : AfxGetMainWnd();
-                if (w) SendMessage(w->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0);
+                if (w)
+                    SendMessage(w->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0);
             });
         }
     }
@@ -234,17 +238,18 @@ private:
         if (!ok) std::fprintf(stderr, "cannot start %s: %s\n", what.c_str(), error.c_str());
         return ok;
     }
-    static void Watch(bool started, const OpenerProcess& opener, const std::string& what, const std::string& error,
-                      LaunchResult done) {
+    static void Watch(bool started, const OpenerProcess& opener, const std::string& what,
+                      const std::string& error, LaunchResult done) {
         if (!started) {
             Report(false, what, error);
             if (done) done(false);
             return;
         }
-        WatchOpener(opener, kOpenerAnswerLimitMs, [what, done = std::move(done)](bool ok, const std::string& why) {
-            Report(ok, what, why);
-            if (done) done(ok);
-        });
+        WatchOpener(opener, kOpenerAnswerLimitMs,
+                    [what, done = std::move(done)](bool ok, const std::string& why) {
+                        Report(ok, what, why);
+                        if (done) done(ok);
+                    });
     }
 };
 
@@ -275,7 +280,8 @@ private:
     }
     // The cursor goes before the answer is told: a box it opens shows the arrow.
     static LaunchResult Waiting(LaunchResult done) {
-        auto cursor = std::make_shared<std::unique_ptr<CWaitCursor>>(std::make_unique<CWaitCursor>());
+        auto cursor =
+            std::make_shared<std::unique_ptr<CWaitCursor>>(std::make_unique<CWaitCursor>());
         return [cursor, done = std::move(done)](bool ok) {
             cursor->reset();
             if (done) done(ok);
@@ -361,7 +367,8 @@ bool IsInteractiveUi() {
 
 std::string HelpTopicPath(const std::string& helpFile, UINT uCommand, DWORD_PTR dwData) {
     std::error_code ec;
-    if (uCommand == HELP_QUIT || helpFile.empty() || !std::filesystem::is_regular_file(helpFile, ec))
+    if (uCommand == HELP_QUIT || helpFile.empty() ||
+        !std::filesystem::is_regular_file(helpFile, ec))
         return std::string();
     if (uCommand == HELP_CONTEXT && dwData > 0 && dwData <= 0xFFFFFFFFu) {
         const std::filesystem::path page = std::filesystem::path(helpFile).parent_path() /
@@ -372,7 +379,8 @@ std::string HelpTopicPath(const std::string& helpFile, UINT uCommand, DWORD_PTR 
 }
 
 std::string HelpFileOfProgram(const std::string& exePath) {
-    return (std::filesystem::path(exePath).parent_path() / "help" / res::HelpContentsName()).string();
+    return (std::filesystem::path(exePath).parent_path() / "help" / res::HelpContentsName())
+        .string();
 }
 
 BOOL WinHelp(HWND, const std::string& helpFile, UINT uCommand, DWORD_PTR dwData) {

@@ -82,8 +82,9 @@ using LaunchResult = std::function<void(bool ok)>;
 class CLaunchHook {
 public:
     virtual ~CLaunchHook() = default;
-    virtual void OpenUrl(const std::string& url, LaunchResult done) = 0;        // http, https, mailto
-    virtual void OpenDocument(const std::string& path, LaunchResult done) = 0;  // a file, with its handler
+    virtual void OpenUrl(const std::string& url, LaunchResult done) = 0;  // http, https, mailto
+    virtual void OpenDocument(const std::string& path,
+                              LaunchResult done) = 0;  // a file, with its handler
     // A program is started or not: the answer is at hand when it returns.
     virtual bool LaunchProgram(const std::vector<std::string>& argv) = 0;
     virtual bool LaunchSelf(const std::vector<std::string>& args) = 0;

@@ -27,8 +27,7 @@ int Ask(MessageBoxRequest request) {
         // thread waits for the answer.
         int result = MessageBoxDefaultResult(request.type);
         QMetaObject::invokeMethod(
-            app, [&] { result = ShowBox(request); },
-            Qt::BlockingQueuedConnection);
+            app, [&] { result = ShowBox(request); }, Qt::BlockingQueuedConnection);
         return result;
     }
     return ShowBox(request);
@@ -80,7 +79,8 @@ int AskById(UINT nIDPrompt, std::string text, UINT nType, UINT nIDHelp) {
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     std::string text;
-    if (!LoadString(nIDPrompt, text)) std::fprintf(stderr, "message box: no string %u\n", nIDPrompt);
+    if (!LoadString(nIDPrompt, text))
+        std::fprintf(stderr, "message box: no string %u\n", nIDPrompt);
     return AskById(nIDPrompt, std::move(text), nType,
                    nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }

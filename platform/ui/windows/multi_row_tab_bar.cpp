@@ -23,8 +23,10 @@ int CMultiRowTabBar::addTab(const QString& text) {
 void CMultiRowTabBar::removeTab(int index) {
     if (index < 0 || index >= count()) return;
     m_texts.erase(m_texts.begin() + index);
-    if (m_current >= count()) m_current = count() - 1;
-    else if (m_current > index) --m_current;
+    if (m_current >= count())
+        m_current = count() - 1;
+    else if (m_current > index)
+        --m_current;
     Relayout();
 }
 
@@ -79,8 +81,8 @@ CMultiRowTabBar::Arrangement CMultiRowTabBar::Arrange(int width) const {
     std::vector<int> order;
     int selectedRow = a.rows - 1;
     for (int r = 0; r < a.rows; ++r)
-        if (std::find(rows[static_cast<size_t>(r)].begin(), rows[static_cast<size_t>(r)].end(), m_current) !=
-            rows[static_cast<size_t>(r)].end())
+        if (std::find(rows[static_cast<size_t>(r)].begin(), rows[static_cast<size_t>(r)].end(),
+                      m_current) != rows[static_cast<size_t>(r)].end())
             selectedRow = r;
     for (int r = selectedRow + 1; r < a.rows; ++r) order.push_back(r);
     for (int r = 0; r <= selectedRow; ++r) order.push_back(r);

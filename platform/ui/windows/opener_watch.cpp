@@ -15,7 +15,10 @@ class COpenerWatch : public QObject {
 public:
     COpenerWatch(const OpenerProcess& opener, int limitMs,
                  std::function<void(bool, const std::string&)> done)
-        : QObject(QCoreApplication::instance()), m_opener(opener), m_limitMs(limitMs), m_done(std::move(done)) {
+        : QObject(QCoreApplication::instance()),
+          m_opener(opener),
+          m_limitMs(limitMs),
+          m_done(std::move(done)) {
         m_clock.start();
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
         m_timer.start(kPollMs);
@@ -63,7 +66,10 @@ void WatchOpener(const OpenerProcess& opener, int limitMs,
     }
     if (app) {
         QMetaObject::invokeMethod(
-            app, [opener, limitMs, done = std::move(done)]() mutable { new COpenerWatch(opener, limitMs, std::move(done)); },
+            app,
+            [opener, limitMs, done = std::move(done)]() mutable {
+                new COpenerWatch(opener, limitMs, std::move(done));
+            },
             Qt::QueuedConnection);
         return;
     }

@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QSize>
 #include <QSignalBlocker>
+#include <QSize>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -40,7 +40,8 @@ protected:
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Left) target = m_pTabs->currentIndex() - 1;
             if (key == Qt::Key_Right) target = m_pTabs->currentIndex() + 1;
-            if (target < 0 || target >= m_pTabs->count()) return key == Qt::Key_Left || key == Qt::Key_Right;
+            if (target < 0 || target >= m_pTabs->count())
+                return key == Qt::Key_Left || key == Qt::Key_Right;
         } else {
             return false;
         }
@@ -244,7 +245,8 @@ CWnd* CPropertySheet::InsertButton(int nID, const std::string& text, int index) 
 }
 
 void CPropertySheet::SizeForPage(CPropertyPage* pPage) {
-    if (pPage && std::find(m_sizing.begin(), m_sizing.end(), pPage) == m_sizing.end()) m_sizing.push_back(pPage);
+    if (pPage && std::find(m_sizing.begin(), m_sizing.end(), pPage) == m_sizing.end())
+        m_sizing.push_back(pPage);
 }
 
 void CPropertySheet::BuildTemplate() {

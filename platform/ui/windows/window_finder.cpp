@@ -21,7 +21,8 @@ namespace {
 #ifdef CORVANE_HAVE_XCB
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(reply);
@@ -36,7 +37,8 @@ std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, x
     std::string value;
     if (reply && reply->type != XCB_ATOM_NONE) {
         const int length = xcb_get_property_value_length(reply);
-        value.assign(static_cast<const char*>(xcb_get_property_value(reply)), static_cast<size_t>(length));
+        value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                     static_cast<size_t>(length));
     }
     free(reply);
     return value;
@@ -60,7 +62,8 @@ std::vector<xcb_window_t> TopLevelWindows(xcb_connection_t* c, xcb_window_t root
     return windows;
 }
 
-bool Matches(xcb_connection_t* c, xcb_window_t w, const std::string& title, const std::string& windowClass) {
+bool Matches(xcb_connection_t* c, xcb_window_t w, const std::string& title,
+             const std::string& windowClass) {
     if (!title.empty()) {
         std::string name = Property(c, w, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
         if (name.empty()) name = Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY);
@@ -70,7 +73,8 @@ bool Matches(xcb_connection_t* c, xcb_window_t w, const std::string& title, cons
     const std::string classes = Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     for (size_t start = 0; start < classes.size();) {
         const size_t end = classes.find('\0', start);
-        const std::string part = classes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string part =
+            classes.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part == windowClass) return true;
         if (end == std::string::npos) break;
         start = end + 1;
@@ -88,7 +92,8 @@ void Raise(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, bool managed)
         event.type = Atom(c, "_NET_ACTIVE_WINDOW");
         event.data.data32[0] = 1;  // from an application
         event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(c, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&event));
     } else {
         const uint32_t above = XCB_STACK_MODE_ABOVE;

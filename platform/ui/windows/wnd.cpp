@@ -388,8 +388,8 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     if (!owner && m_pParent) owner = m_pParent->GetTopLevelParent()->GetWidget();
     if (!owner) owner = w->parentWidget();
     // The last request made before the window shows is the one that counts.
-    for (QObject* earlier :
-         w->findChildren<QObject*>(QLatin1String(CCentreOnShow::kName), Qt::FindDirectChildrenOnly)) {
+    for (QObject* earlier : w->findChildren<QObject*>(QLatin1String(CCentreOnShow::kName),
+                                                      Qt::FindDirectChildrenOnly)) {
         w->removeEventFilter(earlier);
         delete earlier;
     }

@@ -18,7 +18,12 @@ TEST(TextCodec, OutsideBytesShownAsUtf8ElseWindows1252) {
         {"utf-8 e acute", "Caf\xC3\xA9", true, "Caf\xC3\xA9"},
         {"utf-8 four bytes", "\xF0\x9F\x96\xA8", true, "\xF0\x9F\x96\xA8"},
         {"1252 e acute", "Caf\xE9", false, "Caf\xC3\xA9"},
-        {"1252 euro", "\x80" "5", false, "\xE2\x82\xAC" "5"},
+        {"1252 euro",
+         "\x80"
+         "5",
+         false,
+         "\xE2\x82\xAC"
+         "5"},
         {"1252 quotes", "\x93hi\x94", false, "\xE2\x80\x9Chi\xE2\x80\x9D"},
         {"undefined 0x81 kept as C1", "a\x81", false, "a\xC2\x81"},
         {"overlong NUL", "\xC0\x80", false, "\xC3\x80\xE2\x82\xAC"},
@@ -45,9 +50,21 @@ TEST(TextCodec, AnEditedTextGoesBackInTheCodeItsOriginalWasReadIn) {
         std::string original, typed, sent;
     };
     const Edit edits[] = {
-        {"1252 name, letter added", "PS\xC9\xE9", "PS\xC3\x89\xC3\xA9" "2", "PS\xC9\xE9" "2"},
-        {"1252 name, euro and quotes", "Caf\xE9", "\xE2\x82\xAC\xE2\x80\x9C" "Caf\xC3\xA9", "\x80\x93" "Caf\xE9"},
-        {"1252 name, C1 of an undefined byte", "a\x81", "a\xC2\x81" "b", "a\x81" "b"},
+        {"1252 name, letter added", "PS\xC9\xE9",
+         "PS\xC3\x89\xC3\xA9"
+         "2",
+         "PS\xC9\xE9"
+         "2"},
+        {"1252 name, euro and quotes", "Caf\xE9",
+         "\xE2\x82\xAC\xE2\x80\x9C"
+         "Caf\xC3\xA9",
+         "\x80\x93"
+         "Caf\xE9"},
+        {"1252 name, C1 of an undefined byte", "a\x81",
+         "a\xC2\x81"
+         "b",
+         "a\x81"
+         "b"},
         {"1252 name, a letter it lacks", "Caf\xE9", "Caf\xC3\xA9\xC4\x80", "Caf\xC3\xA9\xC4\x80"},
         {"1252 name, a C1 it cannot hold", "Caf\xE9", "Caf\xC2\x80", "Caf\xC2\x80"},
         {"1252 name, emptied", "Caf\xE9", "", ""},
@@ -63,8 +80,10 @@ TEST(TextCodec, AnEditedTextGoesBackInTheCodeItsOriginalWasReadIn) {
     // Every byte of the code page comes back as itself.
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        EXPECT_EQ(textcodec::Utf8ToEncoding(textcodec::Windows1252ToUtf8(byte), textcodec::Encoding::Windows1252),
-                  byte) << b;
+        EXPECT_EQ(textcodec::Utf8ToEncoding(textcodec::Windows1252ToUtf8(byte),
+                                            textcodec::Encoding::Windows1252),
+                  byte)
+            << b;
     }
 }
 

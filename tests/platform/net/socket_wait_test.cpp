@@ -48,8 +48,8 @@ public:
 TEST_F(SocketWait, AWaitOnABoundSocketEndsAsAsked) {
     struct Row {
         const char* what;
-        bool send;        // a datagram comes after 50 ms
-        bool cancel;      // another thread cancels after 50 ms
+        bool send;    // a datagram comes after 50 ms
+        bool cancel;  // another thread cancels after 50 ms
         DWORD timeoutMs;
         WaitOutcome outcome;
     } rows[] = {
@@ -71,8 +71,7 @@ TEST_F(SocketWait, AWaitOnABoundSocketEndsAsAsked) {
             if (r.cancel) cancel = true;
         });
         const auto start = Clock::now();
-        const WaitOutcome got =
-            PumpWait([&] { return reader.received > 0; }, &cancel, r.timeoutMs);
+        const WaitOutcome got = PumpWait([&] { return reader.received > 0; }, &cancel, r.timeoutMs);
         const auto tookMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         other.join();

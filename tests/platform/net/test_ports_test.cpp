@@ -26,7 +26,9 @@ TEST(TestPorts, SlotsLieOutsideTheEphemeralRange) {
         EXPECT_EQ(slots.size(), row.count);
         for (int slot : slots) {
             const int first = testsupport::kPortSlotBase + testsupport::kPortSlotSize * slot;
-            EXPECT_TRUE(first + testsupport::kPortSlotSize - 1 < row.range.low || first > row.range.high) << slot;
+            EXPECT_TRUE(first + testsupport::kPortSlotSize - 1 < row.range.low ||
+                        first > row.range.high)
+                << slot;
             EXPECT_LE(first + testsupport::kPortSlotSize - 1, 65535);
         }
         if (row.count) {
@@ -46,7 +48,8 @@ TEST(TestPorts, RangeFileIsReadOrLinuxDefaultKept) {
     struct Row {
         const char* text;
         int low, high;
-    } rows[] = {{"1024\t4999\n", 1024, 4999}, {"garbage", 32768, 60999}, {"70000 80000", 32768, 60999}};
+    } rows[] = {
+        {"1024\t4999\n", 1024, 4999}, {"garbage", 32768, 60999}, {"70000 80000", 32768, 60999}};
     for (const Row& row : rows) {
         const std::string path = testsupport::ScratchPath("range");
         testsupport::WriteBytes(path, row.text);

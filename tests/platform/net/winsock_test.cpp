@@ -220,7 +220,8 @@ TEST_F(Winsock, ArrivalTimesStampEachDatagramWhenItCame) {
     EXPECT_GE(at.ns, between);
     EXPECT_LE(at.ns, after);
     // Nothing waiting: no stamp.
-    EXPECT_EQ(ws::SOCKET_ERROR, ws::recvfromAt(receiver, buf, sizeof buf, 0, nullptr, nullptr, &at));
+    EXPECT_EQ(ws::SOCKET_ERROR,
+              ws::recvfromAt(receiver, buf, sizeof buf, 0, nullptr, nullptr, &at));
     EXPECT_EQ(ws::WSAEWOULDBLOCK, ws::WSAGetLastError());
     EXPECT_FALSE(at.known);
 
@@ -400,7 +401,8 @@ namespace {
 TEST_F(Winsock, ReceiveBufferPastTheSystemCap) {
     const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     const int small = 4096;
-    const bool mayForce = ::setsockopt(probe, SOL_SOCKET, SO_RCVBUFFORCE, &small, sizeof small) == 0;
+    const bool mayForce =
+        ::setsockopt(probe, SOL_SOCKET, SO_RCVBUFFORCE, &small, sizeof small) == 0;
     ::close(probe);
     if (!mayForce) GTEST_SKIP() << "this process may not go past net.core.rmem_max";
     const ws::SOCKET s = ws::socket(AF_INET, SOCK_DGRAM, 0);

@@ -2,9 +2,10 @@
 // write replaces its target only at Commit, so every failure leaves the old
 // file byte for byte.
 
+#include "platform/netpath/network_file.h"
+
 #include <filesystem>
 
-#include "platform/netpath/network_file.h"
 #include "tests/support/nwsim_fixture.h"
 
 namespace fs = std::filesystem;
@@ -98,10 +99,8 @@ TEST_F(NetPathTest, FailuresLeaveTheOldFileWhole) {
         bool failCommit;
         bool abandon;
     } rows[] = {
-        {"first write fails", 1, false, false},
-        {"third write fails", 3, false, false},
-        {"commit fails", 0, true, false},
-        {"abandoned", 0, false, true},
+        {"first write fails", 1, false, false},    {"third write fails", 3, false, false},
+        {"commit fails", 0, true, false},          {"abandoned", 0, false, true},
         {"destroyed unfinished", 0, false, false},
     };
     for (const auto& row : rows) {

@@ -142,7 +142,8 @@ TEST_F(NwSimTest, ItemPropertiesInSegments) {
 TEST_F(NwSimTest, SetMembershipCodesAndSetSegments) {
     auto& b =
         World().server("FS1").queue("Q1").printServer("PS1", 0x12).attach("FS1", "SUPERVISOR");
-    for (int i = 0; i < 33; ++i) b.user(std::string("U").append(std::to_string(i)));  // a false -Wrestrict of "U" + at -O3
+    for (int i = 0; i < 33; ++i)
+        b.user(std::string("U").append(std::to_string(i)));  // a false -Wrestrict of "U" + at -O3
     Seed();
     const uint32_t c = Primary();
     EXPECT_EQ(NwTestSetMember(c, "Q1", NW_TYPE_QUEUE, "Q_SERVERS", "PS1", NW_TYPE_PRINT_SERVER),

@@ -97,7 +97,10 @@ TEST_F(NwSimTest, CallsFromSeveralThreadsKeepTheWorldWhole) {
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < 20; ++i) {
-                const std::string name = std::string("T").append(std::to_string(t)).append("_").append(std::to_string(i));
+                const std::string name = std::string("T")
+                                             .append(std::to_string(t))
+                                             .append("_")
+                                             .append(std::to_string(i));
                 EXPECT_EQ(NwAddBinderyObject(1, name.c_str(), NW_TYPE_PRINT_SERVER, 0, 0x31), 0);
                 uint32_t id = 0;
                 EXPECT_EQ(NwLookUpObjectId(1, name.c_str(), NW_TYPE_PRINT_SERVER, &id), 0);

@@ -189,7 +189,8 @@ TEST_F(PrivateProfileTest, ASnapshotReadsTheFileOnceWithTheSameResults) {
         EXPECT_EQ(IniFileReadsForTest() - before, 1u);
 
         WriteBytes(m_file, "[General]\r\nCurrentView=Other\r\n");
-        EXPECT_EQ(ReadPrivateProfileString("General", "CurrentView", "", m_file.c_str()), "Lab View");
+        EXPECT_EQ(ReadPrivateProfileString("General", "CurrentView", "", m_file.c_str()),
+                  "Lab View");
         ASSERT_TRUE(WritePrivateProfileString("General", "Added", "yes", m_file.c_str()));
         EXPECT_EQ(ReadPrivateProfileString("General", "Added", "", m_file.c_str()), "yes");
         EXPECT_EQ(ReadPrivateProfileString("General", "CurrentView", "", m_file.c_str()), "Other");

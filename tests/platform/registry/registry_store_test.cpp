@@ -398,7 +398,9 @@ namespace {
 
 using storefaults::FileValue;
 
-std::string Dword(DWORD n) { return std::string(reinterpret_cast<const char*>(&n), sizeof n); }
+std::string Dword(DWORD n) {
+    return std::string(reinterpret_cast<const char*>(&n), sizeof n);
+}
 
 }  // namespace
 
@@ -532,8 +534,9 @@ TEST_F(RegistryTest, UnderTheLockABatchIsToldOnceAndALostValueNamedOnce) {
     EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Told\\Bar0\nHKEY_CURRENT_USER\\Software\\Told\\Bar1",
               reports[1].changes);
     EXPECT_EQ(RegStoreProblem::WritesLost, reports[2].problem);
-    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Told\\Width\nHKEY_CURRENT_USER\\Software\\Told\\Style\n",
-              reports[2].changes);
+    EXPECT_EQ(
+        "HKEY_CURRENT_USER\\Software\\Told\\Width\nHKEY_CURRENT_USER\\Software\\Told\\Style\n",
+        reports[2].changes);
 }
 
 // The window's layout written at the end under the lock is not the user's
@@ -587,8 +590,9 @@ TEST_F(RegistryTest, WritesStillKeptAtTheEndAreNamed) {
     ASSERT_EQ(2u, reports.size());
     EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
     EXPECT_EQ(RegStoreProblem::WritesLost, reports[1].problem);
-    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Late\\First\nHKEY_CURRENT_USER\\Software\\Late\\Second\n",
-              reports[1].changes);
+    EXPECT_EQ(
+        "HKEY_CURRENT_USER\\Software\\Late\\First\nHKEY_CURRENT_USER\\Software\\Late\\Second\n",
+        reports[1].changes);
     EXPECT_TRUE(RegRetryPendingWrites()) << "given up";
     holder.Release();
     RegCloseStore();
@@ -612,9 +616,11 @@ TEST_F(RegistryTest, ABatchWritesTheFileAtItsEndAndEachCallStaysWhole) {
         ScopedKey made(Create("Software\\Batch\\Made"));
         EXPECT_NE(nullptr, static_cast<HKEY>(made));
         RegFailTreeAfterStepsForTest(1);
-        EXPECT_NE(ERROR_SUCCESS, RegCopyTree(HKEY_CURRENT_USER, "Software\\Batch", HKEY_CURRENT_USER, "Software\\Copy"));
+        EXPECT_NE(ERROR_SUCCESS, RegCopyTree(HKEY_CURRENT_USER, "Software\\Batch",
+                                             HKEY_CURRENT_USER, "Software\\Copy"));
         ScopedKey copy;
-        EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKey(HKEY_CURRENT_USER, "Software\\Copy", copy.Out()));
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+                  RegOpenKey(HKEY_CURRENT_USER, "Software\\Copy", copy.Out()));
         EXPECT_EQ("<none>", FileValue(path, "A")) << "written before the batch ended";
     }
     EXPECT_EQ(Dword(1), FileValue(path, "A"));

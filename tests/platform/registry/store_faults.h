@@ -127,7 +127,8 @@ inline std::string FileValue(const std::string& path, const char* name) {
     std::string value = "<none>";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT data FROM reg_value WHERE name=?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT data FROM reg_value WHERE name=?1", -1, &stmt,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
             if (sqlite3_step(stmt) == SQLITE_ROW)
                 value.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
-#include <QApplication>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -320,8 +320,15 @@ TEST_F(BarsTest, AMenuLetterRunsTheOneEnabledItemThatHasIt) {
         bool stillOpen;
         std::string active;  // the highlighted item while the menu stays open
     } cases[] = {
-        {"a grey item shares the letter: the enabled one runs", {Qt::Key_S}, {{ID_SEARCH, 0}}, false, ""},
-        {"two enabled items share it: the highlight moves", {Qt::Key_O, Qt::Key_O}, {}, true,
+        {"a grey item shares the letter: the enabled one runs",
+         {Qt::Key_S},
+         {{ID_SEARCH, 0}},
+         false,
+         ""},
+        {"two enabled items share it: the highlight moves",
+         {Qt::Key_O, Qt::Key_O},
+         {},
+         true,
          "&Open in New Window"},
         {"and comes round again", {Qt::Key_O, Qt::Key_O, Qt::Key_O}, {}, true, "&Open"},
         {"only a grey item has it: nothing runs", {Qt::Key_D}, {}, true, ""},
@@ -409,8 +416,9 @@ TEST_F(BarsTest, ALongPaneTextEndsInAnEllipsisAndNeverWidensTheBar) {
     const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_COUNT, ID_INDICATOR_PROTOCOL};
     ASSERT_TRUE(bar.SetIndicators(indicators, 3));
     // A short text is whole, whatever its letters' widths round to.
-    for (const char* text : {"View: Lab", "View: LAB", "View: L", "View: Office", "View: WWW", "View: Remote Sites",
-                             "Protocol: TCP/IP", "Protocol: NetWare", "View: All Print Servers", "View: iiiiiii"}) {
+    for (const char* text :
+         {"View: Lab", "View: LAB", "View: L", "View: Office", "View: WWW", "View: Remote Sites",
+          "Protocol: TCP/IP", "Protocol: NetWare", "View: All Print Servers", "View: iiiiiii"}) {
         SCOPED_TRACE(text);
         bar.SetPaneText(2, text);
         EXPECT_EQ(bar.GetShownText(2), text);
@@ -452,8 +460,10 @@ TEST_F(BarsTest, F10AndAltSelectTheMenuBar) {
         bool selected;
     };
     const Step steps[] = {
-        {"Alt", Qt::Key_Alt, Qt::NoModifier, true},       {"Alt again", Qt::Key_Alt, Qt::NoModifier, false},
-        {"F10", Qt::Key_F10, Qt::NoModifier, true},       {"F10 again", Qt::Key_F10, Qt::NoModifier, false},
+        {"Alt", Qt::Key_Alt, Qt::NoModifier, true},
+        {"Alt again", Qt::Key_Alt, Qt::NoModifier, false},
+        {"F10", Qt::Key_F10, Qt::NoModifier, true},
+        {"F10 again", Qt::Key_F10, Qt::NoModifier, false},
         {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, false},
     };
     for (const Step& s : steps) {

@@ -150,7 +150,8 @@ TEST(FrameWndTest, TitleBarStaysReachable) {
         QRect placed;
     } rows[] = {
         {"on the primary area", QRect(100, 50, 620, 440), QRect(100, 50, 620, 440)},
-        {"partly off the right, title bar grabbable", QRect(900, 50, 620, 440), QRect(900, 50, 620, 440)},
+        {"partly off the right, title bar grabbable", QRect(900, 50, 620, 440),
+         QRect(900, 50, 620, 440)},
         {"across both areas", QRect(700, 120, 620, 440), QRect(700, 120, 620, 440)},
         {"title bar above the top", QRect(100, 10, 620, 440), QRect(100, 20, 620, 440)},
         {"far up and left: only a corner shows", QRect(-3000, -2000, 3100, 2048),
@@ -167,7 +168,8 @@ TEST(FrameWndTest, TitleBarStaysReachable) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(KeepTitleBarReachable(row.stored, areas, title), row.placed);
     }
-    EXPECT_EQ(KeepTitleBarReachable(QRect(-900, -900, 10, 10), {}, title), QRect(-900, -900, 10, 10));
+    EXPECT_EQ(KeepTitleBarReachable(QRect(-900, -900, 10, 10), {}, title),
+              QRect(-900, -900, 10, 10));
 }
 
 }  // namespace

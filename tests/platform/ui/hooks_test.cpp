@@ -1,12 +1,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QTest>
-
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -15,10 +14,10 @@
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/windows/file_dialog.h"
 #include "platform/ui/windows/msgbox.h"
+#include "platform/ui/windows/opener_watch.h"
 #include "platform/ui/windows/wait_cursor.h"
 #include "platform/ui/windows/wnd.h"
 #include "res/string_ids.h"
-#include "platform/ui/windows/opener_watch.h"
 #include "tests/support/scratch.h"
 #include "tests/support/stand_in_opener.h"
 
@@ -313,8 +312,9 @@ TEST(Help, AContextOpensItsPageOrTheContents) {
     }
     // No viewer takes the page: a box names its file.
     ui.SetLaunchResult(false);
-    ui.ExpectBoxText("Help could not be opened. Open its page by hand:\n\n" + (dir / "context12.html").string(),
-                     IDOK);
+    ui.ExpectBoxText(
+        "Help could not be opened. Open its page by hand:\n\n" + (dir / "context12.html").string(),
+        IDOK);
     DefaultHelpHook().WinHelp(contents, HELP_CONTEXT, 12);
     ui.Verify();
     // A help file that is not there opens nothing.

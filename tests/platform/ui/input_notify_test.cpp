@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int IDC_LIST = 1001, IDC_CHECKS = 1002, IDC_VIEW = 1003, IDC_TREE = 1004, IDC_COMBO = 1005,
-              IDC_R1 = 1006, IDC_R2 = 1007, IDC_E1 = 1008, IDC_R3 = 1009, IDC_R4 = 1010,
-              IDC_E2 = 1011;
+constexpr int IDC_LIST = 1001, IDC_CHECKS = 1002, IDC_VIEW = 1003, IDC_TREE = 1004,
+              IDC_COMBO = 1005, IDC_R1 = 1006, IDC_R2 = 1007, IDC_E1 = 1008, IDC_R3 = 1009,
+              IDC_R4 = 1010, IDC_E2 = 1011;
 
 // One notification as the owner saw it: the control, the code, and a detail
 // (the tree's action, the list view's item with its new selected state).
@@ -73,12 +73,14 @@ protected:
         rows.AddRow(std::make_unique<CCheckListBox>(), IDC_CHECKS, "&Checks:", new QListWidget);
         auto view = std::make_unique<CMenuListCtrl>();
         m_pView = view.get();
-        QWidget* v = view->Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, GetWidget(), IDC_VIEW);
+        QWidget* v =
+            view->Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, GetWidget(), IDC_VIEW);
         v->setMinimumHeight(DluToPixelsY(40));
         rows.AddRow(std::move(view), IDC_VIEW, "&View:", v);
         auto tree = std::make_unique<CMenuTreeCtrl>();
         m_pTree = tree.get();
-        QWidget* t = tree->Create(TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, GetWidget());
+        QWidget* t =
+            tree->Create(TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, GetWidget());
         t->setMinimumHeight(DluToPixelsY(40));
         rows.AddRow(std::move(tree), IDC_TREE, "&Tree:", t);
         rows.AddCombo(IDC_COMBO, "C&ombo:");
@@ -105,18 +107,21 @@ protected:
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
         const int id = static_cast<int>(wParam);
         if (hdr->code == TVN_SELCHANGED) {
-            m_notes.push_back({id, hdr->code, static_cast<int>(reinterpret_cast<NMTREEVIEW*>(lParam)->action)});
+            m_notes.push_back(
+                {id, hdr->code, static_cast<int>(reinterpret_cast<NMTREEVIEW*>(lParam)->action)});
         } else if (hdr->code == LVN_ITEMCHANGED) {
             auto* nm = reinterpret_cast<NMLISTVIEW*>(lParam);
             // Only the selection's changes: focus moves come as their own notices.
             if ((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED)
-                m_notes.push_back({id, hdr->code, nm->iItem * 10 + ((nm->uNewState & LVIS_SELECTED) ? 1 : 0)});
+                m_notes.push_back(
+                    {id, hdr->code, nm->iItem * 10 + ((nm->uNewState & LVIS_SELECTED) ? 1 : 0)});
         } else if (hdr->code == NM_CLICK || hdr->code == NM_DBLCLK) {
             m_notes.push_back({id, hdr->code, reinterpret_cast<NMLISTVIEW*>(lParam)->iItem});
         } else if (hdr->code == NM_RETURN) {
             *pResult = m_bTakeReturn;
             return TRUE;
-        } else if (hdr->code == TVN_ITEMEXPANDED || hdr->code == NM_SETFOCUS || hdr->code == LVN_KEYDOWN) {
+        } else if (hdr->code == TVN_ITEMEXPANDED || hdr->code == NM_SETFOCUS ||
+                   hdr->code == LVN_KEYDOWN) {
             // not what this test is about
         } else {
             m_notes.push_back({id, hdr->code});
@@ -148,7 +153,9 @@ protected:
         m_dlg.m_pTree->Expand(m_root, TVE_EXPAND);
         m_dlg.m_notes.clear();
     }
-    QListWidget* Widget(int id) { return static_cast<QListWidget*>(m_dlg.GetDlgItem(id)->GetWidget()); }
+    QListWidget* Widget(int id) {
+        return static_cast<QListWidget*>(m_dlg.GetDlgItem(id)->GetWidget());
+    }
     QPoint RowCentre(int id, int row) {
         QListWidget* l = Widget(id);
         return l->visualItemRect(l->item(row)).center();
@@ -182,9 +189,15 @@ TEST_F(InputNotifyTest, UserInputNotifiesAndProgramCallsDoAsTheNativeControls) {
     CComboBox* combo = m_dlg.GetComboBox(IDC_COMBO);
     auto* comboWidget = static_cast<QComboBox*>(combo->GetWidget());
     const std::vector<Case> cases = {
-        {"list box: program selects", [&] { list->SetCurSel(0); }, {}, [&] { EXPECT_EQ(list->GetCurSel(), 0); }},
+        {"list box: program selects",
+         [&] { list->SetCurSel(0); },
+         {},
+         [&] { EXPECT_EQ(list->GetCurSel(), 0); }},
         {"list box: click",
-         [&] { QTest::mouseClick(Widget(IDC_LIST)->viewport(), Qt::LeftButton, {}, RowCentre(IDC_LIST, 2)); },
+         [&] {
+             QTest::mouseClick(Widget(IDC_LIST)->viewport(), Qt::LeftButton, {},
+                               RowCentre(IDC_LIST, 2));
+         },
          {{IDC_LIST, LBN_SELCHANGE, 2}},
          [&] { EXPECT_EQ(list->GetCurSel(), 2); }},
         {"list box: arrow key",
@@ -195,14 +208,19 @@ TEST_F(InputNotifyTest, UserInputNotifiesAndProgramCallsDoAsTheNativeControls) {
          [&] { uiinput::DoubleClick(Widget(IDC_LIST)->viewport(), RowCentre(IDC_LIST, 0)); },
          {{IDC_LIST, LBN_SELCHANGE, 0}, {IDC_LIST, LBN_DBLCLK}},
          [&] { EXPECT_EQ(list->GetCurSel(), 0); }},
-        {"check list: program checks", [&] { checks->SetCheck(0, BST_CHECKED); }, {},
+        {"check list: program checks",
+         [&] { checks->SetCheck(0, BST_CHECKED); },
+         {},
          [&] { EXPECT_EQ(checks->GetCheck(0), BST_CHECKED); }},
         {"check list: click on an unchecked item's box",
          [&] { uiinput::ClickCheckBox(*checks, 2); },
          {{IDC_CHECKS, CLBN_CHKCHANGE}},
          [&] { EXPECT_EQ(checks->GetCheck(2), BST_CHECKED); }},
         {"check list: click on an item's text selects it",
-         [&] { QTest::mouseClick(Widget(IDC_CHECKS)->viewport(), Qt::LeftButton, {}, RowCentre(IDC_CHECKS, 0)); },
+         [&] {
+             QTest::mouseClick(Widget(IDC_CHECKS)->viewport(), Qt::LeftButton, {},
+                               RowCentre(IDC_CHECKS, 0));
+         },
          {{IDC_CHECKS, LBN_SELCHANGE, 0}},
          [&] { EXPECT_EQ(checks->GetCheck(0), BST_CHECKED); }},
         {"check list: Space on the selected item",
@@ -210,7 +228,10 @@ TEST_F(InputNotifyTest, UserInputNotifiesAndProgramCallsDoAsTheNativeControls) {
          {{IDC_CHECKS, CLBN_CHKCHANGE}},
          [&] { EXPECT_EQ(checks->GetCheck(0), BST_UNCHECKED); }},
         {"list view: program selects",
-         [&] { m_dlg.m_pView->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); },
+         [&] {
+             m_dlg.m_pView->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED,
+                                         LVIS_SELECTED | LVIS_FOCUSED);
+         },
          {{IDC_VIEW, LVN_ITEMCHANGED, 1}},
          {}},
         {"list view: click",
@@ -219,13 +240,19 @@ TEST_F(InputNotifyTest, UserInputNotifiesAndProgramCallsDoAsTheNativeControls) {
          [&] { EXPECT_EQ(m_dlg.m_pView->GetNextItem(-1, LVNI_SELECTED), 1); }},
         {"list view: double click",
          [&] { uiinput::DoubleClick(View()->viewport(), ViewRow(2)); },
-         {{IDC_VIEW, LVN_ITEMCHANGED, 21}, {IDC_VIEW, LVN_ITEMCHANGED, 10}, {IDC_VIEW, NM_CLICK, 2},
+         {{IDC_VIEW, LVN_ITEMCHANGED, 21},
+          {IDC_VIEW, LVN_ITEMCHANGED, 10},
+          {IDC_VIEW, NM_CLICK, 2},
           {IDC_VIEW, NM_DBLCLK, 2}},
          {}},
-        {"tree: program selects", [&] { m_dlg.m_pTree->SelectItem(m_root); },
-         {{IDC_TREE, TVN_SELCHANGED, static_cast<int>(TVC_UNKNOWN)}}, {}},
+        {"tree: program selects",
+         [&] { m_dlg.m_pTree->SelectItem(m_root); },
+         {{IDC_TREE, TVN_SELCHANGED, static_cast<int>(TVC_UNKNOWN)}},
+         {}},
         {"tree: click",
-         [&] { QTest::mouseClick(m_dlg.m_pTree->GetViewport(), Qt::LeftButton, {}, TreeRow(m_child)); },
+         [&] {
+             QTest::mouseClick(m_dlg.m_pTree->GetViewport(), Qt::LeftButton, {}, TreeRow(m_child));
+         },
          {{IDC_TREE, TVN_SELCHANGED, static_cast<int>(TVC_BYMOUSE)}},
          [&] { EXPECT_EQ(m_dlg.m_pTree->GetSelectedItem(), m_child); }},
         {"tree: arrow key",

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/ui/controls/controls.h"
+#include "platform/ui/controls/ip_address_ctrl.h"
 #include "platform/ui/controls/list_ctrl.h"
 #include "platform/ui/controls/tree_ctrl.h"
-#include "platform/ui/controls/ip_address_ctrl.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/windows/dialog.h"
 #include "platform/ui/windows/dialog_layout.h"
@@ -239,7 +239,10 @@ TEST_F(KeyboardTest, ArrowsInARadioGroupMoveAndCheckRoundTheGroup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_dlg.CheckRadioButton(IDC_SPECIFIC, IDC_FROM_FILE, c.checked < 0 ? 0 : c.checked ? c.checked : c.from);
+        m_dlg.CheckRadioButton(IDC_SPECIFIC, IDC_FROM_FILE,
+                               c.checked < 0 ? 0
+                               : c.checked   ? c.checked
+                                             : c.from);
         m_dlg.GotoDlgCtrl(m_dlg.GetDlgItem(c.from));
         m_dlg.m_clicked.clear();
         Press(c.key);

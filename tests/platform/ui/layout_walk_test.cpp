@@ -29,7 +29,8 @@ namespace {
 
 class CBuiltDialog : public CDialog {
 public:
-    explicit CBuiltDialog(std::function<void(CBuiltDialog&)> build) : CDialog(100), m_build(std::move(build)) {}
+    explicit CBuiltDialog(std::function<void(CBuiltDialog&)> build)
+        : CDialog(100), m_build(std::move(build)) {}
     using CDialog::DluToPixelsY;
 
 protected:
@@ -58,9 +59,12 @@ void BuildEveryRow(CBuiltDialog& d) {
     pair.left.AddListAbove(23, "&Printer*", 40);
     pair.right.AddListWithButtons(24, "&Displayed", 94, {{25, "Up"}, {26, "Down"}});
     rows.AddRow("&Value:", {{30, new QLineEdit}, {31, new QListWidget}});
-    rows.AddInline({{40, new QLabel("Automatic Refresh:")}, {41, new QLineEdit}, {-1, new QLabel("minutes")}});
+    rows.AddInline(
+        {{40, new QLabel("Automatic Refresh:")}, {41, new QLineEdit}, {-1, new QLabel("minutes")}});
     rows.AddEdit(50, "View &Name:");
-    rows.AddText(51, "A long note that wraps across the width of the dialog when the dialog is narrow enough.");
+    rows.AddText(
+        51,
+        "A long note that wraps across the width of the dialog when the dialog is narrow enough.");
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
 }
 
@@ -195,7 +199,8 @@ TEST(LayoutWalkTest, FindsOverlapsOutsidersNoRoomAndCutTexts) {
              auto* list = new QTreeWidget;
              list->setColumnCount(1);
              list->setMinimumWidth(255);
-             list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("NEWPS.SALES.ACME.ACCOUNTING.HEADQUARTERS")}));
+             list->addTopLevelItem(
+                 new QTreeWidgetItem({QStringLiteral("NEWPS.SALES.ACME.ACCOUNTING.HEADQUARTERS")}));
              list->header()->setStretchLastSection(false);
              list->setColumnWidth(0, 95);
              rows.AddRow(1, "", list);
@@ -226,7 +231,8 @@ TEST(LayoutWalkTest, FindsOverlapsOutsidersNoRoomAndCutTexts) {
         d.GetWidget()->show();
         QCoreApplication::processEvents();
         const std::vector<std::string> problems = layoutwalk::FindLayoutProblems(d.GetWidget());
-        EXPECT_TRUE(Mentions(problems, c.expected)) << (problems.empty() ? "(none)" : problems.front());
+        EXPECT_TRUE(Mentions(problems, c.expected))
+            << (problems.empty() ? "(none)" : problems.front());
         d.DestroyWindow();
     }
     // Moved away once shown.
@@ -236,7 +242,8 @@ TEST(LayoutWalkTest, FindsOverlapsOutsidersNoRoomAndCutTexts) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(layoutwalk::FindLayoutProblems(d.GetWidget()).empty());
     d.GetWidget()->move(1, 1);
-    EXPECT_TRUE(Mentions(layoutwalk::FindLayoutProblems(d.GetWidget()), "is not centred on the screen"));
+    EXPECT_TRUE(
+        Mentions(layoutwalk::FindLayoutProblems(d.GetWidget()), "is not centred on the screen"));
     // Past the screen's right edge, and then larger than an 800x600 screen.
     const QRect area = d.GetWidget()->screen()->availableGeometry();
     d.GetWidget()->move(area.right() - 40, 1);
@@ -324,7 +331,8 @@ TEST(LayoutWalkTest, ADialogCentredBeforeItsLayoutOpensCentredInsideTheScreen) {
         d.GetWidget()->show();
         QCoreApplication::processEvents();
         const QRect r = d.GetWidget()->frameGeometry();
-        EXPECT_TRUE(area.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(area.contains(r))
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
         const QPoint centre = parent.GetWidget()->frameGeometry().center();
         EXPECT_LE(std::abs(r.center().x() - centre.x()), 1) << r.x() << " " << r.width();
         if (height < area.height() / 2) {
@@ -377,8 +385,10 @@ private:
 TEST(LayoutWalkTest, AWizardTakesTheSizeOfItsLargestPageFromTheStart) {
     CTextPage welcome(301, "Welcome");
     CTextPage big(302, std::string(3, '\n') +
-                           "Enter a descriptive name for the new view and select the protocol that will be used to "
-                           "locate and communicate with the print servers.\nPress Next to set customized view options.");
+                           "Enter a descriptive name for the new view and select the protocol that "
+                           "will be used to "
+                           "locate and communicate with the print servers.\nPress Next to set "
+                           "customized view options.");
     CPropertySheet sheet(std::string("Wizard"));
     sheet.SetWizardMode();
     sheet.AddPage(&welcome);

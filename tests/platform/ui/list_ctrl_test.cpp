@@ -143,7 +143,8 @@ TEST_F(ListTest, TextsStayWithTheirItemsThroughRewritesDeletesAndReorders) {
                     << "row " << row << " subitem " << sub;
             }
         if (!expected.empty() && expected[0].size() > 1) {
-            EXPECT_EQ(m_list.GetModel()->index(0, 1).data().toString().toStdString(), expected[0][1]);
+            EXPECT_EQ(m_list.GetModel()->index(0, 1).data().toString().toStdString(),
+                      expected[0][1]);
         }
     };
     CListItems batch;
@@ -177,7 +178,8 @@ TEST_F(ListTest, TextsStayWithTheirItemsThroughRewritesDeletesAndReorders) {
     const std::string big(4096, 'x');
     for (int round = 0; round < 60; ++round) {
         const int row = round % static_cast<int>(expected.size());
-        const std::string text = big.substr(0, 100 + static_cast<size_t>(round) * 61) + std::to_string(round);
+        const std::string text =
+            big.substr(0, 100 + static_cast<size_t>(round) * 61) + std::to_string(round);
         m_list.SetItemText(row, 1, text);
         if (expected[row].size() < 2) expected[row].resize(2);
         expected[row][1] = text;
@@ -568,7 +570,8 @@ TEST_F(ListDialogTest, HeaderItemWidthKeepsTitleAndArrow) {
         const int width = m_list->GetHeaderItemWidth(title);
         EXPECT_GE(width, m_list->GetStringWidth(title));
         // Unpressed, the arrow stands a blank after the text and its blanks.
-        const int after = 2 + 2 * fm.horizontalAdvance(' ') + fm.horizontalAdvance(QString(title) + "  ");
+        const int after =
+            2 + 2 * fm.horizontalAdvance(' ') + fm.horizontalAdvance(QString(title) + "  ");
         for (bool pressed : {false, true}) {
             const QRect rect(0, 0, width, 20);
             CListHeader::SortItemLayout l = CListHeader::LayoutSortItem(rect, title, pressed, fm);
@@ -617,8 +620,11 @@ TEST_F(ListTest, StringWidthIsTheListFontsWidth) {
     EXPECT_EQ(m_list.GetStringWidth(""), 0);
 
     // Above the floor the exact width; at or below it never more than the floor.
-    for (const char* text : {"IP Address", "AVAVAVAV WAVE To Ty", "office ffi fl", "10.0.0.1",
-                             "Print server 99999", "Gr\xC3\xB6\xC3\x9F" "e", "", "iiiiiiii"}) {
+    for (const char* text :
+         {"IP Address", "AVAVAVAV WAVE To Ty", "office ffi fl", "10.0.0.1", "Print server 99999",
+          "Gr\xC3\xB6\xC3\x9F"
+          "e",
+          "", "iiiiiiii"}) {
         const int exact = m_list.GetStringWidth(text);
         for (int floor : {-1, 0, exact - 1, exact, exact + 3, 10000}) {
             SCOPED_TRACE(std::string(text) + " floor " + std::to_string(floor));
@@ -630,7 +636,10 @@ TEST_F(ListTest, StringWidthIsTheListFontsWidth) {
         }
     }
     // Over a batch: the widest exact width above the floor, from the item asked.
-    const char* texts[] = {"IP Address", "AVAVAVAV WAVE To Ty", "Gr\xC3\xB6\xC3\x9F" "e", "iiiiiiii"};
+    const char* texts[] = {"IP Address", "AVAVAVAV WAVE To Ty",
+                           "Gr\xC3\xB6\xC3\x9F"
+                           "e",
+                           "iiiiiiii"};
     CListItems items;
     for (const char* text : texts) {
         items.AddItem(0, 0, 0);
@@ -671,7 +680,8 @@ TEST_F(ListTest, BatchInsertIsOneExactRangeInOrder) {
     };
     auto ranges = [](const QSignalSpy& spy) {
         std::vector<std::pair<int, int>> out;
-        for (const QList<QVariant>& args : spy) out.emplace_back(args.at(1).toInt(), args.at(2).toInt());
+        for (const QList<QVariant>& args : spy)
+            out.emplace_back(args.at(1).toInt(), args.at(2).toInt());
         return out;
     };
     Add("first", "", 100);

@@ -208,16 +208,19 @@ TEST_F(SheetTest, AClickedTabShowsOnlyOnceThePageHasLetGo) {
         int active;
     };
     const Case cases[] = {
-        {"click, refused", [&] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center()); }, true, 1},
+        {"click, refused",
+         [&] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center()); }, true, 1},
         {"arrow key, refused", [&] { QTest::keyClick(tabs, Qt::Key_Left); }, true, 1},
-        {"click, let go", [&] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center()); }, false, 2},
+        {"click, let go",
+         [&] { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center()); }, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shownWhileAsked.clear();
         sheet.m_b.m_refuseKill = c.refuse;
         c.act();
-        EXPECT_EQ(shownWhileAsked, std::vector<int>{1});  // the leaving page's tab, while it decides
+        EXPECT_EQ(shownWhileAsked,
+                  std::vector<int>{1});  // the leaving page's tab, while it decides
         EXPECT_EQ(sheet.GetActiveIndex(), c.active);
         EXPECT_EQ(tabs->currentIndex(), c.active);
     }
@@ -228,17 +231,20 @@ TEST_F(SheetTest, AClickedTabShowsOnlyOnceThePageHasLetGo) {
 // page; Ctrl+PageDown walks them all in order.
 TEST_F(SheetTest, ManyTabsTakeRowsAndEachIsReachable) {
     CPropertySheet sheet(std::string("Print Server Configuration"));
-    AddPages(sheet, {"TCP/IP", "NetWare", "NDS", "NetWare Bindery", "VINES", "EtherTalk", "Output Port", "SNMP",
-                     "Protocols", "SNMP Traps", "Token Ring"});
+    AddPages(sheet, {"TCP/IP", "NetWare", "NDS", "NetWare Bindery", "VINES", "EtherTalk",
+                     "Output Port", "SNMP", "Protocols", "SNMP Traps", "Token Ring"});
     ASSERT_TRUE(sheet.Create());
     layoutwalk::ExpectCleanLayout(sheet, "eleven pages");
     CMultiRowTabBar* tabs = sheet.GetTabBar();
     ASSERT_GT(tabs->rowCount(), 1);
     const int pageTop = sheet.GetActivePage()->GetWidget()->mapTo(sheet.GetWidget(), QPoint()).y();
-    auto bottomOf = [&](int tab) { return tabs->mapTo(sheet.GetWidget(), tabs->tabRect(tab).bottomLeft()).y(); };
+    auto bottomOf = [&](int tab) {
+        return tabs->mapTo(sheet.GetWidget(), tabs->tabRect(tab).bottomLeft()).y();
+    };
     EXPECT_LE(bottomOf(0), pageTop);
     for (int i = 0; i < tabs->count(); ++i)
-        for (int j = i + 1; j < tabs->count(); ++j) EXPECT_FALSE(tabs->tabRect(i).intersects(tabs->tabRect(j)));
+        for (int j = i + 1; j < tabs->count(); ++j)
+            EXPECT_FALSE(tabs->tabRect(i).intersects(tabs->tabRect(j)));
     // The last tab sits in a row away from the page: a click there.
     const int last = tabs->count() - 1;
     ASSERT_LT(bottomOf(last), bottomOf(0));
@@ -460,7 +466,9 @@ TEST_F(SheetTest, EnterIsOkUnlessAPushButtonHasTheFocus) {
     ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
     auto item = [&](CPropertyPage& page, int id) { return page.GetDlgItem(id)->GetWidget(); };
     auto clickRow = [&](CPropertyPage& page) { uiinput::ClickRow(*page.GetListBox(IDC_ROWS), 1); };
-    auto press = [](int key) { return [key] { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }; };
+    auto press = [](int key) {
+        return [key] { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); };
+    };
     struct Step {
         const char* name;
         std::function<void()> before;
@@ -482,9 +490,14 @@ TEST_F(SheetTest, EnterIsOkUnlessAPushButtonHasTheFocus) {
              clickRow(sheet.m_b);
          },
          {"ok"}},
-        {"the page's second button, reached by Tab", [&] { press(Qt::Key_Tab)(); press(Qt::Key_Tab)(); },
+        {"the page's second button, reached by Tab",
+         [&] {
+             press(Qt::Key_Tab)();
+             press(Qt::Key_Tab)();
+         },
          {"remove"}},
-        {"a radio button after that", [&] { uiinput::ClickButton(*sheet.m_b.GetDlgItem(IDC_SECOND)); },
+        {"a radio button after that",
+         [&] { uiinput::ClickButton(*sheet.m_b.GetDlgItem(IDC_SECOND)); },
          {"ok"}},
         {"the sheet's Cancel, reached by Tab",
          [&] {

@@ -16,6 +16,10 @@ set -f  # words from the pages are never file name patterns, but where asked
 src=$1
 cd "$src"
 pages=(docs/architecture.md docs/testing.md CONTRIBUTING.md)
+# Every other page in docs/ too, as it is added.
+while IFS= read -r page; do
+    case " ${pages[*]} " in *" $page "*) ;; *) pages+=("$page") ;; esac
+done < <(find docs -maxdepth 1 -name '*.md' | sort)
 failures=0
 fail() {
     echo "$1" >&2

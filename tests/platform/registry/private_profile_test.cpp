@@ -309,9 +309,9 @@ TEST_F(PrivateProfileTest, FailedRewriteLeavesTheOriginal) {
     const std::string original = "[Keep]\r\nAll=as it was\r\n";
     WriteBytes(m_file, original);
     ::chmod(m_file.c_str(), 0640);
-    IniFailBeforeReplaceForTest(true);
+    FileFailBeforeReplaceForTest(true);
     EXPECT_FALSE(WritePrivateProfileString("Keep", "All", "changed", m_file.c_str()));
-    IniFailBeforeReplaceForTest(false);
+    FileFailBeforeReplaceForTest(false);
     EXPECT_EQ(original, ReadBytes(m_file));
     EXPECT_EQ(std::vector<std::string>{"settings.ini"}, FilesIn(m_dir));  // no temporary left
 

@@ -133,8 +133,10 @@ TEST(DiagnosticsText, ReportFileChecksWritesAndClose) {
     ::unlink(fifo.c_str());
     ::unlink(link.c_str());
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
-    ASSERT_EQ(0, ::symlink("/dev/null", link.c_str()));
-    for (const std::string& path : {fifo, link, std::string("/dev/full")}) {
+    const std::string device = testsupport::DeviceForTest(testsupport::ScratchPath(""), "full");
+    ASSERT_FALSE(device.empty());
+    ASSERT_EQ(0, ::symlink(device.c_str(), link.c_str()));
+    for (const std::string& path : {fifo, link, device}) {
         SCOPED_TRACE(path);
         testsupport::FifoWriterWatch watch(fifo);
         CReportFile refused;

@@ -477,7 +477,13 @@ TEST(MultiConfigLogTest, WrittenAnewLineByLineAndNeverIntoAFifoOrDevice) {
     };
     const Row rows[] = {
         {"fifo", [&] { return ::mkfifo(path.c_str(), 0600); }, true},
-        {"link to a device", [&] { return ::symlink("/dev/null", path.c_str()); }, false},
+        {"link to a device",
+         [&] {
+             const std::string null =
+                 testsupport::DeviceForTest(testsupport::ScratchPath(""), "null");
+             return null.empty() ? -1 : ::symlink(null.c_str(), path.c_str());
+         },
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

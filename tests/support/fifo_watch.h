@@ -5,8 +5,11 @@
 // failed check instead of a test that hangs. Bounded to a minute.
 // FifoWriterWatch is the other side: it holds the FIFO open to read, so a
 // writer never blocks, and tells whether anyone opened it to write.
+// DeviceForTest gives a device to name as a file without risking the system's.
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -91,5 +94,17 @@ private:
     std::atomic<bool> m_done{false}, m_writerSeen{false};
     std::thread m_thread;
 };
+
+// A character device to name as a file, in dir: as root a private node of
+// the null or full device ("null" or "full"), so a writer that wrongly
+// replaced it would harm nothing outside the test; otherwise the system's
+// own, which only root could replace. "" when neither is safe to use.
+inline std::string DeviceForTest(const std::string& dir, const std::string& which) {
+    if (::geteuid() != 0) return "/dev/" + which;
+    const std::string path = dir + "/device-" + which;
+    ::unlink(path.c_str());
+    const dev_t number = ::makedev(1, which == "full" ? 7 : 3);
+    return ::mknod(path.c_str(), S_IFCHR | 0666, number) == 0 ? path : std::string();
+}
 
 }  // namespace testsupport

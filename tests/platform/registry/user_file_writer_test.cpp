@@ -81,6 +81,9 @@ std::string Kind(const std::string& path) {
 // not followed onto a device or FIFO, and what the name stood for is left
 // as it was.
 TEST_F(UserFileWriterTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndLeftAsItWas) {
+    const std::string full = testsupport::DeviceForTest(m_dir, "full");
+    const std::string null = testsupport::DeviceForTest(m_dir, "null");
+    if (full.empty() || null.empty()) GTEST_SKIP() << "no device node to try safely";
     // A socket's name must be short: it lives in a folder of its own under /tmp.
     char shortFolder[] = "/tmp/corvane-sockXXXXXX";
     ASSERT_NE(nullptr, ::mkdtemp(shortFolder));
@@ -90,8 +93,8 @@ TEST_F(UserFileWriterTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndLeftAsItWas
     ASSERT_EQ(0, ::symlink(socket.c_str(), Path("to-sock").c_str()));
     ASSERT_EQ(0, ::mkdir(Path("folder").c_str(), 0700));
     ASSERT_EQ(0, ::symlink(fifo.c_str(), Path("to-pipe").c_str()));
-    ASSERT_EQ(0, ::symlink("/dev/full", Path("to-full").c_str()));
-    ASSERT_EQ(0, ::symlink("/dev/null", Path("to-null").c_str()));
+    ASSERT_EQ(0, ::symlink(full.c_str(), Path("to-full").c_str()));
+    ASSERT_EQ(0, ::symlink(null.c_str(), Path("to-null").c_str()));
     ASSERT_EQ(0, ::symlink(Path("nothing-here").c_str(), Path("dangling").c_str()));
     struct Row {
         std::string path;
@@ -100,7 +103,8 @@ TEST_F(UserFileWriterTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndLeftAsItWas
     const Row rows[] = {
         {Path("pipe"), "fifo"},     {Path("to-pipe"), "link"},  {Path("to-full"), "link"},
         {Path("to-null"), "link"},  {socket, "socket"},         {Path("to-sock"), "link"},
-        {Path("folder"), "folder"}, {Path("dangling"), "link"},
+        {Path("folder"), "folder"}, {Path("dangling"), "link"}, {full, "device"},
+        {null, "device"},
     };
     for (CUserFileWriter::Mode mode :
          {CUserFileWriter::Mode::Replace, CUserFileWriter::Mode::Append,
@@ -127,13 +131,17 @@ TEST_F(UserFileWriterTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndLeftAsItWas
         }
     }
     EXPECT_EQ("fifo", Kind(fifo));
-    EXPECT_EQ("device", Kind("/dev/full"));
-    EXPECT_EQ("device", Kind("/dev/null"));
+    EXPECT_EQ("device", Kind(full));
+    EXPECT_EQ("device", Kind(null));
     EXPECT_EQ("missing", Kind(Path("nothing-here")));
     EXPECT_EQ("socket", Kind(socket));
+    std::vector<std::string> names = Names();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& n) { return n.rfind("device-", 0) == 0; }),
+                names.end());
     EXPECT_EQ((std::vector<std::string>{"dangling", "folder", "pipe", "to-full", "to-null",
                                         "to-pipe", "to-sock"}),
-              Names());
+              names);
     for (int fd : m_sockets) ::close(fd);
     m_sockets.clear();
     fs::remove_all(shortFolder);

@@ -86,6 +86,17 @@ protected:
         StartUnitOf(*p, host);
         AfterStart();
     }
+    // Restores the file into a sheet on the unit and presses OK: the file's
+    // values reach the unit.
+    void RestoreAndPressOk(const std::string& file) {
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+        EXPECT_EQ(sheet.RestoreFromFile(), 0);
+        m_ui.ExpectDialog(0, [&](CDialog&) { sheet.GetButton(IDOK)->Click(); });
+        m_ui.ExpectBox(3126, IDOK);
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        m_ui.Verify();
+    }
     template <class Page>
     Page* Find(CConfigPropSheet& sheet) {
         for (int i = 0; i < sheet.GetPageCount(); ++i)
@@ -471,13 +482,7 @@ TEST_F(SheetOnUnitTest, ARestoreThatFindsNothingForTheUnitSaysSo) {
     const size_t end = damaged.find("\r\n", at);
     damaged.replace(at, end - at, contact + "=<4abc");
     testsupport::WriteBytes(file, damaged);
-    CConfigPropSheet sheet("Sheet");
-    ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
-    EXPECT_EQ(sheet.RestoreFromFile(), 0);
-    m_ui.ExpectDialog(0, [&](CDialog&) { sheet.GetButton(IDOK)->Click(); });
-    m_ui.ExpectBox(3126, IDOK);
-    EXPECT_EQ(sheet.DoModal(), IDOK);
-    m_ui.Verify();
+    RestoreAndPressOk(file);
     const auto value = unit->Find(contact);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->m_value.m_octets, "bc");
@@ -561,13 +566,7 @@ TEST_F(SheetOnUnitTest, ValuesHoldingANulCloneIntoASecondUnit) {
     unit->Stop();
     start(10, false);
     ASSERT_NE(unit->Find(location)->m_value.m_octets, locationOctets);
-    CConfigPropSheet sheet("Sheet");
-    ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
-    EXPECT_EQ(sheet.RestoreFromFile(), 0);
-    m_ui.ExpectDialog(0, [&](CDialog&) { sheet.GetButton(IDOK)->Click(); });
-    m_ui.ExpectBox(3126, IDOK);
-    EXPECT_EQ(sheet.DoModal(), IDOK);
-    m_ui.Verify();
+    RestoreAndPressOk(file);
     EXPECT_EQ(unit->Find(location)->m_value.m_octets, locationOctets);
     EXPECT_EQ(unit->Find(pcl)->m_value.m_octets, pclOctets);
 }

@@ -539,29 +539,11 @@ TEST_F(DeviceRowsTest, IpExportWritesEachConfiguredAddressOnce) {
     EXPECT_EQ(Expected("views_ip_export"), testsupport::ReadBytes(path));
 }
 
+// Both exports report 5024 (in the Windows and the program's category) for a
+// file that cannot be made; onto a FIFO they return at once (the FIFO never
+// opened to write), onto a link to a device too; a write that fails midway
+// (a full disk) leaves the file that was there, whole.
 TEST_F(DeviceRowsTest, ExportToAFileThatCannotBeOpenedIsReported) {
-    View("Lab", "IP Address");
-    Add(Device("a", "10.0.0.1"));
-    manager.FillList();
-    std::vector<ErrorBoxRequest> boxes;
-    InstallErrorBoxPresenter([&](const ErrorBoxRequest& box) {
-        boxes.push_back(box);
-        return 1;
-    });
-    const std::string path = testsupport::ScratchPath("no-such-folder/list.txt");
-    EXPECT_EQ(-1, manager.SaveListToFile(path));
-    EXPECT_EQ(-1, manager.SaveIpAddresses(path));
-    RemoveErrorBoxPresenter();
-    ASSERT_EQ(2u, boxes.size());
-    for (const ErrorBoxRequest& box : boxes)
-        EXPECT_NE(std::string::npos, box.text.find("Cannot open the requested file."));
-    EXPECT_NE(boxes[0].caption, boxes[1].caption);  // Windows and program categories
-}
-
-// Both exports onto a FIFO return at once with 5024 (the FIFO never opened to
-// write), onto a link to a device too; a write that fails midway (a full
-// disk) leaves the file that was there, whole, and is reported.
-TEST_F(DeviceRowsTest, ExportOntoAFifoADeviceOrAFullDiskIsRefusedAndLeavesTheFile) {
     View("Lab", "IP Address");
     Add(Device("a", "10.0.0.1"));
     manager.FillList();
@@ -584,12 +566,15 @@ TEST_F(DeviceRowsTest, ExportOntoAFifoADeviceOrAFullDiskIsRefusedAndLeavesTheFil
         std::string path;
         long long fault;  // bytes before a full disk, -1 none
     };
-    const Row rows[] = {{"fifo", fifo, -1}, {"link to a device", link, -1}, {"full disk", old, 3}};
+    const Row rows[] = {{"no such folder", dir + "/no-such-folder/list.txt", -1},
+                        {"fifo", fifo, -1},
+                        {"link to a device", link, -1},
+                        {"full disk", old, 3}};
     for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        boxes.clear();
         for (bool list : {true, false}) {
-            SCOPED_TRACE(std::string(r.name) + (list ? ", list" : ", addresses"));
             testsupport::WriteBytes(old, "earlier export\r\n");
-            boxes.clear();
             testsupport::FifoWriterWatch watch(fifo);
             FileWriteFaultForTest(r.fault);
             const auto start = std::chrono::steady_clock::now();
@@ -597,10 +582,12 @@ TEST_F(DeviceRowsTest, ExportOntoAFifoADeviceOrAFullDiskIsRefusedAndLeavesTheFil
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
             FileWriteFaultForTest(-1);
             EXPECT_FALSE(watch.Stop());
-            ASSERT_EQ(1u, boxes.size());
-            EXPECT_NE(std::string::npos, boxes[0].text.find("Cannot open the requested file."));
             EXPECT_EQ("earlier export\r\n", testsupport::ReadBytes(old));
         }
+        ASSERT_EQ(2u, boxes.size());
+        for (const ErrorBoxRequest& box : boxes)
+            EXPECT_NE(std::string::npos, box.text.find("Cannot open the requested file."));
+        EXPECT_NE(boxes[0].caption, boxes[1].caption);  // Windows and program categories
     }
     RemoveErrorBoxPresenter();
     struct stat st {};

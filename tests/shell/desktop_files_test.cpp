@@ -10,6 +10,7 @@
 
 #include "tests/shell/desktop_fixture.h"
 #include "tests/support/fifo_watch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -33,6 +34,16 @@ protected:
             else
                 s_desktop->Keys(std::string(1, c));
         }
+    }
+    // A message box of the program: a window of its name that is not the
+    // main window; 0 when none showed within ms.
+    CXDesktop::WindowId WaitBox(int ms) const {
+        for (int waited = 0; waited <= ms; waited += 50) {
+            for (CXDesktop::WindowId w : s_desktop->Find(kMainTitle))
+                if (w != m_main) return w;
+            Sleep(50);
+        }
+        return 0;
     }
 };
 
@@ -74,6 +85,40 @@ TEST_F(FilesDesktopTest, SaveListOntoAFifoSaysSoAtOnce) {
     struct stat st {};
     ASSERT_EQ(0, ::lstat(fifo.c_str(), &st));
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(WaitFocused(m_main)) << "the main window did not take the focus back";
+}
+
+// Device > Restore Configuration from a file of random octets: the box of a
+// failed restore, and no sheet shown as if restored.
+TEST_F(FilesDesktopTest, RestoreOfAFileWithNothingForTheUnitSaysSoAndOpensNoSheet) {
+    char folder[] = "/tmp/corvanecfgXXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(folder));
+    struct Cleanup {
+        std::string folder;
+        ~Cleanup() { std::filesystem::remove_all(folder); }
+    } cleanup{folder};
+    const std::string file = std::string(folder) + "/junk.cfg";
+    std::string octets(4096, '\0');
+    for (size_t i = 0; i < octets.size(); ++i) octets[i] = static_cast<char>((i * 7919 + 13) % 251);
+    testsupport::WriteBytes(file, octets);
+
+    ASSERT_TRUE(WaitFocused(m_main));
+    s_desktop->Keys("alt+d");
+    ASSERT_TRUE(s_desktop->WaitPopup(5000)) << "the Device menu did not open";
+    s_desktop->Keys("e");
+    ASSERT_TRUE(s_desktop->WaitFor("Restore Configuration from File", 10000)) << "no file dialog";
+    const CXDesktop::WindowId dialog = s_desktop->Find("Restore Configuration from File").front();
+    ASSERT_TRUE(WaitFocused(dialog));
+    s_desktop->Keys("ctrl+a");
+    Type(file);
+    s_desktop->Keys("Return");
+    ASSERT_TRUE(s_desktop->WaitGone("Restore Configuration from File", 10000));
+    const CXDesktop::WindowId box = WaitBox(20000);
+    ASSERT_NE(0u, box) << "no box about the file";
+    EXPECT_TRUE(s_desktop->Find(kSheetTitle).empty());
+    ASSERT_TRUE(WaitFocused(box));
+    s_desktop->Keys("Return");
+    EXPECT_FALSE(s_desktop->WaitFor(kSheetTitle, 3000)) << "the sheet opened as if restored";
     EXPECT_TRUE(WaitFocused(m_main)) << "the main window did not take the focus back";
 }
 

@@ -39,9 +39,9 @@ public:
     int SaveToDevice();
     // 2 when the user cancelled the wait window: the restore is abandoned
     // (no message) and the caller does not show the sheet. kNothingRestored,
-    // told in a box, when the file held no value for this unit's pages (not
-    // a configuration file, or one of another device line): the caller does
-    // not show the sheet either, as nothing was restored into it.
+    // told in the box of a failed restore, when the file held no value for
+    // this unit's pages (not a configuration file, or its lines outside their
+    // sections): the caller does not show the sheet either.
     int RestoreFromFile();
     // A file was restored into the pages, or the user acted on one of them:
     // OK has something to save (and asks before it resets the unit).

@@ -64,25 +64,18 @@ std::string NetworkSectionHeading(const std::string& protocolName) {
     return "\r\nNetwork Protocol Settings:  " + protocolName + "\r\n--------------------------\r\n";
 }
 
-CReportFile::~CReportFile() {
-    if (m_file != nullptr) std::fclose(m_file);
-}
-
 bool CReportFile::Open(const std::string& path) {
-    m_file = std::fopen(path.c_str(), "wb");
-    m_failed = m_file == nullptr;
-    return m_file != nullptr;
+    m_failed = !m_writer.Open(path);
+    return !m_failed;
 }
 
 void CReportFile::Write(const std::string& text) {
-    if (m_file == nullptr || m_failed) return;
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) m_failed = true;
+    if (!m_writer.IsOpen() || m_failed) return;
+    if (!m_writer.Write(text)) m_failed = true;
 }
 
 bool CReportFile::Close() {
-    if (m_file == nullptr) return false;
-    if (std::fflush(m_file) != 0) m_failed = true;
-    if (std::fclose(m_file) != 0) m_failed = true;
-    m_file = nullptr;
+    if (!m_writer.IsOpen()) return false;
+    if (!m_writer.Commit()) m_failed = true;
     return !m_failed;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The status report of the diagnostics sheet: its file name, its sections as
-// text, and the file it is written to, whose every write and close is checked.
+// text, and the file it is written to through the guarded writer: a name that
+// is no regular file is refused at Open, and the report replaces the file
+// only when written whole.
 
-#include <cstdio>
 #include <ctime>
 #include <string>
+
+#include "platform/registry/user_file_writer.h"
 
 // The device name with each of * ? . " \ / [ ] : ; | = , and space made "_",
 // then ".txt".
@@ -28,24 +31,20 @@ std::string SystemSection(const std::string& name, const std::string& descriptio
 std::string PrintServerSection(const std::string (&texts)[9]);
 std::string NetworkSectionHeading(const std::string& protocolName);
 
-// The open report file. A write or close that fails is remembered, so the
-// writer tells the user once at the end.
+// The open report file. A write that fails is remembered, so the writer
+// tells the user once at the end; a report not closed replaces nothing.
 class CReportFile {
 public:
-    CReportFile() = default;
-    ~CReportFile();
-    CReportFile(const CReportFile&) = delete;
-    CReportFile& operator=(const CReportFile&) = delete;
-
-    // Creates or truncates the file.
+    // False for a name that is no regular file or new name, or a file that
+    // cannot be made.
     bool Open(const std::string& path);
     void Write(const std::string& text);
-    // True when everything was written and the file closed cleanly.
+    // True when everything was written and the report put in place.
     bool Close();
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_writer.IsOpen(); }
     bool Failed() const { return m_failed; }
 
 private:
-    std::FILE* m_file = nullptr;
+    CUserFileWriter m_writer;
     bool m_failed = false;
 };

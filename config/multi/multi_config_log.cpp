@@ -33,9 +33,7 @@ std::string Printf(const char* format, const std::string& a, int port, const std
 
 CMultiConfigLog::CMultiConfigLog() : m_clock([] { return std::time(nullptr); }) {}
 
-CMultiConfigLog::~CMultiConfigLog() {
-    if (m_pFile) std::fclose(m_pFile);
-}
+CMultiConfigLog::~CMultiConfigLog() = default;
 
 std::string CMultiConfigLog::TimeText(std::time_t t) {
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -51,22 +49,24 @@ std::string CMultiConfigLog::TimeText(std::time_t t) {
 }
 
 void CMultiConfigLog::Write(const std::string& text) {
-    if (!m_pFile) return;
+    if (!m_file.IsOpen()) return;
     std::string out;
     out.reserve(text.size() + 8);
     for (char c : text) {
         if (c == '\n') out.push_back('\r');
         out.push_back(c);
     }
-    std::fwrite(out.data(), 1, out.size(), m_pFile);
+    // A line that did not go out whole stops the log there.
+    if (!m_file.Write(out)) m_file.Abandon();
 }
 
 void CMultiConfigLog::Open() {
-    if (m_pFile) std::fclose(m_pFile);
+    m_file.Abandon();
     m_strPath = GetProgramFolder() + Text(8018);
-    m_pFile = std::fopen(m_strPath.c_str(), "wb");
-    m_bError = m_pFile ? 0 : 1;
-    if (!m_pFile) return;
+    // Written anew by each run, and appended to as each unit ends, so a run
+    // cut short keeps the lines of the units it reached.
+    m_bError = m_file.Open(m_strPath, CUserFileWriter::Mode::AppendEmptied) ? 0 : 1;
+    if (m_bError) return;
     // The C library's time text ends in a line break, so a blank line follows.
     Write(Fill(Text(6121), "%s", TimeText(m_clock()) + "\n"));
 }
@@ -115,11 +115,10 @@ void CMultiConfigLog::WriteResult(const std::string& address, int port, int code
 }
 
 void CMultiConfigLog::Close(int units, int errors) {
-    if (!m_pFile) return;
+    if (!m_file.IsOpen()) return;
     std::string s = Fill(Text(6122), "%i", std::to_string(units));
     Write(Fill(s, "%i", std::to_string(errors)));
-    std::fclose(m_pFile);
-    m_pFile = nullptr;
+    m_file.Commit();
 }
 
 void CMultiConfigLog::OfferToView(int resetting) {

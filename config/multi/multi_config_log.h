@@ -2,14 +2,17 @@
 // CMultiConfigLog: the results log of a multi-unit configuration, a text
 // file in the program folder (string 8018) written anew by every run: a
 // heading with the local time, one line per unit with its result, and the
-// totals. A log that cannot be created stays silent; the command goes on.
+// totals. A log that cannot be created stays silent; the command goes on. It
+// goes through the guarded writer in append mode: a FIFO, device or a link to
+// one in its place is refused (the log stays off) instead of being opened,
+// and each line is added as it comes.
 
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <string>
 
 #include "platform/core/types.h"
+#include "platform/registry/user_file_writer.h"
 
 class CMultiConfigLog {
 public:
@@ -43,6 +46,6 @@ private:
 
     std::string m_strPath;
     int m_bError = 0;
-    std::FILE* m_pFile = nullptr;
+    CUserFileWriter m_file;
     std::function<std::time_t()> m_clock;
 };

@@ -457,9 +457,9 @@ int CConfigPropSheet::RestoreFromFile() {
         Progress(m_nProgress + step);
         if (RestoreCancelled()) return kRestoreCancelled;
     }
-    if (!failed) return 0;
+    if (!failed && snapshot.GetValuesFound() != 0) return 0;
     AfxMessageBox(5356u, MB_OK | MB_ICONEXCLAMATION);
-    return kFileValuesFailed;
+    return failed ? kFileValuesFailed : kNothingRestored;
 }
 
 int CConfigPropSheet::SaveToFile() {

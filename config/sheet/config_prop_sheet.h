@@ -38,7 +38,10 @@ public:
     int LoadPages(int nPortIndex);
     int SaveToDevice();
     // 2 when the user cancelled the wait window: the restore is abandoned
-    // (no message) and the caller does not show the sheet.
+    // (no message) and the caller does not show the sheet. kNothingRestored,
+    // told in the box of a failed restore, when the file held no value for
+    // this unit's pages (not a configuration file, or its lines outside their
+    // sections): the caller does not show the sheet either.
     int RestoreFromFile();
     // A file was restored into the pages, or the user acted on one of them:
     // OK has something to save (and asks before it resets the unit).
@@ -46,6 +49,7 @@ public:
     std::vector<CDevicePage*> AllPages() const;
     int SaveToFile();
     static constexpr int kRestoreCancelled = 2;
+    static constexpr int kNothingRestored = 3337;
 
     // The address the unit answers on after the save (TCP/IP units).
     const std::string& GetNewAddress() const { return m_strNewAddress; }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/registry/user_file.h"
+
 namespace {
 
 std::atomic<netpath::MapFn> g_map{nullptr};
@@ -85,34 +87,13 @@ bool CNetworkFile::Open(const std::string& networkPath, const char* mode) {
     }
     std::string local;
     if (!Map(networkPath, &local)) return false;
-    if (!write) {
-        int fd = ::open(local.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return false;
-        }
-        m_fd = fd;
-        m_writing = false;
-        m_target = local;
-        return true;
-    }
-    std::string temporary = local + ".~XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    m_fd = fd;
-    m_writing = true;
-    m_target = local;
-    m_temporary = name.data();
-    return true;
+    if (write) return m_writer.Open(local);
+    m_fd = OpenUserFile(local);
+    return m_fd >= 0;
 }
 
 long CNetworkFile::Read(void* buffer, size_t size) {
-    if (m_fd < 0 || m_writing) return -1;
+    if (m_fd < 0) return -1;
     size_t done = 0;
     auto* out = static_cast<char*>(buffer);
     while (done < size) {
@@ -126,40 +107,26 @@ long CNetworkFile::Read(void* buffer, size_t size) {
 }
 
 bool CNetworkFile::Write(const void* data, size_t size) {
-    if (m_fd < 0 || !m_writing) return false;
+    if (!m_writer.IsOpen()) return false;
     if (WriteFails()) return false;
-    size_t done = 0;
-    const auto* in = static_cast<const char*>(data);
-    while (done < size) {
-        ssize_t n = ::write(m_fd, in + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return m_writer.Write(std::string_view(static_cast<const char*>(data), size));
 }
 
 bool CNetworkFile::Commit() {
-    if (m_fd < 0) return false;
-    if (!m_writing) {
+    if (m_fd >= 0) {
         Abandon();
         return true;
     }
-    bool ok = !g_failCommit.load() && ::fsync(m_fd) == 0;
-    ok = ::close(m_fd) == 0 && ok;
-    m_fd = -1;
-    if (ok) ok = ::rename(m_temporary.c_str(), m_target.c_str()) == 0;
-    if (!ok) ::unlink(m_temporary.c_str());
-    m_temporary.clear();
-    m_writing = false;
-    return ok;
+    if (!m_writer.IsOpen()) return false;
+    if (g_failCommit.load()) {
+        m_writer.Abandon();
+        return false;
+    }
+    return m_writer.Commit();
 }
 
 void CNetworkFile::Abandon() {
     if (m_fd >= 0) ::close(m_fd);
-    if (m_writing && !m_temporary.empty()) ::unlink(m_temporary.c_str());
     m_fd = -1;
-    m_writing = false;
-    m_temporary.clear();
-    m_target.clear();
+    m_writer.Abandon();
 }

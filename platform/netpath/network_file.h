@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/registry/user_file_writer.h"
+
 namespace netpath {
 
 // Access-test modes, as the client library's access export takes them.
@@ -48,7 +50,7 @@ public:
     // mode "r" or "w". "w" needs the write right on the file, or on its
     // folder when the file is new.
     bool Open(const std::string& networkPath, const char* mode);
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd >= 0 || m_writer.IsOpen(); }
     // Up to size bytes; fewer only at the end of the file; -1 on error.
     long Read(void* buffer, size_t size);
     // The whole block or false.
@@ -60,8 +62,6 @@ public:
     void Abandon();
 
 private:
-    int m_fd = -1;
-    bool m_writing = false;
-    std::string m_target;     // local file
-    std::string m_temporary;  // beside it, while writing
+    int m_fd = -1;             // "r"
+    CUserFileWriter m_writer;  // "w"
 };

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+
+#include "platform/registry/user_file_writer.h"
 
 namespace netsim {
 
@@ -238,7 +239,7 @@ bool NetSimBuilder::Write() {
             continue;
         }
         fs::create_directories(path.parent_path(), ec);
-        std::ofstream(path, std::ios::binary) << bytes;
+        if (!WriteUserFile(path.string(), bytes)) return false;
     }
     return !ec;
 }

@@ -53,19 +53,6 @@ std::vector<std::vector<std::string>> ReadStoreFile(const std::string& path) {
     return lines;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& content) {
-    const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    // The rename makes the change atomic; a simulated world needs no fsync.
-    const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    if (std::fclose(f) != 0 || !written) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
-}
-
 std::string JoinTabs(const std::vector<std::string>& fields) {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -12,8 +12,6 @@ namespace netsim {
 
 // Lines of a store file split at tabs; a missing file gives no lines.
 std::vector<std::vector<std::string>> ReadStoreFile(const std::string& path);
-// Writes the file beside itself and renames it into place. False on failure.
-bool WriteFileAtomically(const std::string& path, const std::string& content);
 std::string JoinTabs(const std::vector<std::string>& fields);
 
 // "pbkdf2-sha256$<iterations>$<salt hex>$<digest hex>"; an empty password

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/registry/user_file_writer.h"
+
 namespace netsim {
 
 namespace fs = std::filesystem;
@@ -243,16 +245,16 @@ bool World::Save() const {
     for (const auto& [tree, user] : dirLogins) ws += JoinTabs({"dirlogin", tree, user});
     for (const auto& f : faults)
         ws += JoinTabs({"fault", f.call, std::to_string(f.k), std::to_string(f.code)});
-    bool ok = WriteFileAtomically(root + "/workstation.txt", ws);
+    bool ok = WriteUserFile(root + "/workstation.txt", ws);
     for (const auto& s : servers) {
         const std::string folder = root + "/servers/" + s.name;
         fs::create_directories(folder + "/volumes", ec);
-        ok = WriteFileAtomically(folder + "/bindery.txt", SaveServer(s)) && ok;
+        ok = WriteUserFile(folder + "/bindery.txt", SaveServer(s)) && ok;
     }
     for (const auto& t : trees) {
         const std::string folder = root + "/trees/" + t.name;
         fs::create_directories(folder, ec);
-        ok = WriteFileAtomically(folder + "/directory.txt", SaveTree(t)) && ok;
+        ok = WriteUserFile(folder + "/directory.txt", SaveTree(t)) && ok;
     }
     return ok;
 }

@@ -18,12 +18,11 @@
 #include "platform/registry/folders.h"
 #include "platform/registry/test_hooks.h"
 #include "platform/registry/user_file.h"
+#include "platform/registry/user_file_writer.h"
 
 namespace {
 
 std::mutex g_writeMutex;
-std::atomic<bool> g_failBeforeReplace{false};
-std::atomic<unsigned> g_tempCounter{0};
 std::atomic<unsigned> g_fileReads{0};
 // Bumped by every file this process replaces: a snapshot taken before is stale.
 std::atomic<unsigned> g_writeGeneration{0};
@@ -159,6 +158,7 @@ struct CPrivateProfileSnapshot::Data {
     std::string name;
     Data* outer = nullptr;  // the one made before on this thread
     unsigned generation = 0;
+    mutable unsigned found = 0;
     IniText ini;
     // Folded section name -> folded key name -> value: the first section and
     // the first key of a name, as the plain reads find them.
@@ -414,72 +414,15 @@ bool ReplaceSection(IniText* ini, std::string_view section, const std::vector<st
     return true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes a temporary file beside the target, syncs it and renames it over the
-// target, so a reader sees the old file or the new one, never a part.
-bool ReplaceFile(std::string path, const std::string& data) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (real) {
-            path = real;
-            std::free(real);
-        }
-    }
-    bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && !(st.st_mode & S_IWUSR)) {  // read-only
-        errno = EACCES;
-        return false;
-    }
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
-               std::to_string(g_tempCounter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data) && (!exists || ::fchmod(fd, st.st_mode & 07777) == 0) &&
-              ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && g_failBeforeReplace) {
-        ok = false;
-        error = EIO;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (ok) ++g_writeGeneration;
-    if (!ok) {
-        ::unlink(temp.c_str());
+// A reader sees the old file or the new one, never a part; a FIFO, device or
+// a link to one named as the file is refused, never replaced or written into.
+bool ReplaceFile(const std::string& path, const std::string& data) {
+    int error = 0;
+    if (!WriteUserFile(path, data, &error)) {
         errno = error;  // the caller tells why
         return false;
     }
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);  // the rename itself; the data is safe already
-        ::close(dirFd);
-    }
+    ++g_writeGeneration;
     return true;
 }
 
@@ -512,10 +455,6 @@ bool ValidKey(std::string_view key) {
 }
 
 }  // namespace
-
-void IniFailBeforeReplaceForTest(bool fail) {
-    g_failBeforeReplace = fail;
-}
 
 unsigned IniFileReadsForTest() {
     return g_fileReads.load();
@@ -557,6 +496,10 @@ CPrivateProfileSnapshot::~CPrivateProfileSnapshot() {
     t_snapshot = m_pData->outer;
 }
 
+unsigned CPrivateProfileSnapshot::GetValuesFound() const {
+    return m_pData->found;
+}
+
 std::string ReadPrivateProfileString(const char* section, const char* key, const char* def,
                                      const char* file) {
     if (section && key) {
@@ -568,7 +511,10 @@ std::string ReadPrivateProfileString(const char* section, const char* key, const
             auto keys = data->index.find(Folded(Trim(section)));
             if (keys != data->index.end()) {
                 auto value = keys->second.find(Folded(Trim(key)));
-                if (value != keys->second.end()) return std::string(StripQuotes(value->second));
+                if (value != keys->second.end()) {
+                    ++data->found;
+                    return std::string(StripQuotes(value->second));
+                }
             }
         } else {
             std::string_view value;

@@ -10,9 +10,11 @@
 //
 // Writing: every line ends with CR LF; lines not touched keep their text; a new
 // key goes after the last line of its section, a new section at the end. The
-// file is replaced atomically (a temporary file in the same folder, synced,
-// then renamed), keeping its mode; a file without its write permission is
-// read-only, as on Windows, and the write fails. A name or value that would
+// file is replaced atomically through the guarded writer (user_file_writer.h:
+// a temporary file in the same folder, synced, then renamed), keeping its
+// mode; a file without its write permission is read-only, as on Windows, and
+// the write fails, as does a name that is no regular file (a FIFO, a device,
+// a link to one). A name or value that would
 // break the line structure (a line break; "=" in a key; "]" in a section) fails
 // the write instead of landing in the file. Writes within one process are
 // serialised; two processes writing the same file at once can lose one change.
@@ -73,6 +75,10 @@ public:
     ~CPrivateProfileSnapshot();
     CPrivateProfileSnapshot(const CPrivateProfileSnapshot&) = delete;
     CPrivateProfileSnapshot& operator=(const CPrivateProfileSnapshot&) = delete;
+
+    // How many key reads found their key in the file so far: none after a
+    // restore means the file held nothing for what was asked.
+    unsigned GetValuesFound() const;
 
     struct Data;
 

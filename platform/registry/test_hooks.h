@@ -6,9 +6,16 @@
 // again when that operation ends, whether it reached the step or not.
 void RegFailTreeAfterStepsForTest(int steps);
 
-// While set, every private-profile write fails after its temporary file was
+// While set, every file replacement of the guarded writer (user_file_writer.h),
+// the private-profile writes among them, fails after its temporary file was
 // written in full and before it replaces the file.
-void IniFailBeforeReplaceForTest(bool fail);
+void FileFailBeforeReplaceForTest(bool fail);
+
+// The next file the guarded writer writes takes this many bytes; then its
+// write fails with ENOSPC (a full disk), or with kill the process ends by
+// SIGKILL right there (a crash in the middle of a write). -1 disarms; it
+// disarms itself once it struck.
+void FileWriteFaultForTest(long long afterBytes, bool kill = false);
 
 // How many times the private-profile reads have read a file from disk so far
 // (writes not counted).

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/registry/user_file_writer.h"
+
 namespace stsim {
 
 using netsim::EqualNoCase;
@@ -53,7 +55,7 @@ bool Directory::Save() const {
     }
     for (const auto& f : faults)
         out += netsim::JoinTabs({"fault", f.call, std::to_string(f.k), std::to_string(f.code)});
-    return netsim::WriteFileAtomically(root + "/streettalk.txt", out);
+    return WriteUserFile(root + "/streettalk.txt", out);
 }
 
 Entry* Directory::Find(const std::string& name) {

@@ -14,6 +14,7 @@
 namespace {
 
 static_assert(IConfigSheetRun::kRestoreCancelled == CConfigPropSheet::kRestoreCancelled);
+static_assert(IConfigSheetRun::kNothingRestored == CConfigPropSheet::kNothingRestored);
 
 class CConfigSheetRun : public IConfigSheetRun {
 public:

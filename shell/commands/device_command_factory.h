@@ -20,9 +20,11 @@ public:
     virtual ~IConfigSheetRun() = default;
     virtual int Init(CSnmpTarget* target, int netWare, int port, const char* file) = 0;
     virtual int SaveToFile() = 0;
-    // kRestoreCancelled when the user cancelled the wait window.
+    // kRestoreCancelled when the user cancelled the wait window;
+    // kNothingRestored when the file held nothing for the unit (told).
     virtual int RestoreFromFile() = 0;
     static constexpr int kRestoreCancelled = 2;
+    static constexpr int kNothingRestored = 3337;
     virtual INT_PTR DoModal() = 0;
     // The address the unit answers on after OK.
     virtual std::string GetNewAddress() const = 0;

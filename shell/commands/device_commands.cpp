@@ -18,6 +18,7 @@
 #include "platform/core/message_queue.h"
 #include "platform/registry/private_profile.h"
 #include "platform/registry/user_file.h"
+#include "platform/registry/user_file_writer.h"
 #include "platform/ui/windows/file_dialog.h"
 #include "platform/ui/windows/msgbox.h"
 #include "res/command_ids.h"
@@ -319,8 +320,11 @@ void CDeviceCommands::RunConfigDriver(int mode, const std::string& file) {
     } else {
         wait->SetTextId(IDS_READING_CONFIG_FILE);
         // Cancel in the wait window, during the restore or the pause after
-        // it, abandons the restore: the sheet with the file's values is not shown.
-        bool cancelled = sheet->RestoreFromFile() == IConfigSheetRun::kRestoreCancelled;
+        // it, abandons the restore: the sheet with the file's values is not
+        // shown; nor is it after a file that restored nothing (already told).
+        const int restored = sheet->RestoreFromFile();
+        bool cancelled = restored == IConfigSheetRun::kRestoreCancelled ||
+                         restored == IConfigSheetRun::kNothingRestored;
         if (!cancelled) {
             ConfigPause(800, wait);
             cancelled = wait->IsCancelled();
@@ -349,6 +353,14 @@ void CDeviceCommands::OnSaveConfiguration() {
     dlg.SetTitle(ShellText(IDS_SAVE_CONFIG_TITLE));
     if (dlg.DoModal() != IDOK) return;
     const std::string path = dlg.GetPathName();
+    // A FIFO, device or link to one would only be refused after the unit was
+    // read and the write-only values asked for: refused before any of it.
+    if (const std::string why = UserFileWriteProblem(path); !why.empty()) {
+        AfxMessageBoxText(IDS_CONFIG_FILE_NOT_WRITTEN,
+                          FormatText(ShellText(IDS_CONFIG_FILE_NOT_WRITTEN), {path, why}),
+                          MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
         AfxMessageBoxText(6169, FormatText(ShellText(6169), {path}), MB_YESNO | MB_ICONQUESTION) !=

@@ -5,10 +5,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -21,6 +21,7 @@
 #include "platform/core/message_queue.h"
 #include "platform/core/text_codec.h"
 #include "platform/net/winsock.h"
+#include "platform/registry/user_file_writer.h"
 #include "res/message_ids.h"
 #include "res/string_ids_shell.h"
 #include "res/string_ids_views.h"
@@ -907,16 +908,14 @@ void CViewManager::WriteIpAddresses(std::ostream& out) const {
 
 namespace {
 
-// Writes through a stream to a file opened for writing; a file that cannot be
-// opened or written is reported with 5024 in the given category.
+// The text made whole first and then put in place through the guarded writer:
+// a FIFO, device or link to one is refused at once, and a failed write leaves
+// the file that was there. Either is reported with 5024 in the given category.
 template <typename Writer>
 int WriteFile(const std::string& path, int category, Writer write) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        write(out);
-        out.close();
-        if (out) return 0;
-    }
+    std::ostringstream out;
+    write(out);
+    if (WriteUserFile(path, out.str())) return 0;
     ReportError(IDS_CANNOT_OPEN_FILE, category, 0, 0, TRUE);
     return -1;
 }

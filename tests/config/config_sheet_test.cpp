@@ -301,27 +301,49 @@ TEST_F(ConfigSheetTest, ResetAnswerUnreadablePausesThreeSecondsAndKeepsTheSheetO
     EXPECT_TRUE(m_reports.empty());
 }
 
+// A file that holds nothing for the unit's pages (not a configuration file,
+// or its lines outside their sections) restores nothing, and says so instead
+// of opening the sheet as if restored.
 TEST_F(ConfigSheetTest, RestoreLoadsOnlyLoadedPagesAndSumsFailures) {
     Start("full");
+    const std::string good = "[snmp]\r\nValue=<2>1\r\n";
+    std::string octets(4096, '\0');
+    for (size_t i = 0; i < octets.size(); ++i) octets[i] = static_cast<char>((i * 7919 + 13) % 251);
     struct Row {
         const char* name;
+        std::string file;
         std::map<std::string, int> results;
         int rc;
         bool box;
     };
     const Row rows[] = {
-        {"all good", {}, 0, false},
-        {"one value bad", {{"snmp.file", 7}}, 3336, true},
-        {"NetWare file section bad", {{"nwconfig.file", 3334}}, 3336, true},
+        {"all good", good, {}, 0, false},
+        {"only the NetWare section", "[nwconfig]\r\nValue=<4>x\r\n", {}, 0, false},
+        {"one value bad", good, {{"snmp.file", 7}}, 3336, true},
+        {"NetWare file section bad", good, {{"nwconfig.file", 3334}}, 3336, true},
+        {"random octets", octets, {}, CConfigPropSheet::kNothingRestored, true},
+        {"lines outside their sections",
+         "Value=<2>1\r\n[snmp]\r\n[traps]\r\n",
+         {},
+         CConfigPropSheet::kNothingRestored,
+         true},
+        {"empty file", "", {}, CConfigPropSheet::kNothingRestored, true},
+        {"a section of a page left out",
+         "[output]\r\nValue=<2>1\r\n",
+         {},
+         CConfigPropSheet::kNothingRestored,
+         true},
     };
+    const std::string file = testsupport::ScratchPath("unit.cfg");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        testsupport::WriteBytes(file, r.file);
         m_log = CCallLog{};
         m_log.results = r.results;
         m_log.results["output.load:0"] = 3164;  // no output port: left out, never restored
         CFakeSheetSlots fakes(m_log, 2);
         CConfigPropSheet sheet("Sheet");
-        ASSERT_EQ(sheet.Init(&target, 0, 0, "unit.cfg"), 0);
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
         m_log.calls.clear();
         if (r.box) m_ui.ExpectBox(5356, IDOK);
         EXPECT_EQ(sheet.RestoreFromFile(), r.rc);

@@ -3,6 +3,8 @@
 // rule, and the PJL page's request bytes and answer assembly.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "config/diagnostics/network_status_text.h"
 #include "config/diagnostics/pjl_request.h"
 #include "config/diagnostics/status_report.h"
+#include "platform/registry/test_hooks.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -103,19 +107,43 @@ TEST(DiagnosticsText, ReportPieces) {
                           "\r\n" + std::string(50, '*') + "\r\n");
 }
 
+// The report replaces a file only when written whole; a name that is no
+// regular file (a FIFO, a link to a device) is refused at Open, at once.
 TEST(DiagnosticsText, ReportFileChecksWritesAndClose) {
+    const std::string ok = testsupport::ScratchPath("ok.txt");
     CReportFile file;
-    ASSERT_TRUE(file.Open(testsupport::ScratchPath("ok.txt")));
+    ASSERT_TRUE(file.Open(ok));
     file.Write("abc\r\n");
     EXPECT_TRUE(file.Close());
-    EXPECT_EQ(testsupport::ReadBytes(testsupport::ScratchPath("ok.txt")), "abc\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(ok), "abc\r\n");
     CReportFile missing;
     EXPECT_FALSE(missing.Open(testsupport::ScratchPath("no/such/folder/x.txt")));
-    // A device that takes nothing: the close reports the lost bytes.
+    // A disk that fills up halfway: the earlier report stays whole.
     CReportFile full;
-    ASSERT_TRUE(full.Open("/dev/full"));
+    ASSERT_TRUE(full.Open(ok));
+    FileWriteFaultForTest(1000);
     full.Write(std::string(100000, 'x'));
+    EXPECT_TRUE(full.Failed());
     EXPECT_FALSE(full.Close());
+    FileWriteFaultForTest(-1);
+    EXPECT_EQ(testsupport::ReadBytes(ok), "abc\r\n");
+
+    const std::string fifo = testsupport::ScratchPath("report-fifo.txt");
+    const std::string link = testsupport::ScratchPath("report-link.txt");
+    ::unlink(fifo.c_str());
+    ::unlink(link.c_str());
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const std::string device = testsupport::DeviceForTest(testsupport::ScratchPath(""), "full");
+    ASSERT_FALSE(device.empty());
+    ASSERT_EQ(0, ::symlink(device.c_str(), link.c_str()));
+    for (const std::string& path : {fifo, link, device}) {
+        SCOPED_TRACE(path);
+        testsupport::FifoWriterWatch watch(fifo);
+        CReportFile refused;
+        EXPECT_FALSE(refused.Open(path));
+        EXPECT_FALSE(refused.Close());
+        EXPECT_FALSE(watch.Stop());
+    }
 }
 
 TEST(DiagnosticsText, PjlRequestsInBothForms) {

@@ -3,17 +3,23 @@
 // texts, and a farm of three units written end to end with its log.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTest>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <memory>
 
 #include "config/multi/multi_config_list.h"
 #include "config/multi/multi_config_log.h"
 #include "config/multi/multi_config_model.h"
 #include "platform/registry/folders.h"
+#include "platform/registry/test_hooks.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "tests/access/mib_sim_fixture.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/scratch.h"
 #include "tests/support/stand_in_opener.h"
 
@@ -435,6 +441,69 @@ TEST(MultiConfigLogTest, OfferToViewOpensTheLogOrSaysItCannot) {
     ASSERT_EQ(launches.size(), 3u);
     EXPECT_EQ(launches[0].kind, CScriptedUiHooks::Launch::Document);
     EXPECT_EQ(launches[0].args, std::vector<std::string>{GetProgramFolder() + "zdmltcfg.txt"});
+}
+
+// The log is made anew by each run and each line lands as the unit ends, so
+// a run cut short keeps what it reached; a FIFO or a link to a device in its
+// place turns the log off at once, never opened and left as it was.
+TEST(MultiConfigLogTest, WrittenAnewLineByLineAndNeverIntoAFifoOrDevice) {
+    CMultiConfigLog log;
+    log.SetClock([] { return static_cast<std::time_t>(0); });
+    const std::string path = GetProgramFolder() + "zdmltcfg.txt";
+    ::unlink(path.c_str());
+    testsupport::WriteBytes(path, "an earlier run\r\n");
+    log.Open();
+    ASSERT_EQ(log.HasError(), 0);
+    const std::string heading = testsupport::ReadBytes(path);
+    EXPECT_EQ(heading.rfind("Mulit-unit Configuration Results:\r\n", 0), 0u);
+    log.WriteResult("10.0.0.1", 0, 0, TRUE);
+    const std::string line = CMultiConfigLog::FormatResult("10.0.0.1", 0, 0, TRUE);
+    EXPECT_EQ(testsupport::ReadBytes(path), heading + line.substr(0, line.size() - 1) + "\r\n");
+    // A disk that fills up in the second line: the first stays, the log ends there.
+    FileWriteFaultForTest(5);
+    log.WriteResult("10.0.0.2", 0, 3094, TRUE);
+    FileWriteFaultForTest(-1);
+    log.WriteResult("10.0.0.3", 0, 0, TRUE);
+    log.Close(3, 1);
+    const std::string kept = testsupport::ReadBytes(path);
+    EXPECT_EQ(kept.substr(0, heading.size() + line.size() + 1),
+              heading + line.substr(0, line.size() - 1) + "\r\n");
+    EXPECT_EQ(kept.find("10.0.0.3"), std::string::npos);
+
+    struct Row {
+        const char* name;
+        std::function<int()> make;
+        bool fifo;
+    };
+    const Row rows[] = {
+        {"fifo", [&] { return ::mkfifo(path.c_str(), 0600); }, true},
+        {"link to a device",
+         [&] {
+             const std::string null =
+                 testsupport::DeviceForTest(testsupport::ScratchPath(""), "null");
+             return null.empty() ? -1 : ::symlink(null.c_str(), path.c_str());
+         },
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ::unlink(path.c_str());
+        ASSERT_EQ(r.make(), 0);
+        std::unique_ptr<testsupport::FifoWriterWatch> watch;
+        if (r.fifo) watch = std::make_unique<testsupport::FifoWriterWatch>(path);
+        CMultiConfigLog refused;
+        refused.Open();
+        EXPECT_EQ(refused.HasError(), 1);
+        refused.WriteResult("10.0.0.1", 0, 0, TRUE);
+        refused.Close(1, 0);
+        if (watch) {
+            EXPECT_FALSE(watch->Stop());
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(r.fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+    }
+    ::unlink(path.c_str());
 }
 
 // --- A farm --------------------------------------------------------------------

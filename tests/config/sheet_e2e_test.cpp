@@ -86,6 +86,17 @@ protected:
         StartUnitOf(*p, host);
         AfterStart();
     }
+    // Restores the file into a sheet on the unit and presses OK: the file's
+    // values reach the unit.
+    void RestoreAndPressOk(const std::string& file) {
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+        EXPECT_EQ(sheet.RestoreFromFile(), 0);
+        m_ui.ExpectDialog(0, [&](CDialog&) { sheet.GetButton(IDOK)->Click(); });
+        m_ui.ExpectBox(3126, IDOK);
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        m_ui.Verify();
+    }
     template <class Page>
     Page* Find(CConfigPropSheet& sheet) {
         for (int i = 0; i < sheet.GetPageCount(); ++i)
@@ -422,6 +433,61 @@ TEST_F(SheetOnUnitTest, CancelInTheWaitWindowEndsTheRestoreWithNothingLoaded) {
     SetPleaseWaitViewFactory({});
 }
 
+// A file that holds nothing this unit can take (random octets, a saved file
+// whose lines were moved out of their sections) is told in the box of a failed restore, and the
+// sheet is not shown as if restored. A damaged tag line still restores: only the tag is read.
+TEST_F(SheetOnUnitTest, ARestoreThatFindsNothingForTheUnitSaysSo) {
+    StartText(kTcpIpUnit, 13);
+    const std::string file = testsupport::ScratchPath("nothing.cfg");
+    {
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+        m_ui.ExpectDialog(IDD_WRITE_ONLY_INFO, [](CDialog& d) { d.GetButton(IDOK)->Click(); });
+        ASSERT_EQ(sheet.SaveToFile(), 0);
+        m_ui.Verify();
+    }
+    const std::string saved = testsupport::ReadBytes(file);
+    const std::string contact = OidOf<CSystemGroup>(CSystemGroup::kContact);
+    ASSERT_NE(saved.find(contact + "="), std::string::npos);
+    // Every section heading moved to the end: each line outside its section.
+    std::string headings, lines;
+    for (size_t at = 0; at < saved.size();) {
+        const size_t end = saved.find("\r\n", at);
+        const std::string line = saved.substr(at, end - at) + "\r\n";
+        (line[0] == '[' ? headings : lines) += line;
+        at = end == std::string::npos ? saved.size() : end + 2;
+    }
+    std::string octets(4096, '\0');
+    for (size_t i = 0; i < octets.size(); ++i) octets[i] = static_cast<char>((i * 7919 + 13) % 251);
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"random octets", octets},
+        {"lines outside their sections", lines + headings},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        testsupport::WriteBytes(file, r.bytes);
+        CConfigPropSheet sheet("Sheet");
+        ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
+        m_ui.ExpectBox(5356, IDOK);
+        EXPECT_EQ(sheet.RestoreFromFile(), CConfigPropSheet::kNothingRestored);
+        m_ui.Verify();
+    }
+
+    std::string damaged = saved;
+    const size_t at = damaged.find(contact + "=");
+    const size_t end = damaged.find("\r\n", at);
+    damaged.replace(at, end - at, contact + "=<4abc");
+    testsupport::WriteBytes(file, damaged);
+    RestoreAndPressOk(file);
+    const auto value = unit->Find(contact);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->m_value.m_octets, "bc");
+}
+
 // With NetWare on, the trap destination's binary node number is filed too.
 TEST_F(SheetOnUnitTest, SaveThenRestoreIntoASecondUnit) {
     std::string withNetWare = kTcpIpUnit;
@@ -500,13 +566,7 @@ TEST_F(SheetOnUnitTest, ValuesHoldingANulCloneIntoASecondUnit) {
     unit->Stop();
     start(10, false);
     ASSERT_NE(unit->Find(location)->m_value.m_octets, locationOctets);
-    CConfigPropSheet sheet("Sheet");
-    ASSERT_EQ(sheet.Init(&target, 0, 0, file.c_str()), 0);
-    EXPECT_EQ(sheet.RestoreFromFile(), 0);
-    m_ui.ExpectDialog(0, [&](CDialog&) { sheet.GetButton(IDOK)->Click(); });
-    m_ui.ExpectBox(3126, IDOK);
-    EXPECT_EQ(sheet.DoModal(), IDOK);
-    m_ui.Verify();
+    RestoreAndPressOk(file);
     EXPECT_EQ(unit->Find(location)->m_value.m_octets, locationOctets);
     EXPECT_EQ(unit->Find(pcl)->m_value.m_octets, pclOctets);
 }

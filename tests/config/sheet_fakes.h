@@ -1,12 +1,15 @@
 #pragma once
 // Recording stand-ins for the sheet's pages and NetWare configuration: each
-// call is logged by name, and a test sets what a call returns.
+// call is logged by name, and a test sets what a call returns. A file load
+// reads the stand-in's own key ("Value" in the section of its name), as a
+// page reads its variables' keys, so a file can hold something for it or not.
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "config/sheet/config_sheet_factories.h"
+#include "platform/registry/private_profile.h"
 
 struct CCallLog {
     std::vector<std::string> calls;
@@ -32,7 +35,10 @@ public:
     int LoadFromDevice(CSnmpSession*) override { return m_log.Call(m_name + ".load"); }
     void UpdateControls() override {}
     int Apply(CSnmpSession*) override { return m_log.Call(m_name + ".apply"); }
-    int LoadFromFile(const char*) override { return m_log.Call(m_name + ".file"); }
+    int LoadFromFile(const char* file) override {
+        ReadPrivateProfileString(m_name.c_str(), "Value", "<*>", file);
+        return m_log.Call(m_name + ".file");
+    }
     int SaveToFile(const char* file) override { return SaveToFile(file, std::string()); }
     int SaveToFile(const char*, const std::string& writeOnly) override {
         return m_log.Call(m_name + ".save" + (writeOnly.empty() ? "" : ":" + writeOnly));
@@ -108,7 +114,10 @@ public:
     int ReadAttachedServers() override { return m_log.Call("nwconfig.attach"); }
     int LoadFromDevice(CSnmpSession*) override { return m_log.Call("nwconfig.load"); }
     int SaveToDevice(CSnmpSession*) override { return m_log.Call("nwconfig.apply"); }
-    int LoadFromFile(const char*) override { return m_log.Call("nwconfig.file"); }
+    int LoadFromFile(const char* file) override {
+        ReadPrivateProfileString("nwconfig", "Value", "<*>", file);
+        return m_log.Call("nwconfig.file");
+    }
     int SaveToFile(const char*, const std::string& pw) override {
         return m_log.Call("nwconfig.save" + (pw.empty() ? "" : ":" + pw));
     }

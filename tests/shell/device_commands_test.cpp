@@ -6,7 +6,11 @@
 
 #include "shell/commands/device_commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +32,9 @@
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"
 #include "tests/shell/views_fixture.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/loopback.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -493,13 +499,50 @@ TEST_F(DeviceCommandsTest, SaveAndRestoreRunTheDriverWithTheFile) {
             "Init 2 127.0.0.5 public/private nw0 port0 file", "RestoreFromFile", "Sheet"}));
     EXPECT_EQ(pauses, (std::vector<DWORD>{1500, 800}));
 
-    // Cancelled in the wait window: no pause, no sheet.
-    factory.log.clear();
-    factory.restoreResult = IConfigSheetRun::kRestoreCancelled;
-    ui.ExpectFileDialog(old);
-    commands->OnRestoreConfiguration();
-    EXPECT_EQ(factory.log.back(), "RestoreFromFile");
-    EXPECT_EQ(pauses, (std::vector<DWORD>{1500, 800}));
+    // Cancelled in the wait window: no pause, no sheet. A file with nothing
+    // for the unit (the sheet told so): no sheet either.
+    for (int result : {IConfigSheetRun::kRestoreCancelled, IConfigSheetRun::kNothingRestored}) {
+        SCOPED_TRACE(result);
+        factory.log.clear();
+        factory.restoreResult = result;
+        ui.ExpectFileDialog(old);
+        commands->OnRestoreConfiguration();
+        EXPECT_EQ(factory.log.back(), "RestoreFromFile");
+        EXPECT_EQ(pauses, (std::vector<DWORD>{1500, 800}));
+    }
+}
+
+// Save Configuration onto a FIFO or a link to a device: told at once, before
+// the unit is asked anything, and the name is left as it was.
+TEST_F(DeviceCommandsTest, SaveConfigurationOntoAFifoOrDeviceIsRefusedAtOnce) {
+    Unit(6, "127.0.0.5");
+    const std::string dir = testsupport::ScratchPath("save-special");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/unit.cfg", link = dir + "/device.cfg";
+    const std::string device = testsupport::DeviceForTest(dir, "null");
+    ASSERT_FALSE(device.empty());
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_EQ(0, ::symlink(device.c_str(), link.c_str()));
+    for (const std::string& path : {fifo, link}) {
+        SCOPED_TRACE(path);
+        factory.log.clear();
+        testsupport::FifoWriterWatch watch(fifo);
+        ui.ExpectFileDialog(path);
+        ui.ExpectBoxText("The configuration could not be written to " + path +
+                             " (not a regular file). A file that was there before is left as "
+                             "it was.",
+                         IDOK);
+        commands->OnSaveConfiguration();
+        ui.Verify();
+        EXPECT_TRUE(factory.log.empty());
+        EXPECT_FALSE(watch.Stop());
+    }
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(fifo.c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(0, ::lstat(link.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(DeviceCommandsTest, RestoreIntoAnUnconfiguredUnitAsksForAnAddressUnlessTheFileGivesOne) {

@@ -1,8 +1,13 @@
 // Device list rows through a list control in memory: filter, rows per device
 // or per port, sort, automatic widths, column layout and the two exports.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,11 +16,14 @@
 #include "access/discovery/match_wildcard.h"
 #include "access/env/error_report.h"
 #include "platform/core/msg_target.h"
+#include "platform/registry/test_hooks.h"
 #include "res/message_ids.h"
 #include "shell/views/view_manager.h"
 #include "tests/shell/fake_list_control.h"
 #include "tests/shell/test_print_server.h"
 #include "tests/shell/views_fixture.h"
+#include "tests/support/fifo_watch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -531,6 +539,10 @@ TEST_F(DeviceRowsTest, IpExportWritesEachConfiguredAddressOnce) {
     EXPECT_EQ(Expected("views_ip_export"), testsupport::ReadBytes(path));
 }
 
+// Both exports report 5024 (in the Windows and the program's category) for a
+// file that cannot be made; onto a FIFO they return at once (the FIFO never
+// opened to write), onto a link to a device too; a write that fails midway
+// (a full disk) leaves the file that was there, whole.
 TEST_F(DeviceRowsTest, ExportToAFileThatCannotBeOpenedIsReported) {
     View("Lab", "IP Address");
     Add(Device("a", "10.0.0.1"));
@@ -540,14 +552,51 @@ TEST_F(DeviceRowsTest, ExportToAFileThatCannotBeOpenedIsReported) {
         boxes.push_back(box);
         return 1;
     });
-    const std::string path = testsupport::ScratchPath("no-such-folder/list.txt");
-    EXPECT_EQ(-1, manager.SaveListToFile(path));
-    EXPECT_EQ(-1, manager.SaveIpAddresses(path));
+    const std::string dir = testsupport::ScratchPath("exports");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/list.fifo", link = dir + "/to-device.txt";
+    const std::string old = dir + "/old.txt";
+    const std::string device = testsupport::DeviceForTest(dir, "null");
+    ASSERT_FALSE(device.empty());
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_EQ(0, ::symlink(device.c_str(), link.c_str()));
+    struct Row {
+        const char* name;
+        std::string path;
+        long long fault;  // bytes before a full disk, -1 none
+    };
+    const Row rows[] = {{"no such folder", dir + "/no-such-folder/list.txt", -1},
+                        {"fifo", fifo, -1},
+                        {"link to a device", link, -1},
+                        {"full disk", old, 3}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        boxes.clear();
+        for (bool list : {true, false}) {
+            testsupport::WriteBytes(old, "earlier export\r\n");
+            testsupport::FifoWriterWatch watch(fifo);
+            FileWriteFaultForTest(r.fault);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(-1, list ? manager.SaveListToFile(r.path) : manager.SaveIpAddresses(r.path));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+            FileWriteFaultForTest(-1);
+            EXPECT_FALSE(watch.Stop());
+            EXPECT_EQ("earlier export\r\n", testsupport::ReadBytes(old));
+        }
+        ASSERT_EQ(2u, boxes.size());
+        for (const ErrorBoxRequest& box : boxes)
+            EXPECT_NE(std::string::npos, box.text.find("Cannot open the requested file."));
+        EXPECT_NE(boxes[0].caption, boxes[1].caption);  // Windows and program categories
+    }
     RemoveErrorBoxPresenter();
-    ASSERT_EQ(2u, boxes.size());
-    for (const ErrorBoxRequest& box : boxes)
-        EXPECT_NE(std::string::npos, box.text.find("Cannot open the requested file."));
-    EXPECT_NE(boxes[0].caption, boxes[1].caption);  // Windows and program categories
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(fifo.c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(0, ::lstat(link.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(0, ::stat(device.c_str(), &st));
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 class LevelTarget : public CMsgTarget {

@@ -5,11 +5,14 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -237,6 +240,34 @@ TEST_F(PrivateProfileTest, AFifoOrFolderReadsAsUnreadableWithoutBlocking) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// Save Configuration writes a batch begun empty: onto a FIFO, or a link to a
+// FIFO or a device, it is refused and what the name stood for stays.
+TEST_F(PrivateProfileTest, ABatchIsNeverPutInPlaceOfAFifoOrADevice) {
+    const std::string fifo = m_dir + "/pipe.cfg";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_EQ(0, ::symlink(fifo.c_str(), (m_dir + "/to-pipe.cfg").c_str()));
+    const std::string null = testsupport::DeviceForTest(m_dir, "null");
+    if (null.empty()) GTEST_SKIP() << "no device node to try safely";
+    ASSERT_EQ(0, ::symlink(null.c_str(), (m_dir + "/to-null.cfg").c_str()));
+    for (const char* name : {"/pipe.cfg", "/to-pipe.cfg", "/to-null.cfg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = m_dir + name;
+        testsupport::FifoWriterWatch watch(fifo);
+        CPrivateProfileBatch batch(path.c_str(), true);
+        ASSERT_TRUE(WritePrivateProfileString("SNMP", "k", "<4>v", path.c_str()));
+        EXPECT_FALSE(batch.Commit());
+        EXPECT_EQ(EINVAL, batch.GetError());
+        EXPECT_FALSE(watch.Stop());
+    }
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(fifo.c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(0, ::stat(null.c_str(), &st));
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(0, ::lstat((m_dir + "/to-null.cfg").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 // A batch keeps its writes in memory, reads them back, and only Commit puts
 // the file in place, with the mode the earlier file had.
 TEST_F(PrivateProfileTest, ABatchWritesTheFileOnlyWhenCommitted) {
@@ -305,13 +336,62 @@ TEST_F(PrivateProfileTest, InputThatWouldBreakTheFileIsRefused) {
     EXPECT_EQ(original, ReadBytes(m_file));
 }
 
+// A rewrite cut short at the write itself, by a full disk or by the process
+// killed there, leaves the old file whole: the new text goes to a file beside
+// it and only a finished one takes its place. Each way of writing: a key, a
+// section, and a batch put in place at once.
+TEST_F(PrivateProfileTest, ARewriteCutShortByAFullDiskOrAKillLeavesTheOldFileWhole) {
+    std::string original = "[Keep]\r\n";
+    for (int i = 0; i < 50; ++i)
+        original += "Key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
+    const char* f = m_file.c_str();
+    const std::function<bool()> writes[] = {
+        [&] { return WritePrivateProfileString("Keep", "Key0", "changed", f) == TRUE; },
+        [&] { return WritePrivateProfileSection("Keep", "a=1\0b=2\0", f) == TRUE; },
+        [&] {
+            CPrivateProfileBatch batch(f, true);
+            WritePrivateProfileString("New", "k", "v", f);
+            return batch.Commit();
+        },
+    };
+    for (bool kill : {false, true}) {
+        for (size_t i = 0; i < std::size(writes); ++i) {
+            SCOPED_TRACE(std::string(kill ? "killed" : "full disk") + ", write " +
+                         std::to_string(i));
+            std::filesystem::remove_all(m_dir);
+            std::filesystem::create_directories(m_dir);
+            WriteBytes(m_file, original);
+            if (!kill) {
+                FileWriteFaultForTest(5);
+                EXPECT_FALSE(writes[i]());
+                FileWriteFaultForTest(-1);
+                EXPECT_EQ(std::vector<std::string>{"settings.ini"}, FilesIn(m_dir));
+            } else {
+                const pid_t child = ::fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    FileWriteFaultForTest(5, true);
+                    writes[i]();
+                    ::_exit(0);  // not killed: the write never reached the disk
+                }
+                int status = 0;
+                ASSERT_EQ(child, ::waitpid(child, &status, 0));
+                ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not killed in its write";
+                EXPECT_EQ(SIGKILL, WTERMSIG(status));
+            }
+            EXPECT_EQ(original, ReadBytes(m_file));
+            EXPECT_EQ("value number 0", ReadPrivateProfileString("Keep", "Key0", "", f));
+        }
+    }
+}
+
 TEST_F(PrivateProfileTest, FailedRewriteLeavesTheOriginal) {
     const std::string original = "[Keep]\r\nAll=as it was\r\n";
     WriteBytes(m_file, original);
     ::chmod(m_file.c_str(), 0640);
-    IniFailBeforeReplaceForTest(true);
+    FileFailBeforeReplaceForTest(true);
     EXPECT_FALSE(WritePrivateProfileString("Keep", "All", "changed", m_file.c_str()));
-    IniFailBeforeReplaceForTest(false);
+    FileFailBeforeReplaceForTest(false);
     EXPECT_EQ(original, ReadBytes(m_file));
     EXPECT_EQ(std::vector<std::string>{"settings.ini"}, FilesIn(m_dir));  // no temporary left
 

@@ -197,7 +197,17 @@ public:
     CRegWriteBatch(const CRegWriteBatch&) = delete;
     CRegWriteBatch& operator=(const CRegWriteBatch&) = delete;
 
+    // Ends the batch now (a nested one only gives the outer one's state so
+    // far): false when a write of the action was refused or failed, so none
+    // of it is in the store (a write that failed rolls the whole batch back)
+    // and the caller must not show it as made. Values kept behind another
+    // program's lock count as made.
+    bool Commit();
+
 private:
+    void End();
+    bool m_nested = false;
+    bool m_ended = false;
     bool m_active = false;
     bool m_deferring = false;
     bool m_quiet = false;
@@ -220,6 +230,7 @@ enum class RegStoreProblem {
     WriteFailed,      // a write failed after the store was opened
     WritesDeferred,   // another program holds the lock: values are kept until it lets go
     WritesLost,       // the lock was still held at the end: `changes` were not saved
+    ChangesNotSaved,  // a user action's writes failed and were rolled back: `changes`
 };
 struct RegStoreReport {
     RegStoreProblem problem = RegStoreProblem::Unreadable;
@@ -235,7 +246,7 @@ struct RegStoreReport {
     std::string changes;
 };
 // Where the store's problems are told, outside any lock: each problem at the
-// opening that meets it, and a failed write once per opening. The default
+// opening that meets it, and a failed write once per user action. The default
 // writes one line to stderr. Returns the previous hook; an empty hook restores
 // the default. The hook may be called on any thread that uses the registry.
 using RegReportHook = std::function<void(const RegStoreReport& report)>;

@@ -270,6 +270,30 @@ TEST_F(StoreProblemsTest, EveryOkTheFullDiskRefusesIsToldAndNotShownAsMade) {
     EXPECT_EQ("<none>", storefaults::FileValue(path, "SetTimeout"));
 }
 
+// The store's file removed from another shell while Corvane runs: the next
+// OK still reaches a file at the path, with every earlier setting, so the
+// next start neither asks to import again nor lacks the change.
+TEST_F(StoreProblemsTest, AnOkAfterTheFileWasRemovedIsThereAtTheNextStart) {
+    const std::string dir = testsupport::ScratchPath("removed-while-running");
+    ::mkdir(dir.c_str(), 0700);
+    const std::string path = dir + "/registry.db";
+    SeedStoreAt(path);
+    ASSERT_TRUE(Start());
+    for (const char* end : {"", "-wal", "-shm"}) ::unlink((path + end).c_str());
+    OnOptionsPage(*ui, 1, [](CDialog& page) { Retype(*page.GetDlgItem(1045), "790"); });
+    app->OnCommand(ID_OPTIONS);
+    ui->Verify();
+    EXPECT_TRUE(ui->Boxes().empty());
+    Stop();
+    RegCloseStore();
+    const DWORD get = 790;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&get), sizeof get),
+              storefaults::FileValue(path, "GetTimeout"));
+    // What the first start wrote, and the view: no import question next time.
+    EXPECT_NE("<none>", storefaults::FileValue(path, "RunIndex"));
+    EXPECT_NE("<none>", storefaults::FileValue(path, "Type"));
+}
+
 // Under another program's lock a Status Icons change that needs a key made
 // is refused and told; the levels stay as they were. The page only looked
 // at under the lock changes nothing, so it is not told.

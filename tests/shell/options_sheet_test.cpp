@@ -294,14 +294,6 @@ bool InOtherWindow(const std::function<void()>& change) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Replaces the text of an edit as a user does: click, select all, type.
-void Retype(CWnd& edit, const char* text) {
-    QWidget* w = edit.GetWidget();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w, text);
-}
-
 }  // namespace
 
 // Copy B adds an entry while copy A's Options are open; A deletes another
@@ -341,12 +333,12 @@ TEST_F(OptionsTest, NetWareEntriesDifferingInCaseAreOneEntry) {
         CDialog& access = *Sheet(d).GetActivePage();
         CListBox& list = *access.GetListBox(1007);
         uiinput::ClickButton(*access.GetButton(1010));
-        Retype(*access.GetDlgItem(1008), "gLOW");
+        uiinput::Retype(*access.GetDlgItem(1008), "gLOW");
         uiinput::ClickButton(*access.GetButton(1010));
         EXPECT_EQ(2, list.GetCount());
         EXPECT_EQ(1, list.GetCurSel());
         EXPECT_EQ("vorkat", access.GetDlgItemText(1008));
-        Retype(*access.GetDlgItem(1008), "gUP");
+        uiinput::Retype(*access.GetDlgItem(1008), "gUP");
         d.GetButton(IDOK)->Click();
     });
     for (const char* typed : {"00ab12", "00AB12"})

@@ -214,13 +214,6 @@ void OnOptionsPage(CScriptedUiHooks& ui, int page, std::function<void(CDialog&)>
     });
 }
 
-void Retype(CWnd& edit, const char* text) {
-    QWidget* w = edit.GetWidget();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w, text);
-}
-
 }  // namespace
 
 // The disk fills while Corvane runs: every OK whose writes the store cannot
@@ -244,8 +237,8 @@ TEST_F(StoreProblemsTest, EveryOkTheFullDiskRefusesIsToldAndNotShownAsMade) {
     } rounds[] = {{1045, "750", "Timeouts\\GetTimeout"}, {1046, "555", "Timeouts\\SetTimeout"}};
     for (const auto& r : rounds) {
         SCOPED_TRACE(r.value);
-        OnOptionsPage(*ui, 1,
-                      [&r](CDialog& page) { Retype(*page.GetDlgItem(r.control), r.typed); });
+        OnOptionsPage(
+            *ui, 1, [&r](CDialog& page) { uiinput::Retype(*page.GetDlgItem(r.control), r.typed); });
         ui->ExpectBox(IDS_STORE_CHANGE_NOT_SAVED, IDOK);
         app->OnCommand(ID_OPTIONS);
         ui->Verify();
@@ -280,7 +273,7 @@ TEST_F(StoreProblemsTest, AnOkAfterTheFileWasRemovedIsThereAtTheNextStart) {
     SeedStoreAt(path);
     ASSERT_TRUE(Start());
     for (const char* end : {"", "-wal", "-shm"}) ::unlink((path + end).c_str());
-    OnOptionsPage(*ui, 1, [](CDialog& page) { Retype(*page.GetDlgItem(1045), "790"); });
+    OnOptionsPage(*ui, 1, [](CDialog& page) { uiinput::Retype(*page.GetDlgItem(1045), "790"); });
     app->OnCommand(ID_OPTIONS);
     ui->Verify();
     EXPECT_TRUE(ui->Boxes().empty());

@@ -937,6 +937,7 @@ CRegWriteBatch::CRegWriteBatch(Kind kind) {
             // Locked: the batch's values are kept together, not one by one.
             store.BeginDeferral();
             m_deferring = true;
+            m_firstKept = store.PendingCount();
         }
     }
     std::vector<RegStoreReport> reports = store.TakeReports();
@@ -966,6 +967,7 @@ void CRegWriteBatch::End() {
     CRegStore& store = CRegStore::Instance();
     if (m_active) store.EndBatch();
     if (m_deferring && store.EndDeferral()) {
+        if (store.ActionRefused()) store.DropPendingSince(m_firstKept);
         store.EndRefusals();
         store.FlushPending(0);
     }

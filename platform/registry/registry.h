@@ -185,7 +185,9 @@ LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value);
 // ones join the outermost. When the lock cannot be had at once (another
 // program holds it), its value writes are all kept and written together, in
 // one transaction, as soon as the lock is free (at its end or later); a change
-// of keys inside it is refused (ERROR_BUSY), as it cannot wait.
+// of keys inside it is refused (ERROR_BUSY), as it cannot wait, and then its
+// kept values are dropped with it and named in the same report: the batch
+// lands whole or not at all.
 class CRegWriteBatch {
 public:
     // Quiet: writes the user did not make (the window's layout at the end):
@@ -208,6 +210,7 @@ private:
     void End();
     bool m_nested = false;
     bool m_ended = false;
+    std::size_t m_firstKept = 0;  // of the store's kept values, the first of this batch
     bool m_active = false;
     bool m_deferring = false;
     bool m_quiet = false;

@@ -849,6 +849,19 @@ void CRegStore::ReportLockedChange(const std::string& what) {
     Report({RegStoreProblem::WriteFailed, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, what});
 }
 
+void CRegStore::DropPendingSince(std::size_t first) {
+    if (first >= m_pending.size()) return;
+    for (std::size_t i = first; i < m_pending.size(); ++i) {
+        const PendingWrite& w = m_pending[i];
+        if (w.quiet) continue;
+        bool known = false;
+        for (const std::string& k : m_refused) known = known || k == w.where;
+        if (!known) m_refused.push_back(w.where);
+    }
+    m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(first), m_pending.end());
+    if (m_pending.empty()) m_reportedDeferred = false;
+}
+
 void CRegStore::EndRefusals() {
     if (m_refused.empty()) return;
     std::string what;

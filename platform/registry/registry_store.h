@@ -101,6 +101,11 @@ public:
     // batch once for the whole batch, naming each key once (EndRefusals).
     void ReportLockedChange(const std::string& what);
     void EndRefusals();
+    // A kept batch is whole or nothing too: when a change of keys in it was
+    // refused, its kept values (those after the first index) are dropped and
+    // named with the refusal.
+    std::size_t PendingCount() const { return m_pending.size(); }
+    void DropPendingSince(std::size_t first);
     // The path of a key, root first, for reports.
     std::string KeyPath(std::int64_t key);
     std::string Path();

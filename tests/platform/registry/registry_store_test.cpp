@@ -613,15 +613,17 @@ TEST_F(RegistryTest, UnderTheLockABatchIsToldOnceAndALostValueNamedOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     RegEndPendingWrites(100);
     RegSetReportHook(old);
-    ASSERT_EQ(3u, reports.size());
+    // The batch lands whole or not at all: its kept values go with the
+    // refused keys, named in the same report, and nothing is left to lose.
+    ASSERT_EQ(2u, reports.size());
     EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
     EXPECT_EQ(RegStoreProblem::WriteFailed, reports[1].problem);
-    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Told\\Bar0\nHKEY_CURRENT_USER\\Software\\Told\\Bar1",
-              reports[1].changes);
-    EXPECT_EQ(RegStoreProblem::WritesLost, reports[2].problem);
     EXPECT_EQ(
-        "HKEY_CURRENT_USER\\Software\\Told\\Width\nHKEY_CURRENT_USER\\Software\\Told\\Style\n",
-        reports[2].changes);
+        "HKEY_CURRENT_USER\\Software\\Told\\Bar0\nHKEY_CURRENT_USER\\Software\\Told\\Bar1\n"
+        "HKEY_CURRENT_USER\\Software\\Told\\Width\nHKEY_CURRENT_USER\\Software\\Told\\Style",
+        reports[1].changes);
+    DWORD width = 0;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryDword(key, "Width", &width));
 }
 
 // The window's layout written at the end under the lock is not the user's

@@ -350,6 +350,12 @@ BOOL CMiscPage::OnApply() {
     return TRUE;
 }
 
+void CMiscPage::Revert() {
+    if (m_targets.setDoubleClickCommand)
+        m_targets.setDoubleClickCommand(static_cast<UINT>(m_model.SelectedDoubleClick()));
+    if (m_targets.setRefreshAlways) m_targets.setRefreshAlways(m_model.SelectedRefresh() != 0);
+}
+
 // --- The sheet ------------------------------------------------------------------------
 
 COptionsPropertySheet::COptionsPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage,
@@ -390,6 +396,7 @@ void COptionsPropertySheet::OnOK() {
         g_dwWarningMask = warning;
         g_dwErrorMask = error;
         if (m_targets.setAppIcon) m_targets.setAppIcon(m_targets.appIcon);
+        if (m_misc.IsCreated()) m_misc.Revert();
         if (m_targets.mainWnd) PostMessage(m_targets.mainWnd, WM_COMMAND, ID_VIEW_REFRESH_LIST, 0);
     }
     if (applied) EndDialog(IDOK);

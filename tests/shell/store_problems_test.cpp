@@ -15,7 +15,9 @@
 #include "res/string_ids_shell.h"
 #include "shell/dialogs/options_prop_sheet.h"
 #include "shell/frame/app_settings.h"
+#include "shell/frame/main_frame.h"
 #include "shell/frame/store_report_box.h"
+#include "shell/frame/zedra32_view.h"
 #include "shell/views/view_node.h"
 #include "tests/platform/registry/store_faults.h"
 #include "tests/shell/app_fixture.h"
@@ -246,7 +248,15 @@ TEST_F(StoreProblemsTest, EveryOkTheFullDiskRefusesIsToldAndNotShownAsMade) {
         EXPECT_NE(std::string::npos, ui->Boxes().back().text.find(r.value))
             << ui->Boxes().back().text;
     }
-    EXPECT_EQ(2u, ui->Boxes().size());
+    // A choice the list takes at once goes back too.
+    const UINT doubleClick = Frame().GetListView()->GetDoubleClickCommand();
+    OnOptionsPage(*ui, 3,
+                  [](CDialog& page) { uiinput::ChooseComboItem(*page.GetComboBox(1069), 1); });
+    ui->ExpectBox(IDS_STORE_CHANGE_NOT_SAVED, IDOK);
+    app->OnCommand(ID_OPTIONS);
+    ui->Verify();
+    EXPECT_EQ(doubleClick, Frame().GetListView()->GetDoubleClickCommand());
+    EXPECT_EQ(3u, ui->Boxes().size());
     EXPECT_EQ(get, g_nGetTimeout);
     EXPECT_EQ(set, g_nSetTimeout);
     ui->ExpectDialog(6079, [&](CDialog& d) {

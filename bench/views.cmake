@@ -1,3 +1,6 @@
 if(TARGET corvane_shell)
   corvane_bench(views_bench SOURCES views_bench.cpp LIBS corvane_shell Qt6::Widgets)
 endif()
+if(TARGET corvane_shell)
+  corvane_bench(select_views_bench SOURCES select_views_bench.cpp LIBS corvane_shell Qt6::Widgets)
+endif()

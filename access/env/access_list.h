@@ -41,18 +41,22 @@ public:
     // Loads section unless it is the one loaded last and bForce is FALSE.
     void Load(const std::string& section, BOOL bForce);
     // Writes to the section what was changed since it was loaded: the
-    // entries set, "All" when the names changed, the values of removed entries
-    // deleted; one transaction, and nothing at all when nothing changed. Into
+    // entries set, the values of removed entries deleted, and "All" as the
+    // store holds it with the added names appended and the removed ones left
+    // out; one transaction, and nothing at all when nothing changed. Into
     // another section than the one loaded, every entry is written.
     void Save(const std::string& section);
 
     void GetCommunities(const std::string& address, std::string& getCommunity,
                         std::string& setCommunity) const;
+    // Names are compared ignoring letter case, as the store compares them.
     // Sets the entry of that name, appending one when there is none; "<Default>" is entry 0.
     int SetEntry(const std::string& name, const std::string& getCommunity,
                  const std::string& setCommunity);
     // Removes entry 1 to n of that name; entry 0 stays.
     int RemoveEntry(const std::string& name);
+    // The index of the entry of that name, or -1.
+    int FindEntry(const std::string& name) const;
     // The name of entry nIndex, or null past the end.
     const char* GetEntryName(int nIndex) const;
     int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
@@ -64,6 +68,7 @@ public:
     const std::string& GetSection() const { return m_strSection; }
 
 private:
+    CAccessEntry* Find(const std::string& name);
     void Append(const std::string& name, const std::string& getCommunity,
                 const std::string& setCommunity);
 

@@ -25,6 +25,8 @@ struct KeyHandle {
 std::unordered_map<std::uint32_t, KeyHandle> g_handles;
 std::uint32_t g_nextHandle = 1;
 int g_treeFault = -1;
+// Value writes left before every further one fails as on a full disk; -1 off.
+int g_valueFault = -1;
 
 // Names are compared ignoring case beyond ASCII too, as the dialogs compare them.
 std::string Fold(std::string_view name) {
@@ -340,6 +342,7 @@ LONG CopySubtree(CRegStore& store, std::int64_t from, std::int64_t toParent,
 // still kept from before it: refused, and told each time, naming what.
 template <typename Describe, typename Body>
 LONG InWriteTransaction(CRegStore& store, Describe what, Body body) {
+    if (!store.InBatch()) store.BeginAction();
     if (store.Deferring() || !store.FlushPending(-1)) {
         store.ReportLockedChange(what());
         return ERROR_BUSY;
@@ -373,6 +376,11 @@ void RegFailTreeAfterStepsForTest(int steps) {
     g_treeFault = steps;
 }
 
+void RegFailValueWritesAfterForTest(int writes) {
+    CRegCall call;
+    g_valueFault = writes;
+}
+
 LONG RegOpenKeyEx(HKEY hKey, const char* lpSubKey, DWORD ulOptions, REGSAM samDesired,
                   PHKEY phkResult) {
     (void)ulOptions;
@@ -404,7 +412,7 @@ LONG RegCreateKeyEx(HKEY hKey, const char* lpSubKey, DWORD Reserved, char* lpCla
     (void)lpSecurityAttributes;
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    CRegCall call;
+    CRegCall call(CRegCall::Writes);
     if (call.Error() != ERROR_SUCCESS) return call.Error();
     CRegStore& store = call.Store();
     KeyHandle base;
@@ -652,7 +660,7 @@ LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwT
         data = text.data();
         size = text.size();
     }
-    CRegCall call;
+    CRegCall call(CRegCall::Writes);
     KeyHandle handle;
     LONG rc = LookupFor(call, hKey, KEY_SET_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
@@ -671,6 +679,13 @@ LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwT
     };
     // Behind values still kept: kept too, in order, without waiting again.
     if (store.HasPending() || store.Deferring()) return keep();
+    if (store.BatchFailed()) return ERROR_REGISTRY_IO_FAILED;
+    store.NoteBatchWrite(handle.key, name);
+    if (g_valueFault == 0) {
+        store.NoteStepFailure(SQLITE_FULL, true);
+        return ERROR_DISK_FULL;
+    }
+    if (g_valueFault > 0) --g_valueFault;
     // One statement, so the key cannot go away between the check and the write.
     CStmt stmt(store, kSqlSetValue);
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
@@ -686,7 +701,7 @@ LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD Reserved, DWORD dwT
 }
 
 LONG RegDeleteValue(HKEY hKey, const char* lpValueName) {
-    CRegCall call;
+    CRegCall call(CRegCall::Writes);
     KeyHandle handle;
     LONG rc = LookupFor(call, hKey, KEY_SET_VALUE, &handle);
     if (rc != ERROR_SUCCESS) return rc;
@@ -705,6 +720,8 @@ LONG RegDeleteValue(HKEY hKey, const char* lpValueName) {
         return ERROR_SUCCESS;
     };
     if (store.HasPending() || store.Deferring()) return keep();
+    if (store.BatchFailed()) return ERROR_REGISTRY_IO_FAILED;
+    store.NoteBatchWrite(handle.key, ValueName(lpValueName));
     CStmt stmt(store, kSqlDeleteValue);
     if (!stmt.Ok()) return ERROR_REGISTRY_IO_FAILED;
     stmt.Bind(1, handle.key);
@@ -717,7 +734,7 @@ LONG RegDeleteValue(HKEY hKey, const char* lpValueName) {
 
 LONG RegDeleteKey(HKEY hKey, const char* lpSubKey) {
     if (!lpSubKey) return ERROR_INVALID_PARAMETER;
-    CRegCall call;
+    CRegCall call(CRegCall::Writes);
     if (call.Error() != ERROR_SUCCESS) return call.Error();
     CRegStore& store = call.Store();
     KeyHandle base;
@@ -744,7 +761,7 @@ LONG RegDeleteKey(HKEY hKey, const char* lpSubKey) {
 }
 
 LONG RegDeleteTree(HKEY hKey, const char* lpSubKey) {
-    CRegCall call;
+    CRegCall call(CRegCall::Writes);
     if (call.Error() != ERROR_SUCCESS) return call.Error();
     CRegStore& store = call.Store();
     KeyHandle base;
@@ -771,7 +788,7 @@ namespace {
 // both clear the test fault when they are done.
 template <typename Body>
 LONG RunTreeOp(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey, Body body) {
-    CRegCall call;
+    CRegCall call(CRegCall::Writes);
     if (call.Error() != ERROR_SUCCESS) return call.Error();
     CRegStore& store = call.Store();
     LONG rc = InWriteTransaction(
@@ -909,8 +926,10 @@ void RegCloseStore() {
 CRegWriteBatch::CRegWriteBatch(Kind kind) {
     CRegStore& store = CRegStore::Instance();
     store.Mutex().lock();
-    if (store.Ensure() == ERROR_SUCCESS) {
+    m_nested = store.InBatch();
+    if (store.Ensure(true) == ERROR_SUCCESS) {
         m_quiet = kind == Quiet;
+        if (!m_nested && !m_quiet) store.BeginAction();
         if (m_quiet) store.BeginQuiet();
         if (!store.Deferring() && store.FlushPending(0) && store.BeginBatch()) {
             m_active = true;
@@ -918,6 +937,7 @@ CRegWriteBatch::CRegWriteBatch(Kind kind) {
             // Locked: the batch's values are kept together, not one by one.
             store.BeginDeferral();
             m_deferring = true;
+            m_firstKept = store.PendingCount();
         }
     }
     std::vector<RegStoreReport> reports = store.TakeReports();
@@ -926,10 +946,28 @@ CRegWriteBatch::CRegWriteBatch(Kind kind) {
 }
 
 CRegWriteBatch::~CRegWriteBatch() {
+    End();
+}
+
+bool CRegWriteBatch::Commit() {
+    CRegStore& store = CRegStore::Instance();
+    if (m_nested) {
+        std::lock_guard<std::recursive_mutex> lock(store.Mutex());
+        return !store.ActionRefused();
+    }
+    End();
+    std::lock_guard<std::recursive_mutex> lock(store.Mutex());
+    return !store.ActionRefused();
+}
+
+void CRegWriteBatch::End() {
+    if (m_ended) return;
+    m_ended = true;
     if (!m_active && !m_deferring) return;
     CRegStore& store = CRegStore::Instance();
     if (m_active) store.EndBatch();
     if (m_deferring && store.EndDeferral()) {
+        if (store.ActionRefused()) store.DropPendingSince(m_firstKept);
         store.EndRefusals();
         store.FlushPending(0);
     }

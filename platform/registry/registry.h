@@ -185,7 +185,9 @@ LONG RegSetString(HKEY hKey, const char* lpValueName, const std::string& value);
 // ones join the outermost. When the lock cannot be had at once (another
 // program holds it), its value writes are all kept and written together, in
 // one transaction, as soon as the lock is free (at its end or later); a change
-// of keys inside it is refused (ERROR_BUSY), as it cannot wait.
+// of keys inside it is refused (ERROR_BUSY), as it cannot wait, and then its
+// kept values are dropped with it and named in the same report: the batch
+// lands whole or not at all.
 class CRegWriteBatch {
 public:
     // Quiet: writes the user did not make (the window's layout at the end):
@@ -197,7 +199,18 @@ public:
     CRegWriteBatch(const CRegWriteBatch&) = delete;
     CRegWriteBatch& operator=(const CRegWriteBatch&) = delete;
 
+    // Ends the batch now (a nested one only gives the outer one's state so
+    // far): false when a write of the action was refused or failed, so none
+    // of it is in the store (a write that failed rolls the whole batch back)
+    // and the caller must not show it as made. Values kept behind another
+    // program's lock count as made.
+    bool Commit();
+
 private:
+    void End();
+    bool m_nested = false;
+    bool m_ended = false;
+    std::size_t m_firstKept = 0;  // of the store's kept values, the first of this batch
     bool m_active = false;
     bool m_deferring = false;
     bool m_quiet = false;
@@ -220,6 +233,7 @@ enum class RegStoreProblem {
     WriteFailed,      // a write failed after the store was opened
     WritesDeferred,   // another program holds the lock: values are kept until it lets go
     WritesLost,       // the lock was still held at the end: `changes` were not saved
+    ChangesNotSaved,  // a user action's writes failed and were rolled back: `changes`
 };
 struct RegStoreReport {
     RegStoreProblem problem = RegStoreProblem::Unreadable;
@@ -235,7 +249,7 @@ struct RegStoreReport {
     std::string changes;
 };
 // Where the store's problems are told, outside any lock: each problem at the
-// opening that meets it, and a failed write once per opening. The default
+// opening that meets it, and a failed write once per user action. The default
 // writes one line to stderr. Returns the previous hook; an empty hook restores
 // the default. The hook may be called on any thread that uses the registry.
 using RegReportHook = std::function<void(const RegStoreReport& report)>;

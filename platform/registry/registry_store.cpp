@@ -171,12 +171,19 @@ void DefaultReport(const RegStoreReport& report) {
         "is locked by another program",
         "cannot be opened",
         "failed a write",
+        "is held by another program; changes are kept",
+        "was held by another program at the end; changes were lost",
+        "failed a write; the change was not made",
     };
     std::string line = "the settings store " + report.path + " " +
                        kWhat[static_cast<int>(report.problem)] + " (" + report.detail + ")";
     if (report.problem == RegStoreProblem::Damaged)
         line += "; kept as " + report.aside + ", an empty store was started";
-    else if (report.problem != RegStoreProblem::WriteFailed)
+    else if (report.problem == RegStoreProblem::ReadOnly ||
+             report.problem == RegStoreProblem::DiskFull ||
+             report.problem == RegStoreProblem::Locked ||
+             report.problem == RegStoreProblem::Unreadable ||
+             report.problem == RegStoreProblem::DamagedNotMoved)
         line += report.settingsRead ? "; settings were read, changes will not be kept"
                                     : "; settings will not be kept after this session";
     std::fprintf(stderr, "corvane: %s.\n", line.c_str());
@@ -315,10 +322,11 @@ std::string CRegStore::Path() {
     return m_db ? m_path : RegDefaultStorePath();
 }
 
-LONG CRegStore::Ensure() {
+LONG CRegStore::Ensure(bool writes) {
     // A connection must not cross a fork: the child leaves the parent's alone
     // and opens its own.
     if (m_db && m_pid != ProcessId()) Abandon();
+    if (m_db && writes && !m_memory && !InBatch() && !HasPending()) FollowPath();
     if (m_db) return ERROR_SUCCESS;
 
     const std::string path = RegDefaultStorePath();
@@ -489,6 +497,52 @@ void CRegStore::Close() {
     ++m_generation;
 }
 
+void CRegStore::FollowPath() {
+    struct stat st;
+    const bool there = ::stat(m_path.c_str(), &st) == 0;
+    if (there && st.st_dev == m_dev && st.st_ino == m_ino) return;
+    if (!there && errno != ENOENT) return;  // cannot tell; the open file stays
+    const std::string path = m_path;
+    if (!there) {
+        // Removed: what the session holds is written at the path first, so
+        // the next start has every setting, not only the changes from now.
+        std::string error;
+        MakeParents(path);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error = std::strerror(errno);
+        } else {
+            ::close(fd);
+            sqlite3* copy = nullptr;
+            int rc = sqlite3_open_v2(path.c_str(), &copy,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
+                rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
+                if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE)
+                    rc = sqlite3_errcode(copy);
+            }
+            if (rc != SQLITE_DONE) error = copy ? FailureText(copy, rc) : sqlite3_errstr(rc);
+            sqlite3_close(copy);
+            if (!error.empty()) ::unlink(path.c_str());
+        }
+        if (!error.empty()) {
+            // The open file takes the change for this session; the user hears
+            // that it will not be there at the next start.
+            m_actionRefused = true;
+            if (!m_reportedGone) Report({RegStoreProblem::WriteFailed, path, "", error, false, ""});
+            m_reportedGone = true;
+            return;
+        }
+    }
+    DropConnection();
+    m_path.clear();
+    m_reportedGone = false;
+    // Another file's keys are not the ones the handles name; a copy of our
+    // own content keeps them.
+    if (there) ++m_generation;
+}
+
 CRegStore::AsideResult CRegStore::MoveAside(const std::string& path, std::string* aside,
                                             std::string* error) {
     // Another instance may have replaced it already: then the file there now
@@ -583,19 +637,43 @@ bool CRegStore::BeginBatch() {
 }
 
 void CRegStore::EndBatch() {
-    if (m_batchDepth == 0 || --m_batchDepth > 0) return;
-    if (!m_db) return;
-    const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        m_writing = true;  // told as a failed write
-        NoteStepFailure(rc, true);
-        m_writing = false;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_batchDepth == 0 || m_batchDepth > 1) {
+        if (m_batchDepth > 0) --m_batchDepth;
+        return;
     }
+    if (!m_db) {
+        m_batchDepth = 0;
+        return;
+    }
+    if (!m_batchFailed) {
+        const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            m_writing = true;
+            NoteStepFailure(rc, true);  // still inside the batch: fails it
+            m_writing = false;
+        }
+    }
+    if (m_batchFailed) {
+        // Named before the rollback, while keys the batch made still exist.
+        std::string changes;
+        for (const std::string& where : m_batchWrites) changes += where + "\n";
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!Quiet() && !m_memory)
+            Report(
+                {changes.empty() ? RegStoreProblem::WriteFailed : RegStoreProblem::ChangesNotSaved,
+                 m_path, "", m_batchFailure, false, changes});
+        m_reportedWrite = true;
+    }
+    m_batchDepth = 0;
+    m_batchFailed = false;
+    m_batchWrites.clear();
+    m_batchPaths.clear();
 }
 
 LONG CRegStore::Begin(bool write) {
     if (m_batchDepth > 0) {
+        if (m_batchFailed) return ERROR_REGISTRY_IO_FAILED;
         const int rc = sqlite3_exec(m_db, "SAVEPOINT reg_call", nullptr, nullptr, nullptr);
         m_savepoint = rc == SQLITE_OK;
         m_writing = write && m_savepoint;
@@ -641,9 +719,35 @@ void CRegStore::Rollback() {
 
 void CRegStore::NoteStepFailure(int rc, bool writes) {
     if (IsLockFailure(rc)) return;
-    if (m_memory || m_reportedWrite || !(writes || m_writing) || !IsWriteFailure(rc)) return;
+    if (m_memory || !(writes || m_writing) || !IsWriteFailure(rc)) return;
+    m_actionRefused = true;
+    if (m_batchDepth > 0) {
+        // Told once, naming the batch's values, when it ends rolled back.
+        if (!m_batchFailed) m_batchFailure = FailureText(m_db, rc);
+        m_batchFailed = true;
+        return;
+    }
+    if (m_reportedWrite) return;
     m_reportedWrite = true;
     Report({RegStoreProblem::WriteFailed, m_path, "", FailureText(m_db, rc), false, ""});
+}
+
+void CRegStore::BeginAction() {
+    m_reportedWrite = false;
+    m_actionRefused = false;
+    m_batchFailed = false;
+    m_batchFailure.clear();
+    m_batchWrites.clear();
+    m_batchPaths.clear();
+}
+
+void CRegStore::NoteBatchWrite(std::int64_t key, const std::string& name) {
+    if (m_batchDepth == 0 || Quiet()) return;
+    // Named now: a failed commit may already have rolled back the keys the
+    // batch made. Each key's path is looked up once.
+    auto path = m_batchPaths.find(key);
+    if (path == m_batchPaths.end()) path = m_batchPaths.emplace(key, KeyPath(key)).first;
+    m_batchWrites.push_back(path->second + "\\" + name);
 }
 
 std::string CRegStore::KeyPath(std::int64_t key) {
@@ -734,6 +838,7 @@ void CRegStore::DropPending() {
 }
 
 void CRegStore::ReportLockedChange(const std::string& what) {
+    m_actionRefused = true;
     if (Quiet()) return;
     if (Deferring()) {
         for (const std::string& known : m_refused)
@@ -742,6 +847,19 @@ void CRegStore::ReportLockedChange(const std::string& what) {
         return;
     }
     Report({RegStoreProblem::WriteFailed, Path(), "", sqlite3_errstr(SQLITE_BUSY), false, what});
+}
+
+void CRegStore::DropPendingSince(std::size_t first) {
+    if (first >= m_pending.size()) return;
+    for (std::size_t i = first; i < m_pending.size(); ++i) {
+        const PendingWrite& w = m_pending[i];
+        if (w.quiet) continue;
+        bool known = false;
+        for (const std::string& k : m_refused) known = known || k == w.where;
+        if (!known) m_refused.push_back(w.where);
+    }
+    m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(first), m_pending.end());
+    if (m_pending.empty()) m_reportedDeferred = false;
 }
 
 void CRegStore::EndRefusals() {
@@ -780,8 +898,8 @@ std::vector<RegStoreReport> CRegStore::TakeReports() {
     return reports;
 }
 
-CRegCall::CRegCall() : m_store(CRegStore::Instance()), m_lock(m_store.Mutex()) {
-    m_error = m_store.Ensure();
+CRegCall::CRegCall(Kind kind) : m_store(CRegStore::Instance()), m_lock(m_store.Mutex()) {
+    m_error = m_store.Ensure(kind == Writes);
     // Kept values go first, so every write lands in the order it was made;
     // not while a batch is being kept, which lands only whole.
     if (m_error == ERROR_SUCCESS && m_store.HasPending() && !m_store.Deferring())

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/registry/registry.h"
@@ -26,7 +27,8 @@ public:
 
     // The rest needs the mutex held.
     // Opens the store when it is not open (or was opened by a parent process).
-    LONG Ensure();
+    // Before a write outside a batch, follows the path to the file there now.
+    LONG Ensure(bool writes = false);
     void Close();
     // Counts openings of a different database (damage replaced, store closed),
     // so handles into an older one are recognised.
@@ -42,6 +44,7 @@ public:
     // when the lock cannot be had now, and the calls go on one by one.
     bool BeginBatch();
     void EndBatch();
+    bool InBatch() const { return m_batchDepth > 0 || m_deferDepth > 0; }
     // A write batch begun while another program held the lock: its value
     // writes are all kept, and land together when it ends or later, never a
     // part of them on its own.
@@ -58,9 +61,20 @@ public:
     // After the call: replaces a store found damaged. Reports go to the queue.
     void Finish();
     std::vector<RegStoreReport> TakeReports();
-    // After a failed step: a failed write is told once per opening (a lock
-    // held by another program is the caller's to deal with).
+    // After a failed step: a failed write is told once per user action (a
+    // lock held by another program is the caller's to deal with). Inside a
+    // batch it fails the whole batch, told when the batch ends.
     void NoteStepFailure(int rc, bool writes);
+    // A user action begins (the outermost told batch, a change of keys outside
+    // one): its troubles are told again, once.
+    void BeginAction();
+    // Whether something of the action so far was refused or failed.
+    bool ActionRefused() const { return m_actionRefused; }
+    // A write of the batch failed: the rest of it is refused, and the batch
+    // ends rolled back.
+    bool BatchFailed() const { return m_batchDepth > 0 && m_batchFailed; }
+    // A value the batch writes, named when the batch cannot be saved.
+    void NoteBatchWrite(std::int64_t key, const std::string& name);
 
     // A value write the lock kept out of the file, waiting to be written.
     struct PendingWrite {
@@ -87,6 +101,11 @@ public:
     // batch once for the whole batch, naming each key once (EndRefusals).
     void ReportLockedChange(const std::string& what);
     void EndRefusals();
+    // A kept batch is whole or nothing too: when a change of keys in it was
+    // refused, its kept values (those after the first index) are dropped and
+    // named with the refusal.
+    std::size_t PendingCount() const { return m_pending.size(); }
+    void DropPendingSince(std::size_t first);
     // The path of a key, root first, for reports.
     std::string KeyPath(std::int64_t key);
     std::string Path();
@@ -106,6 +125,11 @@ private:
     void OpenEmptyMemory();
     void Abandon();
     void DropConnection();
+    // The file at the store's path is no longer the one open (removed, or
+    // replaced by a copy as a backup or sync tool does): the store is opened
+    // at the path again, our own content first written there when it was
+    // removed, so a change goes where the next start reads it.
+    void FollowPath();
     AsideResult MoveAside(const std::string& path, std::string* aside, std::string* error);
     void Report(RegStoreReport report) { m_reports.push_back(std::move(report)); }
 
@@ -117,6 +141,12 @@ private:
     bool m_damaged = false;
     bool m_writing = false;  // inside a write transaction
     bool m_reportedWrite = false;
+    bool m_reportedGone = false;  // the path's file could not be made again
+    bool m_actionRefused = false;
+    bool m_batchFailed = false;
+    std::string m_batchFailure;              // the system's words for it
+    std::vector<std::string> m_batchWrites;  // where each value written is
+    std::unordered_map<std::int64_t, std::string> m_batchPaths;
     std::uint64_t m_generation = 1;
     pid_t m_pid = 0;
     dev_t m_dev = 0;
@@ -137,7 +167,10 @@ void RegDeliverReports(const std::vector<RegStoreReport>& reports);
 // One registry call: holds the store's mutex for its lifetime.
 class CRegCall {
 public:
-    CRegCall();
+    // A call that may write checks first that the store's path still names
+    // the file it opened.
+    enum Kind { Reads, Writes };
+    explicit CRegCall(Kind kind = Reads);
     ~CRegCall();
     CRegCall(const CRegCall&) = delete;
     CRegCall& operator=(const CRegCall&) = delete;

@@ -6,6 +6,10 @@
 // again when that operation ends, whether it reached the step or not.
 void RegFailTreeAfterStepsForTest(int steps);
 
+// After this many more value writes succeed, every value write fails as on a
+// full disk (ERROR_DISK_FULL, noted by the store as such); -1 disarms.
+void RegFailValueWritesAfterForTest(int writes);
+
 // While set, every file replacement of the guarded writer (user_file_writer.h),
 // the private-profile writes among them, fails after its temporary file was
 // written in full and before it replaces the file.

@@ -21,6 +21,7 @@
 #include "platform/ui/windows/msgbox.h"
 #include "res/images.h"
 #include "res/message_ids.h"
+#include "res/string_ids_shell.h"
 #include "res/string_table.h"
 #include "shell/dialogs/dialog_tree.h"
 #include "shell/dialogs/view_dialogs.h"
@@ -599,7 +600,16 @@ BOOL CCustomizeViewPropSheet::Commit() {
                                 static_cast<CViewPageBase*>(m_pColumns.get()),
                                 static_cast<CViewPageBase*>(m_pGeneral.get())})
         if (page && page->IsCreated()) page->Collect();
-    return m_model.OnOK();
+    if (m_model.OnOK()) return TRUE;
+    if (m_model.IsViewGone()) {
+        // Nothing of it can be saved: told, and the sheet ends.
+        AfxMessageBoxText(
+            IDS_STORE_VIEW_GONE,
+            FormatText(ShellText(IDS_STORE_VIEW_GONE), {m_model.GetSettings().GetName()}),
+            MB_OK | MB_ICONEXCLAMATION);
+        EndDialog(IDCANCEL);
+    }
+    return FALSE;
 }
 
 void CCustomizeViewPropSheet::OnOK() {

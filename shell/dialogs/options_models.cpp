@@ -90,11 +90,7 @@ void CDeviceAccessModel::SetCommunities(int index, const std::string& get, const
 
 int CDeviceAccessModel::Add(const std::string& name) {
     m_list.SetEntry(name, kDefaultCommunity, kDefaultCommunity);
-    const std::string key = name.substr(0, kAccessNameMax);
-    if (key == kAccessDefaultName) return 0;
-    for (int i = 1; i < m_list.GetEntryCount(); ++i)
-        if (key == m_list.GetEntryName(i)) return i;
-    return -1;
+    return m_list.FindEntry(name);
 }
 
 BOOL CDeviceAccessModel::Delete(int index) {
@@ -139,6 +135,18 @@ void ApplyTimeouts(const std::vector<int>& values, const std::vector<int>* shown
     }
 }
 
+std::vector<int> CurrentTimeouts() {
+    std::vector<int> values;
+    for (const TimeoutField& f : TimeoutFields()) values.push_back(*f.setting);
+    return values;
+}
+
+void RestoreTimeouts(const std::vector<int>& values) {
+    const auto& fields = TimeoutFields();
+    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i)
+        *fields[i].setting = values[i];
+}
+
 // --- Status Icons -------------------------------------------------------------
 
 namespace {
@@ -161,6 +169,12 @@ CIconsModel::CIconsModel(DWORD warningMask, DWORD errorMask) {
         const int level = (bit & errorMask) ? 3 : (bit & warningMask) ? 2 : 1;
         m_rows.push_back({id++, bit, level});
     }
+    m_shownWarning = WarningMask();
+    m_shownError = ErrorMask();
+}
+
+BOOL CIconsModel::Changed() const {
+    return WarningMask() != m_shownWarning || ErrorMask() != m_shownError;
 }
 
 BOOL CIconsModel::SetLevel(int row, int level) {
@@ -190,15 +204,22 @@ DWORD CIconsModel::ErrorMask() const {
     return mask;
 }
 
-BOOL ApplyIcons(const CIconsModel& model, BOOL setAppIcon) {
-    WriteProfileInt(kSectionIcons, "SetAppIcon", setAppIcon ? 1 : 0);
+BOOL ApplyIcons(const CIconsModel& model, BOOL setAppIcon, BOOL shownAppIcon) {
+    // A page only looked at writes nothing: the masks its rows stand for may
+    // lack bits no row shows, and a value the user did not change is not
+    // written back.
+    CRegWriteBatch batch;
+    if (!setAppIcon != !shownAppIcon)
+        WriteProfileInt(kSectionIcons, "SetAppIcon", setAppIcon ? 1 : 0);
     const DWORD warning = model.WarningMask();
     const DWORD error = model.ErrorMask();
-    if (warning == g_dwWarningMask && error == g_dwErrorMask) return FALSE;
-    g_dwWarningMask = warning;
-    g_dwErrorMask = error;
+    if (!model.Changed() || (warning == g_dwWarningMask && error == g_dwErrorMask)) return FALSE;
     WriteProfileInt(kSectionIcons, "Warning", static_cast<int>(warning));
     WriteProfileInt(kSectionIcons, "Error", static_cast<int>(error));
+    // Refused: the levels stay what the store holds.
+    if (!batch.Commit()) return FALSE;
+    g_dwWarningMask = warning;
+    g_dwErrorMask = error;
     return TRUE;
 }
 

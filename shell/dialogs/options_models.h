@@ -72,6 +72,10 @@ std::vector<int> StoredTimeouts();
 // that differ from what the page showed (every one when shown is null), so a
 // value another window changed meanwhile stands.
 void ApplyTimeouts(const std::vector<int>& values, const std::vector<int>* shown = nullptr);
+// The settings as they stand, and put back without a write (an OK the store
+// refused).
+std::vector<int> CurrentTimeouts();
+void RestoreTimeouts(const std::vector<int>& values);
 
 // --- Status Icons -------------------------------------------------------------
 
@@ -97,14 +101,18 @@ public:
     void Cycle(int row);
     DWORD WarningMask() const;
     DWORD ErrorMask() const;
+    // Whether a level differs from the one the page showed first.
+    BOOL Changed() const;
 
 private:
     std::vector<Row> m_rows;
+    DWORD m_shownWarning = 0, m_shownError = 0;
 };
-// OK of the page: the app-icon flag and, when a mask changed, both masks
-// (settings and General\Icons). TRUE when the masks changed, so the list's
+// OK of the page: the app-icon flag when the user changed it and, when the
+// user changed a level, both masks (settings and General\Icons), the settings
+// only once the store took them. TRUE when the masks changed, so the list's
 // levels want a refresh.
-BOOL ApplyIcons(const CIconsModel& model, BOOL setAppIcon);
+BOOL ApplyIcons(const CIconsModel& model, BOOL setAppIcon, BOOL shownAppIcon);
 
 // --- Miscellaneous ------------------------------------------------------------
 

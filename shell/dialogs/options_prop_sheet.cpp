@@ -297,7 +297,7 @@ void CIconsPage::OnDoubleClick() {
 BOOL CIconsPage::OnApply() {
     const BOOL appIcon = IsDlgButtonChecked(kCheckAppIcon) == BST_CHECKED;
     if (m_targets.setAppIcon) m_targets.setAppIcon(appIcon);
-    if (ApplyIcons(m_model, appIcon) && m_targets.mainWnd)
+    if (ApplyIcons(m_model, appIcon, m_targets.appIcon) && m_targets.mainWnd)
         PostMessage(m_targets.mainWnd, WM_COMMAND, ID_VIEW_REFRESH_LIST, 0);
     return TRUE;
 }
@@ -350,6 +350,12 @@ BOOL CMiscPage::OnApply() {
     return TRUE;
 }
 
+void CMiscPage::Revert() {
+    if (m_targets.setDoubleClickCommand)
+        m_targets.setDoubleClickCommand(static_cast<UINT>(m_model.SelectedDoubleClick()));
+    if (m_targets.setRefreshAlways) m_targets.setRefreshAlways(m_model.SelectedRefresh() != 0);
+}
+
 // --- The sheet ------------------------------------------------------------------------
 
 COptionsPropertySheet::COptionsPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage,
@@ -373,11 +379,25 @@ BOOL COptionsPropertySheet::OnInitDialog() {
 void COptionsPropertySheet::OnOK() {
     CPropertyPage* active = GetActivePage();
     if (active && !active->OnKillActive()) return;
+    // What the pages set for the session goes back when the store refused
+    // their writes: the screen shows what the next start will have.
+    const std::vector<int> timeouts = CurrentTimeouts();
+    const DWORD warning = g_dwWarningMask, error = g_dwErrorMask;
     BOOL applied = FALSE;
+    bool saved = true;
     {
         // Not around the page checks above, whose boxes would hold the lock.
         CRegWriteBatch batch;
         applied = ApplyPages();
+        saved = batch.Commit();
+    }
+    if (!saved) {
+        RestoreTimeouts(timeouts);
+        g_dwWarningMask = warning;
+        g_dwErrorMask = error;
+        if (m_targets.setAppIcon) m_targets.setAppIcon(m_targets.appIcon);
+        if (m_misc.IsCreated()) m_misc.Revert();
+        if (m_targets.mainWnd) PostMessage(m_targets.mainWnd, WM_COMMAND, ID_VIEW_REFRESH_LIST, 0);
     }
     if (applied) EndDialog(IDOK);
 }

@@ -111,6 +111,8 @@ class CMiscPage : public CPropertyPage {
 public:
     explicit CMiscPage(const COptionsTargets& targets);
     const CMiscModel& Model() const { return m_model; }
+    // After an OK the store refused: the targets get back what the page showed.
+    void Revert();
 
 protected:
     void BuildTemplate() override;

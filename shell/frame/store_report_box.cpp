@@ -25,6 +25,8 @@ UINT StoreReportStringId(const RegStoreReport& report) {
             return IDS_STORE_WRITES_DEFERRED;
         case RegStoreProblem::WritesLost:
             return IDS_STORE_WRITES_LOST;
+        case RegStoreProblem::ChangesNotSaved:
+            return IDS_STORE_CHANGE_NOT_SAVED;
         case RegStoreProblem::WriteFailed:
             break;
     }
@@ -59,11 +61,13 @@ std::string StoreReportText(const RegStoreReport& report) {
     const UINT id = StoreReportStringId(report);
     if (id == IDS_STORE_DAMAGED)
         return FormatText(ShellText(id), {report.path, report.detail, report.aside});
-    if (id == IDS_STORE_WRITES_LOST || id == IDS_STORE_CHANGE_REFUSED)
+    if (id == IDS_STORE_WRITES_LOST || id == IDS_STORE_CHANGE_REFUSED ||
+        id == IDS_STORE_CHANGE_NOT_SAVED)
         return FormatText(ShellText(id),
                           {report.path, report.detail, StoreChangesText(report.changes)});
     std::string text = FormatText(ShellText(id), {report.path, report.detail});
-    if (id != IDS_STORE_WRITE_FAILED && id != IDS_STORE_WRITES_DEFERRED)
+    if (id != IDS_STORE_WRITE_FAILED && id != IDS_STORE_WRITES_DEFERRED &&
+        id != IDS_STORE_CHANGE_NOT_SAVED)
         text += " " + ShellText(report.settingsRead ? IDS_STORE_SESSION_ON_COPY
                                                     : IDS_STORE_SESSION_EMPTY);
     return text;

@@ -10,6 +10,7 @@
 #include "access/discovery/search_list.h"
 #include "access/env/error_report.h"
 #include "access/env/network_info.h"
+#include "platform/registry/registry.h"
 #include "res/string_ids_shell.h"
 #include "res/string_table.h"
 #include "shell/views/shell_text.h"
@@ -141,10 +142,28 @@ ViewCheck CViewNewModel::AutoFinish(const std::string& name, int protocol) {
     // The folder is made only for a name that passes its own checks.
     if (name.empty() || HasBackslash(name) || NameTaken(*m_pHost, name))
         return MakeNode(name, protocol, m_pFolder);
+    // Folder, node and settings are one transaction: a crash or a full disk
+    // leaves the view whole or not at all.
+    CRegWriteBatch batch;
+    const std::vector<CViewNode*> before = m_pHost->GetLiveNodes();
+    // After the batch, when the store refused it: what it made leaves the
+    // tree, as the store holds none of it.
+    auto undo = [&](ViewCheck result) {
+        batch.Commit();
+        for (int pass = 0; pass < 2; ++pass) {  // the view before its folder
+            const std::vector<CViewNode*> live = m_pHost->GetLiveNodes();
+            for (auto it = live.rbegin(); it != live.rend(); ++it)
+                if (std::find(before.begin(), before.end(), *it) == before.end() &&
+                    (pass == 1 || !(*it)->IsFolder()))
+                    m_pHost->DeleteNode(*it);
+        }
+        m_pNewView = nullptr;
+        return result;
+    };
     CViewNode* folder = ProtocolFolder(type);
-    if (!folder) return ViewCheck::MakeTold(IDS_REGISTRY_WRITE_ERROR, 3791);
+    if (!folder) return undo(ViewCheck::MakeTold(IDS_REGISTRY_WRITE_ERROR, 3791));
     ViewCheck check = MakeNode(name, protocol, folder);
-    if (!check.ok()) return check;
+    if (!check.ok()) return undo(check);
 
     std::vector<int> columns;
     int sort = COL_SYSTEM_NAME;
@@ -168,6 +187,7 @@ ViewCheck CViewNewModel::AutoFinish(const std::string& name, int protocol) {
     }
     m_pSettings->SetSort(sort, FALSE, FALSE);
     m_pSettings->Save();
+    if (!batch.Commit()) return undo(ViewCheck::MakeTold(IDS_REGISTRY_WRITE_ERROR, 3791));
     return ViewCheck::Pass();
 }
 
@@ -553,7 +573,12 @@ BOOL CCustomizeViewModel::OnOK() {
     }
     StoreLoadedPages();
     if (!IsWizard() && m_settings.IsSearchModified()) m_bSearchModified = TRUE;
-    if (m_settings.GetNode()) m_settings.Save();
+    m_bViewGone = FALSE;
+    if (m_settings.GetNode() && !m_settings.Save() && m_settings.KeyGone()) {
+        m_bViewGone = TRUE;
+        m_bSearchModified = FALSE;
+        return FALSE;
+    }
     return TRUE;
 }
 

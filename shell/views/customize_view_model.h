@@ -239,6 +239,9 @@ public:
 
     // OK or Finish; FALSE when a page refused (the General minutes).
     BOOL OnOK();
+    // After an OnOK that failed: the edited view's key was gone from the store
+    // (another window renamed or deleted it), so nothing was written.
+    BOOL IsViewGone() const { return m_bViewGone; }
     BOOL IsSearchModified() const { return m_bSearchModified; }
     CViewNode* GetNewView() const { return m_new.GetNewView(); }
     CViewNode* GetEditedView() const { return m_settings.GetNode(); }
@@ -268,5 +271,6 @@ private:
     CViewGeneralModel m_general;
     std::set<UINT> m_loaded;
     BOOL m_bSearchModified = FALSE;
+    BOOL m_bViewGone = FALSE;
     std::set<CViewNode*> m_listsMade;
 };

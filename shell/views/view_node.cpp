@@ -175,11 +175,13 @@ HTREEITEM CViewNode::InsertTree(ITreeControl& tree, HTREEITEM parentItem, const 
                                 BOOL foldersOnly) {
     if (foldersOnly && !IsFolder()) return nullptr;
     const int image = static_cast<int>(m_dwIcon);
-    HTREEITEM item =
-        tree.InsertItem(parentItem, TreeInsertAt::Sorted, m_strName, image, image, this);
+    // Appended, and each folder sorted once when its children are in: a
+    // sorted insert looks for its place among the children before it, which
+    // for a folder of thousands of views takes a time growing with their square.
+    HTREEITEM item = tree.InsertItem(parentItem, TreeInsertAt::Last, m_strName, image, image, this);
     if (!item) return nullptr;
     for (CViewNode* child : m_children) child->InsertTree(tree, item, select, foldersOnly);
-    if (!m_children.empty()) tree.SortChildren(item, CompareNodes);
+    if (m_children.size() > 1) tree.SortChildren(item, CompareNodes);
     if (select && m_strName == select) {
         tree.SelectItem(item);
         tree.Expand(item);

@@ -6,6 +6,7 @@
 
 #include "access/discovery/search_list.h"
 #include "platform/registry/app_profile.h"
+#include "platform/registry/registry.h"
 #include "shell/views/search_list_factory.h"
 #include "shell/views/view_node.h"
 
@@ -58,6 +59,20 @@ std::string Join(const std::vector<std::string>& parts) {
 int ParseWidth(const std::string& text) {
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// Whether the view's key is still in the store: one another window renamed
+// or deleted is not made again as a bare key of loose values, which the next
+// start would skip.
+bool ViewKeyPresent(const std::string& path) {
+    if (path.empty()) return false;
+    HKEY root = AfxGetAppProfile().GetAppRegistryKey();
+    if (!root) return false;
+    HKEY key = nullptr;
+    const LONG rc = RegOpenKeyEx(root, path.c_str(), 0, KEY_READ, &key);
+    if (key) RegCloseKey(key);
+    RegCloseKey(root);
+    return rc == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -156,11 +171,17 @@ void CViewSettings::ParseColumns(const std::string& columns, const std::string& 
     m_columns[titles.size()] = COLUMN_NONE;
 }
 
-void CViewSettings::Save() {
+BOOL CViewSettings::Save() {
     const std::string path = KeyPath();
     const char* section = path.c_str();
     // One OK, one transaction: the view's values and its move land together.
     CRegWriteBatch batch;
+    m_bKeyGone = false;
+    if (!IsModified() && !m_bAutoWidthsDirty) return TRUE;
+    if (!ViewKeyPresent(path)) {
+        m_bKeyGone = true;
+        return FALSE;
+    }
     if (m_bColumnsDirty) {
         std::vector<std::string> titles;
         for (int id : GetDisplayedColumns()) titles.push_back(ColumnTitle(id));
@@ -197,14 +218,20 @@ void CViewSettings::Save() {
     }
     m_bColumnsDirty = m_bSearchFlagsDirty = m_bEntriesDirty = m_bRefreshDirty = false;
     m_bSortDirty = m_bFilterDirty = m_bAutoWidthsDirty = m_bIconParentDirty = false;
+    return batch.Commit() ? TRUE : FALSE;
 }
 
 void CViewSettings::WriteSort() const {
-    WriteProfileString(KeyPath().c_str(), kSort, SortText(m_bDescending, m_nSortColumn).c_str());
+    const std::string path = KeyPath();
+    CRegWriteBatch batch;
+    if (!ViewKeyPresent(path)) return;
+    WriteProfileString(path.c_str(), kSort, SortText(m_bDescending, m_nSortColumn).c_str());
 }
 
 void CViewSettings::SaveColumns(const std::string& columns, const std::string& widths) {
     const std::string path = KeyPath();
+    CRegWriteBatch batch;
+    if (!ViewKeyPresent(path)) return;
     WriteProfileString(path.c_str(), kColumns, columns.c_str());
     WriteProfileString(path.c_str(), kColWidths, widths.c_str());
 }

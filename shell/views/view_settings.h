@@ -34,8 +34,13 @@ public:
     // FALSE when the node's Type has no search list (only name and node are
     // taken then). Creates the node's search list on first use.
     BOOL Load(CViewNode* node);
-    void Save();
-    // Writes "Columns" and "ColWidths" as given; dirty flags stay.
+    // One transaction. FALSE when the store refused it, or when the view's key
+    // is gone (another window renamed or deleted it): then nothing is
+    // written and KeyGone() says so.
+    BOOL Save();
+    BOOL KeyGone() const { return m_bKeyGone ? TRUE : FALSE; }
+    // Writes "Columns" and "ColWidths" as given, when the view's key is still
+    // there; dirty flags stay.
     void SaveColumns(const std::string& columns, const std::string& widths);
     void ParseColumns(const std::string& columns, const std::string& widths);
 
@@ -113,6 +118,7 @@ private:
     DWORD m_dwPendingIcon = 0;
     CViewNode* m_pPendingParent = nullptr;
     bool m_bIconParentDirty = false;
+    bool m_bKeyGone = false;
 };
 
 // The stored text forms, read by Load.

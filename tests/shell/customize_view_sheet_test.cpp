@@ -3,6 +3,8 @@
 // farm, and editing an existing view's columns and filter.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,11 +25,13 @@
 #include "access/env/network_info.h"
 #include "access/ui/error_box_hook.h"
 #include "platform/net/winsock.h"
+#include "platform/registry/test_hooks.h"
 #include "platform/ui/controls/tree_ctrl.h"
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/testing/user_input.h"
 #include "platform/ui/windows/hooks.h"
 #include "res/command_ids.h"
+#include "res/string_ids_shell.h"
 #include "res/string_table.h"
 #include "shell/dialogs/customize_view_prop_sheet.h"
 #include "shell/dialogs/view_dialogs.h"
@@ -188,6 +192,47 @@ TEST_F(CustomizeSheetTest, EditsColumnsAndFilterOfTheCurrentView) {
     EXPECT_EQ("IP Address", Read("Lab", "Filter"));
     EXPECT_EQ("10.*", Read("Lab", "FilterValue"));
     EXPECT_EQ("<none>", Read("Other", "Columns"));
+}
+
+// Another copy of the program renames the view while this window's sheet is
+// open on it: OK is refused and told, and no bare key of loose values is
+// made under the old name; the renamed view keeps its columns.
+TEST_F(CustomizeSheetTest, ASaveToAViewAnotherWindowRenamedIsRefusedAndTold) {
+    Key("Lab", VIEW_TYPE_IP, 16);
+    Value("Lab", "Columns", "System Name,IP Address");
+    HKEY views = AfxGetAppProfile().GetSectionKey("Views");
+    ASSERT_NE(nullptr, views);
+    manager.LoadNodeTree(views, manager.GetRootNode());
+    RegCloseKey(views);
+    CViewNode* lab = nullptr;
+    for (const auto& node : manager.GetNodes())
+        if (node->GetName() == "Lab") lab = node.get();
+    ASSERT_NE(nullptr, lab);
+    ASSERT_TRUE(manager.SetCurrentView(lab));
+
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        ASSERT_EQ(IDD_VIEW_COLUMNS, PageId(d));
+        CDialog& columns = Page(d);
+        uiinput::ClickRow(*columns.GetListBox(3720), 0);
+        uiinput::ClickButton(*columns.GetButton(3722));  // H/W Address at the end
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            HKEY root = AfxGetAppProfile().GetAppRegistryKey();
+            ::_exit(RegMoveTree(root, "Views\\Lab", root, "Views\\Lab2") == ERROR_SUCCESS ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        uiinput::ClickButton(*d.GetButton(IDOK));
+    });
+    ui.ExpectBox(IDS_STORE_VIEW_GONE, IDOK);
+    const CustomizeViewOutcome outcome = RunCustomizeViewSheet(host, kModeColumns, nullptr);
+    ui.Verify();
+    EXPECT_NE(IDOK, outcome.result);
+    ASSERT_FALSE(ui.Boxes().empty());
+    EXPECT_NE(std::string::npos, ui.Boxes().back().text.find("Lab")) << ui.Boxes().back().text;
+    EXPECT_EQ("<missing>", Dump("Views\\Lab"));
+    EXPECT_EQ("System Name,IP Address", Read("Lab2", "Columns"));
 }
 
 TEST_F(CustomizeSheetTest, SwitchingViewsAsksToSaveAndYesWritesTheFirstView) {
@@ -515,6 +560,35 @@ TEST_F(FirstRunTest, AnAutomaticViewBecomesCurrent) {
     EXPECT_EQ("TCP/IP", app.GetCurrentView()->GetParent()->GetName());
     EXPECT_EQ("System Name,IP Address,H/W Address,Port Status", Read("TCP/IP\\Lab", "Columns"));
     app.StopSearch(TRUE);
+}
+
+// Finish with the box checked writes the protocol's folder, the view and its
+// settings as one action: a disk that fills half-way through it leaves none
+// of them, in the store or in the tree.
+TEST_F(FirstRunTest, AnAutomaticViewTheDiskRefusesHalfWayLeavesNothing) {
+    CAppViewManager app;
+    app.SetCustomizeSheet(MakeCustomizeSheetRunner([this] { return frame.GetSafeHwnd(); }));
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        CPropertySheet& s = Sheet(d);
+        ASSERT_TRUE(s.PressButton(PSBTN_NEXT));
+        CDialog& page = Page(d);
+        QWidget* name = page.GetDlgItem(3791)->GetWidget();
+        QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+        QTest::keyClicks(name, "Lab");
+        uiinput::ClickButton(*page.GetButton(3789));
+        // The folder's and the view's Type and Icons fit; the columns do not.
+        RegFailValueWritesAfterForTest(4);
+        EXPECT_TRUE(s.PressButton(PSBTN_FINISH));
+        RegFailValueWritesAfterForTest(-1);
+        EXPECT_EQ(IDD_VIEW_NEW, PageId(d));
+        Cancel(d);
+    });
+    ui.ExpectBox(5511, IDNO);
+    EXPECT_EQ(kLoadViewsDeclined, app.LoadViews(frame.GetSafeHwnd()));
+    RegFailValueWritesAfterForTest(-1);
+    ui.Verify();
+    EXPECT_EQ("<missing>", Dump("Views\\TCP/IP"));
+    for (CViewNode* node : app.GetLiveNodes()) EXPECT_NE("Lab", node->GetName());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 #include "access/discovery/discovery_settings.h"
 #include "access/env/network_info.h"
@@ -148,12 +149,12 @@ TEST_F(OptionsTest, IconLevelsFromMasksAndBack) {
     EXPECT_EQ(1, model.Rows()[9].level);
     g_dwWarningMask = 0x23E1;
     g_dwErrorMask = 0x30000;
-    EXPECT_TRUE(ApplyIcons(model, TRUE));
+    EXPECT_TRUE(ApplyIcons(model, TRUE, FALSE));
     EXPECT_EQ(0x23F1u, g_dwWarningMask);
     EXPECT_EQ(0u, g_dwErrorMask);
     EXPECT_EQ(0x23F1u, GetProfileInt("General\\Icons", "Warning", 0));
     EXPECT_EQ(1u, GetProfileInt("General\\Icons", "SetAppIcon", 0));
-    EXPECT_FALSE(ApplyIcons(model, TRUE));
+    EXPECT_FALSE(ApplyIcons(model, TRUE, FALSE));
 }
 
 TEST_F(OptionsTest, StoredDiscoveryPortIsOffered) {
@@ -276,6 +277,104 @@ TEST_F(OptionsTest, ASecondWindowsChangeStandsAfterThisWindowsOk) {
     EXPECT_EQ(777u, GetProfileInt("Timeouts", "GetTimeout", 0));
     EXPECT_EQ(555u, GetProfileInt("Timeouts", "SetTimeout", 0));
     EXPECT_EQ(555, g_nSetTimeout);
+}
+
+namespace {
+
+// What another copy of the program on the same store does: a child process
+// writes through the same profile calls.
+bool InOtherWindow(const std::function<void()>& change) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        change();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// Copy B adds an entry while copy A's Options are open; A deletes another
+// and its OK keeps B's entry with its values.
+TEST_F(OptionsTest, AnEntryAddedInAnotherWindowStandsAfterThisWindowsDelete) {
+    WriteProfileString("Access\\IP", "All", "127.0.0.2,127.0.0.3,127.0.0.4");
+    WriteProfileString("Access\\IP", "127.0.0.4Get", "g4");
+    COptionsTargets targets;
+    targets.networkFlags = NETINFO_UDP;
+    ui.ExpectDialog(6079, [&](CDialog& d) {
+        CDialog& access = *Sheet(d).GetActivePage();
+        ASSERT_TRUE(InOtherWindow([] {
+            WriteProfileString("Access\\IP", "All", "127.0.0.2,127.0.0.3,127.0.0.4,127.0.0.8");
+            WriteProfileString("Access\\IP", "127.0.0.8Get", "g8");
+        }));
+        uiinput::ClickRow(*access.GetListBox(1007), 3);
+        EXPECT_EQ("g4", access.GetDlgItemText(1008));
+        uiinput::ClickButton(*access.GetButton(1011));
+        d.GetButton(IDOK)->Click();
+    });
+    ui.ExpectBoxText("Do you want to delete this access entry?", IDOK);
+    COptionsPropertySheet sheet(6079, nullptr, 0, targets);
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    ui.Verify();
+    EXPECT_EQ("127.0.0.2,127.0.0.3,127.0.0.8", GetProfileString("Access\\IP", "All", ""));
+    EXPECT_EQ("g8", GetProfileString("Access\\IP", "127.0.0.8Get", ""));
+    EXPECT_EQ("<none>", GetProfileString("Access\\IP", "127.0.0.4Get", "<none>"));
+}
+
+// The store takes value names that differ only in case as one: so does the
+// page. A twin typed in the other case is the entry already listed, which
+// gets the default communities back as any name added again does.
+TEST_F(OptionsTest, NetWareEntriesDifferingInCaseAreOneEntry) {
+    COptionsTargets targets;
+    targets.networkFlags = NETINFO_NETWARE;
+    ui.ExpectDialog(6079, [&](CDialog& d) {
+        CDialog& access = *Sheet(d).GetActivePage();
+        CListBox& list = *access.GetListBox(1007);
+        uiinput::ClickButton(*access.GetButton(1010));
+        uiinput::Retype(*access.GetDlgItem(1008), "gLOW");
+        uiinput::ClickButton(*access.GetButton(1010));
+        EXPECT_EQ(2, list.GetCount());
+        EXPECT_EQ(1, list.GetCurSel());
+        EXPECT_EQ("vorkat", access.GetDlgItemText(1008));
+        uiinput::Retype(*access.GetDlgItem(1008), "gUP");
+        d.GetButton(IDOK)->Click();
+    });
+    for (const char* typed : {"00ab12", "00AB12"})
+        ui.ExpectDialog(IDD_ACCESS_ENTRY, [typed](CDialog& d) {
+            d.SetDlgItemText(1015, typed);
+            d.GetButton(IDOK)->Click();
+        });
+    COptionsPropertySheet sheet(6079, nullptr, 0, targets);
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    ui.Verify();
+    EXPECT_EQ("00ab12", GetProfileString("Access\\NW", "All", ""));
+    EXPECT_EQ("gUP", GetProfileString("Access\\NW", "00ab12Get", ""));
+}
+
+TEST_F(OptionsTest, AccessListTakesCaseTwinsAsOneEntry) {
+    // As an older program left the section: both twins listed.
+    WriteProfileString("Access\\NW", "All", "00ab12,00AB12,00cd34");
+    WriteProfileString("Access\\NW", "00AB12Get", "g12");
+    CAccessList list;
+    list.Load("Access\\NW", TRUE);
+    ASSERT_EQ(3, list.GetEntryCount());
+    EXPECT_STREQ("00ab12", list.GetEntryName(1));
+    const struct {
+        const char* address;
+        const char* get;
+    } rows[] = {{"00AB12", "g12"}, {"00ab12", "g12"}, {"00CD34", "vorkat"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.address);
+        std::string get, set;
+        list.GetCommunities(r.address, get, set);
+        EXPECT_EQ(r.get, get);
+    }
+    list.RemoveEntry("00AB12");
+    list.Save("Access\\NW");
+    EXPECT_EQ("00cd34", GetProfileString("Access\\NW", "All", ""));
+    EXPECT_EQ("<none>", GetProfileString("Access\\NW", "00ab12Get", "<none>"));
 }
 
 TEST_F(OptionsTest, TimeoutsOutOfBoundsKeepThePage) {

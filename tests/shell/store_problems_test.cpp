@@ -4,10 +4,20 @@
 
 #include <sys/stat.h>
 
+#include <QTest>
+#include <functional>
 #include <memory>
 
+#include "platform/ui/controls/list_ctrl.h"
+#include "platform/ui/testing/user_input.h"
+#include "platform/ui/windows/property_sheet.h"
+#include "res/command_ids.h"
 #include "res/string_ids_shell.h"
+#include "shell/dialogs/options_prop_sheet.h"
+#include "shell/frame/app_settings.h"
+#include "shell/frame/main_frame.h"
 #include "shell/frame/store_report_box.h"
+#include "shell/frame/zedra32_view.h"
 #include "shell/views/view_node.h"
 #include "tests/platform/registry/store_faults.h"
 #include "tests/shell/app_fixture.h"
@@ -192,6 +202,141 @@ TEST_F(StoreProblemsTest, WriteThatFailsWhileRunningIsToldOnce) {
     tmpfs.Unfill();
     Stop();
     RegCloseStore();
+}
+
+namespace {
+
+// Opens Options on the page given, runs the script on it, and presses OK.
+void OnOptionsPage(CScriptedUiHooks& ui, int page, std::function<void(CDialog&)> script) {
+    ui.ExpectDialog(6079, [page, script](CDialog& d) {
+        auto& sheet = static_cast<CPropertySheet&>(d);
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        script(*sheet.GetActivePage());
+        d.GetButton(IDOK)->Click();
+    });
+}
+
+}  // namespace
+
+// The disk fills while Corvane runs: every OK whose writes the store cannot
+// take is told in a box of its own naming what was not saved, and the page
+// opened again shows what the store holds, which the next start will have.
+TEST_F(StoreProblemsTest, EveryOkTheFullDiskRefusesIsToldAndNotShownAsMade) {
+    const std::string dir = testsupport::ScratchPath("full-at-ok");
+    storefaults::ScopedTmpfs tmpfs(dir, 512 * 1024);
+    if (!tmpfs.Error().empty()) GTEST_SKIP() << "needs a private tmpfs: " << tmpfs.Error();
+    const std::string path = dir + "/registry.db";
+    SeedStoreAt(path);
+    ASSERT_TRUE(Start());
+    const int get = g_nGetTimeout, set = g_nSetTimeout;
+    ASSERT_TRUE(storefaults::EmptyJournal(path));
+    ASSERT_TRUE(tmpfs.Fill());
+
+    const struct {
+        int control;
+        const char* typed;
+        const char* value;
+    } rounds[] = {{1045, "750", "Timeouts\\GetTimeout"}, {1046, "555", "Timeouts\\SetTimeout"}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.value);
+        OnOptionsPage(
+            *ui, 1, [&r](CDialog& page) { uiinput::Retype(*page.GetDlgItem(r.control), r.typed); });
+        ui->ExpectBox(IDS_STORE_CHANGE_NOT_SAVED, IDOK);
+        app->OnCommand(ID_OPTIONS);
+        ui->Verify();
+        ASSERT_FALSE(ui->Boxes().empty());
+        EXPECT_NE(std::string::npos, ui->Boxes().back().text.find(r.value))
+            << ui->Boxes().back().text;
+    }
+    // A choice the list takes at once goes back too.
+    const UINT doubleClick = Frame().GetListView()->GetDoubleClickCommand();
+    OnOptionsPage(*ui, 3,
+                  [](CDialog& page) { uiinput::ChooseComboItem(*page.GetComboBox(1069), 1); });
+    ui->ExpectBox(IDS_STORE_CHANGE_NOT_SAVED, IDOK);
+    app->OnCommand(ID_OPTIONS);
+    ui->Verify();
+    EXPECT_EQ(doubleClick, Frame().GetListView()->GetDoubleClickCommand());
+    EXPECT_EQ(3u, ui->Boxes().size());
+    EXPECT_EQ(get, g_nGetTimeout);
+    EXPECT_EQ(set, g_nSetTimeout);
+    ui->ExpectDialog(6079, [&](CDialog& d) {
+        auto& sheet = static_cast<CPropertySheet&>(d);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_EQ(std::to_string(get), sheet.GetActivePage()->GetDlgItemText(1045));
+        EXPECT_EQ(std::to_string(set), sheet.GetActivePage()->GetDlgItemText(1046));
+        d.GetButton(IDCANCEL)->Click();
+    });
+    app->OnCommand(ID_OPTIONS);
+    tmpfs.Unfill();
+    Stop();
+    RegCloseStore();
+    EXPECT_EQ("<none>", storefaults::FileValue(path, "SetTimeout"));
+}
+
+// The store's file removed from another shell while Corvane runs: the next
+// OK still reaches a file at the path, with every earlier setting, so the
+// next start neither asks to import again nor lacks the change.
+TEST_F(StoreProblemsTest, AnOkAfterTheFileWasRemovedIsThereAtTheNextStart) {
+    const std::string dir = testsupport::ScratchPath("removed-while-running");
+    ::mkdir(dir.c_str(), 0700);
+    const std::string path = dir + "/registry.db";
+    SeedStoreAt(path);
+    ASSERT_TRUE(Start());
+    for (const char* end : {"", "-wal", "-shm"}) ::unlink((path + end).c_str());
+    OnOptionsPage(*ui, 1, [](CDialog& page) { uiinput::Retype(*page.GetDlgItem(1045), "790"); });
+    app->OnCommand(ID_OPTIONS);
+    ui->Verify();
+    EXPECT_TRUE(ui->Boxes().empty());
+    Stop();
+    RegCloseStore();
+    const DWORD get = 790;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&get), sizeof get),
+              storefaults::FileValue(path, "GetTimeout"));
+    // What the first start wrote, and the view: no import question next time.
+    EXPECT_NE("<none>", storefaults::FileValue(path, "RunIndex"));
+    EXPECT_NE("<none>", storefaults::FileValue(path, "Type"));
+}
+
+// Under another program's lock a Status Icons change that needs a key made
+// is refused and told; the levels stay as they were. The page only looked
+// at under the lock changes nothing, so it is not told.
+TEST_F(StoreProblemsTest, IconLevelRefusedUnderTheLockIsNotShownAsMade) {
+    const std::string dir = testsupport::ScratchPath("icons-held");
+    ::mkdir(dir.c_str(), 0700);
+    const std::string path = dir + "/registry.db";
+    SeedStoreAt(path);
+    ASSERT_TRUE(Start());
+    const DWORD warning = g_dwWarningMask, error = g_dwErrorMask;
+    ASSERT_EQ(0x1u, warning & 0x1);  // Off-line starts at Warning
+    storefaults::LockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+
+    OnOptionsPage(*ui, 2, [](CDialog&) {});
+    app->OnCommand(ID_OPTIONS);
+    ui->Verify();
+    EXPECT_TRUE(ui->Boxes().empty());
+
+    OnOptionsPage(*ui, 2, [](CDialog& page) {
+        auto& icons = static_cast<CIconsPage&>(page);
+        uiinput::ClickItem(*icons.GetList(), 0);
+        uiinput::ClickButton(*icons.GetButton(1105));
+        EXPECT_EQ("Error", icons.GetList()->GetItemText(0, 1));
+    });
+    ui->ExpectBox(IDS_STORE_CHANGE_REFUSED, IDOK);
+    app->OnCommand(ID_OPTIONS);
+    ui->Verify();
+    EXPECT_EQ(warning, g_dwWarningMask);
+    EXPECT_EQ(error, g_dwErrorMask);
+    ui->ExpectDialog(6079, [&](CDialog& d) {
+        auto& sheet = static_cast<CPropertySheet&>(d);
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        auto& icons = static_cast<CIconsPage&>(*sheet.GetActivePage());
+        EXPECT_EQ("Warning", icons.GetList()->GetItemText(0, 1));
+        d.GetButton(IDCANCEL)->Click();
+    });
+    app->OnCommand(ID_OPTIONS);
+    holder.Release();
+    Stop();
 }
 
 // Another program takes the store's lock while Corvane runs: one box says the

@@ -133,6 +133,15 @@ void ClickButton(CWnd& button) {
                        : b->rect().center());
 }
 
+void Retype(CWnd& edit, const std::string& text) {
+    QWidget* w = edit.GetWidget();
+    if (!w) return;
+    Shown(w);
+    Click(w, w->rect().center());
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, QString::fromStdString(text));
+}
+
 void ChooseComboItem(CComboBox& combo, int item) {
     auto* c = qobject_cast<QComboBox*>(combo.GetWidget());
     if (!c || item < 0 || item >= c->count()) return;

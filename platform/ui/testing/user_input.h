@@ -11,6 +11,8 @@
 //
 // A window not yet shown is shown first, so its items have their places.
 
+#include <string>
+
 #include "platform/ui/controls/tree_ctrl.h"
 
 class CCheckListBox;
@@ -45,5 +47,8 @@ void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item);
 void ClickButton(CWnd& button);
 // A click on a drop-down list opens it; a click on the item chooses it.
 void ChooseComboItem(CComboBox& combo, int item);
+// An edit's whole text replaced as a user does it: a click into it, Ctrl+A,
+// then the text typed key by key.
+void Retype(CWnd& edit, const std::string& text);
 
 }  // namespace uiinput

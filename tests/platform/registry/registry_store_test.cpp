@@ -380,18 +380,103 @@ TEST_F(RegistryTest, WriteThatFailsLaterIsReportedOnce) {
     ASSERT_TRUE(tmpfs.Fill());
     const std::string big(64 * 1024, 'x');
     EXPECT_EQ(ERROR_DISK_FULL, RegSetString(key, "Big", big));
+    EXPECT_EQ(ERROR_DISK_FULL, RegSetString(key, "Big", big));
+    // A change of keys is an action of its own, told again.
     EXPECT_NE(ERROR_SUCCESS, RegCopyTree(HKEY_CURRENT_USER, "Software\\Growing", HKEY_CURRENT_USER,
                                          "Software\\Copy"));
-    EXPECT_EQ(ERROR_DISK_FULL, RegSetString(key, "Big", big));
     tmpfs.Unfill();
     EXPECT_EQ(ERROR_SUCCESS, RegSetString(key, "Big", big));
     RegSetReportHook(old);
 
-    ASSERT_EQ(1u, reports.size());
-    EXPECT_EQ(RegStoreProblem::WriteFailed, reports[0].problem);
-    EXPECT_EQ(path, reports[0].path);
-    EXPECT_FALSE(reports[0].detail.empty());
+    ASSERT_EQ(2u, reports.size());
+    for (const RegStoreReport& report : reports) {
+        EXPECT_EQ(RegStoreProblem::WriteFailed, report.problem);
+        EXPECT_EQ(path, report.path);
+        EXPECT_FALSE(report.detail.empty());
+    }
     EXPECT_EQ(path, RegGetStorePath()) << "the store stays on its file";
+}
+
+// Each batch is one user action: a batch the full disk refuses is told once,
+// naming its values, none of which is in the store; and so is the next one.
+TEST_F(RegistryTest, EveryBatchTheDiskRefusesIsToldAndLeavesNothing) {
+    std::string dir = testsupport::ScratchPath("fills-up-batches");
+    storefaults::ScopedTmpfs tmpfs(dir, 512 * 1024);
+    if (!tmpfs.Error().empty()) GTEST_SKIP() << "needs a private tmpfs: " << tmpfs.Error();
+    std::string path = dir + "/registry.db";
+    ScopedEnv env("CORVANE_REGISTRY", path.c_str());
+    RegCloseStore();
+    std::vector<RegStoreReport> reports;
+    RegReportHook old = RegSetReportHook([&](const RegStoreReport& r) { reports.push_back(r); });
+    ScopedKey key(Create("Software\\Growing"));
+    ASSERT_TRUE(tmpfs.Fill());
+    const std::string big(64 * 1024, 'x');
+    for (const char* name : {"First", "Second"}) {
+        SCOPED_TRACE(name);
+        CRegWriteBatch batch;
+        RegSetDword(key, "Small", 5);
+        RegSetString(key, name, big);
+        EXPECT_FALSE(batch.Commit());
+    }
+    tmpfs.Unfill();
+    RegSetReportHook(old);
+    ASSERT_EQ(2u, reports.size());
+    const char* names[] = {"First", "Second"};
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(RegStoreProblem::ChangesNotSaved, reports[i].problem);
+        EXPECT_NE(std::string::npos,
+                  reports[i].changes.find(std::string("Software\\Growing\\") + names[i]))
+            << reports[i].changes;
+        EXPECT_NE(std::string::npos, reports[i].changes.find("Growing\\Small"));
+    }
+    DWORD small = 0;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryDword(key, "Small", &small));
+    std::string text;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryString(key, "First", &text));
+}
+
+// The store's file removed from another shell, or replaced by a copy of
+// itself as a backup or sync tool does, while the program runs: a later
+// change reaches the file at the path, the one the next start reads, and
+// every earlier setting is there with it.
+TEST_F(RegistryTest, AChangeAfterTheFileWasRemovedOrReplacedReachesTheFileAtThePath) {
+    for (const bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "removed" : "replaced");
+        RegCloseStore();
+        for (const char* end : {"", "-wal", "-shm"}) ::unlink((m_path + end).c_str());
+        {
+            ScopedKey key(Create("Software\\Kept"));
+            ASSERT_EQ(ERROR_SUCCESS, RegSetDword(key, "Get", 700));
+            ASSERT_EQ(ERROR_SUCCESS, RegSetString(key, "Name", "lab"));
+        }
+        if (removed) {
+            for (const char* end : {"", "-wal", "-shm"}) ::unlink((m_path + end).c_str());
+        } else {
+            const std::string copy = m_path + ".copy";
+            sqlite3* src = nullptr;
+            sqlite3* dst = nullptr;
+            ASSERT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &src));
+            ASSERT_EQ(SQLITE_OK, sqlite3_open(copy.c_str(), &dst));
+            sqlite3_backup* backup = sqlite3_backup_init(dst, "main", src, "main");
+            ASSERT_NE(nullptr, backup);
+            EXPECT_EQ(SQLITE_DONE, sqlite3_backup_step(backup, -1));
+            sqlite3_backup_finish(backup);
+            sqlite3_close(dst);
+            sqlite3_close(src);
+            ASSERT_EQ(0, ::rename(copy.c_str(), m_path.c_str()));
+        }
+        {
+            ScopedKey key(Create("Software\\Kept"));
+            EXPECT_EQ(ERROR_SUCCESS, RegSetDword(key, "Get", 790));
+        }
+        RegCloseStore();
+        const DWORD expected = 790;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&expected), sizeof expected),
+                  storefaults::FileValue(m_path, "Get"));
+        EXPECT_EQ(std::string("lab", 4), storefaults::FileValue(m_path, "Name"));
+        EXPECT_EQ(0600u, ModeOf(m_path));
+    }
 }
 
 namespace {
@@ -528,15 +613,17 @@ TEST_F(RegistryTest, UnderTheLockABatchIsToldOnceAndALostValueNamedOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     RegEndPendingWrites(100);
     RegSetReportHook(old);
-    ASSERT_EQ(3u, reports.size());
+    // The batch lands whole or not at all: its kept values go with the
+    // refused keys, named in the same report, and nothing is left to lose.
+    ASSERT_EQ(2u, reports.size());
     EXPECT_EQ(RegStoreProblem::WritesDeferred, reports[0].problem);
     EXPECT_EQ(RegStoreProblem::WriteFailed, reports[1].problem);
-    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Told\\Bar0\nHKEY_CURRENT_USER\\Software\\Told\\Bar1",
-              reports[1].changes);
-    EXPECT_EQ(RegStoreProblem::WritesLost, reports[2].problem);
     EXPECT_EQ(
-        "HKEY_CURRENT_USER\\Software\\Told\\Width\nHKEY_CURRENT_USER\\Software\\Told\\Style\n",
-        reports[2].changes);
+        "HKEY_CURRENT_USER\\Software\\Told\\Bar0\nHKEY_CURRENT_USER\\Software\\Told\\Bar1\n"
+        "HKEY_CURRENT_USER\\Software\\Told\\Width\nHKEY_CURRENT_USER\\Software\\Told\\Style",
+        reports[1].changes);
+    DWORD width = 0;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryDword(key, "Width", &width));
 }
 
 // The window's layout written at the end under the lock is not the user's

@@ -120,6 +120,18 @@ private:
     bool m_held = false;
 };
 
+// Empties the store's journal into the file and cuts it to nothing, as a
+// checkpoint does: the next write must grow the journal, so on a full disk it
+// fails rather than reusing room the journal held.
+inline bool EmptyJournal(const std::string& path) {
+    sqlite3* db = nullptr;
+    bool ok =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 // A value as another program reads it from the file (the first of that name
 // in any key): its data, or "<none>".
 inline std::string FileValue(const std::string& path, const char* name) {

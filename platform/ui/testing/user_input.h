@@ -19,6 +19,7 @@ class CListBox;
 class CListCtrl;
 class CWnd;
 class QPoint;
+class QString;
 class QWidget;
 
 namespace uiinput {
@@ -45,5 +46,9 @@ void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item);
 void ClickButton(CWnd& button);
 // A click on a drop-down list opens it; a click on the item chooses it.
 void ChooseComboItem(CComboBox& combo, int item);
+// A key press and release per character, each carrying its text, as a
+// keyboard whose layout has the letter sends it (QTest::keyClicks knows
+// ASCII only).
+void TypeText(QWidget* w, const QString& text);
 
 }  // namespace uiinput

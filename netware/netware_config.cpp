@@ -195,6 +195,10 @@ void CNetWareConfig::PrepareSave() {
     }
     // What the unit holds already is not sent again.
     DropUnchangedValues();
+    // The variable both groups hold goes out once, with the port's settings.
+    if (CNetWarePortGroup* first = m_ports.GetPortGroup(0);
+        first && first->IsModified(CNetWarePortGroup::kPclFontQueue))
+        m_netWare.ClearModified(CNetWareGroup::kRPrinterServer);
 }
 
 void CNetWareConfig::ForEachUnitGroup(const std::function<void(CLoadedValues&, CMibGroup&)>& f) {

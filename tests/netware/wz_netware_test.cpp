@@ -182,6 +182,22 @@ TEST_F(WzNetwareTest, NdsOnAnUnconfiguredUnitToFinishAndAgain) {
               (std::vector<std::string>{std::string(kDefaultPs) + "/1/0"}));
 }
 
+// Port 1's PCL font queue column naming the file server is the RPrinter
+// server's variable too: NDS Finish clears it in one binding of one Set.
+TEST_F(WzNetwareTest, NdsFinishSendsTheSharedVariableOnce) {
+    auto p = Unit("", 3);
+    p.values[".6.3.2.4.10.1.5.1"] = "FS1";
+    Start(p);
+    model->OnNds();
+    ASSERT_NE(model->OnDrop(SalesPrinter("P4"), true, model->PortItem(0)), nullptr);
+    ASSERT_TRUE(model->OnWizardNext());
+    ClearLog();
+    ASSERT_EQ(model->Apply(session.get()), 0);
+    const auto sets = SetOids();
+    EXPECT_EQ(std::count(sets.begin(), sets.end(), Full(".6.3.2.4.10.1.5.1")), 1);
+    EXPECT_EQ(unit->Find(".6.3.2.4.10.1.5.1")->m_value.m_octets, "");
+}
+
 TEST_F(WzNetwareTest, PrintServerPrintersOutsideThePortsAreKeptButNotShown) {
     Start(Unit(ndstest::kPs1));
     model->OnNds();

@@ -673,13 +673,17 @@ int CWzNetwareModel::ClearOldAssignments() {
 }
 
 int CWzNetwareModel::Apply(CSnmpSession* pSession) {
+    m_nApplyCategory = ERRCAT_SNMP;
     if (!m_bChanged) return 0;
     if (m_nMode == kBindery) {
         if (m_config.IsDefaultServerAttached() != 1) return 0;
         m_config.SetMode(2);
         // The root's octets, as read or as picked from the bindery.
         m_config.SetPrintServerName(m_strPrintServer.substr(0, m_strPrintServer.find('@')));
-        if (int rc = m_config.SaveQueueAssignments()) return rc;
+        if (int rc = m_config.SaveQueueAssignments()) {
+            m_nApplyCategory = ERRCAT_NETWARE;
+            return rc;
+        }
         return m_config.SaveToDevice(pSession);
     }
     CNdsNameParts parts;

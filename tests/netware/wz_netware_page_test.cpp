@@ -103,6 +103,31 @@ protected:
         uitest::Release(vp, over);
         EXPECT_FALSE(CImageList::IsDragging());
     }
+    // Bindery chosen on the NetWare page, FS1's queue shown as `queue`
+    // dragged onto port 1, then Next to the Finish page.
+    static void BinderyQueueOnPortOneToFinish(CWzWizardSheet& sheet, const std::string& queue) {
+        CWzNetwareDlg* page = ToNetWarePage(sheet);
+        ASSERT_NE(page, nullptr);
+        QWidget* radio = page->GetDlgItem(CWzNetwareModel::IDC_BINDERY)->GetWidget();
+        uitest::Click(radio, QPoint(8, radio->height() / 2));
+        CTreeCtrl* objects = page->GetObjectTree();
+        CTreeCtrl* ports = page->GetPortTree();
+        HTREEITEM fs1 = Child(objects, nullptr, "FS1");
+        ASSERT_NE(fs1, nullptr);
+        objects->Expand(fs1, TVE_EXPAND);
+        HTREEITEM item = Child(objects, fs1, queue);
+        ASSERT_NE(item, nullptr);
+        objects->EnsureVisible(item);
+        QCoreApplication::processEvents();
+        HTREEITEM port1 = ports->GetChildItem(ports->GetRootItem());
+        ASSERT_NE(port1, nullptr);
+        Drag(objects, item, ports, port1);
+        EXPECT_NE(Child(ports, Child(ports, port1, "FS1"), queue), nullptr);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        for (int i = 0; i < 4 && Active(sheet) != IDD_WZ_FINISH; ++i)
+            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
+    }
     std::vector<std::string> Values(const std::string& object, uint32_t attribute) const {
         return wztest::StoredValues(Stored(), object, attribute);
     }
@@ -414,28 +439,8 @@ TEST_F(WzNetwarePageTest, AnAnsiQueueNameReadsAlikeToTheSummaryAndIsAssigned) {
     Seed();
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog&) {
-        CWzNetwareDlg* page = ToNetWarePage(sheet);
-        ASSERT_NE(page, nullptr);
-        QWidget* radio = page->GetDlgItem(CWzNetwareModel::IDC_BINDERY)->GetWidget();
-        uitest::Click(radio, QPoint(8, radio->height() / 2));
-        CTreeCtrl* objects = page->GetObjectTree();
-        CTreeCtrl* ports = page->GetPortTree();
-        HTREEITEM fs1 = Child(objects, nullptr, "FS1");
-        ASSERT_NE(fs1, nullptr);
-        objects->Expand(fs1, TVE_EXPAND);
-        HTREEITEM queue = Child(objects, fs1, shown);
-        ASSERT_NE(queue, nullptr);
-        objects->EnsureVisible(queue);
-        QCoreApplication::processEvents();
-        HTREEITEM port1 = ports->GetChildItem(ports->GetRootItem());
-        ASSERT_NE(port1, nullptr);
-        Drag(objects, queue, ports, port1);
-        EXPECT_NE(Child(ports, Child(ports, port1, "FS1"), shown), nullptr);
-
-        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        for (int i = 0; i < 4 && Active(sheet) != IDD_WZ_FINISH; ++i)
-            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
+        BinderyQueueOnPortOneToFinish(sheet, shown);
+        if (HasFatalFailure()) return;
         const std::string& summary = sheet.m_FinishDlg.GetSummary();
         EXPECT_NE(summary.find("Port 1:\r\n" + std::string(shown) + " on FS1\r\n"),
                   std::string::npos)
@@ -463,26 +468,8 @@ TEST_F(WzNetwarePageTest, AFileServerFailureAtFinishIsReportedAsNetWares) {
     });
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog&) {
-        CWzNetwareDlg* page = ToNetWarePage(sheet);
-        ASSERT_NE(page, nullptr);
-        QWidget* radio = page->GetDlgItem(CWzNetwareModel::IDC_BINDERY)->GetWidget();
-        uitest::Click(radio, QPoint(8, radio->height() / 2));
-        CTreeCtrl* objects = page->GetObjectTree();
-        CTreeCtrl* ports = page->GetPortTree();
-        HTREEITEM fs1 = Child(objects, nullptr, "FS1");
-        ASSERT_NE(fs1, nullptr);
-        objects->Expand(fs1, TVE_EXPAND);
-        HTREEITEM queue = objects->GetChildItem(fs1);
-        ASSERT_NE(queue, nullptr);
-        objects->EnsureVisible(queue);
-        QCoreApplication::processEvents();
-        HTREEITEM port1 = ports->GetChildItem(ports->GetRootItem());
-        ASSERT_NE(port1, nullptr);
-        Drag(objects, queue, ports, port1);
-        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        for (int i = 0; i < 4 && Active(sheet) != IDD_WZ_FINISH; ++i)
-            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
+        BinderyQueueOnPortOneToFinish(sheet, "Q1");
+        if (HasFatalFailure()) return;
         netpath::FailCommitForTest(true);
         sheet.PressButton(PSBTN_FINISH);
     });

@@ -132,7 +132,11 @@ bool CNetWareConfig::IsPrintingEdited() const {
 }
 
 bool CNetWareConfig::PrintingDiffers() const {
-    if (m_bPrintingEdited || m_nMode != m_nLoadedMode) return true;
+    return m_bNdsObjectsEdited || BinderySideDiffers();
+}
+
+bool CNetWareConfig::BinderySideDiffers() const {
+    if (m_nMode != m_nLoadedMode) return true;
     if (m_assignments.DiffersFromLoaded()) return true;
     return !std::equal(std::begin(m_printerNumbers), std::end(m_printerNumbers),
                        std::begin(m_loadedPrinterNumbers));
@@ -147,8 +151,10 @@ bool CNetWareConfig::IsBinderyEdited() const {
         m_bFromFile && (m_nMode != m_nDeviceMode ||
                         !std::equal(std::begin(m_printerNumbers), std::end(m_printerNumbers),
                                     std::begin(m_devicePrinterNumbers)));
-    return taken || restored || PrintingDiffers() || IsPrintServerRenamed() || m_nPasswordChanged ||
-           m_strDefaultServer != m_strLoadedDefaultServer || FontQueuesChanged();
+    // NDS objects live in the directory: changing them changes no bindery file.
+    return taken || restored || BinderySideDiffers() || IsPrintServerRenamed() ||
+           m_nPasswordChanged || m_strDefaultServer != m_strLoadedDefaultServer ||
+           FontQueuesChanged();
 }
 
 int CNetWareConfig::SaveToDevice(CSnmpSession* pSession) {
@@ -189,6 +195,10 @@ void CNetWareConfig::PrepareSave() {
     }
     // What the unit holds already is not sent again.
     DropUnchangedValues();
+    // The variable both groups hold goes out once, with the port's settings.
+    if (CNetWarePortGroup* first = m_ports.GetPortGroup(0);
+        first && first->IsModified(CNetWarePortGroup::kPclFontQueue))
+        m_netWare.ClearModified(CNetWareGroup::kRPrinterServer);
 }
 
 void CNetWareConfig::ForEachUnitGroup(const std::function<void(CLoadedValues&, CMibGroup&)>& f) {
@@ -368,8 +378,10 @@ int CNetWareConfig::FontQueuesModified(int set) {
 }
 
 int CNetWareConfig::NdsModified(int set) {
-    if (set) m_nNdsModified = 1;
-    if (set) m_bPrintingEdited = true;
+    if (set) {
+        m_nNdsModified = 1;
+        m_bNdsObjectsEdited = true;
+    }
     return m_nNdsModified;
 }
 

@@ -120,8 +120,10 @@ public:
     bool IsPrintingEdited() const;
     // The same, from what differs from where the pages started alone.
     bool PrintingDiffers() const;
+    // The part of that the bindery is saved from: all but the NDS objects.
+    bool BinderySideDiffers() const;
     // An NDS object changed without NdsModified (it asks for no reset).
-    void NdsObjectsEdited() { m_bPrintingEdited = true; }
+    void NdsObjectsEdited() { m_bNdsObjectsEdited = true; }
     int FontQueuesModified(int set);
     int NdsModified(int set) override;
     void SetNdsConfigured(int configured);
@@ -232,9 +234,9 @@ private:
     int m_nPrintServerChanged = 0;
     int m_nQueuesModified = 0;
     bool m_bTakenAsEdited = true;
-    bool m_bPrintingEdited = false;  // queue assignments or NDS objects changed
-    int m_nUnitMode = 0;             // the mode variable as read
-    int m_nLoadedMode = 0;           // the mode the pages started from
+    bool m_bNdsObjectsEdited = false;
+    int m_nUnitMode = 0;    // the mode variable as read
+    int m_nLoadedMode = 0;  // the mode the pages started from
     int m_loadedPrinterNumbers[kMaxPorts] = {};
     // What the unit gave, kept through a restore from a file.
     int m_nDeviceMode = 0;

@@ -1,9 +1,9 @@
 #include "netware/nw_message.h"
 
+#include <cstring>
+
 #include "platform/core/text_codec.h"
-#include "platform/ui/windows/hooks.h"
 #include "platform/ui/windows/msgbox.h"
-#include "res/string_ids.h"
 #include "res/string_table.h"
 
 std::string FormatNetWareText(UINT id, const std::vector<std::string>& args) {
@@ -11,11 +11,16 @@ std::string FormatNetWareText(UINT id, const std::vector<std::string>& args) {
     std::string out;
     size_t next = 0;
     for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-            // Names come as the bytes the unit or the server holds.
+        if (format[i] != '%' || i + 1 >= format.size()) {
+            out += format[i];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < format.size() && format[end] == 'l') ++end;
+        if (end < format.size() && std::strchr("sicud", format[end])) {
             if (next < args.size()) out += textcodec::OutsideToUtf8(args[next]);
             ++next;
-            ++i;
+            i = end;
         } else {
             out += format[i];
         }
@@ -28,11 +33,5 @@ int NetWareMessageBox(UINT id, const std::vector<std::string>& args, UINT type) 
 }
 
 int NetWareMessageBoxText(UINT id, const std::string& text, UINT type) {
-    MessageBoxRequest r;
-    r.text = text;
-    r.caption = LoadString(IDS_APP_NAME).value_or(std::string());
-    r.type = type;
-    r.stringId = id;
-    r.helpId = id;
-    return MessageBoxHook().ShowMessageBox(r);
+    return AfxMessageBoxText(id, text, type);
 }

@@ -9,6 +9,7 @@ CPrintServiceModel::CPrintServiceModel(const std::string& name, int port, int po
     : m_strName(name), m_nPort(port), m_nPortCount(portCount), m_pClient(pClient) {
     m_ctl.Add(IDC_PORT, CtlKind::Combo);
     m_ctl.Add(IDC_NAME, CtlKind::Edit);
+    m_ctl.MarkName(IDC_NAME);
     m_ctl.Add(IDC_BROWSE, CtlKind::Button);
 }
 
@@ -20,17 +21,19 @@ void CPrintServiceModel::InitDialog() {
         m_ctl.Count(IDC_PORT) > 0)
         m_ctl.SetSel(IDC_PORT, 0);
     m_ctl.SetLimit(IDC_NAME, kMaxName);
-    m_ctl.SetText(IDC_NAME, m_strName);
+    m_ctl.SetOutside(IDC_NAME, m_strName);
 }
 
 void CPrintServiceModel::OnBrowse() {
     std::string name;
-    if (m_pClient && m_pClient->BrowsePrintService(name)) m_ctl.SetText(IDC_NAME, name);
+    if (m_pClient && m_pClient->BrowsePrintService(name)) m_ctl.SetOutside(IDC_NAME, name);
 }
 
 CPageCheck CPrintServiceModel::OnOK() {
-    const std::string name = m_ctl.Text(IDC_NAME);
-    if (name.empty() || !IsValidStreetTalkName(name) || name.size() > static_cast<size_t>(kMaxName))
+    // The rule holds for the text; the limit for the octets the unit stores.
+    const std::string name = m_ctl.Outside(IDC_NAME);
+    if (name.empty() || !IsValidStreetTalkName(m_ctl.Text(IDC_NAME)) ||
+        name.size() > static_cast<size_t>(kMaxName))
         return CPageCheck::Refuse(IDS_VINES_INVALID_NAME, IDC_NAME);
     m_strName = name;
     const int sel = m_ctl.Sel(IDC_PORT);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/text_codec.h"
 #include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_vines.h"
 #include "res/string_table.h"
@@ -78,8 +79,10 @@ BOOL CStreetTalkNameModel::LoadStdaApi() {
 
 void CStreetTalkNameModel::Insert(const uint8_t* records, unsigned count) {
     for (const std::string& name :
-         DecodeStdaNames(records, VNS_STDA_MAX_RECORDS * VNS_STDA_RECORD, count))
-        m_ctl.AddItem(IDC_LIST, name);
+         DecodeStdaNames(records, VNS_STDA_MAX_RECORDS * VNS_STDA_RECORD, count)) {
+        m_ctl.AddItem(IDC_LIST, textcodec::OutsideToUtf8(name), m_names.size());
+        m_names.push_back(name);
+    }
 }
 
 BOOL CStreetTalkNameModel::FillNameList() {
@@ -99,6 +102,7 @@ BOOL CStreetTalkNameModel::FillNameList() {
         m_bSession = true;
     }
     m_ctl.ResetItems(IDC_LIST);
+    m_names.clear();
     // Seven names a call; the count byte then holds what came back and is
     // what the next call asks for.
     uint8_t count = VNS_STDA_MAX_RECORDS;
@@ -137,8 +141,10 @@ void CStreetTalkNameModel::OnInitDialog() {
 void CStreetTalkNameModel::OnSelChange() {
     const int sel = m_ctl.Sel(IDC_LIST);
     if (sel < 0) return;
-    m_strSelected = m_ctl.ItemText(IDC_LIST, sel);
-    m_ctl.SetText(IDC_SELECTED, m_strSelected);
+    const size_t index = m_ctl.ItemData(IDC_LIST, sel);
+    if (index >= m_names.size()) return;
+    m_strSelected = m_names[index];
+    m_ctl.SetOutside(IDC_SELECTED, m_strSelected);
 }
 
 void CStreetTalkNameModel::OnRefresh() {

@@ -50,6 +50,7 @@ public:
     void OnRefresh();
     // OK: 3135 and the list focused without a selection.
     CPageCheck OnOK() const;
+    // The chosen name's octets, as the directory gave them.
     const std::string& GetSelectedName() const { return m_strSelected; }
     WORD GetLastError() const { return m_wLastError; }
     bool HasSession() const { return m_bSession; }
@@ -62,6 +63,7 @@ private:
 
     void* m_hModule;
     std::string m_strSelected;
+    std::vector<std::string> m_names;  // the listed names' octets, by item data
     std::string m_strDescriptionPattern = "*";
     std::string m_strNamePattern = "*";
     uint32_t m_hSession = 0;

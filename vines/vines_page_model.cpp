@@ -9,11 +9,13 @@
 
 CVinesPageModel::CVinesPageModel() {
     m_ctl.Add(IDC_USER_NAME, CtlKind::Edit);
+    m_ctl.MarkName(IDC_USER_NAME);
     m_ctl.Add(IDC_BROWSE_USER, CtlKind::Button);
     m_ctl.Add(IDC_PASSWORD, CtlKind::Button);
     m_ctl.Add(IDC_PORT_LABEL, CtlKind::Static);
     for (int r = 0; r < kRows; ++r) {
         m_ctl.Add(kNameEdits[r], CtlKind::Edit);
+        m_ctl.MarkName(kNameEdits[r]);
         m_ctl.Add(kBrowseButtons[r], CtlKind::Button);
         m_ctl.Add(kPortLists[r], CtlKind::Combo);
     }
@@ -92,13 +94,13 @@ void CVinesPageModel::UpdateControls() {
 
 void CVinesPageModel::OnBrowseUser() {
     std::string name;
-    if (m_client.BrowseUserName(name)) m_ctl.SetText(IDC_USER_NAME, name);
+    if (m_client.BrowseUserName(name)) m_ctl.SetOutside(IDC_USER_NAME, name);
 }
 
 void CVinesPageModel::OnBrowseService(int row) {
     if (row < 0 || row >= kRows) return;
     std::string name;
-    if (m_client.BrowsePrintService(name)) m_ctl.SetText(kNameEdits[row], name);
+    if (m_client.BrowsePrintService(name)) m_ctl.SetOutside(kNameEdits[row], name);
 }
 
 void CVinesPageModel::SetNewPassword(const std::string& password) {
@@ -162,10 +164,10 @@ void CVinesPageModel::CopyControls() {
         m_group.SetServiceName(r, name);
         const int list = kPortLists[r];
         int sel = m_ctl.Sel(list);
-        // A service put in a row with no port chosen prints on the only
-        // port there is (its list, hidden, holds just that one).
-        if (sel < 0 && name != before && !name.empty() && m_ctl.Count(list) == 1) sel = 0;
-        // No entry chosen (a free row, a port beyond the list): the row keeps its port.
+        // A service put in a row with no port chosen (a free row's port 0,
+        // or one beyond the unit's) prints on port 1, the list's first entry.
+        if (sel < 0 && name != before && !name.empty() && m_ctl.Count(list) > 0) sel = 0;
+        // A row the user left alone keeps its port, whatever it is.
         if (sel >= 0) m_group.SetServicePort(r, static_cast<int>(m_ctl.ItemData(list, sel)));
     }
     if (m_bPasswordChanged) m_group.SetPassword(m_strNewPassword);

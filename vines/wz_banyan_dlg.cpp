@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "access/session/snmp_session.h"
+#include "platform/core/text_codec.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/list_ctrl.h"
 #include "platform/ui/windows/dialog_layout.h"
@@ -89,7 +90,7 @@ void CWzBanyanDlg::FillList(int select) {
     if (!list) return;
     list->DeleteAllItems();
     for (int i = 0; i < m_model.GetItemCount(); ++i) {
-        list->InsertItem(i, m_model.GetItemName(i));
+        list->InsertItem(i, textcodec::OutsideToUtf8(m_model.GetItemName(i)));
         list->SetItemText(i, 1, m_model.GetItemPortText(i));
         list->SetItemData(i, static_cast<DWORD_PTR>(m_model.GetItemRow(i)));
     }

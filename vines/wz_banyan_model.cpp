@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/text_codec.h"
 #include "platform/ui/windows/msgbox.h"
 #include "res/string_ids_vines.h"
 #include "res/string_table.h"
@@ -18,6 +19,7 @@ CWzBanyanModel::CWzBanyanModel() {
     for (int id : {IDC_INTRO, IDC_STATUS, IDC_USER_LABEL, IDC_PASSWORD_LABEL, IDC_CONFIRM_LABEL})
         m_ctl.Add(id, CtlKind::Static);
     for (int id : {IDC_USER_NAME, IDC_PASSWORD, IDC_CONFIRM}) m_ctl.Add(id, CtlKind::Edit);
+    m_ctl.MarkName(IDC_USER_NAME);
     for (int id : {IDC_BROWSE, IDC_ADD, IDC_EDIT, IDC_REMOVE}) m_ctl.Add(id, CtlKind::Button);
     m_ctl.Add(IDC_SERVICES, CtlKind::List);
     m_ctl.SetLimit(IDC_PASSWORD, kMaxPassword);
@@ -123,7 +125,7 @@ void CWzBanyanModel::OnSetActive() {
 void CWzBanyanModel::OnBrowse() {
     m_bChanged = 1;
     std::string name;
-    if (m_client.BrowseUserName(name)) m_ctl.SetText(IDC_USER_NAME, name);
+    if (m_client.BrowseUserName(name)) m_ctl.SetOutside(IDC_USER_NAME, name);
 }
 
 void CWzBanyanModel::OnPasswordChange() {
@@ -214,7 +216,7 @@ std::string CWzBanyanModel::GetChangeSummary() const {
                       static_cast<unsigned long>(m_ports[r]));
         text += line;
         text += "\r\n\t";
-        text += m_names[r];
+        text += textcodec::OutsideToUtf8(m_names[r]);
     }
     return text;
 }

@@ -53,7 +53,10 @@ std::string AppErrorTitle(const ErrorStringSource& strings) {
 
 // A template that needs arguments is never shown bare.
 bool NeedsArguments(const std::string& text) {
-    return text.find("%1") != std::string::npos || text.find("%2") != std::string::npos;
+    // A report has no arguments to give: "%s" is as bare as "%1".
+    for (const char* field : {"%1", "%2", "%s"})
+        if (text.find(field) != std::string::npos) return true;
+    return false;
 }
 
 std::string CodeText(UINT code, int category, const ErrorStringSource& strings) {

@@ -65,6 +65,7 @@ void CPageControls::SetOutside(int id, const std::string& bytes) {
 std::string CPageControls::Outside(int id) const {
     const CControlState* c = Find(id);
     if (!c) return {};
+    if (c->name) return textcodec::Utf8ToName(c->text, c->original.value_or(std::string()));
     if (c->original) return textcodec::Utf8ToOutside(c->text, *c->original);
     return c->text;
 }

@@ -41,6 +41,7 @@ struct CControlState {
     bool sorted = false;                  // combos and lists: items kept in text order
     bool userChanged = false;             // edits: the user typed since the last program fill
     std::optional<std::string> original;  // outside bytes behind the text
+    bool name = false;  // a NetWare, NDS or VINES name: typed text goes out by the name rule
 };
 
 // The framework's "Please enter an integer." for a number field that holds none.
@@ -81,6 +82,8 @@ public:
     // As the user's typing (tests, and the page's change notifications).
     void TypeText(int id, const std::string& text);
     void SetOutside(int id, const std::string& bytes);
+    // The control holds a NetWare, NDS or VINES name (textcodec::Utf8ToName).
+    void MarkName(int id) { Get(id).name = true; }
     // The bytes to write: the original bytes while the text is unchanged.
     std::string Outside(int id) const;
     bool UserChanged(int id) const;

@@ -1,5 +1,6 @@
 #include "config/wizard/wz_base_dlg.h"
 
+#include "access/env/error_report.h"
 #include "config/sheet/device_page.h"
 #include "config/wizard/wz_wizard_sheet.h"
 #include "platform/ui/windows/property_sheet.h"
@@ -10,6 +11,10 @@ CWzBaseDlg::~CWzBaseDlg() = default;
 
 CWzWizardSheet* CWzBaseDlg::GetWizardSheet() const {
     return dynamic_cast<CWzWizardSheet*>(GetSheet());
+}
+
+int CWzBaseDlg::ApplyErrorCategory() const {
+    return ERRCAT_SNMP;
 }
 
 BOOL CWzBaseDlg::OnSetActive() {

@@ -32,6 +32,9 @@ public:
     virtual std::string GetChangeSummary() = 0;
     // Writes the page's changes to the unit; 0 or the error code.
     virtual int Apply(CSnmpSession* pSession) = 0;
+    // The error category of the code Apply last returned: the unit's (SNMP)
+    // unless the page says the code is another layer's.
+    virtual int ApplyErrorCategory() const;
 
     // The first page of the sheet shows Next, the last Back and Finish, the
     // others Back and Next.

@@ -184,7 +184,8 @@ void CWzWizardSheet::SaveToDevice(CSnmpSession& session) {
     Progress(kProgressStep);
     for (CWzBaseDlg* page : m_loaded) {
         const int rc = page->Apply(&session);
-        if (rc != 0) ReportError(5012, Category(), static_cast<UINT>(rc), ERRCAT_SNMP, TRUE);
+        if (rc != 0)
+            ReportError(5012, Category(), static_cast<UINT>(rc), page->ApplyErrorCategory(), TRUE);
         // Only a permanent address that reached the unit moves it.
         if (page == &m_TcpIpDlg && rc == 0 && m_TcpIpDlg.IsChanged() && !m_TcpIpDlg.IsDynamic())
             m_bAddressWritten = 1;

@@ -1,6 +1,7 @@
 #include "netware/nds/create_nds_object_model.h"
 
 #include "access/env/nw_binding.h"
+#include "netware/nw_message.h"
 #include "res/string_ids_nds.h"
 #include "res/string_ids_netware.h"
 
@@ -56,13 +57,13 @@ int CCreateNdsObjectModel::Create() {
     if (rc >= 0) rc = ctx.SetStandardFlags(m_kind == kPrintQueue);
     if (rc < 0) {
         ctx.Close();
-        NdsMessageBox(IDS_NW_CANNOT_CREATE_OBJECT);
+        NetWareMessageBox(IDS_NW_CANNOT_CREATE_OBJECT);
         return rc;
     }
     rc = CreateObject(ctx);
     ctx.Close();
     if (rc != 0) {
-        NdsMessageBox(MessageFor(rc));
+        NetWareMessageBox(MessageFor(rc));
         return rc;
     }
     if (m_kind == kPrintServer) m_strFullName = FullName();

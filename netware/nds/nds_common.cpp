@@ -14,32 +14,6 @@ constexpr uint32_t kStandardFlags = 0x01 | 0x02 | 0x04 | 0x40;
 constexpr size_t kPaddedTree = NW_MAX_TREE_NAME - 1;
 }  // namespace
 
-std::string FormatNdsText(UINT id, const std::vector<std::string>& args) {
-    const std::string format = LoadString(id).value_or(std::string());
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%' || i + 1 >= format.size()) {
-            out += format[i];
-            continue;
-        }
-        size_t end = i + 1;
-        while (end < format.size() && format[end] == 'l') ++end;
-        if (end < format.size() && std::strchr("sicud", format[end])) {
-            if (next < args.size()) out += args[next];
-            ++next;
-            i = end;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
-int NdsMessageBox(UINT id, const std::vector<std::string>& args, UINT type) {
-    return AfxMessageBoxText(id, FormatNdsText(id, args), type);
-}
-
 void NdsErrorBox(int code) {
     std::string text = "NDS error = ";
     text.append(std::to_string(code));

@@ -1,6 +1,5 @@
 #pragma once
-// What the NDS page and its dialogs share: the message boxes (string-table
-// texts with their printf fields filled in order), the typeless name rules
+// What the NDS page and its dialogs share: the typeless name rules
 // (leaf first, '.' between components, "[Root]" at the top), the tree-name
 // padding of the client's scans, and a directory context that closes itself.
 
@@ -10,10 +9,6 @@
 
 #include "platform/ui/windows/ui_types.h"
 
-// The text of id with each printf field (%s, %i, %c, %lu) replaced in order.
-std::string FormatNdsText(UINT id, const std::vector<std::string>& args);
-// The box of string id with its fields filled; the id goes with the request.
-int NdsMessageBox(UINT id, const std::vector<std::string>& args = {}, UINT type = MB_OK);
 // "NDS error = %i", a literal of its own (no string-table text).
 void NdsErrorBox(int code);
 

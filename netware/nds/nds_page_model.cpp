@@ -6,6 +6,7 @@
 #include "access/env/nw_binding.h"
 #include "access/session/mib_settings.h"
 #include "netware/netware_config.h"
+#include "netware/nw_message.h"
 #include "platform/core/text_codec.h"
 #include "res/string_ids_nds.h"
 #include "res/string_table.h"
@@ -43,7 +44,7 @@ NdsPageModel::NdsPageModel() {
     m_ctl.Add(IDC_PORT, CtlKind::Combo);
     m_ctl.Add(IDC_QUEUES, CtlKind::List);
     m_ctl.Add(IDC_MODIFY_PRINTER, CtlKind::Button).text =
-        FormatNdsText(IDS_NDS_MODIFY_PORT_PRINTER, {"1"});
+        FormatNetWareText(IDS_NDS_MODIFY_PORT_PRINTER, {"1"});
     m_ctl.Add(IDC_MODIFY_PRINT_SERVER, CtlKind::Button);
 }
 
@@ -146,7 +147,7 @@ void NdsPageModel::Refresh() {
     };
     switch (m_nState) {
         case kInvalid:
-            NdsMessageBox(IDS_NDS_NOT_VALIDATED, {m_strPrintServer});
+            NetWareMessageBox(IDS_NDS_NOT_VALIDATED, {m_strPrintServer});
             if (m_nLastError != 0) disableBoth();
             break;
         case kNoNds:
@@ -164,10 +165,10 @@ void NdsPageModel::Refresh() {
             [[fallthrough]];
         case kStandard:
             if (!m_pConfig->HasNdsAdmin()) {
-                NdsMessageBox(IDS_NDS_NO_ADMIN_RIGHTS, {m_strPrintServer, m_strUser});
+                NetWareMessageBox(IDS_NDS_NO_ADMIN_RIGHTS, {m_strPrintServer, m_strUser});
                 disableBoth();
             } else if (m_nState == kCustom) {
-                NdsMessageBox(IDS_NDS_SNAPIN_OBJECT, {m_strPrintServer});
+                NetWareMessageBox(IDS_NDS_SNAPIN_OBJECT, {m_strPrintServer});
             }
             break;
     }
@@ -186,7 +187,7 @@ void NdsPageModel::Refresh() {
 void NdsPageModel::OnPortChanged() {
     const int sel = m_ctl.Sel(IDC_PORT);
     if (sel >= 0 && sel < m_nPortCount) m_nCurrentPort = sel;
-    m_ctl.Get(IDC_MODIFY_PRINTER).text = FormatNdsText(
+    m_ctl.Get(IDC_MODIFY_PRINTER).text = FormatNetWareText(
         IDS_NDS_MODIFY_PORT_PRINTER, {std::string(1, static_cast<char>('1' + m_nCurrentPort))});
     ReadPortPrinter();
 }
@@ -227,8 +228,8 @@ void NdsPageModel::ReadPortPrinter() {
             if (!m_strPrintServer.empty())
                 m_strPrinterText = m_nPrinterNumber == kNoNumber
                                        ? NotConfiguredText()
-                                       : FormatNdsText(IDS_NDS_PRINTER_NOT_FOUND,
-                                                       {std::to_string(m_nPrinterNumber)});
+                                       : FormatNetWareText(IDS_NDS_PRINTER_NOT_FOUND,
+                                                           {std::to_string(m_nPrinterNumber)});
             show();
             return;
         }
@@ -276,7 +277,7 @@ void NdsPageModel::SyncBinderyName() {
 
 bool NdsPageModel::CanModify() const {
     if (!IsRPrinterDisplay()) return true;
-    NdsMessageBox(IDS_NDS_RPRINTER_DISABLED);
+    NetWareMessageBox(IDS_NDS_RPRINTER_DISABLED);
     return false;
 }
 
@@ -295,11 +296,14 @@ void NdsPageModel::OnPrintServerChosen(const std::string& name, const std::strin
                                        const std::string& oldPassword) {
     if (!m_pConfig) return;
     auto stored = [](const std::string& v) { return IsNotConfigured(v) ? std::string() : v; };
+    // "(not configured)" answered on a unit with no NDS names is no change.
+    std::string before;
+    m_pConfig->GetNdsPrintServer(before);
     if (m_pConfig->SetNdsPrintServer(stored(name)) == kNdsNameRefused) {
-        NdsMessageBox(IDS_NDS_NAME_TOO_LONG);
+        NetWareMessageBox(IDS_NDS_NAME_TOO_LONG);
         return;
     }
-    if (name != m_ctl.Text(IDC_NAME)) {
+    if (stored(name) != before) {
         m_bPrintServerChanged = true;
         m_pConfig->NdsObjectsEdited();
         for (Port& p : m_ports) {
@@ -388,7 +392,7 @@ int NdsPageModel::Apply(bool shown) {
             rc = NwCheckPrintServerPassword(m_ctx.Handle(), m_strPrintServer.c_str(),
                                             m_strNewPassword.c_str(), 0);
         if (rc != 0) {
-            NdsMessageBox(IDS_NDS_PASSWORD_FAILED, {std::to_string(static_cast<uint32_t>(rc))});
+            NetWareMessageBox(IDS_NDS_PASSWORD_FAILED, {std::to_string(static_cast<uint32_t>(rc))});
             return rc;
         }
         m_pConfig->SetPassword(m_strNewPassword);

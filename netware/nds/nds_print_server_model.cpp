@@ -4,6 +4,7 @@
 
 #include "access/env/nw_binding.h"
 #include "netware/netware_config.h"
+#include "netware/nw_message.h"
 #include "res/string_ids_nds.h"
 #include "res/string_ids_netware.h"
 #include "res/string_table.h"
@@ -35,11 +36,11 @@ bool CNdsPrintServerModel::Start() {
     for (std::string* value : {&m_strName, &m_strServer, &m_strTree})
         if (IsNotConfigured(*value)) *value = none;
     if (m_ctx.Open() != 0) {
-        NdsMessageBox(IDS_NW_CANNOT_CREATE_OBJECT);
+        NetWareMessageBox(IDS_NW_CANNOT_CREATE_OBJECT);
         return false;
     }
     if (m_ctx.SetStandardFlags(true) != 0) {
-        NdsMessageBox(IDS_NW_CONTEXT_FAILED);
+        NetWareMessageBox(IDS_NW_CONTEXT_FAILED);
         return false;
     }
     m_trees.clear();
@@ -69,14 +70,14 @@ int CNdsPrintServerModel::SetTreeContext() {
     if (int rc = m_ctx.GetTree(current)) {
         std::string shown = "!";
         shown.append(m_strTree);
-        NdsMessageBox(IDS_NDS_CONTEXT_CHANGE_FAILED, {shown});
+        NetWareMessageBox(IDS_NDS_CONTEXT_CHANGE_FAILED, {shown});
         return rc;
     }
     if (SameNdsName(PadNdsTree(current), PadNdsTree(m_strTree))) return 0;
     if (int rc = m_ctx.SetTree(m_strTree)) {
         std::string shown = m_strTree;
         shown.push_back('.');
-        NdsMessageBox(IDS_NDS_CONTEXT_CHANGE_FAILED, {shown});
+        NetWareMessageBox(IDS_NDS_CONTEXT_CHANGE_FAILED, {shown});
         return rc;
     }
     return 0;
@@ -114,7 +115,7 @@ bool CNdsPrintServerModel::OnPasswordEntered(const std::string& newPassword,
         std::string server;
         m_pConfig->GetDefaultFileServer(server);
         if (!server.empty() &&
-            NdsMessageBox(IDS_NW_PASSWORD_BOTH, {}, MB_YESNO | MB_ICONQUESTION) == IDNO)
+            NetWareMessageBox(IDS_NW_PASSWORD_BOTH, {}, MB_YESNO | MB_ICONQUESTION) == IDNO)
             return false;
     }
     m_strNewPassword = newPassword;
@@ -129,27 +130,27 @@ void CNdsPrintServerModel::OnClear() {
 
 int CNdsPrintServerModel::Validate() {
     if (IsNotConfigured(m_strServer)) {
-        NdsMessageBox(IDS_NDS_NONE_SELECTED, {LoadString(IDS_NDS_SERVER).value_or("")});
+        NetWareMessageBox(IDS_NDS_NONE_SELECTED, {LoadString(IDS_NDS_SERVER).value_or("")});
         return -1;
     }
     if (IsNotConfigured(m_strTree)) {
-        NdsMessageBox(IDS_NDS_NONE_SELECTED, {LoadString(IDS_NDS_TREE).value_or("")});
+        NetWareMessageBox(IDS_NDS_NONE_SELECTED, {LoadString(IDS_NDS_TREE).value_or("")});
         return -1;
     }
     char user[NW_MAX_DN] = {};
     if (NwFindPrintServerObject(NW_PS_DIRECTORY, m_ctx.Handle(), m_strName.c_str()) != 0 ||
         NwQueryDirUserName(m_ctx.Handle(), user) != 0) {
-        NdsMessageBox(IDS_NDS_NOT_VALIDATED, {m_strName});
+        NetWareMessageBox(IDS_NDS_NOT_VALIDATED, {m_strName});
         return -1;
     }
     uint32_t rights = 0;
     if (NwQueryDirRights(m_ctx.Handle(), user, m_strName.c_str(), "[All Attributes Rights]",
                          &rights) != 0) {
-        NdsMessageBox(IDS_NDS_NOT_VALIDATED, {m_strName});
+        NetWareMessageBox(IDS_NDS_NOT_VALIDATED, {m_strName});
         return -1;
     }
     if (!(rights & kAdminRight)) {
-        NdsMessageBox(IDS_NDS_NO_ADMIN_RIGHTS, {m_strName, user});
+        NetWareMessageBox(IDS_NDS_NO_ADMIN_RIGHTS, {m_strName, user});
         return -1;
     }
     return 0;
@@ -157,7 +158,7 @@ int CNdsPrintServerModel::Validate() {
 
 bool CNdsPrintServerModel::OnOK() {
     if (IsNotConfigured(m_strName)) {
-        if (NdsMessageBox(IDS_NDS_UNCONFIGURE, {}, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (NetWareMessageBox(IDS_NDS_UNCONFIGURE, {}, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
         m_strName.clear();
         m_strTree.clear();

@@ -4,16 +4,17 @@
 
 #include "access/env/nw_binding.h"
 #include "netware/nds/nds_printer_ops.h"
+#include "netware/nw_message.h"
 #include "res/string_ids_nds.h"
 #include "res/string_ids_netware.h"
 
 bool CNdsPrinterModel::Start() {
     if (m_ctx.Open() != 0) {
-        NdsMessageBox(IDS_NW_CANNOT_CREATE_OBJECT);
+        NetWareMessageBox(IDS_NW_CANNOT_CREATE_OBJECT);
         return false;
     }
     if (m_ctx.SetStandardFlags(true) != 0) {
-        NdsMessageBox(IDS_NW_CONTEXT_FAILED);
+        NetWareMessageBox(IDS_NW_CONTEXT_FAILED);
         return false;
     }
     std::string tree;
@@ -88,6 +89,7 @@ void CNdsPrinterModel::OnClear() {
 int CNdsPrinterModel::OnSave() {
     NdsPrinterOps ops(m_ctx.Handle(), m_strPrinter, m_strPrintServer, m_nMode, m_nPort);
     const int rc = ops.Save(m_queues, m_nNumber);
-    if (rc != 0) NdsMessageBox(IDS_NDS_SAVE_FAILED, {std::to_string(static_cast<uint32_t>(rc))});
+    if (rc != 0)
+        NetWareMessageBox(IDS_NDS_SAVE_FAILED, {std::to_string(static_cast<uint32_t>(rc))});
     return rc;
 }

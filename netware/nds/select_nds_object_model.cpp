@@ -1,6 +1,7 @@
 #include "netware/nds/select_nds_object_model.h"
 
 #include "access/env/nw_binding.h"
+#include "netware/nw_message.h"
 #include "res/string_ids_nds.h"
 #include "res/string_table.h"
 
@@ -153,7 +154,7 @@ bool CSelectNdsObjectModel::Fill(bool objects, bool contexts) {
     if (objects) {
         m_bObjectsEnabled = !m_objects.empty();
         if (m_objects.empty())
-            m_objects.push_back({FormatNdsText(IDS_NDS_NO_OBJECTS, {KindText()}), kImageNone});
+            m_objects.push_back({FormatNetWareText(IDS_NDS_NO_OBJECTS, {KindText()}), kImageNone});
     }
     m_bOkEnabled = false;
     NwFreeResultBuffer(buffer);
@@ -187,7 +188,7 @@ void CSelectNdsObjectModel::ChangeContext(const std::string& typed) {
     const int rc = m_ctx.SetNameContext(typed);
     if (rc < 0) {
         m_nLastError = rc;
-        NdsMessageBox(IDS_NDS_CONTEXT_CHANGE_FAILED, {typed});
+        NetWareMessageBox(IDS_NDS_CONTEXT_CHANGE_FAILED, {typed});
         return;
     }
     m_strContext = typed;
@@ -213,7 +214,7 @@ void CSelectNdsObjectModel::SetContextFilter(const std::string& filter) {
 
 bool CSelectNdsObjectModel::OnOK() {
     if (m_strSelected.empty()) {
-        NdsMessageBox(IDS_NDS_NONE_SELECTED, {KindText()});
+        NetWareMessageBox(IDS_NDS_NONE_SELECTED, {KindText()});
         return false;
     }
     return true;

@@ -37,7 +37,8 @@ bool CCreateQueueModel::OnOK() {
     m_strServerName = index < m_servers.size() ? m_servers[index]
                       : sel >= 0               ? m_ctl.ItemText(IDC_SERVER, sel)
                                                : "";
-    m_strQueueName = m_ctl.Text(IDC_QUEUE_NAME);
+    // The bindery's other clients read its names in the ANSI code page.
+    m_strQueueName = textcodec::Utf8ToName(m_ctl.Text(IDC_QUEUE_NAME));
     CWaitCursor wait;
     uint32_t conn = 0;
     if (NWRC rc = NwFindServerConnection(m_strServerName.c_str(), 0, &conn, 0); rc != 0) {

@@ -21,6 +21,8 @@ CFontDownloadQueuesModel::CFontDownloadQueuesModel(CNetWareConfig* pConfig, int 
       m_strPostScript(std::move(postScript)) {
     m_ctl.Add(IDC_PCL, CtlKind::Edit);
     m_ctl.Add(IDC_POSTSCRIPT, CtlKind::Edit);
+    m_ctl.MarkName(IDC_PCL);
+    m_ctl.MarkName(IDC_POSTSCRIPT);
     m_ctl.Add(IDC_PCL_BROWSE, CtlKind::Button);
     m_ctl.Add(IDC_POSTSCRIPT_BROWSE, CtlKind::Button);
 }

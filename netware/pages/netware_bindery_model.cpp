@@ -63,6 +63,7 @@ CNetWareBinderyModel::CNetWareBinderyModel() {
     m_ctl.Add(IDC_SERVER, CtlKind::Combo);
     m_ctl.Add(IDC_NAME_LABEL, CtlKind::Static);
     m_ctl.Add(IDC_NAME, CtlKind::Edit);
+    m_ctl.MarkName(IDC_NAME);
     m_ctl.Add(IDC_PASSWORD, CtlKind::Button);
     m_ctl.Add(IDC_QUEUES_GROUP, CtlKind::Static);
     m_ctl.Add(IDC_PORT_LABEL, CtlKind::Static);

@@ -60,7 +60,7 @@ BOOL CAddQueueDlg::OnInitDialog() {
 }
 
 void CAddQueueDlg::OnOK() {
-    m_model.m_strQueue = GetDlgItemText(CAddQueueModel::IDC_QUEUE);
+    m_model.m_strQueue = textcodec::Utf8ToName(GetDlgItemText(CAddQueueModel::IDC_QUEUE));
     EndDialog(m_model.OnOK());
 }
 
@@ -199,9 +199,9 @@ void CEditPrintServerNameDlg::ShowNames() {
 }
 
 void CEditPrintServerNameDlg::TakeNames() {
-    m_model.m_strName = textcodec::Utf8ToOutside(GetDlgItemText(EP::IDC_NAME), m_model.m_strName);
+    m_model.m_strName = textcodec::Utf8ToName(GetDlgItemText(EP::IDC_NAME), m_model.m_strName);
     m_model.m_strContext =
-        textcodec::Utf8ToOutside(GetDlgItemText(EP::IDC_CONTEXT), m_model.m_strContext);
+        textcodec::Utf8ToName(GetDlgItemText(EP::IDC_CONTEXT), m_model.m_strContext);
 }
 
 void CEditPrintServerNameDlg::Browse(bool name) {

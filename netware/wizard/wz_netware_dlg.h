@@ -21,6 +21,7 @@ public:
     CNetWareConfigBase* GetNetWareConfig() override { return &m_model.Config(); }
     std::string GetChangeSummary() override { return m_model.GetChangeSummary(); }
     int Apply(CSnmpSession* pSession) override { return m_model.Apply(pSession); }
+    int ApplyErrorCategory() const override { return m_model.ApplyErrorCategory(); }
     LRESULT OnWizardNext() override;
     LRESULT OnWizardBack() override;
 

@@ -6,6 +6,7 @@
 #include "access/session/snmp_session.h"
 #include "config/wizard/wz_summary.h"
 #include "netware/nds/nds_common.h"
+#include "netware/nw_message.h"
 #include "netware/wizard/nw_wizard_common.h"
 #include "netware/wizard/nw_wizard_dialogs.h"
 #include "platform/core/text_codec.h"
@@ -152,7 +153,7 @@ void CWzNetwareModel::FillPortTree() {
     Item root = m_pPorts->Insert(nullptr, name, kNwImagePrintServer, kRootData);
     if (m_nMode == kNds) {
         for (int p = 0; p < std::max(m_config.GetPortCount(), 1); ++p)
-            m_pPorts->Insert(root, FormatNdsText(IDS_NW_PORT_FORMAT, {std::string(1, '1' + p)}),
+            m_pPorts->Insert(root, FormatNetWareText(IDS_NW_PORT_FORMAT, {std::string(1, '1' + p)}),
                              kNwImagePort, PortData(p));
     } else {
         m_config.FillAssignmentTree(*m_pPorts, TRUE);
@@ -349,7 +350,7 @@ CWzNetwareModel::Item CWzNetwareModel::DropQueue(Item dragged, bool fromObjects,
     const std::string queue = from.GetText(dragged);
     const DWORD oldData = from.GetData(dragged);
     if (!fromObjects && !m_config.IsServerAccessible(NdsItemIndexOf(oldData))) {
-        NdsMessageBox(IDS_NW_NOT_SUPERVISOR, {server});
+        NetWareMessageBox(IDS_NW_NOT_SUPERVISOR, {server});
         return nullptr;
     }
     Item port = TargetPort(target);
@@ -420,7 +421,7 @@ void CWzNetwareModel::OnRemove(Item item, bool checkAccess) {
     if (checkAccess && !m_config.IsServerAccessible(s)) {
         std::string server;
         m_config.GetQueueServerName(s, server);
-        NdsMessageBox(IDS_NW_NOT_SUPERVISOR, {server});
+        NetWareMessageBox(IDS_NW_NOT_SUPERVISOR, {server});
         return;
     }
     RemoveQueue(item);
@@ -672,13 +673,17 @@ int CWzNetwareModel::ClearOldAssignments() {
 }
 
 int CWzNetwareModel::Apply(CSnmpSession* pSession) {
+    m_nApplyCategory = ERRCAT_SNMP;
     if (!m_bChanged) return 0;
     if (m_nMode == kBindery) {
         if (m_config.IsDefaultServerAttached() != 1) return 0;
         m_config.SetMode(2);
         // The root's octets, as read or as picked from the bindery.
         m_config.SetPrintServerName(m_strPrintServer.substr(0, m_strPrintServer.find('@')));
-        if (int rc = m_config.SaveQueueAssignments()) return rc;
+        if (int rc = m_config.SaveQueueAssignments()) {
+            m_nApplyCategory = ERRCAT_NETWARE;
+            return rc;
+        }
         return m_config.SaveToDevice(pSession);
     }
     CNdsNameParts parts;

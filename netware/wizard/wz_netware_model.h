@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "access/env/error_report.h"
 #include "config/sheet/page_controls.h"
 #include "netware/nds/nds_name_parts.h"
 #include "netware/netware_config.h"
@@ -83,6 +84,9 @@ public:
     void OnWizardBack();
     std::string GetChangeSummary();
     int Apply(CSnmpSession* pSession);
+    // The category of Apply's last code: a bindery or file-server failure
+    // is NetWare's, the rest the unit's.
+    int ApplyErrorCategory() const { return m_nApplyCategory; }
 
     int GetMode() const { return m_nMode; }
     int GetRadio() const { return m_nRadio; }
@@ -127,4 +131,5 @@ private:
     int m_nMode = kBindery;
     int m_nRadio = -1;
     bool m_bChanged = false;
+    int m_nApplyCategory = ERRCAT_SNMP;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/text_codec.h"
 
 #include <QChar>
+#include <algorithm>
 #include <cstdint>
 
 namespace textcodec {
@@ -122,6 +123,13 @@ std::string Utf8ToEncoding(std::string_view text, Encoding encoding) {
 std::string Utf8ToOutside(std::string_view text, std::string_view original) {
     if (text == OutsideToUtf8(original)) return std::string(original);
     return Utf8ToEncoding(text, EncodingOf(original));
+}
+
+std::string Utf8ToName(std::string_view text, std::string_view original) {
+    if (text == OutsideToUtf8(original)) return std::string(original);
+    const bool ascii = std::all_of(original.begin(), original.end(),
+                                   [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    return Utf8ToEncoding(text, ascii ? Encoding::Windows1252 : EncodingOf(original));
 }
 
 }  // namespace textcodec

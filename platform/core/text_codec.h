@@ -29,6 +29,12 @@ std::string Utf8ToEncoding(std::string_view text, Encoding encoding);
 // The bytes to send or store for a display text: the original bytes when the
 // text is what they showed, else the text in the original's code.
 std::string Utf8ToOutside(std::string_view text, std::string_view original);
+// The bytes of a NetWare, NDS or VINES name. Those worlds keep their names in
+// the ANSI code page, and other clients read them so: a name the original's
+// bytes do not tie to UTF-8 (none, or plain ASCII) goes out in Windows-1252
+// when that code page holds every character, else as UTF-8; a name that still
+// shows its original gives the original back.
+std::string Utf8ToName(std::string_view text, std::string_view original = {});
 
 // A name as compared ignoring case, as the settings store and the dialogs
 // compare names: valid UTF-8 with every character in its simple upper case

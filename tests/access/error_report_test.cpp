@@ -54,7 +54,7 @@ TEST(ErrorReport, TextsTagsAndTitlesByCategory) {
         // Templates needing arguments and missing entries fall back.
         {5100, ERRCAT_APP, 0, ERRCAT_NONE, "Corvane Error (IP5100)", "Corvane Error"},
         {5101, ERRCAT_VIEW, 0, ERRCAT_NONE, "View Error (VW5101)", "Customize View Error"},
-        {5102, ERRCAT_APP, 0, ERRCAT_NONE, "Percent %s only. (IP5102)", "Corvane Error"},
+        {5102, ERRCAT_APP, 0, ERRCAT_NONE, "Corvane Error (IP5102)", "Corvane Error"},
         {4444, ERRCAT_APP, 0, ERRCAT_NONE, "Corvane Error (IP4444)", "Corvane Error"},
         {77, ERRCAT_SERIAL, 0, ERRCAT_NONE, "Serial Port Error. (CM77)", "Serial Port Error"},
         {35324, ERRCAT_NETWARE, 0, ERRCAT_NONE, "NetWare Error. (NW35324)", "NetWare Error"},

@@ -366,6 +366,46 @@ TEST_F(NetWareLookTableTest, EachChangeWritesOnlyItselfAndATakenBackOneNothing) 
     }
 }
 
+// A change that went into the groups (OK, then Cancel at "Save changes and
+// reset print server?") and was then taken back is no change: the values the
+// unit held at load are what the save compares with, not the groups' marks.
+TEST_F(NetWareLookTableTest, AChangeTakenBackAfterACancelledSaveWritesNothing) {
+    const auto typeUser = [](Sheet& s, const char* text) {
+        QWidget* edit = s.pages[kVines]->GetDlgItem(CVinesPageModel::IDC_USER_NAME)->GetWidget();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    };
+    const auto jobNotification = [](Sheet& s) {
+        uiinput::ClickButton(*s.pages[kNetWare]->GetDlgItem(N::IDC_JOB_NOTIFICATION));
+    };
+    const struct {
+        const char* name;
+        int page;
+        std::function<void(Sheet&)> change, takeBack;
+    } rows[] = {
+        {"Job Notification", kNetWare, jobNotification, jobNotification},
+        {"VINES user name", kVines, [&](Sheet& s) { typeUser(s, "x@y@z"); },
+         [&](Sheet& s) { typeUser(s, "ps1@sales@acme"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartKind(Kind::PServer);
+        const Outcome o = Run([&](Sheet& s) {
+            Show(s, row.page);
+            row.change(s);
+            ui.ExpectBox(3126, IDCANCEL);
+            uiinput::ClickButton(*s.sheet.GetButton(IDOK));
+            ui.Verify();
+            row.takeBack(s);
+        });
+        EXPECT_FALSE(o.asked);
+        EXPECT_TRUE(o.sets.empty());
+        EXPECT_TRUE(o.calls.empty());
+        EXPECT_FALSE(o.filesChanged);
+        EXPECT_EQ(o.resets, 0);
+    }
+}
+
 // A bindery name restored from a file meets the check a typed one does
 // before anything is written, whether its page was shown or not: 3007, the
 // page and its name in front, nothing sent, nothing asked.

@@ -263,6 +263,63 @@ TEST_F(NetWarePagesGuiTest, AnsiQueueNamesReadAlikeAndGoBackAsTheirOctets) {
     EXPECT_NE(w.FindServer("FS\xC9")->Find("NEWQ", kQueue), nullptr);
 }
 
+// Queue names typed from nothing go to the bindery, and from there to the
+// unit, in the ANSI code page the bindery's other clients read them in.
+TEST_F(NetWarePagesGuiTest, TypedQueueNamesGoOutInTheAnsiCodePage) {
+    auto p = Unit(5, 2);
+    p.portCount = 2;
+    StartSheetUnit(p);
+    CConfigPropSheet sheet("Print Server Configuration - " + address);
+    InitSheet(sheet);
+    if (HasFatalFailure()) return;
+    const char* const office = "B\xC3\xBCr\xC3\xB6";
+    const char* const fonts = "S\xC3\xA4tze";
+    auto create = [&](const char* typed) {
+        ui.ExpectDialog(CCreateQueueModel::IDD, [typed](CDialog& d) {
+            QWidget* name = d.GetDlgItem(CCreateQueueModel::IDC_QUEUE_NAME)->GetWidget();
+            name->setFocus();
+            uiinput::TypeText(name, QString::fromUtf8(typed));
+            uiinput::ClickButton(*d.GetButton(IDOK));
+        });
+    };
+    ui.ExpectDialog(0, [&](CDialog& d) {
+        auto& s = static_cast<CPropertySheet&>(d);
+        ASSERT_TRUE(s.SetActivePage(bindery));
+        CTreeCtrl& available = Tree(*bindery, B::IDC_AVAILABLE);
+        uiinput::ClickTreeItem(available, Item(available, {"FS1"}));
+        create(office);
+        uiinput::ClickButton(*bindery->GetButton(B::IDC_CREATE));
+        EXPECT_NE(Item(available, {"FS1", office}), nullptr);
+        // Port 2's PCL font queue made in the font queue picker.
+        ASSERT_TRUE(s.SetActivePage(netware));
+        uiinput::ChooseComboItem(*netware->GetComboBox(N::IDC_PORT), 1);
+        uiinput::ClickButton(*netware->GetButton(N::IDC_FONT_DOWNLOAD));
+        ui.ExpectDialog(CFontDownloadQueuesModel::IDD, [&](CDialog& queues) {
+            ui.ExpectDialog(CSelectFontQueueModel::IDD, [&](CDialog& pick) {
+                create(fonts);
+                uiinput::ClickButton(*pick.GetButton(CSelectFontQueueModel::IDC_CREATE));
+                CListBox* list = pick.GetListBox(CSelectFontQueueModel::IDC_QUEUES);
+                EXPECT_EQ(list->GetCurSel(), list->FindStringExact(-1, fonts));
+                uiinput::ClickButton(*pick.GetButton(IDOK));
+            });
+            uiinput::ClickButton(*queues.GetButton(CFontDownloadQueuesModel::IDC_PCL_BROWSE));
+            EXPECT_EQ(queues.GetDlgItemText(CFontDownloadQueuesModel::IDC_PCL), fonts);
+            uiinput::ClickButton(*queues.GetButton(IDOK));
+        });
+        uiinput::ClickButton(*netware->GetButton(N::IDC_SELECT_FONT_QUEUES));
+        ui.ExpectBox(3126, IDOK);
+        s.PressButton(PSBTN_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    ui.Verify();
+    netsim::World w = Stored();
+    netsim::Server* fs1 = w.FindServer("FS1");
+    ASSERT_NE(fs1, nullptr);
+    EXPECT_NE(fs1->Find("B\xFCr\xF6", kQueue), nullptr);
+    EXPECT_NE(fs1->Find("S\xE4tze", kQueue), nullptr);
+    EXPECT_EQ(Value(".6.3.2.4.10.1.5.2"), "S\xE4tze");
+}
+
 // An edited print-server name goes to the unit and the bindery in the code
 // the unit's name was read in; with a letter that code lacks, as UTF-8.
 TEST_F(NetWarePagesGuiTest, AnEditedAnsiPrintServerNameKeepsItsCode) {

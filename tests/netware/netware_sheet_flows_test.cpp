@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <QTreeView>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,12 +16,15 @@
 #include "config/dialogs/change_password_dlg.h"
 #include "netware/nds/nds_page.h"
 #include "netware/nds/nds_print_server_model.h"
+#include "netware/nds/nds_printer_model.h"
 #include "netware/pages/adv_netware_model.h"
 #include "netware/pages/create_queue_model.h"
 #include "platform/registry/private_profile.h"
 #include "platform/ui/testing/user_input.h"
+#include "res/string_ids_nds.h"
 #include "sim/links/ipx_link.h"
 #include "tests/netware/netware_sheet_fixture.h"
+#include "tests/netware/nw_wizard_world.h"
 #include "tests/support/nds_world.h"
 
 using namespace nwtest;
@@ -441,6 +445,16 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
         {"NDS Modify Print Server Object, Cancel",
          left(ndsPage, NdsPageModel::IDC_MODIFY_PRINT_SERVER, CNdsPrintServerModel::IDD, false)},
         {"NDS port 2 shown", secondPort(ndsPage, NdsPageModel::IDC_PORT)},
+        // Nothing was configured, so unconfiguring changes nothing.
+        {"NDS Modify Print Server Object, OK and unconfigure",
+         [this](Pages& p) {
+             Show(p, p.nds);
+             ui.ExpectDialog(CNdsPrintServerModel::IDD, [this](CDialog& d) {
+                 ui.ExpectBox(IDS_NDS_UNCONFIGURE, IDYES);
+                 uiinput::ClickButton(*d.GetButton(IDOK));
+             });
+             Click(p.nds, NdsPageModel::IDC_MODIFY_PRINT_SERVER);
+         }},
     };
     const auto look = [&](const char* name, const Act& act, const sim::DeviceProfile& unit) {
         SCOPED_TRACE(name);
@@ -511,6 +525,37 @@ TEST_F(NetWareLookAndChangeTest, LookingSendsNothingAndEachChangeOnlyItsVariable
         EXPECT_EQ(Written(), row.written);
         for (const auto& [oid, value] : row.written) EXPECT_EQ(Value(oid), value) << oid;
     }
+}
+
+// An NDS printer object cleared from a port is the directory's change: no
+// print-server file of the bindery is touched (the Bindery page never
+// opened), though the print server services a bindery queue.
+TEST_F(NetWareLookAndChangeTest, AnNdsChangeWritesNoBinderyFile) {
+    auto unitWithNds = Unit(5, 2);
+    unitWithNds.values[".6.3.2.4.13.0"] = wztest::Utf16(ndstest::kPs1);
+    unitWithNds.values[".6.3.2.4.14.0"] = ndstest::PaddedAcme();
+    unitWithNds.values[".6.3.2.4.15.0"] = "FS1";
+    unitWithNds.values[".6.3.2.4.10.1.3.1"] = "1";
+    ReseedWorld([](netsim::NetSimBuilder& b) {
+        ndstest::SeedNdsWorld(b);
+        b.server("FS1")
+            .queue("Q2")
+            .printServer("PS1", 0x12)
+            .member("Q2", kQueue, "Q_SERVERS", "PS1", kPrintServer);
+    });
+    StartSheetUnit(unitWithNds);
+    const std::string routing = Path(std::string("servers/FS1/volumes/") + kFolder1 + "/ROUTING");
+    ASSERT_FALSE(std::filesystem::exists(routing));
+    EXPECT_TRUE(Run([this](Pages& p) {
+        Show(p, p.nds);
+        ASSERT_EQ(p.nds.GetDlgItemText(NdsPageModel::IDC_PRINTER), "P1.SALES.ACME");
+        ui.ExpectDialog(CNdsPrinterModel::IDD, [](CDialog& d) {
+            uiinput::ClickButton(*d.GetButton(CNdsPrinterModel::IDC_CLEAR));
+            uiinput::ClickButton(*d.GetButton(IDOK));
+        });
+        Click(p.nds, NdsPageModel::IDC_MODIFY_PRINTER);
+    }));
+    EXPECT_FALSE(std::filesystem::exists(routing));
 }
 
 // A unit that takes the port settings and refuses the queue scan time: the

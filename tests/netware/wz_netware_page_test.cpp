@@ -12,11 +12,13 @@
 #include <QTest>
 #include <thread>
 
+#include "access/env/error_report.h"
 #include "config/sheet/config_pause.h"
 #include "config/sheet/config_sheet_factories.h"
 #include "config/wizard/wz_wizard_sheet.h"
 #include "netware/wizard/nw_wizard_dialogs.h"
 #include "netware/wizard/wz_netware_dlg.h"
+#include "platform/netpath/network_file.h"
 #include "platform/ui/bars/menu.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/image_list.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/testing/layout_walk.h"
 #include "platform/ui/testing/user_input.h"
 #include "res/resource_ids.h"
+#include "res/string_ids_netware.h"
 #include "res/string_ids_nwwizard.h"
 #include "tests/access/mib_sim_fixture.h"
 #include "tests/netware/nw_wizard_world.h"
@@ -99,6 +102,31 @@ protected:
         EXPECT_TRUE(CImageList::IsDragging());
         uitest::Release(vp, over);
         EXPECT_FALSE(CImageList::IsDragging());
+    }
+    // Bindery chosen on the NetWare page, FS1's queue shown as `queue`
+    // dragged onto port 1, then Next to the Finish page.
+    static void BinderyQueueOnPortOneToFinish(CWzWizardSheet& sheet, const std::string& queue) {
+        CWzNetwareDlg* page = ToNetWarePage(sheet);
+        ASSERT_NE(page, nullptr);
+        QWidget* radio = page->GetDlgItem(CWzNetwareModel::IDC_BINDERY)->GetWidget();
+        uitest::Click(radio, QPoint(8, radio->height() / 2));
+        CTreeCtrl* objects = page->GetObjectTree();
+        CTreeCtrl* ports = page->GetPortTree();
+        HTREEITEM fs1 = Child(objects, nullptr, "FS1");
+        ASSERT_NE(fs1, nullptr);
+        objects->Expand(fs1, TVE_EXPAND);
+        HTREEITEM item = Child(objects, fs1, queue);
+        ASSERT_NE(item, nullptr);
+        objects->EnsureVisible(item);
+        QCoreApplication::processEvents();
+        HTREEITEM port1 = ports->GetChildItem(ports->GetRootItem());
+        ASSERT_NE(port1, nullptr);
+        Drag(objects, item, ports, port1);
+        EXPECT_NE(Child(ports, Child(ports, port1, "FS1"), queue), nullptr);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        for (int i = 0; i < 4 && Active(sheet) != IDD_WZ_FINISH; ++i)
+            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
     }
     std::vector<std::string> Values(const std::string& object, uint32_t attribute) const {
         return wztest::StoredValues(Stored(), object, attribute);
@@ -411,28 +439,8 @@ TEST_F(WzNetwarePageTest, AnAnsiQueueNameReadsAlikeToTheSummaryAndIsAssigned) {
     Seed();
     CWzWizardSheet sheet("Print Server Configuration - " + address);
     m_ui.ExpectDialog(0, [&](CDialog&) {
-        CWzNetwareDlg* page = ToNetWarePage(sheet);
-        ASSERT_NE(page, nullptr);
-        QWidget* radio = page->GetDlgItem(CWzNetwareModel::IDC_BINDERY)->GetWidget();
-        uitest::Click(radio, QPoint(8, radio->height() / 2));
-        CTreeCtrl* objects = page->GetObjectTree();
-        CTreeCtrl* ports = page->GetPortTree();
-        HTREEITEM fs1 = Child(objects, nullptr, "FS1");
-        ASSERT_NE(fs1, nullptr);
-        objects->Expand(fs1, TVE_EXPAND);
-        HTREEITEM queue = Child(objects, fs1, shown);
-        ASSERT_NE(queue, nullptr);
-        objects->EnsureVisible(queue);
-        QCoreApplication::processEvents();
-        HTREEITEM port1 = ports->GetChildItem(ports->GetRootItem());
-        ASSERT_NE(port1, nullptr);
-        Drag(objects, queue, ports, port1);
-        EXPECT_NE(Child(ports, Child(ports, port1, "FS1"), shown), nullptr);
-
-        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        for (int i = 0; i < 4 && Active(sheet) != IDD_WZ_FINISH; ++i)
-            ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
+        BinderyQueueOnPortOneToFinish(sheet, shown);
+        if (HasFatalFailure()) return;
         const std::string& summary = sheet.m_FinishDlg.GetSummary();
         EXPECT_NE(summary.find("Port 1:\r\n" + std::string(shown) + " on FS1\r\n"),
                   std::string::npos)
@@ -448,6 +456,30 @@ TEST_F(WzNetwarePageTest, AnAnsiQueueNameReadsAlikeToTheSummaryAndIsAssigned) {
     const netsim::Property* servers = q->FindProperty("Q_SERVERS");
     ASSERT_NE(servers, nullptr);
     EXPECT_EQ(servers->members.size(), 1u);
+}
+
+// A print-server file the file server does not take is the file server's
+// failure: the wizard reports it with the NetWare tag, not the unit's.
+TEST_F(WzNetwarePageTest, AFileServerFailureAtFinishIsReportedAsNetWares) {
+    std::vector<std::string> reports;
+    InstallErrorBoxPresenter([&](const ErrorBoxRequest& r) {
+        reports.push_back(r.text);
+        return IDOK;
+    });
+    CWzWizardSheet sheet("Print Server Configuration - " + address);
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        BinderyQueueOnPortOneToFinish(sheet, "Q1");
+        if (HasFatalFailure()) return;
+        netpath::FailCommitForTest(true);
+        sheet.PressButton(PSBTN_FINISH);
+    });
+    sheet.Run(&target, 1);
+    netpath::FailCommitForTest(false);
+    RemoveErrorBoxPresenter();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("(IP5012,NW" + std::to_string(IDS_NW_ROUTING_WRITE) + ")"),
+              std::string::npos)
+        << reports[0];
 }
 
 }  // namespace

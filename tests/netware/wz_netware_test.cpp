@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "netware/netware_config.h"
 #include "netware/wizard/nw_wizard_dialogs.h"
 #include "netware/wizard/wz_netware_model.h"
@@ -180,6 +182,22 @@ TEST_F(WzNetwareTest, NdsOnAnUnconfiguredUnitToFinishAndAgain) {
               (std::vector<std::string>{std::string(kDefaultPs) + "/1/0"}));
 }
 
+// Port 1's PCL font queue column naming the file server is the RPrinter
+// server's variable too: NDS Finish clears it in one binding of one Set.
+TEST_F(WzNetwareTest, NdsFinishSendsTheSharedVariableOnce) {
+    auto p = Unit("", 3);
+    p.values[".6.3.2.4.10.1.5.1"] = "FS1";
+    Start(p);
+    model->OnNds();
+    ASSERT_NE(model->OnDrop(SalesPrinter("P4"), true, model->PortItem(0)), nullptr);
+    ASSERT_TRUE(model->OnWizardNext());
+    ClearLog();
+    ASSERT_EQ(model->Apply(session.get()), 0);
+    const auto sets = SetOids();
+    EXPECT_EQ(std::count(sets.begin(), sets.end(), Full(".6.3.2.4.10.1.5.1")), 1);
+    EXPECT_EQ(unit->Find(".6.3.2.4.10.1.5.1")->m_value.m_octets, "");
+}
+
 TEST_F(WzNetwareTest, PrintServerPrintersOutsideThePortsAreKeptButNotShown) {
     Start(Unit(ndstest::kPs1));
     model->OnNds();
@@ -326,6 +344,40 @@ TEST_F(WzBinderyTest, QueuesMoveBetweenPortsAndFinishWritesRouting) {
     EXPECT_EQ(QueueServers("Q3"), std::vector<std::string>{});
     EXPECT_EQ(QueueServers("Q4"), std::vector<std::string>{"PS1"});
     EXPECT_EQ(QueueServers("Q1"), std::vector<std::string>{"PS1"});
+}
+
+// A queue typed into Create Bindery Queue is made in the ANSI code page the
+// bindery's other clients read, and ROUTING gives the print server those
+// octets.
+TEST_F(WzBinderyTest, ACreatedQueueGoesToTheBinderyInTheAnsiCodePage) {
+    const std::string made =
+        "F\xE4"
+        "cher";
+    Start();
+    m_model->OnBindery();
+    Item fs1 = Find(objects, nullptr, "FS1");
+    ASSERT_NE(fs1, nullptr);
+    ui.ExpectDialog(CAddQueueDlg::IDD, [](CDialog& d) {
+        QWidget* name = d.GetDlgItem(CAddQueueModel::IDC_QUEUE)->GetWidget();
+        name->setFocus();
+        uiinput::TypeText(name, QString::fromUtf8("F\xC3\xA4"
+                                                  "cher"));
+        uiinput::ClickButton(*d.GetButton(IDOK));
+    });
+    m_model->OnCreate(fs1);
+    ui.Verify();
+    fs1 = Find(objects, nullptr, "FS1");
+    Item queue = Find(objects, fs1, made);
+    ASSERT_NE(queue, nullptr);
+    ASSERT_NE(m_model->OnDrop(queue, true, m_model->PortItem(1)), nullptr);
+    ASSERT_TRUE(m_model->OnWizardNext());
+    ASSERT_EQ(m_model->Apply(session.get()), 0);
+    EXPECT_NE(Stored().FindServer("FS1")->Find(made, nwtest::kQueue), nullptr);
+    EXPECT_EQ(QueueServers(made), std::vector<std::string>{"PS1"});
+    EXPECT_NE(testsupport::ReadBytes(
+                  Path(std::string("servers/FS1/volumes/") + nwtest::kFolder1 + "/ROUTING"))
+                  .find(nwtest::RoutingRecord("FS1", made, 2)),
+              std::string::npos);
 }
 
 // A print server picked from the bindery keeps its octets (Windows-1252

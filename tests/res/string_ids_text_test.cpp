@@ -89,12 +89,10 @@ bool IsConstantName(const std::string& word) {
 }
 
 void ScanFile(const fs::path& file, Uses& uses) {
-    static const char* const kCalls[] = {"ReportError",    "ReportApp",
-                                         "AfxMessageBox",  "AfxMessageBoxText",
-                                         "NdsMessageBox",  "NetWareMessageBox",
-                                         "ShowPjlMessage", "MakeReport",
-                                         "SetTextId",      "Refuse",
-                                         "ShellText",      "LoadString"};
+    static const char* const kCalls[] = {"ReportError",       "ReportApp",         "AfxMessageBox",
+                                         "AfxMessageBoxText", "NetWareMessageBox", "ShowPjlMessage",
+                                         "MakeReport",        "SetTextId",         "Refuse",
+                                         "ShellText",         "LoadString"};
     const std::string text = Slurp(file);
     std::map<std::string, unsigned long> constants;
     Assignments(text, IsConstantName,

@@ -174,7 +174,9 @@ TEST_F(VinesSheetTest, OkAsksAboutUnknownNamesOnceAndCloses) {
         }
         auto sets = Sets();
         ASSERT_EQ(sets.size(), 2u);
-        EXPECT_EQ(Oids(sets[0]), std::vector<std::string>{Full(".6.3.3.4.4.1.2.2")});
+        // The free row typed into prints on port 1.
+        EXPECT_EQ(Oids(sets[0]),
+                  (std::vector<std::string>{Full(".6.3.3.4.4.1.2.2"), Full(".6.3.3.4.4.1.3.2")}));
         EXPECT_EQ(Oids(sets[1]), std::vector<std::string>{Full(".2.2.0")});
         WaitForReset();
         EXPECT_EQ(unit->Find(".6.3.3.4.4.1.2.2")->m_value.m_octets, row.typed);
@@ -213,6 +215,129 @@ TEST_F(VinesSheetTest, AServiceInAFreeRowOfAOnePortUnitGetsPortOne) {
     WaitForReset();
     EXPECT_EQ(unit->Find(".6.3.3.4.4.1.2.2")->m_value.m_octets, "Laser2@Sales@Acme");
     EXPECT_EQ(unit->Find(".6.3.3.4.4.1.3.2")->m_value.m_integer, 1);
+}
+
+// A print service whose name the directory holds in Windows-1252 is listed
+// as its text and, picked, goes to the unit as the directory's octets: the
+// check before the save finds it, so nothing is asked about it.
+TEST_F(VinesSheetTest, APrintServicePickedFromTheListKeepsItsOctets) {
+    const std::string octets =
+                          "Dr\xFC"
+                          "ck@Sales@Acme",
+                      shown =
+                          "Dr\xC3\xBC"
+                          "ck@Sales@Acme";
+    Directory().service(octets);
+    Seed();
+    StartVines(8);
+    CConfigPropSheet sheet("Print Server Configuration");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    CVinesPage* page = VinesPage(sheet);
+    ASSERT_NE(page, nullptr);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        m_ui.ExpectDialog(CStreetTalkNameModel::IDD, [&](CDialog& d) {
+            auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CStreetTalkNameModel::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            const int row = list->FindStringExact(-1, shown);
+            ASSERT_GE(row, 0);
+            uiinput::ClickRow(*list, row);
+            EXPECT_EQ(d.GetDlgItemText(CStreetTalkNameModel::IDC_SELECTED), shown);
+            uiinput::ClickButton(*d.GetButton(IDOK));
+        });
+        uiinput::ClickButton(*page->GetButton(M::kBrowseButtons[0]));
+        EXPECT_EQ(page->GetDlgItemText(M::kNameEdits[0]), shown);
+        m_ui.ExpectBox(3126, IDOK);
+        uiinput::ClickButton(*sheet.GetButton(IDOK));
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    for (const auto& box : m_ui.Boxes()) EXPECT_NE(box.stringId, 5364u) << box.text;
+    auto row = SetWith(Full(".6.3.3.4.4.1.2.1"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(Oids(*row), std::vector<std::string>{Full(".6.3.3.4.4.1.2.1")});
+    EXPECT_EQ(row->m_message.m_bindings[0].m_value.m_octets, octets);
+}
+
+// A free row of a two-port unit selects no port; a service put there by
+// "..." prints on port 1, the first of the row's list.
+TEST_F(VinesSheetTest, AServicePickedIntoAFreeRowOfATwoPortUnitGetsPortOne) {
+    Seed();
+    StartVines(9);
+    CConfigPropSheet sheet("Print Server Configuration");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    CVinesPage* page = VinesPage(sheet);
+    ASSERT_NE(page, nullptr);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        auto* ports = dynamic_cast<CComboBox*>(page->GetDlgItem(M::kPortLists[1]));
+        ASSERT_NE(ports, nullptr);
+        EXPECT_EQ(ports->GetCurSel(), -1);
+        m_ui.ExpectDialog(CStreetTalkNameModel::IDD, [](CDialog& d) {
+            auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CStreetTalkNameModel::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            uiinput::ClickRow(*list, list->FindStringExact(-1, "Laser3@Sales@Acme"));
+            uiinput::ClickButton(*d.GetButton(IDOK));
+        });
+        uiinput::ClickButton(*page->GetButton(M::kBrowseButtons[1]));
+        m_ui.ExpectBox(3126, IDOK);
+        uiinput::ClickButton(*sheet.GetButton(IDOK));
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    auto row = SetWith(Full(".6.3.3.4.4.1.2.2"));
+    ASSERT_TRUE(row.has_value());
+    ASSERT_EQ(Oids(*row),
+              (std::vector<std::string>{Full(".6.3.3.4.4.1.2.2"), Full(".6.3.3.4.4.1.3.2")}));
+    EXPECT_EQ(row->m_message.m_bindings[1].m_value.m_integer, 1);
+}
+
+// Names typed over ASCII ones go out in the directory's code page: other
+// VINES clients read them so, and the directory finds them.
+TEST_F(VinesSheetTest, TypedNamesGoOutInTheAnsiCodePage) {
+    Directory().user("J\xF6rg@Sales@Acme").service("S\xE4tze@Sales@Acme");
+    Seed();
+    StartVines(10);
+    CConfigPropSheet sheet("Print Server Configuration");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    CVinesPage* page = VinesPage(sheet);
+    ASSERT_NE(page, nullptr);
+    ClearLog();
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        const struct {
+            int edit;
+            const char* typed;
+        } typing[] = {{M::IDC_USER_NAME, "J\xC3\xB6rg@Sales@Acme"},
+                      {M::kNameEdits[0], "S\xC3\xA4tze@Sales@Acme"}};
+        for (const auto& t : typing) {
+            QWidget* edit = page->GetDlgItem(t.edit)->GetWidget();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            uiinput::TypeText(edit, QString::fromUtf8(t.typed));
+            ASSERT_EQ(page->GetDlgItemText(t.edit), t.typed);
+        }
+        m_ui.ExpectBox(3126, IDOK);
+        uiinput::ClickButton(*sheet.GetButton(IDOK));
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    for (const auto& box : m_ui.Boxes()) EXPECT_NE(box.stringId, 5364u) << box.text;
+    const struct {
+        const char* oid;
+        std::string octets;
+    } sent[] = {{".6.3.3.4.1.0", "J\xF6rg@Sales@Acme"},
+                {".6.3.3.4.4.1.2.1", "S\xE4tze@Sales@Acme"}};
+    for (const auto& e : sent) {
+        SCOPED_TRACE(e.oid);
+        auto set = SetWith(Full(e.oid));
+        ASSERT_TRUE(set.has_value());
+        for (const auto& b : set->m_message.m_bindings)
+            if (sim::OidText(b.m_oid) == Full(e.oid)) {
+                EXPECT_EQ(b.m_value.m_octets, e.octets);
+            }
+    }
 }
 
 TEST_F(VinesSheetTest, WithoutTheLibrarySaveRestoreAndFreeText) {

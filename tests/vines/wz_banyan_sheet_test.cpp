@@ -164,6 +164,56 @@ TEST_F(WzBanyanSheetTest, AddBrowsePasswordThenFinish) {
     EXPECT_EQ(Calls("VnsVerifySPassword").size(), 1u);
 }
 
+// A print service the directory names in Windows-1252: the Print Service
+// dialog, the page's list and the summary show its text, Finish sends the
+// directory's octets.
+TEST_F(WzBanyanSheetTest, APickedPrintServiceKeepsItsOctets) {
+    const std::string octets =
+                          "Dr\xFC"
+                          "ck@Sales@Acme",
+                      shown =
+                          "Dr\xC3\xBC"
+                          "ck@Sales@Acme";
+    SetUpWorld();
+    Directory().service(octets);
+    Seed();
+    StartVines(4);
+    CWzWizardSheet sheet("Wizard");
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        CWzBanyanDlg* page = ToBanyan(sheet);
+        ASSERT_NE(page, nullptr);
+        CListCtrl* list = Services(*page);
+        ASSERT_NE(list, nullptr);
+        uiinput::ClickButton(*page->GetButton(W::IDC_ADD));
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetItemText(1, 0), shown);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_NEXT));
+        ASSERT_EQ(Active(sheet), IDD_WZ_FINISH);
+        const std::string& summary = sheet.m_FinishDlg.GetSummary();
+        EXPECT_NE(summary.find("\r\nPrint Service assigned to port 1:\r\n\t" + shown),
+                  std::string::npos)
+            << summary;
+        ClearLog();
+        ASSERT_TRUE(sheet.PressButton(PSBTN_FINISH));
+    });
+    m_ui.ExpectDialog(P::IDD, [&](CDialog& d) {
+        uiinput::ClickButton(*d.GetButton(P::IDC_BROWSE));
+        EXPECT_EQ(d.GetDlgItemText(P::IDC_NAME), shown);
+        uiinput::ClickButton(*d.GetButton(IDOK));
+    });
+    m_ui.ExpectDialog(CStreetTalkNameModel::IDD, [&](CDialog& d) { Choose(d, shown); });
+    EXPECT_EQ(sheet.Run(&target, 0), 0);
+    m_ui.Verify();
+    bool sent = false;
+    for (const auto& set : Sets())
+        for (const auto& b : set.m_message.m_bindings)
+            if (sim::OidText(b.m_oid) == Full(".6.3.3.4.4.1.2.2")) {
+                sent = true;
+                EXPECT_EQ(b.m_value.m_octets, octets);
+            }
+    EXPECT_TRUE(sent);
+}
+
 // Edit takes the selected item (Cancel keeps it); Remove empties its row,
 // which goes to the unit as a free row on port 1.
 TEST_F(WzBanyanSheetTest, EditThenRemove) {

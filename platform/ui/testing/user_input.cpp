@@ -173,4 +173,13 @@ void ChooseComboItem(CComboBox& combo, int item) {
     Click(viewport, p);
 }
 
+void TypeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 }  // namespace uiinput

@@ -21,6 +21,7 @@ class CListBox;
 class CListCtrl;
 class CWnd;
 class QPoint;
+class QString;
 class QWidget;
 
 namespace uiinput {
@@ -50,5 +51,9 @@ void ChooseComboItem(CComboBox& combo, int item);
 // An edit's whole text replaced as a user does it: a click into it, Ctrl+A,
 // then the text typed key by key.
 void Retype(CWnd& edit, const std::string& text);
+// A key press and release per character, each carrying its text, as a
+// keyboard whose layout has the letter sends it (QTest::keyClicks knows
+// ASCII only).
+void TypeText(QWidget* w, const QString& text);
 
 }  // namespace uiinput

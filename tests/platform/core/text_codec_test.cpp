@@ -87,6 +87,40 @@ TEST(TextCodec, AnEditedTextGoesBackInTheCodeItsOriginalWasReadIn) {
     }
 }
 
+// A NetWare, NDS or VINES name typed from nothing, or over plain ASCII,
+// goes out in Windows-1252 when that code page holds it; otherwise as the
+// other texts do.
+TEST(TextCodec, ATypedNameGoesOutInTheAnsiCodePage) {
+    struct Name {
+        const char* name;
+        std::string original, typed, sent;
+    };
+    const Name names[] = {
+        {"typed from nothing", "",
+         "F\xC3\xA4"
+         "cher",
+         "F\xE4"
+         "cher"},
+        {"typed over ascii", "PS1", "J\xC3\xB6rg", "J\xF6rg"},
+        {"ascii stays ascii", "", "Q1", "Q1"},
+        {"a letter the code page lacks", "", "Q\xC4\x80", "Q\xC4\x80"},
+        {"over a utf-8 name", "Caf\xC3\xA9", "Caf\xC3\xA9s", "Caf\xC3\xA9s"},
+        {"over a 1252 name", "Caf\xE9", "Caf\xC3\xA9s", "Caf\xE9s"},
+        {"unchanged keeps its octets",
+         "Dr\xFC"
+         "ck",
+         "Dr\xC3\xBC"
+         "ck",
+         "Dr\xFC"
+         "ck"},
+    };
+    for (const Name& n : names) {
+        SCOPED_TRACE(n.name);
+        EXPECT_EQ(textcodec::Utf8ToName(n.typed, n.original), n.sent);
+        EXPECT_EQ(textcodec::OutsideToUtf8(n.sent), n.typed);
+    }
+}
+
 TEST(TextCodec, NamesFoldToOneCaseBeyondAscii) {
     struct Fold {
         const char* name;

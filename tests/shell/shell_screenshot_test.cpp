@@ -4,6 +4,7 @@
 // show is checked in it: the tip, every unit's row, the selected row drawn
 // selected.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>

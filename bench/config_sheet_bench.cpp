@@ -113,8 +113,9 @@ int main() {
                    sheetwire::Lay(loadPlan, sheetwire::FromLog(loadLog, profile.enterprise)));
     std::printf("sheet_load_wall_ms %.2f\n", load);
     std::printf("sheet_load_replay_ms %.2f\n", loadReplay);
+    const double overReplay = loadReplay > 0 ? load / loadReplay : 0;
     std::printf("sheet_load_over_replay %.2f (wall / replay of its requests; goal <= 1.5)\n",
-                load / loadReplay);
+                overReplay);
     std::printf("agent_round_trip_us %.1f\n", rttUs);
     std::printf("sheet_load_ratio %.2f (wall / (requests x round trip))\n",
                 load * 1000.0 / (static_cast<double>(loadRequests) * rttUs));
@@ -127,5 +128,7 @@ int main() {
     unit.Stop();
     SnmpCleanup();
     std::filesystem::remove_all(folder);
-    return 0;
+    const bool met = failures == 0 && overReplay > 0 && overReplay <= 1.5;
+    if (!met) std::printf("goal missed\n");
+    return met ? 0 : 1;
 }

@@ -2,8 +2,12 @@
 // with 50 rows in its TCP connection table: the requests it sends beside the
 // fewest the groups allow (each group's level Get, then its variables, 17 in
 // the first request and at most 32 in each after, and one GetNext per
-// connection row plus the one that ends the walk), its wall time, and the
-// agent's own round trip measured in the same run. Figures only.
+// connection row plus the one that ends the walk), its wall time, and a
+// replay of the same requests over a plain socket after each read. The goal
+// is the wall time over the replay, as for the configuration sheet's load: a
+// request here carries up to 32 bindings, so one Get of sysName (the agent's
+// round trip, printed too) is no measure of it. Exits non-zero when the goal
+// is missed or a read failed.
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -29,6 +33,9 @@
 #include "tests/support/loopback.h"
 
 namespace {
+
+// The client layer's cost over the bare exchanges, as for the sheet's load.
+constexpr double kGoal = 1.5;
 
 using benchsupport::Clock;
 using benchsupport::Median;
@@ -107,7 +114,7 @@ int main(int argc, char** argv) {
     CSnmpTarget target = benchsupport::UnitTarget(address, &wait);
 
     constexpr int kReads = 20;
-    std::vector<double> readMs, roundTripUs;
+    std::vector<double> readMs, roundTripUs, replayMs;
     size_t requests = 0, minimum = 0;
     int failures = 0;
     for (int i = 0; i < kReads; ++i) {
@@ -118,6 +125,7 @@ int main(int argc, char** argv) {
         readMs.push_back(Micros(start, Clock::now()) / 1000.0);
         requests = unit.Agent().Requests().size();
         minimum = Minimum(sheet, profile->etherTalkPorts);
+        replayMs.push_back(benchsupport::Replay(address, unit.Agent().Requests()));
         // The agent's round trip between the reads, so both see the same load.
         auto trips = RawRoundTrips(address, 20);
         roundTripUs.insert(roundTripUs.end(), trips.begin(), trips.end());
@@ -129,13 +137,16 @@ int main(int argc, char** argv) {
     std::printf("diagnostics_read_status_connection_rows %d\n", kConnectionRows);
     std::printf("diagnostics_read_status_median_ms %.2f\n", read);
     std::printf("agent_round_trip_median_us %.1f\n", trip);
-    std::printf("diagnostics_goal_ms %.2f (1.2 x requests x round trip)\n",
-                1.2 * requests * trip / 1000.0);
-    std::printf("diagnostics_ratio %.2f (read / (requests x round trip))\n",
-                requests > 0 && trip > 0 ? read * 1000.0 / (requests * trip) : 0.0);
+    const double replay = Median(replayMs);
+    const double ratio = replay > 0 ? read / replay : 0;
+    std::printf("diagnostics_replay_median_ms %.2f\n", replay);
+    std::printf("diagnostics_goal_ms %.2f (%.1f x replay)\n", kGoal * replay, kGoal);
+    std::printf("diagnostics_over_replay %.2f (read / replay; goal <= %.1f)\n", ratio, kGoal);
     std::printf("diagnostics_read_failures %d\n", failures);
     unit.Stop();
     SnmpCleanup();
     RemoveQtBridge();
-    return failures == 0 ? 0 : 1;
+    const bool met = failures == 0 && ratio > 0 && ratio <= kGoal;
+    if (!met) std::printf("goal missed\n");
+    return met ? 0 : 1;
 }

@@ -94,5 +94,6 @@ int main(int argc, char** argv) {
     std::printf("import_20000_views_to_tree_ms %.1f (goal: at most 2000)\n", largeTree);
     std::printf("import_20000_over_2000_to_tree %.2f (linear: about 10)\n", largeTree / smallTree);
     std::filesystem::remove_all(dir, ec);
-    return 0;
+    if (largeTree > 2000) std::printf("goal missed\n");
+    return largeTree <= 2000 ? 0 : 1;
 }

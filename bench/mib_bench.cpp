@@ -91,7 +91,8 @@ public:
     Clock::time_point arrivedAt;
 };
 
-void WakeFigures() {
+// The wait's wake-up beside a bare condition variable's; true when within its goal.
+bool WakeFigures() {
     constexpr int kRounds = 300;
     std::vector<double> waitWake, cvWake;
     CFlag target;
@@ -129,7 +130,9 @@ void WakeFigures() {
     }
     std::printf("wait_wake_median_us %.1f\n", Median(waitWake));
     std::printf("condition_variable_wake_median_us %.1f\n", Median(cvWake));
-    std::printf("wake_ratio %.2f (goal <= 1.2)\n", Median(waitWake) / Median(cvWake));
+    const double ratio = Median(waitWake) / Median(cvWake);
+    std::printf("wake_ratio %.2f (goal <= 1.2)\n", ratio);
+    return ratio <= 1.2;
 }
 
 }  // namespace
@@ -183,12 +186,14 @@ int main(int argc, char** argv) {
     std::printf("full_read_wall_ms %.2f\n", wallMs);
     std::printf("full_read_replay_ms %.2f\n", replay);
     std::printf("full_read_ratio %.2f (wall / replay; goal <= 1.2)\n", wallMs / replay);
+    bool met = failures == 0 && replay > 0 && wallMs / replay <= 1.2;
     CSnmpVar name("1.3.6.1.2.1.1.5.0");
     int status = 0, index = 0;
     unit.Stop();
     if (readsOnly > 0) {
         SnmpCleanup();
-        return 0;
+        if (!met) std::printf("goal missed\n");
+        return met ? 0 : 1;
     }
 
     // Against net-snmp's agent: our session beside net-snmp's synchronous get.
@@ -235,9 +240,11 @@ int main(int argc, char** argv) {
         std::printf("snmpd_session_get_us %.1f\n", Median(ours));
         std::printf("snmpd_netsnmp_get_us %.1f\n", Median(theirs));
         std::printf("snmpd_ratio %.2f (goal <= 1.05)\n", Median(ours) / Median(theirs));
+        met = met && Median(ours) / Median(theirs) <= 1.05;
         snmpd.Stop();
     }
-    WakeFigures();
+    met = WakeFigures() && met;
     SnmpCleanup();
-    return 0;
+    if (!met) std::printf("goal missed\n");
+    return met ? 0 : 1;
 }

@@ -2,8 +2,11 @@
 // port) to a farm of 50 simulated units, each with four ports. Prints the
 // requests the units received beside the expected count (per unit a Set per
 // scalar setting, one port-count Get, a Set per per-port setting), the wall
-// time of the whole pass, and the agent's own round trip measured in the same
-// run, with the ratio wall / (requests x round trip). Figures only.
+// time of the whole pass, and a replay of the same requests unit after unit
+// over a plain socket, with the ratio wall / replay. The agent's round trip
+// for one Get of sysName is printed too, but it is no measure of a pass: a
+// Set costs the simulated unit several times a Get. Exits non-zero when the
+// ratio misses its goal, a request is missing or extra, or a unit failed.
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +33,8 @@ using benchsupport::RawRoundTrips;
 
 constexpr int kUnits = 50;
 constexpr int kPasses = 5;
+// The client layer's cost over the bare exchanges, as for the sheet's load.
+constexpr double kGoal = 1.5;
 
 }  // namespace
 
@@ -73,7 +78,7 @@ int main() {
     const size_t expected = kUnits * (scalars + 1 + perPort);
 
     CPleaseWaitDlg wait(0, TRUE);
-    std::vector<double> passMs;
+    std::vector<double> passMs, replayMs;
     size_t requests = 0;
     int failures = 0;
     for (int pass = 0; pass < kPasses; ++pass) {
@@ -93,19 +98,29 @@ int main() {
         passMs.push_back(Micros(start, Clock::now()) / 1000.0);
         requests = 0;
         for (auto& u : units) requests += u->Agent().Requests().size();
+        // The same exchanges again, unit after unit, over a plain socket.
+        std::vector<std::vector<sim::AgentRequest>> logs;
+        for (auto& u : units) logs.push_back(u->Agent().Requests());
+        double replay = 0;
+        for (size_t i = 0; i < units.size(); ++i)
+            replay += benchsupport::Replay(addresses[i], logs[i]);
+        replayMs.push_back(replay);
     }
     const double rttUs = Median(RawRoundTrips(addresses.front(), 200));
     const double wallMs = Median(passMs);
+    const double replayMedianMs = Median(replayMs);
     std::printf("units: %d, settings: %zu scalar + %zu per port, 4 ports each\n", kUnits, scalars,
                 perPort);
     std::printf("requests: %zu (expected %zu)\n", requests, expected);
     std::printf("failures: %d\n", failures);
     std::printf("wall time per pass (median of %d): %.1f ms\n", kPasses, wallMs);
     std::printf("agent round trip (median): %.1f us\n", rttUs);
-    if (rttUs > 0 && requests > 0)
-        std::printf("ratio wall / (requests x round trip): %.2f (goal <= 1.2)\n",
-                    wallMs * 1000.0 / (static_cast<double>(requests) * rttUs));
+    std::printf("replay of the same requests (median): %.1f ms\n", replayMedianMs);
+    const double ratio = replayMedianMs > 0 ? wallMs / replayMedianMs : 0;
+    std::printf("ratio wall / replay: %.2f (goal <= %.1f)\n", ratio, kGoal);
     for (auto& u : units) u->Stop();
     SnmpCleanup();
-    return 0;
+    const bool met = failures == 0 && requests == expected && ratio > 0 && ratio <= kGoal;
+    if (!met) std::printf("goal missed\n");
+    return met ? 0 : 1;
 }

@@ -134,5 +134,7 @@ int main() {
     std::remove((std::string(folder) + "/restore12.cfg").c_str());
     std::remove((std::string(folder) + "/restore24.cfg").c_str());
     rmdir(folder);
-    return 0;
+    const bool met = failures == 0 && medians[1] < 2000;
+    if (!met) std::printf("goal missed\n");
+    return met ? 0 : 1;
 }

@@ -341,5 +341,6 @@ int main() {
                     ratio[op][1][2]);
     std::printf("lowest ratio %.2f\n", worst);
     SnmpCleanup();
-    return 0;
+    if (worst < 2) std::printf("goal missed\n");
+    return worst < 2 ? 1 : 0;
 }

@@ -228,5 +228,8 @@ int main(int argc, char** argv) {
     std::printf(
         "longest UI-thread stretch during a fill: 10k %.1f ms, 100k %.1f ms (goal <= 50 ms)\n",
         figures[0].stretch, figures[1].stretch);
-    return 0;
+    const bool met = figures[1].Total() <= 400 && figures[1].Total() / figures[0].Total() <= 12 &&
+                     figures[1].peak <= 250 && figures[0].stretch <= 50 && figures[1].stretch <= 50;
+    if (!met) std::printf("goal missed\n");
+    return met ? 0 : 1;
 }

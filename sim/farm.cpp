@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/net/send_guard.h"
+
 namespace sim {
 
 namespace {
@@ -201,8 +203,7 @@ void SimFarm::Handle(int fd, int unitIndex) {
 // keeps hearing (a unit that rebinds to nothing would go deaf).
 bool SimFarm::MoveUnit(size_t u, const std::string& address) {
     in_addr a{};
-    if (::inet_pton(AF_INET, address.c_str(), &a) != 1 || (ntohl(a.s_addr) >> 24) != 127)
-        return false;
+    if (!ws::ParseLoopback(address.c_str(), &a)) return false;
     if (address == m_boundAddresses[u]) {
         m_units[u]->AcceptAddress(address);
         return true;

@@ -20,6 +20,7 @@
 
 #include "platform/ipx/hub_protocol.h"
 #include "platform/ipx/ipx_hub.h"
+#include "platform/net/send_guard.h"
 #include "platform/nwapi/netsim_builder.h"
 #include "sim/farm.h"
 #include "sim/links/ipx_link.h"
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
         ++i;
     }
     in_addr start{};
-    if (::inet_pton(AF_INET, first.c_str(), &start) != 1 || (ntohl(start.s_addr) >> 24) != 127) {
+    if (!ws::ParseLoopback(first.c_str(), &start)) {
         std::fprintf(stderr, "psim: --first must be a loopback address (127.x.y.z)\n");
         return 2;
     }

@@ -1,10 +1,11 @@
 #include "access/ui/please_wait_wnd.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include "platform/ui/windows/focus.h"
 
 // The text control: button face with the text centred, then the part the bar
 // has passed in the highlight colour with the same text in highlight text.
@@ -82,8 +83,7 @@ void CPleaseWaitWnd::Show(HWND owner, HWND centre) {
     StandOver(pCentre ? pCentre : pOwner);
     CenterWindow(pCentre ? pCentre : pOwner);
     ShowWindow(SW_SHOW);
-    GetWidget()->raise();
-    GetWidget()->activateWindow();
+    BringToFront(GetWidget());
     if (CWnd* cancel = GetDlgItem(IDCANCEL)) {
         cancel->EnableWindow(TRUE);
         cancel->ShowWindow(SW_SHOW);
@@ -113,8 +113,7 @@ void CPleaseWaitWnd::Hide(HWND owner) {
 // window, whatever its owner.
 void CPleaseWaitWnd::StandOver(CWnd* pWnd) {
     QWidget* over = pWnd ? pWnd->GetTopLevelParent()->GetWidget() : nullptr;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != GetWidget())
-        over = modal;
+    if (QWidget* modal = ActiveModalWindow(); modal && modal != GetWidget()) over = modal;
     StandOverWidget(over);
 }
 
@@ -131,17 +130,16 @@ void CPleaseWaitWnd::StandOverWidget(QWidget* over) {
 void CPleaseWaitWnd::WaitStarted() {
     if (m_nWaits++ > 0) return;
     QWidget* w = GetWidget();
-    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* modal = ActiveModalWindow();
     if (!w || w->isVisible() || !w->property(kSteppedAside).toBool() || !modal || modal == w)
         return;
     m_pServed = modal;
     m_pStoodOver = w->parentWidget();
     StandOverWidget(modal);
-    w->setWindowModality(Qt::WindowModal);
+    SetWindowModal(w, true);
     PlaceCentred(w, modal);
     w->show();
-    w->raise();
-    w->activateWindow();
+    BringToFront(w);
     if (CWnd* cancel = GetDlgItem(IDCANCEL)) {
         cancel->EnableWindow(TRUE);
         cancel->SetFocus();
@@ -157,7 +155,7 @@ void CPleaseWaitWnd::WaitEnded() {
     // The program hid it meanwhile (the wait window ended): it stays hidden.
     const bool stillUp = w->isVisible() && m_logic.IsShown();
     w->hide();
-    w->setWindowModality(Qt::NonModal);
+    SetWindowModal(w, false);
     StandOverWidget(m_pStoodOver);
     if (stillUp) w->setProperty(kSteppedAside, true);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/net/send_guard.h"
+
 namespace ipx {
 
 sockaddr_in HubLocation::SockAddr() const {
@@ -28,9 +30,8 @@ std::optional<HubLocation> ParseHubLocation(const std::string& text) {
     const std::string host = text.substr(0, colon);
     const std::string port = text.substr(colon + 1);
     in_addr address{};
-    if (::inet_pton(AF_INET, host.c_str(), &address) != 1) return std::nullopt;
     // The hub's traffic never leaves the host.
-    if ((ntohl(address.s_addr) >> 24) != 127) return std::nullopt;
+    if (!ws::ParseLoopback(host.c_str(), &address)) return std::nullopt;
     unsigned long value = 0;
     for (char c : port) {
         if (c < '0' || c > '9') return std::nullopt;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/net/send_guard.h"
+
 namespace ipx {
 
 namespace {
@@ -26,8 +28,7 @@ CIpxHub::~CIpxHub() {
 int CIpxHub::Start(const std::string& ip, std::uint16_t port, std::uint32_t network) {
     if (Running()) return EALREADY;
     in_addr address{};
-    if (::inet_pton(AF_INET, ip.c_str(), &address) != 1 || (ntohl(address.s_addr) >> 24) != 127)
-        return EINVAL;
+    if (!ws::ParseLoopback(ip.c_str(), &address)) return EINVAL;
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0) return errno;
     sockaddr_in name{};
@@ -204,7 +205,7 @@ void CIpxHub::HandleRegister(const std::uint8_t* data, std::size_t size, const s
         r.m_tcp.sin_family = AF_INET;
         std::memcpy(&r.m_tcp.sin_addr.s_addr, data + 2 + kAddressBytes, 4);
         r.m_tcp.sin_port = htons(static_cast<std::uint16_t>((data[18] << 8) | data[19]));
-        if ((ntohl(r.m_tcp.sin_addr.s_addr) >> 24) != 127) {
+        if (!ws::IsLoopback(r.m_tcp.sin_addr.s_addr)) {
             SendTo(from, reply, 2);
             return;
         }

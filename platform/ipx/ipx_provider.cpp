@@ -20,6 +20,7 @@
 #include "platform/ipx/ipx.h"
 #include "platform/ipx/ipx_endpoint.h"
 #include "platform/net/errno_map.h"
+#include "platform/net/send_guard.h"
 #include "platform/net/socket_provider.h"
 
 namespace ipx {
@@ -192,7 +193,7 @@ public:
         tcp.sin_family = AF_INET;
         std::memcpy(&tcp.sin_addr.s_addr, reply.data() + 2, 4);
         tcp.sin_port = htons(static_cast<std::uint16_t>((reply[6] << 8) | reply[7]));
-        if ((ntohl(tcp.sin_addr.s_addr) >> 24) != 127) return -ws::WSAECONNREFUSED;
+        if (!ws::IsLoopback(tcp.sin_addr.s_addr)) return -ws::WSAECONNREFUSED;
         // Loopback connects at once; the preamble must go first, so wait for it here.
         if (::connect(s.m_fd, reinterpret_cast<sockaddr*>(&tcp), sizeof tcp) != 0) {
             if (errno != EINPROGRESS) return ws::NegErrno();

@@ -23,10 +23,6 @@ constexpr in_addr_t HostOrder(unsigned a, unsigned b, unsigned c, unsigned d) {
     return (a << 24) | (b << 16) | (c << 8) | d;
 }
 
-bool IsLoopback(in_addr_t address) {
-    return (ntohl(address) >> 24) == 127;
-}
-
 // Traffic meant for every unit on the LAN: the limited broadcast and the two
 // discovery multicast groups. Under "loopback" these go to 127.255.255.255,
 // so a simulated unit bound on loopback hears what a real one would.
@@ -94,6 +90,18 @@ bool CheckNamespace() {
 }
 
 }  // namespace
+
+bool IsLoopback(in_addr_t address) {
+    return (ntohl(address) >> 24) == 127;
+}
+
+bool ParseLoopback(const char* text, in_addr* address) {
+    in_addr parsed{};
+    if (!text || ::inet_pton(AF_INET, text, &parsed) != 1 || !IsLoopback(parsed.s_addr))
+        return false;
+    *address = parsed;
+    return true;
+}
 
 NetSandbox NetSandboxFromText(const char* value) {
     if (!value || !*value) return NetSandbox::Off;

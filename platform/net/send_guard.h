@@ -27,6 +27,13 @@ struct GuardVerdict {
     bool redirected = false;
 };
 
+// True for an address (network order) in 127.0.0.0/8: the one loopback test
+// of the program, its hub and the simulator.
+bool IsLoopback(in_addr_t address);
+// A dotted quad in 127.0.0.0/8 (network order) into *address; false for any
+// other text or address, *address then untouched.
+bool ParseLoopback(const char* text, in_addr* address);
+
 NetSandbox NetSandboxFromText(const char* value);
 // CORVANE_NET_SANDBOX, read once per process.
 NetSandbox CurrentNetSandbox();

@@ -636,12 +636,8 @@ void CCustomizeViewPropSheet::OnViewChosen() {
     m_model.StoreLoadedPages();
     BOOL save = FALSE;
     if (m_model.IsModified()) {
-        MessageBoxRequest request;
-        request.text = ShellText(5519);
-        request.caption = ShellText(5520);
-        request.type = MB_YESNO | MB_ICONQUESTION;
-        request.stringId = 5519;
-        save = MessageBoxHook().ShowMessageBox(request) == IDYES;
+        save = AfxMessageBoxText(5519, ShellText(5519), MB_YESNO | MB_ICONQUESTION,
+                                 ShellText(5520)) == IDYES;
     }
     m_model.SwitchTo(view, save);
     for (CViewPageBase* page : {static_cast<CViewPageBase*>(m_pFilters.get()),

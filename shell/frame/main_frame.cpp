@@ -486,7 +486,7 @@ BOOL CMainFrame::OnCommand(UINT id) {
             if (tree->hasFocus() || !m_bTreeShown)
                 m_pList->SetFocus();
             else
-                tree->setFocus();
+                m_pTree->SetFocus();
             return TRUE;
         }
         case ID_VIEW_SELECT_ALL:
@@ -552,8 +552,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == kRefreshTimerId) {
                 // No refresh while a modal window or wait is open.
                 QWidget* w = GetFrameWidget();
-                const bool modal = QApplication::activeModalWidget() != nullptr ||
-                                   (w && !w->isEnabled()) || (m_busy && m_busy());
+                const bool modal = ActiveModalWindow() != nullptr || (w && !w->isEnabled()) ||
+                                   (m_busy && m_busy());
                 if (!modal && !m_bSearching && m_pManager) m_pManager->OnRefreshTimer();
                 return 1;
             }
@@ -703,10 +703,7 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::Activate() {
     ActivateFrame();
-    if (QWidget* popup = QApplication::activeModalWidget()) {
-        popup->raise();
-        popup->activateWindow();
-    }
+    BringToFront(ActiveModalWindow());
 }
 
 void CMainFrame::SetRefreshAlways(BOOL on) {

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 
+#include "platform/net/send_guard.h"
 #include "platform/serial/virtual_line.h"
 
 namespace sim {
@@ -67,8 +68,7 @@ int AnswerSchedule::RunDue() {
 int AgentUdpEndpoint::Start(const std::string& ip, std::uint16_t port) {
     Stop();
     in_addr address{};
-    if (::inet_pton(AF_INET, ip.c_str(), &address) != 1 || (ntohl(address.s_addr) >> 24) != 127)
-        return EINVAL;
+    if (!ws::ParseLoopback(ip.c_str(), &address)) return EINVAL;
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0) return errno;
     sockaddr_in name{};

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "access/env/community_scramble.h"
+#include "sim/discovery/community_field.h"
 
 namespace sim {
 
@@ -32,8 +32,8 @@ void Address(std::vector<uint8_t>& out, size_t offset, const std::string& text) 
 }
 
 void Community(std::vector<uint8_t>& out, size_t offset, const std::string& text, uint8_t key) {
-    Text(out, offset, 32, text, false);
-    ScrambleCommunity(out.data() + offset, 32, key);
+    Text(out, offset, kCommunityFieldBytes, text, false);
+    HideCommunity(out.data() + offset, kCommunityFieldBytes, key);
 }
 
 }  // namespace

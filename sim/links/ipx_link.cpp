@@ -12,9 +12,9 @@
 #include <cstring>
 #include <map>
 
-#include "access/discovery/spx_models.h"
-#include "access/env/community_scramble.h"
 #include "platform/nwapi/netsim_builder.h"
+#include "sim/discovery/community_field.h"
+#include "sim/links/spx_wire.h"
 
 namespace sim {
 
@@ -32,9 +32,9 @@ void PutText(std::vector<std::uint8_t>& out, std::size_t at, const std::string& 
 
 void PutScrambled(std::vector<std::uint8_t>& out, std::size_t at, const std::string& community,
                   std::uint8_t key) {
-    std::uint8_t field[kCommunityFieldSize] = {};
+    std::uint8_t field[kCommunityFieldBytes] = {};
     std::memcpy(field, community.data(), std::min(community.size(), sizeof field - 1));
-    ScrambleCommunity(field, sizeof field, key);
+    HideCommunity(field, sizeof field, key);
     std::memcpy(out.data() + at, field, sizeof field);
 }
 
@@ -77,8 +77,8 @@ std::vector<std::uint8_t> InfoReply(const SimUnit& unit, const SimProfile& profi
     out[q + 66] = static_cast<std::uint8_t>(spx.mode);
     PutText(out, q + 67, spx.fileServer, 48);
     PutText(out, q + 115, spx.nwName, 52);
-    PutScrambled(out, q + 167, active.getCommunity, hw[kSpxGetKeyNodeOctet]);
-    PutScrambled(out, q + 199, active.setCommunity, hw[kSpxSetKeyNodeOctet]);
+    PutScrambled(out, q + 167, active.getCommunity, hw[kInfoGetKeyNodeOctet]);
+    PutScrambled(out, q + 199, active.setCommunity, hw[kInfoSetKeyNodeOctet]);
     PutText(out, q + 231, profile.firmware, 80);
     const std::size_t ports = std::min<std::size_t>(profile.ports.size(), 6);
     out[q + 311] = static_cast<std::uint8_t>(ports);
@@ -96,9 +96,9 @@ std::vector<std::uint8_t> PortStatusReply(const SimProfile& profile, const SimSp
     out[0] = static_cast<std::uint8_t>(spx.statusByte);
     const char model = profile.productType.empty() ? 0 : profile.productType.back();
     const std::size_t d0 = 2;
-    const SpxPortModel* row = FindSpxPortModel(spx.productNumber, model);
+    const PortStatusModel* row = FindPortStatusModel(spx.productNumber, model);
     if (!row) {
-        // A model the program's table does not have: one state byte and the text.
+        // A model without a row: one state byte and the text.
         out[d0] =
             static_cast<std::uint8_t>(profile.ports.empty() ? 0 : StateByte(profile.ports[0]));
         PutText(out, d0 + 1, profile.firmware, 80);
@@ -108,17 +108,17 @@ std::vector<std::uint8_t> PortStatusReply(const SimProfile& profile, const SimSp
     auto port = [&](std::size_t k) {
         return k < profile.ports.size() ? StateByte(profile.ports[k]) : 4;
     };
-    switch (row->m_nLayout) {
-        case SPX_LAYOUT_FOUR_STATE:
+    switch (row->layout) {
+        case PortStatusLayout::kFourStates:
             for (std::size_t k = 0; k < 4; ++k) out[d + k] = static_cast<std::uint8_t>(port(k));
             PutText(out, d + 4, profile.firmware, 80);
             break;
-        case SPX_LAYOUT_SELECTED_INPUT:
+        case PortStatusLayout::kSelectedInput:
             out[d] = spx.selected ? 1 : 0;
             out[d + 1] = static_cast<std::uint8_t>(port(0));
             PutText(out, d + 2, profile.firmware, 80);
             break;
-        case SPX_LAYOUT_SINGLE_STATE:
+        case PortStatusLayout::kOneState:
             out[d] = static_cast<std::uint8_t>(port(0));
             PutText(out, d + 1, profile.firmware, 80);
             break;
@@ -144,7 +144,7 @@ std::string SimBinderyName(const SimUnit& unit) {
 }
 
 std::uint16_t SimDeviceType(const SimUnit& unit) {
-    return unit.Profile().tag == "QKP" ? kSapTypeQkp : kSapTypeOmr;
+    return unit.Profile().tag == "QKP" ? kSapServerTypeQkp : kSapServerTypeOmr;
 }
 
 std::vector<std::uint8_t> WriteSpxReply(std::uint8_t command, const SimUnit& unit,
@@ -153,23 +153,23 @@ std::vector<std::uint8_t> WriteSpxReply(std::uint8_t command, const SimUnit& uni
     const SimSettings active = unit.Active();
     std::vector<std::uint8_t> out;
     switch (command) {
-        case kSpxInfoCommand:
+        case kInfoCommand:
             out = InfoReply(unit, profile, active, spx);
             break;
-        case kSpxConfigCommand:
+        case kConfigCommand:
             out.assign(kReplySize, 0);
             out[0] = static_cast<std::uint8_t>(spx.statusByte);
             out[3] = static_cast<std::uint8_t>(spx.mode);
             PutText(out, 4, spx.fileServer, 48);
             PutText(out, 52, spx.nwName, 48);
             break;
-        case kSpxCommunityCommand:
+        case kCommunityCommand:
             out.assign(kReplySize, 0);
             out[0] = static_cast<std::uint8_t>(spx.statusByte);
             PutText(out, 62, active.getCommunity, 32);
             PutText(out, 94, active.setCommunity, 32);
             break;
-        case kSpxPortStatusCommand:
+        case kPortStatusCommand:
             out = PortStatusReply(profile, spx);
             break;
         default:
@@ -230,7 +230,7 @@ int SimIpxLink::Start(std::uint32_t network, std::optional<ipx::HubLocation> hub
     ipx::IpxAddress address;
     std::copy(m_unit.Hw().begin(), m_unit.Hw().end(), address.m_node.begin());
     ipx::SetNetNumber(&address, network);
-    address.m_socket = kSapSocket;
+    address.m_socket = kUnitSapSocket;
     if (const int e = m_sap.Open(address, hub)) return e;
     address = m_sap.Address();  // the hub fills in its network
 
@@ -246,7 +246,7 @@ int SimIpxLink::Start(std::uint32_t network, std::optional<ipx::HubLocation> hub
         return 10048;  // WSAEADDRINUSE
     }
     m_spxAddress = address;
-    m_spxAddress.m_socket = kSpxUnitSocket;
+    m_spxAddress.m_socket = kUnitSpxSocket;
     std::vector<std::uint8_t> request(2 + ipx::kAddressBytes + 6);
     request[0] = ipx::kMsgRegister;
     request[1] = ipx::kKindSpx;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/net/send_guard.h"
+
 namespace sim {
 
 namespace {
@@ -175,7 +177,7 @@ void CSimDeviceUnit::FinishReset() {
     std::string current = ActiveAddress();
     // Only loopback addresses: a unit must never move out of 127/8.
     in_addr a{};
-    bool loopback = inet_pton(AF_INET, next.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
+    const bool loopback = ws::ParseLoopback(next.c_str(), &a);
     if (loopback && next != current) {
         if (m_endpoint.Rebind(next) == 0)
             current = next;

@@ -1,15 +1,21 @@
 // A picture of the main window after a search, with a button's tool tip
 // showing, taken from a virtual X server and kept as a test artefact for
-// people to look at; nothing is compared pixel by pixel.
+// people to look at. It is not compared with a saved picture; what it must
+// show is checked in it: the tip, every unit's row, the selected row drawn
+// selected.
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QToolButton>
 #include <QToolTip>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/ui/bars/tool_bar.h"
 #include "platform/ui/windows/property_sheet.h"
@@ -53,21 +59,52 @@ TEST_F(ScreenshotTest, MainWindowAfterSearch) {
     const QPixmap shot =
         window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     ASSERT_FALSE(shot.isNull());
-    EXPECT_GE(shot.width(), 400);
-    EXPECT_GE(shot.height(), 300);
-    // A drawn window, not an empty frame: many colours.
     const QImage image = shot.toImage();
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 10);
+
+    // The picture shows the Status button's tip whole.
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowType() == Qt::ToolTip && w->isVisible()) tip = w;
+    ASSERT_NE(tip, nullptr) << "no tool tip showing";
+    EXPECT_EQ(QToolTip::text(), status->toolTip());
+    EXPECT_TRUE(area.contains(tip->frameGeometry())) << "the tip is outside the picture";
+
+    // Every unit's row is in the picture whole; the selected one, and only
+    // it, is drawn in the highlight colour.
+    CZedra32View& list = *Frame().GetListView();
+    const int selected = list.GetNextItem(-1, LVNI_SELECTED);
+    ASSERT_GE(selected, 0) << "no row selected after the search";
+    const QPalette palette = list.GetCurrentView()->palette();
+    auto lit = [&](QRgb p) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor h = palette.color(group, QPalette::Highlight);
+            if (std::abs(qRed(p) - h.red()) < 24 && std::abs(qGreen(p) - h.green()) < 24 &&
+                std::abs(qBlue(p) - h.blue()) < 24)
+                return true;
+        }
+        return false;
+    };
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        QRect r;
+        ASSERT_TRUE(list.GetItemRect(row, &r, LVIR_BOUNDS));
+        const QRect onScreen(list.GetViewport()->mapToGlobal(r.topLeft()), r.size());
+        ASSERT_TRUE(area.contains(onScreen)) << "the row is outside the picture";
+        int inHighlight = 0, all = 0;
+        for (int y = onScreen.top(); y <= onScreen.bottom(); ++y)
+            for (int x = onScreen.left(); x <= onScreen.right(); ++x, ++all)
+                inHighlight += lit(image.pixel(x - area.x(), y - area.y()));
+        if (row == selected)
+            EXPECT_GT(inHighlight * 2, all) << "the selected row is not drawn selected";
+        else
+            EXPECT_LT(inHighlight * 10, all) << "a row that is not selected is drawn selected";
+    }
 
     const char* folder = std::getenv("CORVANE_TEST_ARTEFACTS");
     ASSERT_TRUE(folder && *folder);
     std::filesystem::create_directories(folder);
     const std::string path = std::string(folder) + "/main_window.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
 
 // The wizard of a first start, on its New View page and on its Columns page,

@@ -15,9 +15,9 @@ using snmpengine::BerCoder;
 
 namespace {
 
-ByteVec EncodeOne(const smiVALUE& v, smiUINT32* error) {
-    smiBYTE buf[1408];
-    BerCoder coder = BerCoder::Encoder(buf, sizeof buf);
+ByteVec EncodeOne(const smiVALUE& v, smiUINT32* error, size_t room = 1408) {
+    std::vector<smiBYTE> buf(room);
+    BerCoder coder = BerCoder::Encoder(buf.data(), buf.size());
     if (!coder.EncodeValue(v)) {
         *error = coder.Error();
         return {};
@@ -40,6 +40,10 @@ std::string DecodeOne(const ByteVec& bytes) {
 
 TEST(BerValueTest, EncodesTheShortestForms) {
     const std::string s200(200, 'a'), s300(300, 'b'), empty, s1406(1406, 'x');
+    // The length octets change form at each of these sizes.
+    const std::string s127(127, 'c'), s128(128, 'd'), s255(255, 'e'), s256(256, 'f');
+    const std::string s65535(65535, 'g'), s65536(65536, 'h');
+    constexpr size_t kLarge = 70000;
     const std::string ip("\x7F\x00\x00\x01", 4);
     const unsigned char bits[] = {0xA5, 0xC0};
     smiUINT32 ids[] = {1, 3, 6, 1, 2, 1, 1, 3, 0};
@@ -77,6 +81,7 @@ TEST(BerValueTest, EncodesTheShortestForms) {
         smiVALUE value;
         ByteVec bytes;
         smiUINT32 error;
+        size_t room = 1408;
     } rows[] = {
         {"int 0", IntValue(0), Bytes({0x02, 0x01, 0x00}), 0},
         {"int -1", IntValue(-1), Bytes({0x02, 0x01, 0xFF}), 0},
@@ -99,7 +104,16 @@ TEST(BerValueTest, EncodesTheShortestForms) {
         {"null", NullValue(), Bytes({0x05, 0x00}), 0},
         {"empty string", OctetsValue(empty), Bytes({0x04, 0x00}), 0},
         {"ip", OctetsValue(ip, SNMP_SYNTAX_IPADDR), Bytes({0x40, 4, 0x7F, 0, 0, 1}), 0},
+        {"127 octets", OctetsValue(s127), Cat({Bytes({0x04, 0x7F}), ByteVec(127, 'c')}), 0},
+        {"128 octets", OctetsValue(s128), Cat({Bytes({0x04, 0x81, 0x80}), ByteVec(128, 'd')}), 0},
         {"200 octets", OctetsValue(s200), Cat({Bytes({0x04, 0x81, 0xC8}), ByteVec(200, 'a')}), 0},
+        {"255 octets", OctetsValue(s255), Cat({Bytes({0x04, 0x81, 0xFF}), ByteVec(255, 'e')}), 0},
+        {"256 octets", OctetsValue(s256), Cat({Bytes({0x04, 0x82, 0x01, 0x00}), ByteVec(256, 'f')}),
+         0},
+        {"65535 octets", OctetsValue(s65535),
+         Cat({Bytes({0x04, 0x82, 0xFF, 0xFF}), ByteVec(65535, 'g')}), 0, kLarge},
+        {"65536 octets", OctetsValue(s65536),
+         Cat({Bytes({0x04, 0x83, 0x01, 0x00, 0x00}), ByteVec(65536, 'h')}), 0, kLarge},
         {"300 octets", OctetsValue(s300), Cat({Bytes({0x04, 0x82, 0x01, 0x2C}), ByteVec(300, 'b')}),
          0},
         {"first pair at 32 bits", oid(pairMax, 2),
@@ -112,7 +126,7 @@ TEST(BerValueTest, EncodesTheShortestForms) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         smiUINT32 error = 0;
-        const ByteVec out = EncodeOne(r.value, &error);
+        const ByteVec out = EncodeOne(r.value, &error, r.room);
         EXPECT_EQ(error, r.error);
         EXPECT_EQ(out, r.bytes);
         // Everything written reads back as the same value.
@@ -123,7 +137,7 @@ TEST(BerValueTest, EncodesTheShortestForms) {
             BerCoder coder = BerCoder::Decoder(out.data(), out.size());
             smiVALUE v;
             ASSERT_TRUE(coder.DecodeValue(v));
-            EXPECT_EQ(EncodeOne(v, &again), out);
+            EXPECT_EQ(EncodeOne(v, &again, r.room), out);
             SnmpFreeDescriptor(v.syntax, &v.value);
         }
     }

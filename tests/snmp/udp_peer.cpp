@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/core/wait.h"
+#include "platform/net/send_guard.h"
 
 namespace snmptest {
 
@@ -56,7 +57,7 @@ bool CUdpPeer::Receive(ByteVec* data, sockaddr_in* from, int timeoutMs) {
 
 bool CUdpPeer::SendTo(const ByteVec& data, const sockaddr_in& to) {
     // Loopback only: the peer answers engine sockets on this machine.
-    if ((ntohl(to.sin_addr.s_addr) >> 24) != 127) return false;
+    if (!ws::IsLoopback(to.sin_addr.s_addr)) return false;
     return ::sendto(m_fd, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&to),
                     sizeof to) == static_cast<ssize_t>(data.size());
 }

@@ -363,6 +363,20 @@ void GiveFocus(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
 }
 
+void BringToFront(QWidget* w) {
+    if (!w) return;
+    w->raise();
+    w->activateWindow();
+}
+
+QWidget* ActiveModalWindow() {
+    return QApplication::activeModalWidget();
+}
+
+void SetWindowModal(QWidget* w, bool modal) {
+    if (w) w->setWindowModality(modal ? Qt::WindowModal : Qt::NonModal);
+}
+
 CFocusKeeper::CFocusKeeper() {
     QWidget* f = GetFocusWidget();
     if (!f) f = QApplication::activeWindow();

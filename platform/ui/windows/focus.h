@@ -28,6 +28,18 @@ QWidget* LastFocusIn(QWidget* w);
 // last had it.
 void GiveFocus(QWidget* w);
 
+// Raises top-level window w and asks the desktop to activate it: a window the
+// program puts before the user (a wait window, a modal that must be answered).
+void BringToFront(QWidget* w);
+
+// The modal window that blocks the others now, or null.
+QWidget* ActiveModalWindow();
+
+// Makes w take input away from the window it stands over (window-modal), or
+// gives it back (non-modal). Set while w is hidden: the desktop reads it as w
+// is shown.
+void SetWindowModal(QWidget* w, bool modal);
+
 // Remembers the focus window at the start of a modal run; Restore gives it
 // back (to its window's last control when the window itself was the one).
 class CFocusKeeper {

@@ -67,9 +67,10 @@ int AfxMessageBox(const std::string& text, UINT nType, UINT nIDHelp) {
 }
 
 namespace {
-int AskById(UINT nIDPrompt, std::string text, UINT nType, UINT nIDHelp) {
+int AskById(UINT nIDPrompt, std::string text, UINT nType, UINT nIDHelp, std::string caption = {}) {
     MessageBoxRequest r;
     r.text = std::move(text);
+    r.caption = std::move(caption);
     r.stringId = nIDPrompt;
     r.type = nType;
     r.helpId = nIDHelp;
@@ -85,8 +86,9 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
                    nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }
 
-int AfxMessageBoxText(UINT nIDPrompt, const std::string& text, UINT nType) {
-    return AskById(nIDPrompt, text, nType, nIDPrompt);
+int AfxMessageBoxText(UINT nIDPrompt, const std::string& text, UINT nType,
+                      const std::string& caption) {
+    return AskById(nIDPrompt, text, nType, nIDPrompt, caption);
 }
 
 int MessageBox(HWND hWnd, const std::string& text, const std::string& caption, UINT uType) {

@@ -17,7 +17,9 @@ int AfxMessageBox(const std::string& text, UINT nType = MB_OK, UINT nIDHelp = 0)
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 // A string-table text formatted by the caller: the box shows text, and the id
 // goes with the request as for the plain form (scripted hooks match on it).
-int AfxMessageBoxText(UINT nIDPrompt, const std::string& text, UINT nType = MB_OK);
+// An empty caption is the application name.
+int AfxMessageBoxText(UINT nIDPrompt, const std::string& text, UINT nType = MB_OK,
+                      const std::string& caption = {});
 int MessageBox(HWND hWnd, const std::string& text, const std::string& caption, UINT uType);
 
 BOOL MessageBeep(UINT uType);

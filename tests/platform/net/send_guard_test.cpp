@@ -36,6 +36,39 @@ TEST(SendGuard, ModeFromTheVariable) {
     EXPECT_EQ(NetSandbox::Loopback, ws::CurrentNetSandbox());
 }
 
+// The one loopback test every hub, unit and peer calls before it binds or
+// sends: 127.0.0.0/8 in dotted form only.
+TEST(SendGuard, LoopbackAddressText) {
+    struct Case {
+        const char* text;
+        bool loopback;
+    } cases[] = {
+        {"127.0.0.1", true},
+        {"127.0.0.2", true},
+        {"127.255.255.255", true},
+        {"128.0.0.1", false},
+        {"126.255.255.255", false},
+        {"10.0.0.1", false},
+        {"255.255.255.255", false},
+        {"0.0.0.0", false},
+        {"localhost", false},
+        {"127.0.0.1:4900", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        in_addr address{};
+        address.s_addr = A("192.0.2.1");
+        EXPECT_EQ(c.loopback, ws::ParseLoopback(c.text, &address));
+        // A refused text leaves the address as it was.
+        EXPECT_EQ(c.loopback ? A(c.text) : A("192.0.2.1"), address.s_addr);
+        if (c.loopback) {
+            EXPECT_TRUE(ws::IsLoopback(address.s_addr));
+        }
+    }
+}
+
 TEST(SendGuard, DecisionTable) {
     struct Case {
         NetSandbox mode;

@@ -294,6 +294,47 @@ TEST_F(SheetOnUnitTest, AChangeThatNeedsNoResetClosesTheSheetAfterTheWrites) {
     m_ui.Verify();
 }
 
+// An Alt+letter that no control of the sheet takes is a slip: it types
+// nothing into the value the unit is given.
+TEST_F(SheetOnUnitTest, AnAltLetterNoControlTakesIsNotWrittenIntoTheValue) {
+    StartText(std::string(kTcpIpUnit) + "reset_on_set=0\n", 9);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    auto* snmp = Find<CSnmpPage>(sheet);
+    ASSERT_NE(snmp, nullptr);
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        ASSERT_TRUE(sheet.SetActivePage(snmp));
+        auto key = [](int k, Qt::KeyboardModifiers mods = Qt::AltModifier) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k), mods);
+        };
+        key(Qt::Key_C);
+        ASSERT_EQ(QApplication::focusWidget(),
+                  snmp->GetDlgItem(CSnmpPageModel::IDC_CONTACT)->GetWidget());
+        // Letters beyond ASCII, each as a key whose text the keyboard gives.
+        for (QChar c : QString::fromUtf8("J\xc3\xbcrgen \xce\xa3\xce\x9f"))
+            for (auto action : {QTest::Press, QTest::Release})
+                QTest::sendKeyEvent(action, QApplication::focusWidget(), Qt::Key_unknown,
+                                    QString(c), Qt::NoModifier);
+        for (int k : {Qt::Key_Q, Qt::Key_J, Qt::Key_Z}) key(k);
+        key(Qt::Key_L);
+        ASSERT_EQ(QApplication::focusWidget(),
+                  snmp->GetDlgItem(CSnmpPageModel::IDC_LOCATION)->GetWidget());
+        QTest::keyClicks(QApplication::focusWidget(), "Lab");
+        key(Qt::Key_Return, Qt::NoModifier);
+    });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    EXPECT_EQ(m_ui.Beeps().size(), 3u);
+    const auto contact = unit->Find("1.3.6.1.2.1.1.4.0");
+    ASSERT_TRUE(contact.has_value());
+    EXPECT_EQ(contact->m_value.m_octets, "J\xc3\xbcrgen \xce\xa3\xce\x9f");
+    const auto location = unit->Find("1.3.6.1.2.1.1.6.0");
+    ASSERT_TRUE(location.has_value());
+    EXPECT_EQ(location->m_value.m_octets, "Lab");
+}
+
 TEST_F(SheetOnUnitTest, LevelOneUnitOpensAndAnUnchangedOkWritesNothing) {
     Start("level1", 4);
     CConfigPropSheet sheet("Sheet");

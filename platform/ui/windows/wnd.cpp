@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -137,6 +138,26 @@ CInputKindTracker* InputKind() {
     return AppFilter<CInputKindTracker>();
 }
 
+// Access keys are shortcuts: an Alt+letter that one of the window's labels,
+// buttons or tabs takes never arrives as a key press. One that arrives
+// matched none, and a control would type its letter into the value; the
+// user hears a beep instead. Menus (popups) read their own letters.
+class CStrayAccessKeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if (!(held & Qt::AltModifier) || (held & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint()) return false;
+        if (static_cast<QWidget*>(o)->window()->windowType() == Qt::Popup) return false;
+        ::MessageBeep(MB_OK);
+        return true;
+    }
+};
+
 }  // namespace
 
 bool KeyboardInUse() {
@@ -166,6 +187,7 @@ void CWnd::AttachWidget(QWidget* widget, int nID, CWnd* pParent) {
     if (widget) {
         TrackFocus();
         InputKind();  // from the first window on, so the key that opens a dialog counts
+        AppFilter<CStrayAccessKeyFilter>();
     }
     m_pWidget = widget;
     m_nID = nID;

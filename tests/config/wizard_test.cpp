@@ -319,6 +319,51 @@ TEST_F(WizardTest, AFailedReadIsReportedAndEndsRun) {
     EXPECT_EQ(sheet.GetNewIpAddress(buf, sizeof buf), 0);
 }
 
+// The TCP/IP page takes the keys at the unit's choice, whether Enter or
+// Alt+N brought it up: a Space there changes nothing.
+TEST_F(WizardTest, TheTcpIpPageOpensOnItsCheckedChoiceByEnterAndByAltN) {
+    Start(kUnit, 8);
+    CWzWizardSheet sheet("Wizard");
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        auto press = [](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
+            QTest::qWait(250);  // a button's access key clicks after its press shows
+        };
+        CWzTcpIpDlg& page = sheet.m_TcpIpDlg;
+        auto checked = [&] {
+            return page.GetCheckedRadioButton(CWzTcpIpModel::IDC_PERMANENT,
+                                              CWzTcpIpModel::IDC_DYNAMIC);
+        };
+        struct Step {
+            const char* name;
+            int key;
+            Qt::KeyboardModifiers mods;
+        };
+        const Step steps[] = {{"Enter", Qt::Key_Return, Qt::NoModifier},
+                              {"Alt+N", Qt::Key_N, Qt::AltModifier}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.name);
+            while (Active(sheet) != IDD_WZ_WELCOME && Active(sheet) != 0)
+                ASSERT_TRUE(sheet.PressButton(PSBTN_BACK));
+            press(s.key, s.mods);
+            ASSERT_EQ(Active(sheet), IDD_WZ_PROTOCOL);
+            press(s.key, s.mods);
+            ASSERT_EQ(Active(sheet), IDD_WZ_TCPIP);
+            const int choice = checked();
+            ASSERT_NE(choice, 0);
+            EXPECT_EQ(QApplication::focusWidget(), page.GetDlgItem(choice)->GetWidget());
+            press(Qt::Key_Space);
+            EXPECT_EQ(checked(), choice);
+        }
+        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    ClearLog();
+    EXPECT_EQ(sheet.Run(&target, 0), 0);
+    m_ui.Verify();
+    EXPECT_TRUE(SetOids().empty());
+}
+
 TEST_F(WizardTest, TheWizardsPagesAndTheMultiUnitDialogLayOutClean) {
     Start(kUnit, 6);
     CWzWizardSheet sheet("Print Server Configuration - " + address);

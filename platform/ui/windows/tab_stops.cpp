@@ -12,13 +12,17 @@
 
 namespace {
 
-// The checked button of w's exclusive group, when it is a tab stop.
+// The checked button of w's exclusive group, when it can take the focus. Qt
+// moves the group's tab focus to whichever button last had the focus, so the
+// checked one may have lost its own: the group is entered at it all the same.
 QWidget* GroupChoice(QWidget* w) {
     auto* radio = qobject_cast<QRadioButton*>(w);
     if (!radio || radio->isChecked()) return w;
     if (QButtonGroup* group = radio->group(); group && group->exclusive()) {
         QAbstractButton* checked = group->checkedButton();
-        if (checked && IsTabStop(checked)) return checked;
+        if (checked && !checked->focusProxy() && checked->focusPolicy() != Qt::NoFocus &&
+            checked->isVisibleTo(checked->window()) && checked->isEnabled())
+            return checked;
     }
     return w;
 }

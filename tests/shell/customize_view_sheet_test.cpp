@@ -718,4 +718,17 @@ TEST_F(CustomizeSheetTest, EnterOnTheColumnsPageGoesOnAndMovesNoColumn) {
     EXPECT_EQ("System Name,IP Address", Read("Lab", "Columns"));
 }
 
+TEST_F(CustomizeSheetTest, EachAccessKeyOfCreateANewFolderReachesOneControl) {
+    ui.ExpectDialog(IDD_NEW_FOLDER, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        auto at = [&](int id) { return d.GetDlgItem(id)->GetWidget(); };
+        uitest::ExpectEachAccessKeyReachesOne({{"Name", Qt::Key_N, at(3770)},
+                                               {"Icon", Qt::Key_I, at(3772)},
+                                               {"Parent", Qt::Key_P, at(3771)}});
+        d.EndDialog(IDCANCEL);
+    });
+    CNewFolderDlg(host, nullptr).DoModal();
+    ui.Verify();
+}
+
 }  // namespace

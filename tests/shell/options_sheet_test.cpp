@@ -20,6 +20,7 @@
 #include "shell/dialogs/options_prop_sheet.h"
 #include "shell/dialogs/search_dlgs.h"
 #include "shell/frame/app_settings.h"
+#include "tests/platform/ui/ui_test_util.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {
@@ -130,6 +131,24 @@ TEST_F(OptionsTest, DeviceAccessShowsTheClickedEntrysCommunities) {
     EXPECT_EQ("10.1.*set", GetProfileString("Access\\IP", "10.1.*Set", ""));
     EXPECT_EQ("10.2.*get", GetProfileString("Access\\IP", "10.2.*Get", ""));
     EXPECT_EQ("10.2.*set", GetProfileString("Access\\IP", "10.2.*Set", ""));
+}
+
+TEST_F(OptionsTest, EachAccessKeyOfDeviceAccessReachesOneControl) {
+    COptionsTargets targets;
+    targets.networkFlags = NETINFO_UDP;
+    ui.ExpectDialog(6079, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        CDialog& access = *Sheet(d).GetActivePage();
+        auto at = [&](int id) { return access.GetDlgItem(id)->GetWidget(); };
+        uitest::ExpectEachAccessKeyReachesOne({{"Protocol", Qt::Key_P, at(1089)},
+                                               {"Access Entries", Qt::Key_E, at(1007)},
+                                               {"GET Community", Qt::Key_G, at(1008)},
+                                               {"SET Community", Qt::Key_S, at(1009)}});
+        d.GetButton(IDCANCEL)->Click();
+    });
+    COptionsPropertySheet sheet(6079, nullptr, 0, targets);
+    sheet.DoModal();
+    ui.Verify();
 }
 
 TEST_F(OptionsTest, IconLevelsFromMasksAndBack) {

@@ -16,6 +16,8 @@
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
+#include "res/resource_ids.h"
+#include "shell/dialogs/about_dlg.h"
 #include "shell/dialogs/options_models.h"
 #include "shell/dialogs/options_prop_sheet.h"
 #include "shell/dialogs/search_dlgs.h"
@@ -149,6 +151,27 @@ TEST_F(OptionsTest, EachAccessKeyOfDeviceAccessReachesOneControl) {
     COptionsPropertySheet sheet(6079, nullptr, 0, targets);
     sheet.DoModal();
     ui.Verify();
+}
+
+// About opens on OK; its address is a stop of Tab that Enter opens.
+TEST_F(OptionsTest, AboutsLinkTakesTabAndEnterOpensIt) {
+    std::string address;
+    ui.ExpectDialog(IDD_ABOUT, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(IDOK)->GetWidget());
+        QWidget* link = d.GetDlgItem(IDC_ABOUT_LINK)->GetWidget();
+        address = d.GetDlgItemText(IDC_ABOUT_LINK);
+        for (int i = 0; i < 4 && QApplication::focusWidget() != link; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), link);
+        QTest::keyClick(link, Qt::Key_Return);
+        EXPECT_TRUE(d.ContinueModal());  // the link opened, not OK
+        d.EndDialog(IDOK);
+    });
+    CAboutDlg().DoModal();
+    ui.Verify();
+    ASSERT_EQ(ui.Launches().size(), 1u);
+    EXPECT_EQ(ui.Launches().front().args, std::vector<std::string>{address});
 }
 
 TEST_F(OptionsTest, IconLevelsFromMasksAndBack) {

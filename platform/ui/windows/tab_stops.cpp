@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QShortcutEvent>
+#include <QVariant>
 #include <QWidget>
 #include <vector>
 
@@ -87,7 +88,8 @@ QWidget* FirstTabStop(QWidget* within) {
     if (IsTabStop(within)) return within;
     QWidget* top = within->window();
     for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain())
-        if (within->isAncestorOf(w) && IsTabStop(w)) return GroupChoice(w);
+        if (within->isAncestorOf(w) && IsTabStop(w) && !w->property(kNotFirstFocus).toBool())
+            return GroupChoice(w);
     return nullptr;
 }
 

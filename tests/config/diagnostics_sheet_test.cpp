@@ -89,6 +89,15 @@ protected:
         });
         Target(kTargetUdp, address);
     }
+    // The sheet on the unit, shown and active, on its PJL page as by a click on its tab.
+    void OpenOnPjl(CDiagnosticsPropSheet& sheet) {
+        ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab 2: B/W", 0), 0);
+        ASSERT_TRUE(sheet.Create());
+        ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
+        CMultiRowTabBar* tabs = sheet.GetTabBar();
+        uiinput::Click(tabs, tabs->tabRect(sheet.GetPageIndex(&sheet.m_pjlPage)).center());
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_pjlPage);
+    }
     void TearDown() override {
         RemoveErrorBoxPresenter();
         serialLink.reset();
@@ -245,13 +254,9 @@ TEST_F(DiagnosticsSheetTest, TcpIpUnitReadsEveryPageInOrderAndShowsSevenTabs) {
 // Request list it is the sheet's Close, and the response stays.
 TEST_F(DiagnosticsSheetTest, EnterOnThePjlPagePressesTheFocusedButtonElseClose) {
     CDiagnosticsPropSheet sheet("Status - " + address);
-    ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab 2: B/W", 0), 0);
-    ASSERT_TRUE(sheet.Create());
-    ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
-    CMultiRowTabBar* tabs = sheet.GetTabBar();
-    uiinput::Click(tabs, tabs->tabRect(sheet.GetPageIndex(&sheet.m_pjlPage)).center());
+    OpenOnPjl(sheet);
+    if (HasFatalFailure()) return;
     CPjlPage& pjl = sheet.m_pjlPage;
-    ASSERT_EQ(sheet.GetActivePage(), &pjl);
     auto enterOn = [&](int id) {
         QWidget* w = pjl.GetDlgItem(id)->GetWidget();
         w->setFocus(Qt::TabFocusReason);
@@ -274,13 +279,9 @@ TEST_F(DiagnosticsSheetTest, ThePjlResponseTakesTheFocusByTabAndCtrlEnd) {
     const int flash = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);  // a caret that does not blink away
     CDiagnosticsPropSheet sheet("Status - " + address);
-    ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab 2: B/W", 0), 0);
-    ASSERT_TRUE(sheet.Create());
-    ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
-    CMultiRowTabBar* tabs = sheet.GetTabBar();
-    uiinput::Click(tabs, tabs->tabRect(sheet.GetPageIndex(&sheet.m_pjlPage)).center());
+    OpenOnPjl(sheet);
+    if (HasFatalFailure()) return;
     CPjlPage& pjl = sheet.m_pjlPage;
-    ASSERT_EQ(sheet.GetActivePage(), &pjl);
     std::string answer;
     for (int i = 1; i <= 60; ++i) answer += "LINE" + std::to_string(i) + "\r\n";
     pjl.SetDlgItemText(IDC_PJL_RESPONSE, answer);

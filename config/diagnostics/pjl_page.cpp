@@ -22,8 +22,8 @@ void CPjlPage::BuildTemplate() {
         request->addItem(QString::fromUtf8(text));
     rows.AddButtons({{IDC_PJL_SEND, "&Send"}});
     rows.AddText(IDC_PJL_STATUS, "Status...");
-    QPlainTextEdit* response = rows.AddMultiLineEdit(IDC_PJL_RESPONSE, "Response:", 120);
-    response->setReadOnly(true);
+    rows.AddMultiLineEdit(IDC_PJL_RESPONSE, "Response:", 120);
+    GetEdit(IDC_PJL_RESPONSE)->SetReadOnly(TRUE);  // the keys still move through the answer
     rows.AddButtons({{IDC_PJL_CLEAR, "&Clear"}});
     rows.AddText(IDC_PJL_PORT_NOTE, "");
     MapCommand(IDC_PJL_SEND, [this] { OnSend(); });

@@ -18,7 +18,7 @@ void CSerialPortSettingsDlg::BuildTemplate() {
     rows.AddCombo(S::IDC_PARITY, "&Parity:");
     rows.AddCombo(S::IDC_STOP_BITS, "&Stop Bits:");
     rows.AddCombo(S::IDC_FLOW_CONTROL, "&Flow Control:");
-    rows.AddCombo(S::IDC_BIDIRECTIONAL, "Bidirectional &Data:");
+    rows.AddCombo(S::IDC_BIDIRECTIONAL, "B&idirectional Data:");
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
 }
 

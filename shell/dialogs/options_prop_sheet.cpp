@@ -73,7 +73,7 @@ void CDeviceAccessPage::BuildTemplate() {
     rows.AddCombo(kComboProtocol, "&Protocol:");
     rows.AddList(kListAccess, "Access &Entries:", 70);
     rows.AddEdit(kEditGet, "&GET Community:", static_cast<int>(kCommunityMax));
-    rows.AddEdit(kEditSet, "S&ET Community:", static_cast<int>(kCommunityMax));
+    rows.AddEdit(kEditSet, "&SET Community:", static_cast<int>(kCommunityMax));
     rows.AddButtons({{kAdd, "&Add..."}, {kDelete, "&Delete"}});
     MapControl(CBN_SELCHANGE, kComboProtocol, [this] { OnProtocolChange(); });
     MapControl(LBN_SELCHANGE, kListAccess, [this] { OnSelChange(); });

@@ -163,9 +163,9 @@ CNewFolderDlg::CNewFolderDlg(IViewsHost& host, CViewNode* parent, CWnd* pParent)
 void CNewFolderDlg::BuildTemplate() {
     SetWindowText("Create a New Folder");
     CDialogRows rows(*this);
-    rows.AddEdit(3770, "Name:");
-    rows.AddRow(std::make_unique<CComboBoxEx>(), 3772, "Icon:", new QComboBox);
-    m_pTree = AddTree(*this, rows, 3771, "Parent:", m_images);
+    rows.AddEdit(3770, "&Name:");
+    rows.AddRow(std::make_unique<CComboBoxEx>(), 3772, "&Icon:", new QComboBox);
+    m_pTree = AddTree(*this, rows, 3771, "&Parent:", m_images);
     rows.AddButtons({{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
 }
 

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -86,6 +88,15 @@ protected:
             return IDOK;
         });
         Target(kTargetUdp, address);
+    }
+    // The sheet on the unit, shown and active, on its PJL page as by a click on its tab.
+    void OpenOnPjl(CDiagnosticsPropSheet& sheet) {
+        ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab 2: B/W", 0), 0);
+        ASSERT_TRUE(sheet.Create());
+        ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
+        CMultiRowTabBar* tabs = sheet.GetTabBar();
+        uiinput::Click(tabs, tabs->tabRect(sheet.GetPageIndex(&sheet.m_pjlPage)).center());
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_pjlPage);
     }
     void TearDown() override {
         RemoveErrorBoxPresenter();
@@ -243,13 +254,9 @@ TEST_F(DiagnosticsSheetTest, TcpIpUnitReadsEveryPageInOrderAndShowsSevenTabs) {
 // Request list it is the sheet's Close, and the response stays.
 TEST_F(DiagnosticsSheetTest, EnterOnThePjlPagePressesTheFocusedButtonElseClose) {
     CDiagnosticsPropSheet sheet("Status - " + address);
-    ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab 2: B/W", 0), 0);
-    ASSERT_TRUE(sheet.Create());
-    ASSERT_TRUE(uiinput::Activate(sheet.GetWidget()));
-    CMultiRowTabBar* tabs = sheet.GetTabBar();
-    uiinput::Click(tabs, tabs->tabRect(sheet.GetPageIndex(&sheet.m_pjlPage)).center());
+    OpenOnPjl(sheet);
+    if (HasFatalFailure()) return;
     CPjlPage& pjl = sheet.m_pjlPage;
-    ASSERT_EQ(sheet.GetActivePage(), &pjl);
     auto enterOn = [&](int id) {
         QWidget* w = pjl.GetDlgItem(id)->GetWidget();
         w->setFocus(Qt::TabFocusReason);
@@ -264,6 +271,36 @@ TEST_F(DiagnosticsSheetTest, EnterOnThePjlPagePressesTheFocusedButtonElseClose) 
     enterOn(IDC_PJL_REQUEST);
     EXPECT_EQ(pjl.GetDlgItemText(IDC_PJL_RESPONSE), "@PJL INFO ID");
     EXPECT_FALSE(sheet.GetWidget()->isVisible());
+}
+
+// The PJL answer is read-only but the keys move through it: Tab puts the
+// caret there (the focus shows), Ctrl+End goes to the answer's end.
+TEST_F(DiagnosticsSheetTest, ThePjlResponseTakesTheFocusByTabAndCtrlEnd) {
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);  // a caret that does not blink away
+    CDiagnosticsPropSheet sheet("Status - " + address);
+    OpenOnPjl(sheet);
+    if (HasFatalFailure()) return;
+    CPjlPage& pjl = sheet.m_pjlPage;
+    std::string answer;
+    for (int i = 1; i <= 60; ++i) answer += "LINE" + std::to_string(i) + "\r\n";
+    pjl.SetDlgItemText(IDC_PJL_RESPONSE, answer);
+    auto* response = qobject_cast<QPlainTextEdit*>(pjl.GetDlgItem(IDC_PJL_RESPONSE)->GetWidget());
+    ASSERT_NE(response, nullptr);
+    pjl.GetDlgItem(IDC_PJL_CLEAR)->GetWidget()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), response);
+    const QImage marked = response->viewport()->grab().toImage();
+    response->clearFocus();
+    const QImage unfocused = response->viewport()->grab().toImage();
+    response->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(marked, unfocused) << "no caret in the focused answer";
+    QTest::keyClick(response, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(response->textCursor().atEnd());
+    EXPECT_GT(response->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(pjl.GetDlgItemText(IDC_PJL_RESPONSE), answer);
+    sheet.DestroyWindow();
+    QApplication::setCursorFlashTime(flash);
 }
 
 TEST_F(DiagnosticsSheetTest, SavedWithoutVisitingATabTheReportIsComplete) {

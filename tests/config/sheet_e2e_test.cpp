@@ -27,6 +27,7 @@
 #include "access/groups/tcp_ip_group.h"
 #include "access/nw_groups/ipx_trap_dest_group.h"
 #include "access/ui/please_wait_wnd.h"
+#include "config/dialogs/serial_port_settings_dlg.h"
 #include "config/pages/output_port_page.h"
 #include "config/pages/snmp_page.h"
 #include "config/pages/tcp_ip_page.h"
@@ -41,6 +42,7 @@
 #include "res/resource_ids.h"
 #include "res/string_ids_shell.h"
 #include "tests/access/mib_sim_fixture.h"
+#include "tests/platform/ui/ui_test_util.h"
 #include "tests/snmp/peer_process.h"
 #include "tests/support/scratch.h"
 
@@ -302,6 +304,76 @@ TEST_F(SheetOnUnitTest, AChangeThatNeedsNoResetClosesTheSheetAfterTheWrites) {
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(SetOids(), (std::vector<std::string>{OidOf<CSystemGroup>(CSystemGroup::kContact)}));
     EXPECT_EQ(unit->ResetCount(), 0);
+    m_ui.Verify();
+}
+
+// An Alt+letter that no control of the sheet takes is a slip: it types
+// nothing into the value the unit is given.
+TEST_F(SheetOnUnitTest, AnAltLetterNoControlTakesIsNotWrittenIntoTheValue) {
+    StartText(std::string(kTcpIpUnit) + "reset_on_set=0\n", 9);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 0), 0);
+    auto* snmp = Find<CSnmpPage>(sheet);
+    ASSERT_NE(snmp, nullptr);
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        ASSERT_TRUE(sheet.SetActivePage(snmp));
+        auto key = [](int k, Qt::KeyboardModifiers mods = Qt::AltModifier) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k), mods);
+        };
+        key(Qt::Key_C);
+        ASSERT_EQ(QApplication::focusWidget(),
+                  snmp->GetDlgItem(CSnmpPageModel::IDC_CONTACT)->GetWidget());
+        // Letters beyond ASCII, each as a key whose text the keyboard gives.
+        for (QChar c : QString::fromUtf8("J\xc3\xbcrgen \xce\xa3\xce\x9f"))
+            for (auto action : {QTest::Press, QTest::Release})
+                QTest::sendKeyEvent(action, QApplication::focusWidget(), Qt::Key_unknown,
+                                    QString(c), Qt::NoModifier);
+        for (int k : {Qt::Key_Q, Qt::Key_J, Qt::Key_Z}) key(k);
+        key(Qt::Key_L);
+        ASSERT_EQ(QApplication::focusWidget(),
+                  snmp->GetDlgItem(CSnmpPageModel::IDC_LOCATION)->GetWidget());
+        QTest::keyClicks(QApplication::focusWidget(), "Lab");
+        key(Qt::Key_Return, Qt::NoModifier);
+    });
+    m_ui.ExpectBox(3126, IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    m_ui.Verify();
+    EXPECT_EQ(m_ui.Beeps().size(), 3u);
+    const auto contact = unit->Find("1.3.6.1.2.1.1.4.0");
+    ASSERT_TRUE(contact.has_value());
+    EXPECT_EQ(contact->m_value.m_octets, "J\xc3\xbcrgen \xce\xa3\xce\x9f");
+    const auto location = unit->Find("1.3.6.1.2.1.1.6.0");
+    ASSERT_TRUE(location.has_value());
+    EXPECT_EQ(location->m_value.m_octets, "Lab");
+}
+
+TEST_F(SheetOnUnitTest, EachAccessKeyOfTheSerialPortSettingsReachesOneControl) {
+    const WithOutputPortPage outputPort;
+    Start("ports-serial", 10);
+    CConfigPropSheet sheet("Sheet");
+    ASSERT_EQ(sheet.Init(&target, 0, 1), 0);  // the serial port
+    auto* output = Find<COutputPortPage>(sheet);
+    ASSERT_NE(output, nullptr);
+    m_ui.ExpectDialog(0, [&](CDialog&) {
+        ASSERT_TRUE(sheet.SetActivePage(output));
+        m_ui.ExpectDialog(CSerialPortSettingsModel::IDD, [](CDialog& serial) {
+            ASSERT_TRUE(uiinput::Activate(serial.GetWidget()));
+            auto at = [&](int id) { return serial.GetDlgItem(id)->GetWidget(); };
+            using S = CSerialPortSettingsModel;
+            uitest::ExpectEachAccessKeyReachesOne(
+                {{"Baud Rate", Qt::Key_B, at(S::IDC_BAUD_RATE)},
+                 {"Data Bits", Qt::Key_D, at(S::IDC_DATA_BITS)},
+                 {"Parity", Qt::Key_P, at(S::IDC_PARITY)},
+                 {"Stop Bits", Qt::Key_S, at(S::IDC_STOP_BITS)},
+                 {"Flow Control", Qt::Key_F, at(S::IDC_FLOW_CONTROL)},
+                 {"Bidirectional Data", Qt::Key_I, at(S::IDC_BIDIRECTIONAL)}});
+            serial.EndDialog(IDCANCEL);
+        });
+        output->GetButton(COutputPortModel::IDC_SERIAL_SETTINGS)->Click();
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    sheet.DoModal();
     m_ui.Verify();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -317,6 +318,93 @@ TEST_F(WizardTest, AFailedReadIsReportedAndEndsRun) {
     EXPECT_NE(reports[0].find(ErrorTag(5302, ERRCAT_APP)), std::string::npos) << reports[0];
     char buf[33];
     EXPECT_EQ(sheet.GetNewIpAddress(buf, sizeof buf), 0);
+}
+
+// The TCP/IP page takes the keys at the unit's choice, whether Enter or
+// Alt+N brought it up: a Space there changes nothing.
+TEST_F(WizardTest, TheTcpIpPageOpensOnItsCheckedChoiceByEnterAndByAltN) {
+    Start(kUnit, 8);
+    CWzWizardSheet sheet("Wizard");
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        auto press = [](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
+            QTest::qWait(250);  // a button's access key clicks after its press shows
+        };
+        CWzTcpIpDlg& page = sheet.m_TcpIpDlg;
+        auto checked = [&] {
+            return page.GetCheckedRadioButton(CWzTcpIpModel::IDC_PERMANENT,
+                                              CWzTcpIpModel::IDC_DYNAMIC);
+        };
+        struct Step {
+            const char* name;
+            int key;
+            Qt::KeyboardModifiers mods;
+        };
+        const Step steps[] = {{"Enter", Qt::Key_Return, Qt::NoModifier},
+                              {"Alt+N", Qt::Key_N, Qt::AltModifier}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.name);
+            while (Active(sheet) != IDD_WZ_WELCOME && Active(sheet) != 0)
+                ASSERT_TRUE(sheet.PressButton(PSBTN_BACK));
+            press(s.key, s.mods);
+            ASSERT_EQ(Active(sheet), IDD_WZ_PROTOCOL);
+            press(s.key, s.mods);
+            ASSERT_EQ(Active(sheet), IDD_WZ_TCPIP);
+            const int choice = checked();
+            ASSERT_NE(choice, 0);
+            EXPECT_EQ(QApplication::focusWidget(), page.GetDlgItem(choice)->GetWidget());
+            press(Qt::Key_Space);
+            EXPECT_EQ(checked(), choice);
+        }
+        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    ClearLog();
+    EXPECT_EQ(sheet.Run(&target, 0), 0);
+    m_ui.Verify();
+    EXPECT_TRUE(SetOids().empty());
+}
+
+// The Welcome page's links are stops of Tab (with their focus mark) that
+// Enter opens; the page still opens on Next, and Enter there goes on.
+TEST_F(WizardTest, TheWelcomeLinksTakeTabAndEnterOpensTheFocusedOne) {
+    Start(kUnit, 9);
+    CWzWizardSheet sheet("Wizard");
+    m_ui.ExpectDialog(0, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        QWidget* window = d.GetWidget();
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(ID_WIZNEXT)->GetWidget());
+        auto marks = [&](QWidget* w) {
+            const QImage shown = w->grab().toImage();
+            window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            const QImage hidden = w->grab().toImage();
+            window->setAttribute(Qt::WA_KeyboardFocusChange, true);
+            return shown != hidden;
+        };
+        QWidget* reg = sheet.m_WelcomeDlg.GetDlgItem(CWzWelcomeDlg::IDC_REGISTER_LINK)->GetWidget();
+        QWidget* home = sheet.m_WelcomeDlg.GetDlgItem(CWzWelcomeDlg::IDC_HOME_LINK)->GetWidget();
+        auto tabTo = [](QWidget* w) {
+            for (int i = 0; i < 6 && QApplication::focusWidget() != w; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget() == w;
+        };
+        ASSERT_TRUE(tabTo(reg));
+        EXPECT_TRUE(marks(reg));
+        QTest::keyClick(reg, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), home);
+        QTest::keyClick(home, Qt::Key_Return);
+        EXPECT_EQ(Active(sheet), IDD_WZ_WELCOME);
+        // Round to Next, and on by Enter.
+        ASSERT_TRUE(tabTo(d.GetDlgItem(ID_WIZNEXT)->GetWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(Active(sheet), IDD_WZ_PROTOCOL);
+        ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    EXPECT_EQ(sheet.Run(&target, 0), 0);
+    m_ui.Verify();
+    std::vector<std::string> opened;
+    for (const auto& l : m_ui.Launches()) opened.push_back(l.args.empty() ? "" : l.args[0]);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://www.morv.example/"});
 }
 
 TEST_F(WizardTest, TheWizardsPagesAndTheMultiUnitDialogLayOutClean) {

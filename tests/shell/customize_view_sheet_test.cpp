@@ -744,3 +744,65 @@ TEST_F(CustomizeSheetTest, SpecifyADeviceArrowsChooseTheKindAsTheyMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter where a page first puts the focus goes on (Next in the wizard, OK
+// in Modify Current View): on the Columns page the focus starts in the first
+// list, not on the button that moves a column.
+TEST_F(CustomizeSheetTest, EnterOnTheColumnsPageGoesOnAndMovesNoColumn) {
+    std::string displayed;
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+        ASSERT_EQ(IDD_VIEW_NEW, PageId(d));
+        QTest::keyClicks(QApplication::focusWidget(), "Lab");
+        enter();
+        ASSERT_EQ(IDD_VIEW_FILTERS, PageId(d));
+        enter();
+        ASSERT_EQ(IDD_VIEW_COLUMNS, PageId(d));
+        CDialog& columns = Page(d);
+        EXPECT_EQ(columns.GetDlgItem(3720)->GetWidget(), QApplication::focusWidget());
+        displayed = Texts(columns, 3721);
+        enter();
+        EXPECT_EQ(IDD_VIEW_GENERAL, PageId(d));
+        EXPECT_EQ(displayed, Texts(columns, 3721));
+        ClickAt(d, IDCANCEL);
+    });
+    RunCustomizeViewSheet(host, kModeNewViewWizard, nullptr);
+    ui.Verify();
+
+    Key("Lab", VIEW_TYPE_IP, 16);
+    Value("Lab", "Columns", "System Name,IP Address");
+    HKEY views = AfxGetAppProfile().GetSectionKey("Views");
+    ASSERT_NE(nullptr, views);
+    manager.LoadNodeTree(views, manager.GetRootNode());
+    RegCloseKey(views);
+    ASSERT_TRUE(manager.SetCurrentView(manager.GetNodes().back().get()));
+    ui.ExpectDialog(3700, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        ASSERT_EQ(IDD_VIEW_COLUMNS, PageId(d));
+        EXPECT_EQ(Page(d).GetDlgItem(3720)->GetWidget(), QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d.ContinueModal());
+    });
+    const CustomizeViewOutcome outcome = RunCustomizeViewSheet(host, kModeColumns, nullptr);
+    ui.Verify();
+    EXPECT_EQ(IDOK, outcome.result);
+    EXPECT_EQ("System Name,IP Address", Read("Lab", "Columns"));
+}
+
+TEST_F(CustomizeSheetTest, EachAccessKeyOfCreateANewFolderReachesOneControl) {
+    ui.ExpectDialog(IDD_NEW_FOLDER, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        auto at = [&](int id) { return d.GetDlgItem(id)->GetWidget(); };
+        uitest::ExpectEachAccessKeyReachesOne({{"Name", Qt::Key_N, at(3770)},
+                                               {"Icon", Qt::Key_I, at(3772)},
+                                               {"Parent", Qt::Key_P, at(3771)}});
+        d.EndDialog(IDCANCEL);
+    });
+    CNewFolderDlg(host, nullptr).DoModal();
+    ui.Verify();
+}
+
+}  // namespace

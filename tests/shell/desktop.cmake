@@ -10,6 +10,7 @@ if(TARGET corvane AND TARGET corvane_sim AND CORVANE_X11_LIBRARY AND CORVANE_XTS
     SOURCES desktop_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/x_desktop.cpp
             desktop_files_test.cpp
             desktop_store_test.cpp
+            desktop_keys1_test.cpp
     LIBS corvane_sim corvane_platform_registry corvane_test_peer
          ${CORVANE_XTST_LIBRARY} ${CORVANE_X11_LIBRARY})
   target_compile_definitions(shell_desktop_test PRIVATE CORVANE_APP="$<TARGET_FILE:corvane>")

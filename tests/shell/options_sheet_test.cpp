@@ -17,10 +17,13 @@
 #include "platform/ui/testing/scripted_hooks.h"
 #include "platform/ui/testing/user_input.h"
 #include "res/command_ids.h"
+#include "res/resource_ids.h"
+#include "shell/dialogs/about_dlg.h"
 #include "shell/dialogs/options_models.h"
 #include "shell/dialogs/options_prop_sheet.h"
 #include "shell/dialogs/search_dlgs.h"
 #include "shell/frame/app_settings.h"
+#include "tests/platform/ui/ui_test_util.h"
 #include "tests/shell/views_fixture.h"
 
 namespace {
@@ -131,6 +134,45 @@ TEST_F(OptionsTest, DeviceAccessShowsTheClickedEntrysCommunities) {
     EXPECT_EQ("10.1.*set", GetProfileString("Access\\IP", "10.1.*Set", ""));
     EXPECT_EQ("10.2.*get", GetProfileString("Access\\IP", "10.2.*Get", ""));
     EXPECT_EQ("10.2.*set", GetProfileString("Access\\IP", "10.2.*Set", ""));
+}
+
+TEST_F(OptionsTest, EachAccessKeyOfDeviceAccessReachesOneControl) {
+    COptionsTargets targets;
+    targets.networkFlags = NETINFO_UDP;
+    ui.ExpectDialog(6079, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        CDialog& access = *Sheet(d).GetActivePage();
+        auto at = [&](int id) { return access.GetDlgItem(id)->GetWidget(); };
+        uitest::ExpectEachAccessKeyReachesOne({{"Protocol", Qt::Key_P, at(1089)},
+                                               {"Access Entries", Qt::Key_E, at(1007)},
+                                               {"GET Community", Qt::Key_G, at(1008)},
+                                               {"SET Community", Qt::Key_S, at(1009)}});
+        d.GetButton(IDCANCEL)->Click();
+    });
+    COptionsPropertySheet sheet(6079, nullptr, 0, targets);
+    sheet.DoModal();
+    ui.Verify();
+}
+
+// About opens on OK; its address is a stop of Tab that Enter opens.
+TEST_F(OptionsTest, AboutsLinkTakesTabAndEnterOpensIt) {
+    std::string address;
+    ui.ExpectDialog(IDD_ABOUT, [&](CDialog& d) {
+        ASSERT_TRUE(uiinput::Activate(d.GetWidget()));
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(IDOK)->GetWidget());
+        QWidget* link = d.GetDlgItem(IDC_ABOUT_LINK)->GetWidget();
+        address = d.GetDlgItemText(IDC_ABOUT_LINK);
+        for (int i = 0; i < 4 && QApplication::focusWidget() != link; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), link);
+        QTest::keyClick(link, Qt::Key_Return);
+        EXPECT_TRUE(d.ContinueModal());  // the link opened, not OK
+        d.EndDialog(IDOK);
+    });
+    CAboutDlg().DoModal();
+    ui.Verify();
+    ASSERT_EQ(ui.Launches().size(), 1u);
+    EXPECT_EQ(ui.Launches().front().args, std::vector<std::string>{address});
 }
 
 TEST_F(OptionsTest, IconLevelsFromMasksAndBack) {

@@ -237,6 +237,86 @@ XRect CXDesktop::Geometry(WindowId w) const {
     return r;
 }
 
+XRect CXDesktop::FrameGeometry(WindowId w) const {
+    XRect r = Geometry(w);
+    const auto extents =
+        Property32(Dpy(m_pDisplay), w, "_NET_FRAME_EXTENTS", XA_CARDINAL);  // left right top bottom
+    if (extents.size() == 4) {
+        r.x -= static_cast<int>(extents[0]);
+        r.y -= static_cast<int>(extents[2]);
+        r.w += static_cast<int>(extents[0] + extents[1]);
+        r.h += static_cast<int>(extents[2] + extents[3]);
+    }
+    return r;
+}
+
+XRect CXDesktop::WorkArea() const {
+    Display* d = Dpy(m_pDisplay);
+    const auto area = Property32(d, DefaultRootWindow(d), "_NET_WORKAREA", XA_CARDINAL);
+    if (area.size() < 4) return {};
+    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+            static_cast<int>(area[3])};
+}
+
+CXDesktop::WindowId CXDesktop::AddPanel(int height, int ms) {
+    Display* d = Dpy(m_pDisplay);
+    const int screenW = DisplayWidth(d, DefaultScreen(d));
+    const int screenH = DisplayHeight(d, DefaultScreen(d));
+    const Window panel = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, screenH - height,
+                                             static_cast<unsigned>(screenW),
+                                             static_cast<unsigned>(height), 0, 0, 0x404040);
+    const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(d, panel, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    const long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, screenW - 1};
+    XChangeProperty(d, panel, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XChangeProperty(d, panel, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+    // Where it asks to be: along the bottom edge.
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | PMinSize | PMaxSize;
+    hints.x = 0;
+    hints.y = screenH - height;
+    hints.min_width = hints.max_width = screenW;
+    hints.min_height = hints.max_height = height;
+    XSetWMNormalHints(d, panel, &hints);
+    XMapWindow(d, panel);
+    Sync();
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    auto mapped = Clock::now();
+    do {
+        const XRect area = WorkArea();
+        if (!area.Empty() && area.y + area.h <= screenH - height) return panel;
+        // A manager still starting may drop the request: it is made again.
+        XWindowAttributes a{};
+        if (Clock::now() - mapped > std::chrono::milliseconds(500) &&
+            XGetWindowAttributes(d, panel, &a) && a.map_state != IsViewable) {
+            XMapWindow(d, panel);
+            Sync();
+            mapped = Clock::now();
+        }
+        Sleep(20);
+    } while (Clock::now() < end);
+    XDestroyWindow(d, panel);
+    Sync();
+    return 0;
+}
+
+void CXDesktop::RemovePanel(WindowId panel, int ms) {
+    if (!panel) return;
+    Display* d = Dpy(m_pDisplay);
+    XDestroyWindow(d, panel);
+    Sync();
+    const int screenH = DisplayHeight(d, DefaultScreen(d));
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+        const XRect area = WorkArea();
+        if (area.y + area.h >= screenH) return;
+        Sleep(20);
+    }
+}
+
 std::vector<XRect> CXDesktop::Popups() const {
     std::vector<XRect> popups;
     Display* d = Dpy(m_pDisplay);

@@ -49,6 +49,18 @@ public:
     WindowId FocusedWindow() const;
     // A window's client area on the screen.
     XRect Geometry(WindowId w) const;
+    // A window's outer edges on the screen: its client area and the frame
+    // the window manager drew around it (_NET_FRAME_EXTENTS).
+    XRect FrameGeometry(WindowId w) const;
+    // The work area the window manager gives (_NET_WORKAREA, the whole
+    // screen less panels).
+    XRect WorkArea() const;
+    // A panel along the screen's bottom edge that reserves height pixels
+    // there (a dock window with a strut); waits at most ms for the work area
+    // to shrink. 0 when the manager did not take it.
+    WindowId AddPanel(int height, int ms);
+    void RemovePanel(WindowId panel, int ms);
+
     // Mapped windows the manager does not manage (menus, combo lists).
     std::vector<XRect> Popups() const;
     bool WaitPopup(int ms, XRect* popup = nullptr) const;

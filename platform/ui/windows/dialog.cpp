@@ -25,6 +25,7 @@
 
 #include "platform/core/message_queue.h"
 #include "platform/ui/controls/empty_focus_mark.h"
+#include "platform/ui/windows/dialog_layout.h"
 #include "platform/ui/windows/dlg_notifier.h"
 #include "platform/ui/windows/focus.h"
 #include "platform/ui/windows/hooks.h"
@@ -247,6 +248,7 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParent) {
     // OnInitDialog may choose another window to centre on.
     if (w->isWindow()) CenterWindow();
     BuildTemplate();
+    OrderPairTabStops(w);
     GroupRadioButtons(w, m_order);
     ShowDefaultButton();
     if (OnInitDialog() && w->isWindow() && !w->focusWidget()) FocusFirstTabStop(w);

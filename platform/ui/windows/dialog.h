@@ -76,6 +76,7 @@ public:
     // The button that Enter presses where the focus is on no push button
     // (IDOK unless set). A page's own has no effect: Enter is its sheet's.
     void SetDefID(UINT nID);
+    UINT GetDefID() const { return m_nDefID; }
     // Fits the window to its visible controls (after some were shown or
     // hidden): no narrower than it was, around the same centre.
     void ResizeToContents();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -335,6 +336,61 @@ CDialogRows CDialogRows::AddGroup(int nID, const std::string& text) {
     return inner;
 }
 
+namespace {
+
+// The buttons between a pair's columns are made before the columns are
+// filled, so they would come first in the tab order; a keyboard user meets
+// them where they stand, after the left column.
+class CPairTabOrder : public QObject {
+public:
+    static constexpr char kName[] = "corvanePairTabOrder";
+    CPairTabOrder(QObject* owner, QLayout* left, QBoxLayout* buttons)
+        : QObject(owner), m_left(left), m_buttons(buttons) {
+        setObjectName(QLatin1String(kName));
+    }
+    void Apply(QWidget* dialog) const {
+        if (!m_left || !m_buttons) return;
+        std::vector<QWidget*> inLeft, buttons;
+        Collect(m_left, inLeft);
+        Collect(m_buttons, buttons);
+        auto within = [&](QWidget* w) {
+            return std::any_of(inLeft.begin(), inLeft.end(),
+                               [w](QWidget* x) { return x == w || x->isAncestorOf(w); });
+        };
+        QWidget* last = nullptr;
+        for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+            if (w->focusPolicy() != Qt::NoFocus && within(w)) last = w;
+        for (QWidget* b : buttons) {
+            if (!last || b->focusPolicy() == Qt::NoFocus) continue;
+            QWidget::setTabOrder(last, b);
+            last = b;
+        }
+    }
+
+private:
+    static void Collect(QLayout* layout, std::vector<QWidget*>& out) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* w = item->widget()) {
+                out.push_back(w);
+                if (w->layout()) Collect(w->layout(), out);
+            } else if (QLayout* inner = item->layout()) {
+                Collect(inner, out);
+            }
+        }
+    }
+    QPointer<QLayout> m_left;
+    QPointer<QBoxLayout> m_buttons;
+};
+
+}  // namespace
+
+void OrderPairTabStops(QWidget* dialog) {
+    if (!dialog) return;
+    for (QObject* o : dialog->findChildren<QObject*>(QLatin1String(CPairTabOrder::kName)))
+        if (auto* pair = dynamic_cast<CPairTabOrder*>(o)) pair->Apply(dialog);
+}
+
 CDialogRows::Pair CDialogRows::AddPair(Buttons buttons) {
     auto* row = Holder<QHBoxLayout>(0, 2);
     ++m_row;
@@ -343,6 +399,7 @@ CDialogRows::Pair CDialogRows::AddPair(Buttons buttons) {
     auto* right = new QGridLayout;
     row->addLayout(left, 1);
     QBoxLayout* column = ButtonColumn(buttons);
+    if (buttons.size() > 0) new CPairTabOrder(row->parentWidget(), left, column);
     column->insertStretch(0, 1);
     column->addStretch(1);
     row->addLayout(column);

@@ -116,6 +116,9 @@ private:
 // longest text it may show, so a window measured before the fill keeps room
 // for every choice.
 void FitComboToTexts(QComboBox* combo, const std::vector<std::string>& texts);
+// Puts the buttons between each pair's columns after the left column in the
+// dialog's tab order; run once the template is built.
+void OrderPairTabStops(QWidget* dialog);
 
 struct CDialogRows::Pair {
     CDialogRows left;

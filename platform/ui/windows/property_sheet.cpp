@@ -193,13 +193,27 @@ BOOL CPropertySheet::Activate(int nPage) {
         back->OnSetActive();
         return FALSE;
     }
-    if (focusInPage) FocusPage();
+    // A wizard's Back and Next hand the keys to the page they open, so Enter
+    // goes on to the next page and arrows or Space act on the page's choice.
+    if (focusInPage || (IsWizard() && focus && IsButtonRow(focus))) FocusPage();
     return TRUE;
+}
+
+bool CPropertySheet::IsButtonRow(const QWidget* w) const {
+    if (!m_pButtonRow || !w) return false;
+    for (int i = 0; i < m_pButtonRow->count(); ++i)
+        if (m_pButtonRow->itemAt(i)->widget() == w) return true;
+    return false;
 }
 
 void CPropertySheet::FocusPage() {
     CPropertyPage* page = GetActivePage();
     QWidget* first = page && page->GetWidget() ? FirstTabStop(page->GetWidget()) : nullptr;
+    // A wizard page with nothing to choose leaves the keys on Next (or Finish).
+    if (!first && IsWizard())
+        if (CWnd* next = GetDlgItem(static_cast<int>(GetDefID()));
+            next && IsTabStop(next->GetWidget()))
+            first = next->GetWidget();
     if (!first && !IsWizard()) first = m_pTabs;
     if (first) first->setFocus(Qt::OtherFocusReason);
 }

@@ -129,6 +129,8 @@ private:
     // The focus to the active page's first tab stop (the tab strip when it
     // has none).
     void FocusPage();
+    // w is one of the buttons under the pages (Back, Next, OK, ...).
+    bool IsButtonRow(const QWidget* w) const;
     // Ctrl+Tab and its kin: the next or previous page, round, as a tab click.
     void StepPage(int delta);
     void OrderTabStops();

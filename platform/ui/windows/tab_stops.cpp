@@ -7,18 +7,23 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QShortcutEvent>
+#include <QVariant>
 #include <QWidget>
 #include <vector>
 
 namespace {
 
-// The checked button of w's exclusive group, when it is a tab stop.
+// The checked button of w's exclusive group, when it can take the focus. Qt
+// moves the group's tab focus to whichever button last had the focus, so the
+// checked one may have lost its own: the group is entered at it all the same.
 QWidget* GroupChoice(QWidget* w) {
     auto* radio = qobject_cast<QRadioButton*>(w);
     if (!radio || radio->isChecked()) return w;
     if (QButtonGroup* group = radio->group(); group && group->exclusive()) {
         QAbstractButton* checked = group->checkedButton();
-        if (checked && IsTabStop(checked)) return checked;
+        if (checked && !checked->focusProxy() && checked->focusPolicy() != Qt::NoFocus &&
+            checked->isVisibleTo(checked->window()) && checked->isEnabled())
+            return checked;
     }
     return w;
 }
@@ -83,7 +88,8 @@ QWidget* FirstTabStop(QWidget* within) {
     if (IsTabStop(within)) return within;
     QWidget* top = within->window();
     for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain())
-        if (within->isAncestorOf(w) && IsTabStop(w)) return GroupChoice(w);
+        if (within->isAncestorOf(w) && IsTabStop(w) && !w->property(kNotFirstFocus).toBool())
+            return GroupChoice(w);
     return nullptr;
 }
 

@@ -14,8 +14,10 @@ class QWidget;
 // w takes the focus by Tab now: it accepts tab focus, has no focus proxy,
 // and is visible within its window and enabled.
 bool IsTabStop(const QWidget* w);
-// The first tab stop inside within (itself included), or null.
+// The first tab stop inside within (itself included), or null. A stop marked
+// kNotFirstFocus (a link, which Enter would open) is reached by Tab only.
 QWidget* FirstTabStop(QWidget* within);
+inline constexpr char kNotFirstFocus[] = "corvaneNotFirstFocus";
 // w itself when it is a tab stop (through its focus proxy), else the next
 // tab stop after it in its window's order; null when there is none.
 QWidget* TabStopFrom(QWidget* w);

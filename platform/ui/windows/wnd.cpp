@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -137,6 +138,26 @@ CInputKindTracker* InputKind() {
     return AppFilter<CInputKindTracker>();
 }
 
+// Access keys are shortcuts: an Alt+letter that one of the window's labels,
+// buttons or tabs takes never arrives as a key press. One that arrives
+// matched none, and a control would type its letter into the value; the
+// user hears a beep instead. Menus (popups) read their own letters.
+class CStrayAccessKeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if (!(held & Qt::AltModifier) || (held & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint()) return false;
+        if (static_cast<QWidget*>(o)->window()->windowType() == Qt::Popup) return false;
+        ::MessageBeep(MB_OK);
+        return true;
+    }
+};
+
 }  // namespace
 
 bool KeyboardInUse() {
@@ -166,6 +187,7 @@ void CWnd::AttachWidget(QWidget* widget, int nID, CWnd* pParent) {
     if (widget) {
         TrackFocus();
         InputKind();  // from the first window on, so the key that opens a dialog counts
+        AppFilter<CStrayAccessKeyFilter>();
     }
     m_pWidget = widget;
     m_nID = nID;
@@ -278,6 +300,27 @@ void CWnd::SetFocus() {
 
 namespace {
 
+// The frame the window manager draws around w's client area. Before w is
+// first shown it has none yet: the frame of another window the manager
+// decorates stands in for it (they share a theme).
+bool FrameKnown(const QWidget* w) {
+    const QSize f = w->frameGeometry().size() - w->geometry().size();
+    return f.width() > 0 || f.height() > 0;
+}
+
+QSize FrameSize(const QWidget* w, const QWidget* over) {
+    const QSize own = w->frameGeometry().size() - w->geometry().size();
+    if (FrameKnown(w) || (w->windowFlags() & Qt::FramelessWindowHint)) return own;
+    auto decorated = [w](const QWidget* o) {
+        return o && o != w && o->isWindow() && o->isVisible() && FrameKnown(o);
+    };
+    if (decorated(over)) return over->frameGeometry().size() - over->geometry().size();
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip && decorated(top))
+            return top->frameGeometry().size() - top->geometry().size();
+    return own;
+}
+
 // A window centred before it is shown has no final size yet (its layout has
 // not run): it is placed when it shows.
 class CCentreOnShow : public QObject {
@@ -314,11 +357,16 @@ void ScrollContents(QWidget* w) {
     if (!layout ||
         w->findChild<QScrollArea*>(QLatin1String(kScrolledContents), Qt::FindDirectChildrenOnly))
         return;
+    // Moving the controls off the window drops the focus they hold.
+    QPointer<QWidget> focus = w->focusWidget();
     auto* page = new QWidget;
     page->setLayout(layout);  // takes the layout and its controls off the window
     auto* area = new QScrollArea(w);
     area->setObjectName(QLatin1String(kScrolledContents));
     area->setFrameShape(QFrame::NoFrame);
+    // The area is no stop of its own: the keys stay on the controls (Qt
+    // scrolls it to whichever of them takes the focus).
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setWidget(page);
     auto* outer = new QVBoxLayout(w);
@@ -327,6 +375,7 @@ void ScrollContents(QWidget* w) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     outer->activate();
+    if (focus && page->isAncestorOf(focus)) focus->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -348,8 +397,7 @@ void PlaceCentred(QWidget* w, QWidget* over) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    // The frame around the client area, as far as it is known yet.
-    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    const QSize frame = FrameSize(w, over);
     QSize size = w->size();
     const QSize room = area.size() - frame;
     // Wide enough for its title beside the title bar's icon and buttons.

@@ -121,6 +121,54 @@ TEST_F(KeyboardTest, LabelMnemonicsFocusTheNextTabStop) {
     }
 }
 
+// An Alt+letter is a try at an access key: one that no control of the
+// window has types nothing into the edit that has the focus, and beeps.
+TEST_F(KeyboardTest, AnAltLetterNoControlTakesTypesNothing) {
+    m_dlg.SetDlgItemText(IDC_NAME, "J\xc3\xbcrgen");
+    m_dlg.SetDlgItemText(IDC_AFTER, "5");
+    m_dlg.m_pIp->SetAddress(10, 0, 0, 1);
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> edit;
+        int key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {
+        {"Alt+Q in an edit", [&] { return Item(IDC_NAME); }, Qt::Key_Q, Qt::AltModifier},
+        {"Alt+Shift+Z in an edit", [&] { return Item(IDC_NAME); }, Qt::Key_Z,
+         Qt::AltModifier | Qt::ShiftModifier},
+        {"Alt+7 in an edit", [&] { return Item(IDC_AFTER); }, Qt::Key_7, Qt::AltModifier},
+        {"Alt+J in an IP address field", [&] { return m_dlg.m_pIp->GetField(3); }, Qt::Key_J,
+         Qt::AltModifier},
+        {"Alt+4 in an IP address field", [&] { return m_dlg.m_pIp->GetField(3); }, Qt::Key_4,
+         Qt::AltModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* edit = c.edit();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 2, edit->height() / 2));
+        ASSERT_EQ(Focus(), edit);
+        const size_t beeps = m_ui.Beeps().size();
+        Press(c.key, c.mods);
+        EXPECT_EQ(Focus(), edit);
+        EXPECT_EQ(m_ui.Beeps().size(), beeps + 1);
+    }
+    EXPECT_EQ(m_dlg.GetDlgItemText(IDC_NAME), "J\xc3\xbcrgen");
+    EXPECT_EQ(m_dlg.GetDlgItemText(IDC_AFTER), "5");
+    DWORD a = 0;
+    m_dlg.m_pIp->GetAddress(a);
+    EXPECT_EQ(a, 0x0A000001u);
+    // A letter a label has still moves the focus, without a beep; and
+    // without Alt a letter is typed.
+    const size_t beeps = m_ui.Beeps().size();
+    Press(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(Focus(), Item(IDC_AFTER));
+    QTest::keyClick(Focus(), Qt::Key_End);
+    Press(Qt::Key_Q);
+    EXPECT_EQ(m_dlg.GetDlgItemText(IDC_AFTER), "5q");
+    EXPECT_EQ(m_ui.Beeps().size(), beeps);
+}
+
 TEST_F(KeyboardTest, TheIpAddressControlIsOneTabStop) {
     CIPAddressCtrl* ip = m_dlg.m_pIp;
     struct Step {

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -265,10 +266,12 @@ TEST(LayoutWalkTest, ADialogTallerThanTheScreenScrollsInsideIt) {
     layoutwalk::ExpectCleanLayout(d, "tall");
     const QRect area = d.GetWidget()->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(d.GetWidget()->frameGeometry()));
+    // The keys start on the first control, not on the area that scrolls.
+    auto* name = W(d, 1);
+    EXPECT_EQ(d.GetWidget()->focusWidget(), name);
     // OK is a scroll away: the keys take the view there, and then it is on
     // the screen, where a click reaches it.
     QWidget* ok = W(d, IDOK);
-    auto* name = W(d, 1);
     name->setFocus();
     for (int i = 0; i < 4 && QApplication::focusWidget() != ok; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -279,6 +282,11 @@ TEST(LayoutWalkTest, ADialogTallerThanTheScreenScrollsInsideIt) {
     EXPECT_TRUE(area.contains(onScreen)) << onScreen.y() << " " << area.bottom();
     QWidget* under = QApplication::widgetAt(onScreen.center());
     EXPECT_EQ(under, ok);
+    // Round the window by Tab: the area that scrolls is no stop of its own.
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(qobject_cast<QScrollArea*>(QApplication::focusWidget()), nullptr) << i;
+    }
     d.DestroyWindow();
 }
 

@@ -2,11 +2,15 @@
 // Input for widget tests: mouse and key events sent straight to a widget, so
 // a test drives a control without an event loop or a real pointer.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
+#include <vector>
 
 namespace uitest {
 
@@ -38,6 +42,28 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(w, &release);
+}
+
+// Each Alt+letter pressed twice, as a user does in the active window: both
+// times the focus ends on the control named with the letter, so no other
+// control of the window shares it (a shared letter takes turns).
+struct AccessKey {
+    const char* name;
+    Qt::Key key;
+    QWidget* control;
+};
+inline void ExpectEachAccessKeyReachesOne(const std::vector<AccessKey>& keys) {
+    for (const AccessKey& k : keys) {
+        SCOPED_TRACE(k.name);
+        QWidget* control = k.control;
+        while (control && control->focusProxy()) control = control->focusProxy();
+        for (int press = 0; press < 2; ++press) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, k.key, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), control) << "press " << press + 1;
+        }
+    }
 }
 
 // A strip of solid images, one colour each, cx by cy.

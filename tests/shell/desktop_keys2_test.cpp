@@ -53,10 +53,7 @@ protected:
         for (int y = 0; y < pane.h && !pixels.empty(); ++y) {
             int count = 0, left = -1;
             for (int x = 0; x < pane.w; ++x) {
-                const uint32_t p = pixels[static_cast<size_t>(y * pane.w + x)];
-                const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
-                          b = static_cast<int>(p & 0xFF);
-                if (b > 150 && r < 110 && g > 90 && g < 180) {
+                if (IsHighlight(pixels[static_cast<size_t>(y * pane.w + x)])) {
                     if (left < 0) left = x;
                     ++count;
                 }

@@ -23,16 +23,9 @@ int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node,
     if (node && name == node->GetName()) return -1;
     // Longer than a key name can be: the view would be lost at the next start.
     if (NameTooLong(name)) return IDS_NAME_TOO_LONG;
-    // A new case of the node's own name is no clash: the key keeps its
-    // place and takes the new case. Any other node with the name is.
-    if (node && SameNodeName(name, node->GetName())) {
-        for (const CViewNode* other : manager.GetLiveNodes())
-            if (other != node && SameNodeName(other->GetName(), name)) return IDS_NAME_EXISTS;
-        return 0;
-    }
     // The dialogs' answer.
     CAppViewsHost host(const_cast<CAppViewManager&>(manager), 0);
-    if (NameTaken(host, name)) return IDS_NAME_EXISTS;
+    if (NameTakenByOther(host, name, node)) return IDS_NAME_EXISTS;
     return 0;
 }
 

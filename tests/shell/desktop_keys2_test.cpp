@@ -173,10 +173,13 @@ TEST_F(PjlPaintTest, EveryWindowPaintsWhileAPrinterTricklesItsAnswer) {
     EXPECT_LT(CoverShare(sheetArea), 0.01) << "the status sheet did not paint during the exchange";
     EXPECT_LT(CoverShare(mainArea), 0.01) << "the main window did not paint during the exchange";
 
-    // The exchange ends within its bound and the sheet is usable again.
-    Sleep(7000);
+    // A key meanwhile starts nothing: Esc leaves the sheet up until the
+    // exchange is over, and then closes it, as typed ahead.
     s_desktop->Keys("Escape");
-    EXPECT_TRUE(s_desktop->WaitGone("Status - ", 10000));
+    Sleep(500);
+    ASSERT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(6));
+    EXPECT_FALSE(s_desktop->Find("Status - ").empty()) << "Esc acted during the exchange";
+    EXPECT_TRUE(s_desktop->WaitGone("Status - ", 12000));
 }
 
 }  // namespace

@@ -264,19 +264,20 @@ int CPjlPageModel::Send(int lineCount) {
         CPjlReplyAssembly answer;
         answer.AddFirst(m_buffer, static_cast<size_t>(received));
         // A printer that keeps sending is cut off at the deadline with what
-        // it sent so far, and the answer says so: it may still have been
-        // sending when the next piece's wait was cut short, or the limit hit.
+        // it sent so far, and the answer says so: one without its form feed
+        // may still have been coming when the next piece's wait was cut
+        // short, and one past the size limit was.
         bool cut = false;
         for (;;) {
             const int wait = left(1000);
             if (wait <= 0) {
-                cut = true;
+                cut = !answer.Whole();
                 break;
             }
             bool timedOut = false;
             if (!ReceiveWithin(wait, &received, &timedOut)) break;
             if (timedOut) {
-                cut = wait < 1000;
+                cut = wait < 1000 && !answer.Whole();
                 break;
             }
             if (!answer.Add(m_buffer, static_cast<size_t>(received))) {

@@ -45,6 +45,7 @@ std::string PjlPieceText(const char* data, size_t size) {
 
 void CPjlReplyAssembly::AddFirst(const char* data, size_t size) {
     m_received += size;
+    if (std::memchr(data, '\f', size) != nullptr) m_bFormFeed = true;
     const std::string text = PjlPieceText(data, size);
     // The printer repeats the request line first.
     const size_t eol = text.find("\r\n");
@@ -55,6 +56,7 @@ bool CPjlReplyAssembly::Add(const char* data, size_t size) {
     if (m_received >= kMaxBytes) return false;
     if (size == 0) return false;
     m_received += size;
+    if (std::memchr(data, '\f', size) != nullptr) m_bFormFeed = true;
     const std::string text = PjlPieceText(data, size);
     // A piece of NUL octets only is no end; a form feed first is.
     if (text.empty() && std::memchr(data, '\f', size) != nullptr) return false;

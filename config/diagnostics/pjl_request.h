@@ -49,10 +49,13 @@ public:
     std::string Finish(const std::string& note = {}) const { return m_text + note + kSeparator; }
     // The size limit is reached.
     bool Full() const { return m_received >= kMaxBytes; }
+    // A form feed came: the printer's answer is whole.
+    bool Whole() const { return m_bFormFeed; }
     const std::string& Text() const { return m_text; }
     size_t Received() const { return m_received; }
 
 private:
     std::string m_text;
     size_t m_received = 0;
+    bool m_bFormFeed = false;
 };

@@ -221,6 +221,18 @@ TEST_F(PjlPageTest, ATricklingPrinterHoldsTheExchangeForTheTimeOutOnly) {
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
+// An answer whose form feed came shortly before the time-out is whole,
+// though the wait for a piece after it was cut short.
+TEST_F(PjlPageTest, AWholeAnswerCloseToTheTimeOutIsNotMarkedCut) {
+    pjl->SetPieceGapMs(700);  // the last piece at 1.4 s of the 2 s
+    pjl->SetMode(PjlMode::Pieces);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    model.m_nRequestIndex = 0;
+    model.Send(1);
+    EXPECT_EQ(model.m_strResponse, pjl->AnswerFor(0, "CONFIG") + kSeparator);
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
 TEST_F(PjlPageTest, PortsStatesAndRequestBytes) {
     // Port 2 of a unit whose first raw port is 10000: TCP port 10001, and
     // the padded request for its Automatic language switching.

@@ -177,6 +177,7 @@ TEST(DiagnosticsText, PjlAnswerAssembly) {
         const char* name;
         std::vector<std::string> pieces;
         const char* text;
+        bool whole = true;  // its form feed came
     } rows[] = {
         {"three pieces", {"@PJL INFO ID\r\n\"Laser", "Jet 4\"\r\n", "\f"}, "\"LaserJet 4\"\r\n"},
         {"no CR LF in the first piece", {"PAGECOUNT=12", "34\r\n\f"}, "34\r\n"},
@@ -184,7 +185,7 @@ TEST(DiagnosticsText, PjlAnswerAssembly) {
          {"@PJL INFO STATUS\r\nCODE=10001\r\n\fJUNK", "MORE\fX"},
          "CODE=10001\r\nMORE"},
         {"NUL inside", {std::string("@PJL INFO MEMORY\r\nTOTAL=1\0HIDDEN", 31), "\f"}, "TOTAL=1"},
-        {"an empty piece ends it", {"@PJL\r\nA\r\n", "", "never"}, "A\r\n"},
+        {"an empty piece ends it", {"@PJL\r\nA\r\n", "", "never"}, "A\r\n", false},
         {"a NUL first is an answer",
          {std::string("\0@PJL INFO ID\r\n\"Laser", 21), std::string("\0\0", 2), "Jet\"\r\n\f"},
          "\"LaserJet\"\r\n"},
@@ -199,6 +200,7 @@ TEST(DiagnosticsText, PjlAnswerAssembly) {
         EXPECT_EQ(answer.Text(), row.text);
         EXPECT_EQ(answer.Finish(), std::string(row.text) + "\r\n- - - - - - -\r\n\r\n");
         EXPECT_FALSE(answer.Full());
+        EXPECT_EQ(row.whole, answer.Whole());
     }
     // A printer that never stops is cut off after 64 KiB.
     CPjlReplyAssembly endless;
@@ -210,6 +212,7 @@ TEST(DiagnosticsText, PjlAnswerAssembly) {
     EXPECT_GE(endless.Received(), CPjlReplyAssembly::kMaxBytes);
     EXPECT_LT(endless.Received(), CPjlReplyAssembly::kMaxBytes + 1032);
     EXPECT_TRUE(endless.Full());
+    EXPECT_FALSE(endless.Whole());
     EXPECT_EQ(endless.Finish("\r\n(cut)"), endless.Text() + "\r\n(cut)\r\n- - - - - - -\r\n\r\n");
 }
 

@@ -51,8 +51,8 @@ public:
     int GetPostScriptSequence(std::string& t) const { return GetEscaped(kPostScriptSequence, t); }
     int GetOutputType(int& n) const { return GetInt(kOutputType, n); }
     int GetOutputTypeText(std::string& t) const;
-    int GetPrinterModel(std::string& t) const { return GetText(kPrinterModel, t); }
-    int GetFrontPanelDisplay(std::string& t) const { return GetText(kFrontPanelDisplay, t); }
+    int GetPrinterModel(std::string& t) const { return GetValueBytes(kPrinterModel, t); }
+    int GetFrontPanelDisplay(std::string& t) const { return GetValueBytes(kFrontPanelDisplay, t); }
     int GetPjlStatusSupport(int& n) const { return GetInt(kPjlStatusSupport, n); }
     int GetPortCapabilities(int& n) const { return GetInt(kPortCapabilities, n); }
     int GetFlowControl(int& n) const { return GetInt(kFlowControl, n); }

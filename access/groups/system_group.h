@@ -9,10 +9,13 @@ public:
     enum Index { kDescription, kObjectId, kUpTime, kContact, kName, kLocation };
     CSystemGroup();
 
-    int GetDescription(std::string& text) const { return GetText(kDescription, text); }
-    int GetContact(std::string& text) const { return GetText(kContact, text); }
-    int GetName(std::string& text) const { return GetText(kName, text); }
-    int GetLocation(std::string& text) const { return GetText(kLocation, text); }
+    // The texts are the unit's octets as they are, for a window to show
+    // through the text codec.
+
+    int GetDescription(std::string& text) const { return GetValueBytes(kDescription, text); }
+    int GetContact(std::string& text) const { return GetValueBytes(kContact, text); }
+    int GetName(std::string& text) const { return GetValueBytes(kName, text); }
+    int GetLocation(std::string& text) const { return GetValueBytes(kLocation, text); }
     int GetObjectIdText(std::string& text) const { return GetOidText(kObjectId, text); }
     int GetUpTimeText(std::string& text) const;
     int SetContact(const std::string& text) { return SetText(kContact, text); }

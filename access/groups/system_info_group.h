@@ -24,11 +24,14 @@ public:
     CSystemInfoGroup();
     int Probe(CSnmpSession& session, int index) override;
 
-    int GetProductName(std::string& text) const { return GetText(kProductName, text); }
-    int GetProductNumber(std::string& text) const { return GetText(kProductNumber, text); }
-    int GetSerialNumber(std::string& text) const { return GetText(kSerialNumber, text); }
-    int GetDateCode(std::string& text) const { return GetText(kDateCode, text); }
-    int GetFwVersion(std::string& text) const { return GetText(kFwVersion, text); }
+    // The texts are the unit's octets as they are, for a window to show
+    // through the text codec.
+
+    int GetProductName(std::string& text) const { return GetValueBytes(kProductName, text); }
+    int GetProductNumber(std::string& text) const { return GetValueBytes(kProductNumber, text); }
+    int GetSerialNumber(std::string& text) const { return GetValueBytes(kSerialNumber, text); }
+    int GetDateCode(std::string& text) const { return GetValueBytes(kDateCode, text); }
+    int GetFwVersion(std::string& text) const { return GetValueBytes(kFwVersion, text); }
     int GetHwAddressHex(std::string& text) const;
     int GetCableTypeText(std::string& text) const;
     int GetMibVersionText(std::string& text) const;

@@ -10,8 +10,15 @@ public:
     CTechSupportGroup();
     int Probe(CSnmpSession& session, int index) override;
 
-    int GetCompanyName(std::string& text) const { return GetText(kCompanyName, text); }
-    int GetCompanyLocation(std::string& text) const { return GetText(kCompanyLocation, text); }
-    int GetCompanyPhone(std::string& text) const { return GetText(kCompanyPhone, text); }
-    int GetTechnicalSupport(std::string& text) const { return GetText(kTechnicalSupport, text); }
+    // The texts are the unit's octets as they are, for a window to show
+    // through the text codec.
+
+    int GetCompanyName(std::string& text) const { return GetValueBytes(kCompanyName, text); }
+    int GetCompanyLocation(std::string& text) const {
+        return GetValueBytes(kCompanyLocation, text);
+    }
+    int GetCompanyPhone(std::string& text) const { return GetValueBytes(kCompanyPhone, text); }
+    int GetTechnicalSupport(std::string& text) const {
+        return GetValueBytes(kTechnicalSupport, text);
+    }
 };

@@ -29,6 +29,7 @@ constexpr UINT IDS_PJL_RECEIVE_FAILED = 5410;
 constexpr UINT IDS_PJL_NO_RESPONSE = 5411;
 constexpr UINT IDS_PJL_INTRO = 5412;
 constexpr UINT IDS_PJL_NO_PRINTER = 5413;
+constexpr UINT IDS_PJL_ANSWER_CUT = 5414;
 
 // Help contexts.
 constexpr DWORD kHelpPjlPage = 32;

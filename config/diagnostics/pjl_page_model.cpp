@@ -7,7 +7,11 @@
 
 #include "access/session/mib_settings.h"
 #include "config/diagnostics/diagnostics_ids.h"
+#include "platform/core/message_queue.h"
+#include "platform/core/msg_target.h"
+#include "platform/core/wait.h"
 #include "platform/ui/windows/msgbox.h"
+#include "res/message_ids.h"
 #include "res/string_table.h"
 
 namespace {
@@ -29,7 +33,21 @@ int ResponseLineCount(const std::string& text) {
     return lines;
 }
 
-CPjlPageModel::CPjlPageModel() {
+// Where the socket's notices arrive, on the thread that made the model.
+class CPjlPageModel::CNotifyTarget : public CMsgTarget {
+public:
+    explicit CNotifyTarget(CPjlPageModel& model) : m_model(model) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SOCKET_NOTIFY && static_cast<ws::SOCKET>(wParam) == m_model.m_socket)
+            m_model.OnNotice(ws::WSAGETSELECTEVENT(lParam), ws::WSAGETSELECTERROR(lParam));
+        return 0;
+    }
+
+private:
+    CPjlPageModel& m_model;
+};
+
+CPjlPageModel::CPjlPageModel() : m_pTarget(std::make_unique<CNotifyTarget>(*this)) {
     ws::WSADATA data;
     m_bStarted = ws::WSAStartup(ws::MAKEWORD(2, 2), &data) == 0;
 }
@@ -90,12 +108,8 @@ BOOL CPjlPageModel::Connect(int timeoutMs) {
         m_nLastError = ws::WSAGetLastError();
         return FALSE;
     }
-    // A unit that never answers the connection holds this thread no longer
-    // than the exchange may last (0 would mean no limit at all).
-    const DWORD limit = static_cast<DWORD>(std::max(timeoutMs, 1));
-    ws::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    auto fail = [this] {
-        m_nLastError = ws::WSAGetLastError();
+    auto fail = [this](int error) {
+        m_nLastError = error;
         ws::closesocket(m_socket);
         m_socket = ws::INVALID_SOCKET;
         return FALSE;
@@ -105,16 +119,39 @@ BOOL CPjlPageModel::Connect(int timeoutMs) {
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = 0;
     if (ws::bind(m_socket, reinterpret_cast<sockaddr*>(&local), sizeof local) == ws::SOCKET_ERROR)
-        return fail();
+        return fail(ws::WSAGetLastError());
+    m_lNotices = 0;
+    m_nConnectError = 0;
+    if (ws::WSAAsyncSelect(m_socket, m_pTarget->GetSafeHwnd(), WM_SOCKET_NOTIFY,
+                           ws::FD_CONNECT | ws::FD_READ | ws::FD_CLOSE) == ws::SOCKET_ERROR)
+        return fail(ws::WSAGetLastError());
     m_nLastTcpPort = PjlTcpPort(m_nBasePort, m_nPortIndex);
     sockaddr_in peer{};
     peer.sin_family = m_nFamily;
     peer.sin_port = htons(static_cast<uint16_t>(m_nLastTcpPort));
     peer.sin_addr.s_addr = ws::inet_addr(m_strAddress.c_str());
-    if (ws::connect(m_socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == ws::SOCKET_ERROR)
-        return fail();
+    if (ws::connect(m_socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) ==
+        ws::SOCKET_ERROR) {
+        const int error = ws::WSAGetLastError();
+        if (error != ws::WSAEWOULDBLOCK) return fail(error);
+        // A unit that never answers the connection holds the page no longer
+        // than the exchange may last.
+        if (!WaitNotice(ws::FD_CONNECT, timeoutMs)) return fail(ws::WSAETIMEDOUT);
+        if (m_nConnectError != 0) return fail(m_nConnectError);
+    }
     m_bConnected = TRUE;
     return TRUE;
+}
+
+bool CPjlPageModel::WaitNotice(long events, int timeoutMs) {
+    if (timeoutMs < 0) timeoutMs = 0;
+    return PumpWait([this, events] { return (m_lNotices & events) != 0; }, nullptr,
+                    static_cast<DWORD>(timeoutMs), {}, WaitInput::Hold) == WaitOutcome::Arrived;
+}
+
+void CPjlPageModel::OnNotice(long event, int error) {
+    m_lNotices |= event;
+    if (event == ws::FD_CONNECT) m_nConnectError = error;
 }
 
 void CPjlPageModel::Disconnect() {
@@ -130,34 +167,39 @@ BOOL CPjlPageModel::Receive(int seconds, int* received) {
     return ReceiveWithin(seconds * 1000, received);
 }
 
-BOOL CPjlPageModel::ReceiveWithin(int milliseconds, int* received) {
+BOOL CPjlPageModel::ReceiveWithin(int milliseconds, int* received, bool* timedOut) {
     m_buffer[0] = '\0';
     if (received) *received = 0;
+    if (timedOut) *timedOut = false;
     if (!m_bConnected) {
         m_nLastError = ws::WSAENOTCONN;
         return FALSE;
     }
-    ws::fd_set readable;
-    ws::FdZero(&readable);
-    ws::FdSet(m_socket, &readable);
     if (milliseconds < 0) milliseconds = 0;
-    timeval timeout{milliseconds / 1000, (milliseconds % 1000) * 1000};
-    const int ready = ws::select(0, &readable, nullptr, nullptr, &timeout);
-    if (ready == ws::SOCKET_ERROR) {
-        m_nLastError = ws::WSAGetLastError();
-        Disconnect();
-        return FALSE;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        // What is there already is read at once; the notice is only for the
+        // wait when nothing is.
+        m_lNotices &= ~(ws::FD_READ | ws::FD_CLOSE);
+        const int n = ws::recv(m_socket, m_buffer, kPjlBufferSize, 0);
+        if (n != ws::SOCKET_ERROR) {
+            m_buffer[n] = '\0';
+            if (received) *received = n;
+            return TRUE;
+        }
+        const int error = ws::WSAGetLastError();
+        if (error != ws::WSAEWOULDBLOCK) {
+            m_nLastError = error;
+            Disconnect();
+            return FALSE;
+        }
+        const DWORD elapsed = TicksSince(start);
+        if (elapsed >= static_cast<DWORD>(milliseconds)) {
+            if (timedOut) *timedOut = true;
+            return TRUE;
+        }
+        WaitNotice(ws::FD_READ | ws::FD_CLOSE, milliseconds - static_cast<int>(elapsed));
     }
-    if (ready == 0) return TRUE;
-    const int n = ws::recv(m_socket, m_buffer, kPjlBufferSize, 0);
-    if (n == ws::SOCKET_ERROR) {
-        m_nLastError = ws::WSAGetLastError();
-        Disconnect();
-        return FALSE;
-    }
-    m_buffer[n] = '\0';
-    if (received) *received = n;
-    return TRUE;
 }
 
 int CPjlPageModel::Send(int lineCount) {
@@ -213,7 +255,8 @@ int CPjlPageModel::Send(int lineCount) {
     if (!ReceiveWithin(left(limitMs), &received)) {
         ShowPjlMessage(IDS_PJL_RECEIVE_FAILED, m_nLastError);
         m_strStatus.clear();
-    } else if (m_buffer[0] == '\0') {
+    } else if (received == 0) {
+        // Nothing at all; a first octet of NUL is an answer all the same.
         ShowPjlMessage(IDS_PJL_NO_RESPONSE);
         m_strStatus.clear();
         Update();
@@ -221,12 +264,28 @@ int CPjlPageModel::Send(int lineCount) {
         CPjlReplyAssembly answer;
         answer.AddFirst(m_buffer, static_cast<size_t>(received));
         // A printer that keeps sending is cut off at the deadline with what
-        // it sent so far.
-        for (int wait = left(1000); wait > 0; wait = left(1000)) {
-            if (!ReceiveWithin(wait, &received)) break;
-            if (!answer.Add(m_buffer, static_cast<size_t>(received))) break;
+        // it sent so far, and the answer says so: one without its form feed
+        // may still have been coming when the next piece's wait was cut
+        // short, and one past the size limit was.
+        bool cut = false;
+        for (;;) {
+            const int wait = left(1000);
+            if (wait <= 0) {
+                cut = !answer.Whole();
+                break;
+            }
+            bool timedOut = false;
+            if (!ReceiveWithin(wait, &received, &timedOut)) break;
+            if (timedOut) {
+                cut = wait < 1000 && !answer.Whole();
+                break;
+            }
+            if (!answer.Add(m_buffer, static_cast<size_t>(received))) {
+                cut = answer.Full();
+                break;
+            }
         }
-        m_strResponse += answer.Finish();
+        m_strResponse += answer.Finish(cut ? LoadString(IDS_PJL_ANSWER_CUT).value_or("") : "");
         scroll = true;
     }
     Disconnect();

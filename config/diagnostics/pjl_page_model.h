@@ -3,12 +3,16 @@
 // a plain TCP connection to the print server's raw port of the chosen
 // printer port, and the printer's answer appended to the response text.
 //
-// The waits block the calling thread without dispatching messages; one Send
-// lasts at most the answer's time-out (GetTimeout / 100 + 2 seconds) in all,
-// and an answer still coming then, or past CPjlReplyAssembly's size limit,
-// is cut off and shown as far as it came.
+// The socket tells the page's message target when it is connected or
+// readable, and the waits for it keep the thread's messages flowing with the
+// user's input held: every window paints while a busy printer takes its
+// time, and no click or key starts anything meanwhile. One Send lasts at
+// most the answer's time-out (GetTimeout / 100 + 2 seconds) in all; an
+// answer still coming then, or past CPjlReplyAssembly's size limit, is cut
+// off, shown as far as it came and marked as cut.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,10 +47,10 @@ public:
     // Returns how many lines to scroll the box down (0: none).
     int Send(int lineCount);
     // Receive with a timeout in seconds: FALSE on a failure (error stored,
-    // disconnected); on success the text is in the buffer (empty on timeout
-    // or end of stream) and its length in *received.
+    // disconnected); on success the octets are in the buffer, their count in
+    // *received (0 on timeout or end of stream; *timedOut tells which).
     BOOL Receive(int seconds, int* received = nullptr);
-    BOOL ReceiveWithin(int milliseconds, int* received = nullptr);
+    BOOL ReceiveWithin(int milliseconds, int* received = nullptr, bool* timedOut = nullptr);
     void Disconnect();
 
     // The members, as the page's data exchange uses them.
@@ -71,12 +75,20 @@ public:
     int GetLastTcpPort() const { return m_nLastTcpPort; }
 
 private:
+    class CNotifyTarget;
     BOOL Connect(int timeoutMs);
+    // Waits, input held, until the socket reports one of events or the time
+    // is up; true when it reported.
+    bool WaitNotice(long events, int timeoutMs);
+    void OnNotice(long event, int error);
     void Update();
     void ReadAnswer();
 
     int m_nLastTcpPort = 0;
     bool m_bStarted = false;
+    std::unique_ptr<CNotifyTarget> m_pTarget;
+    long m_lNotices = 0;  // events reported since the last look
+    int m_nConnectError = 0;
 };
 
 // The number of lines a multi-line edit shows for text (CR LF lines).

@@ -31,9 +31,13 @@ int PjlTcpPort(int basePort, int portIndex) {
 }
 
 std::string PjlPieceText(const char* data, size_t size) {
-    const void* nul = std::memchr(data, '\0', size);
-    if (nul != nullptr) size = static_cast<size_t>(static_cast<const char*>(nul) - data);
-    std::string text(data, size);
+    size_t from = 0;
+    while (from < size && data[from] == '\0') ++from;
+    const char* begin = data + from;
+    const void* nul = std::memchr(begin, '\0', size - from);
+    size_t length =
+        nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - begin) : size - from;
+    std::string text(begin, length);
     const size_t ff = text.find('\f');
     if (ff != std::string::npos) text.resize(ff);
     return text;
@@ -41,6 +45,7 @@ std::string PjlPieceText(const char* data, size_t size) {
 
 void CPjlReplyAssembly::AddFirst(const char* data, size_t size) {
     m_received += size;
+    if (std::memchr(data, '\f', size) != nullptr) m_bFormFeed = true;
     const std::string text = PjlPieceText(data, size);
     // The printer repeats the request line first.
     const size_t eol = text.find("\r\n");
@@ -49,9 +54,12 @@ void CPjlReplyAssembly::AddFirst(const char* data, size_t size) {
 
 bool CPjlReplyAssembly::Add(const char* data, size_t size) {
     if (m_received >= kMaxBytes) return false;
+    if (size == 0) return false;
     m_received += size;
+    if (std::memchr(data, '\f', size) != nullptr) m_bFormFeed = true;
     const std::string text = PjlPieceText(data, size);
-    if (text.empty()) return false;
+    // A piece of NUL octets only is no end; a form feed first is.
+    if (text.empty() && std::memchr(data, '\f', size) != nullptr) return false;
     m_text += text;
     return m_received < kMaxBytes;
 }

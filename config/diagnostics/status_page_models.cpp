@@ -136,6 +136,7 @@ void CPrintServerStatusModel::WriteReport(CReportFile& file) {
     Update(false);
     std::string texts[9];
     Texts(texts);
+    for (std::string& text : texts) text = ReportText(text);
     file.Write(PrintServerSection(texts));
 }
 
@@ -187,7 +188,8 @@ void CSystemStatusModel::Update(bool initialised) {
 
 void CSystemStatusModel::WriteReport(CReportFile& file) {
     Update(false);
-    file.Write(SystemSection(m_strName, m_strDescription, m_strContact, m_strLocation));
+    file.Write(SystemSection(ReportText(m_strName), ReportText(m_strDescription),
+                             ReportText(m_strContact), ReportText(m_strLocation)));
 }
 
 // --- Tech Support -------------------------------------------------------------
@@ -211,6 +213,6 @@ void CTechSupportStatusModel::Update(bool initialised) {
 
 void CTechSupportStatusModel::WriteReport(CReportFile& file) {
     Update(false);
-    file.Write(TechSupportSection(m_strCompanyName, m_strCompanyLocation, m_strCompanyPhone,
-                                  m_strTechSupport));
+    file.Write(TechSupportSection(ReportText(m_strCompanyName), ReportText(m_strCompanyLocation),
+                                  ReportText(m_strCompanyPhone), ReportText(m_strTechSupport)));
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/core/text_codec.h"
+
 const char* const kReportTitle = "Print Server Current Configuration File:\r\n";
 
 std::string CleanStatusFileName(const std::string& deviceName) {
@@ -12,16 +14,26 @@ std::string CleanStatusFileName(const std::string& deviceName) {
 }
 
 std::string BreakSupportLines(const std::string& text) {
+    const bool utf8 = textcodec::IsValidUtf8(text);
+    auto continuation = [&text](size_t i) {
+        return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    };
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == ';') {
             out += "\r\n";
             ++i;  // the character after it goes too
+            while (utf8 && continuation(i + 1)) ++i;
         } else {
             out += text[i];
         }
     }
     return out;
+}
+
+std::string ReportText(const std::string& deviceBytes) {
+    return textcodec::Utf8ToEncoding(textcodec::OutsideToUtf8(deviceBytes),
+                                     textcodec::Encoding::Windows1252);
 }
 
 std::string FormatReportTime(std::time_t when) {

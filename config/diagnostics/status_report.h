@@ -13,8 +13,13 @@
 // then ".txt".
 std::string CleanStatusFileName(const std::string& deviceName);
 // The support text with every ";" and the character after it made a line
-// break (CR LF), from the start of the text to its end.
+// break (CR LF), from the start of the text to its end. In a text that is
+// UTF-8 the character after it is all of its bytes.
 std::string BreakSupportLines(const std::string& text);
+// A device's text (its octets) as the report holds it: the text the status
+// pages show, in the ANSI code page (Windows-1252) when that holds every
+// character of it, else in UTF-8.
+std::string ReportText(const std::string& deviceBytes);
 // The 24-character local time of the C library's time text
 // ("Mon Dec 14 13:44:36 2026").
 std::string FormatReportTime(std::time_t when);

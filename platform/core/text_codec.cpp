@@ -1,6 +1,9 @@
 #include "platform/core/text_codec.h"
 
 #include <QChar>
+#include <QCollator>
+#include <QLocale>
+#include <QString>
 #include <algorithm>
 #include <cstdint>
 
@@ -159,6 +162,22 @@ std::string FoldCase(std::string_view text) {
 
 int CompareNoCase(std::string_view a, std::string_view b) {
     return FoldCase(a).compare(FoldCase(b));
+}
+
+int CollateNoCase(std::string_view a, std::string_view b) {
+    // One collator per thread: a QCollator is not to be shared between threads.
+    thread_local QCollator collator = [] {
+        QLocale locale = QLocale::system();
+        if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
+        QCollator c(locale);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const std::string ua = OutsideToUtf8(a), ub = OutsideToUtf8(b);
+    const int order =
+        collator.compare(QString::fromUtf8(ua.data(), static_cast<qsizetype>(ua.size())),
+                         QString::fromUtf8(ub.data(), static_cast<qsizetype>(ub.size())));
+    return order != 0 ? order : CompareNoCase(a, b);
 }
 
 }  // namespace textcodec

@@ -46,5 +46,11 @@ int CompareNoCase(std::string_view a, std::string_view b);
 inline bool EqualNoCase(std::string_view a, std::string_view b) {
     return CompareNoCase(a, b) == 0;
 }
+// <0, 0 or >0 as a sorts before, with or after b for a reader of the user's
+// language, ignoring case (an A with umlaut beside A, not after Z): the order of
+// names shown to the user. Under the C locale, which has no order
+// of its own for letters, the language-neutral one. Names that collate
+// alike fall back to CompareNoCase, so 0 means equal ignoring case.
+int CollateNoCase(std::string_view a, std::string_view b);
 
 }  // namespace textcodec

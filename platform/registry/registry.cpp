@@ -261,7 +261,7 @@ struct TreeEnds {
 // parent must be there: a parent made here would be a bare key, holding none
 // of the values its readers look for.
 LONG PrepareTree(CRegStore& store, HKEY hSrc, const char* srcPath, HKEY hDst, const char* dstPath,
-                 TreeEnds* ends) {
+                 TreeEnds* ends, bool renameInPlace) {
     KeyHandle src, dst;
     LONG rc = Lookup(store, hSrc, &src);
     if (rc == ERROR_SUCCESS) rc = Lookup(store, hDst, &dst);
@@ -295,7 +295,9 @@ LONG PrepareTree(CRegStore& store, HKEY hSrc, const char* srcPath, HKEY hDst, co
     ends->destParent = at;
     std::int64_t existing = 0;
     rc = FindChild(store, ends->destParent, ends->destName, &existing);
-    if (rc == ERROR_SUCCESS) return ERROR_ALREADY_EXISTS;
+    // A move onto the source's own name under another case renames it.
+    if (rc == ERROR_SUCCESS)
+        return renameInPlace && existing == ends->source ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
     if (rc != ERROR_FILE_NOT_FOUND) return rc;
     bool within = false;
     if ((rc = IsWithin(store, ends->destParent, ends->source, &within)) != ERROR_SUCCESS) return rc;
@@ -787,7 +789,8 @@ namespace {
 // Copy and move share everything but what they do to the prepared ends, and
 // both clear the test fault when they are done.
 template <typename Body>
-LONG RunTreeOp(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey, Body body) {
+LONG RunTreeOp(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey, bool move,
+               Body body) {
     CRegCall call(CRegCall::Writes);
     if (call.Error() != ERROR_SUCCESS) return call.Error();
     CRegStore& store = call.Store();
@@ -799,7 +802,7 @@ LONG RunTreeOp(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstS
         },
         [&] {
             TreeEnds ends;
-            LONG prepared = PrepareTree(store, hSrc, lpSrcSubKey, hDst, lpDstSubKey, &ends);
+            LONG prepared = PrepareTree(store, hSrc, lpSrcSubKey, hDst, lpDstSubKey, &ends, move);
             if (prepared != ERROR_SUCCESS) return prepared;
             return body(store, ends);
         });
@@ -810,7 +813,7 @@ LONG RunTreeOp(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstS
 }  // namespace
 
 LONG RegCopyTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey) {
-    return RunTreeOp(hSrc, lpSrcSubKey, hDst, lpDstSubKey,
+    return RunTreeOp(hSrc, lpSrcSubKey, hDst, lpDstSubKey, false,
                      [](CRegStore& store, const TreeEnds& ends) {
                          return CopySubtree(store, ends.source, ends.destParent, ends.destName);
                      });
@@ -818,7 +821,7 @@ LONG RegCopyTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDs
 
 LONG RegMoveTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey) {
     return RunTreeOp(
-        hSrc, lpSrcSubKey, hDst, lpDstSubKey, [](CRegStore& store, const TreeEnds& ends) {
+        hSrc, lpSrcSubKey, hDst, lpDstSubKey, true, [](CRegStore& store, const TreeEnds& ends) {
             if (ends.source == kUserRoot || ends.source == kMachineRoot) return ERROR_ACCESS_DENIED;
             LONG step = TreeStep();
             if (step != ERROR_SUCCESS) return step;

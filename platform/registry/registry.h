@@ -168,7 +168,8 @@ LONG RegDeleteTree(HKEY hKey, const char* lpSubKey);
 // ERROR_FILE_NOT_FOUND. The copy keeps value order, types and data exactly.
 LONG RegCopyTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey);
 // Moves the key with everything below it; open handles follow it. A predefined
-// root cannot be moved (ERROR_ACCESS_DENIED).
+// root cannot be moved (ERROR_ACCESS_DENIED). A destination that is the
+// source itself under another case renames the key in place.
 LONG RegMoveTree(HKEY hSrc, const char* lpSrcSubKey, HKEY hDst, const char* lpDstSubKey);
 
 // Typed readers: ERROR_FILE_NOT_FOUND when the value is missing or is not of

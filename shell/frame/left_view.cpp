@@ -23,9 +23,9 @@ int CheckNodeRename(const CAppViewManager& manager, const CViewNode* node,
     if (node && name == node->GetName()) return -1;
     // Longer than a key name can be: the view would be lost at the next start.
     if (NameTooLong(name)) return IDS_NAME_TOO_LONG;
-    // The dialogs' answer; a case-only rename meets the node itself.
+    // The dialogs' answer.
     CAppViewsHost host(const_cast<CAppViewManager&>(manager), 0);
-    if (NameTaken(host, name)) return IDS_NAME_EXISTS;
+    if (NameTakenByOther(host, name, node)) return IDS_NAME_EXISTS;
     return 0;
 }
 

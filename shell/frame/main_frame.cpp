@@ -581,7 +581,11 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                     m_pCombo->setCurrentText(name);
                     --m_nFillingCombo;
                 }
-                m_pList->SetFocus();
+                // A view opened from the tree leaves the keys there, so a
+                // keyboard user walks on past it; from anywhere else the
+                // list takes them.
+                QWidget* tree = m_pTree->GetWidget();
+                if (tree->window()->focusWidget() != tree) m_pList->SetFocus();
                 UpdatePanes();
             }
             return 1;

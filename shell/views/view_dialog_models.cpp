@@ -65,8 +65,7 @@ ViewCheck CSelectViewModel::Rename(CViewNode* node, const std::string& name, boo
     if (NameTooLong(name)) return ViewCheck::MakeReport(5521, ERRCAT_VIEW, 3805);
     const std::string old = node->GetName();
     if (name == old) return ViewCheck::Pass();
-    // A change of case only meets the node itself: refused.
-    if (NameTaken(m_host, name)) return ViewCheck::MakeReport(5505, ERRCAT_VIEW, 3805);
+    if (NameTakenByOther(m_host, name, node)) return ViewCheck::MakeReport(5505, ERRCAT_VIEW, 3805);
     const int result = node->Rename(name);
     if (changed) *changed = true;
     if (result != 0) {

@@ -192,7 +192,7 @@ HTREEITEM CViewNode::InsertTree(ITreeControl& tree, HTREEITEM parentItem, const 
 int CViewNode::CompareNodes(const CViewNode* a, const CViewNode* b) {
     const bool aFolder = a->IsFolder(), bFolder = b->IsFolder();
     if (aFolder != bFolder) return aFolder ? -1 : 1;
-    return textcodec::CompareNoCase(a->m_strName, b->m_strName);
+    return textcodec::CollateNoCase(a->m_strName, b->m_strName);
 }
 
 int MoveRegKeyTree(HKEY root, const std::string& source, const std::string& destination,
@@ -202,8 +202,11 @@ int MoveRegKeyTree(HKEY root, const std::string& source, const std::string& dest
         return MOVE_KEY_OPEN_FAILED;
     RegCloseKey(key);
     // Keys compare ignoring case, so a destination that differs from the source
-    // only in case names the source itself and counts as existing.
-    if (RegOpenKeyEx(root, destination.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    // only in case names the source itself: a move there renames it in place,
+    // a copy there finds it existing.
+    const bool caseOnly =
+        deleteSource && source != destination && textcodec::EqualNoCase(source, destination);
+    if (!caseOnly && RegOpenKeyEx(root, destination.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
         RegCloseKey(key);
         return MOVE_KEY_DESTINATION_EXISTS;
     }

@@ -117,7 +117,8 @@ public:
     HTREEITEM InsertTree(ITreeControl& tree, HTREEITEM parentItem, const char* select,
                          BOOL foldersOnly);
 
-    // Tree order: folders before views, then names ignoring case.
+    // Tree order: folders before views, then names in the user's collation
+    // ignoring case, as a native tree sorts them.
     static int CompareNodes(const CViewNode* a, const CViewNode* b);
 
 private:
@@ -138,5 +139,6 @@ private:
 // destination, both below root. 0, 3 when the source cannot be opened or the
 // destination not made, 5010 when the destination exists (nothing changes),
 // 299 when the tree could not be moved (nothing changes: one transaction).
+// A move to the source's own path in another case renames the key in place.
 int MoveRegKeyTree(HKEY root, const std::string& source, const std::string& destination,
                    BOOL deleteSource);

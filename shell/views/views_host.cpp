@@ -7,3 +7,9 @@ CViewNode* CCoreViewsHost::AddNode(std::unique_ptr<CViewNode> node) {
 BOOL NameTaken(IViewsHost& host, const std::string& name) {
     return host.GetManager().NodeNameExists(name);
 }
+
+BOOL NameTakenByOther(IViewsHost& host, const std::string& name, const CViewNode* node) {
+    for (const CViewNode* other : host.GetManager().GetLiveNodes())
+        if (other != node && SameNodeName(other->GetName(), name)) return TRUE;
+    return FALSE;
+}

@@ -85,6 +85,9 @@ private:
 // the whole tree, and a key compares ignoring case, so "LAB" beside "Lab"
 // would share its key and elsewhere be a second "Lab" to the user.
 BOOL NameTaken(IViewsHost& host, const std::string& name);
+// The same for a rename of node: a new case of its own name is no clash (its
+// key takes the new case in place); any other node's name is.
+BOOL NameTakenByOther(IViewsHost& host, const std::string& name, const CViewNode* node);
 // A node's name is its registry key's name, which holds at most this many
 // bytes: a longer one is refused where it is typed (5521), or the view would
 // be written nowhere and be gone at the next start.

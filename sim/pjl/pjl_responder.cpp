@@ -340,6 +340,8 @@ void SimPjlResponder::Read(Conn& conn) {
     } else if (mode == PjlMode::Banner) {
         // Later than the banner, so the two never arrive as one piece.
         conn.out.push_back({answer, now + std::chrono::milliseconds(gap)});
+    } else if (mode == PjlMode::NulFirst) {
+        conn.out.push_back({std::string(1, '\0') + answer, now});
     } else {
         conn.out.push_back({answer, now});
     }

@@ -5,8 +5,8 @@
 // Every request's bytes are logged. Modes make the printers misbehave as
 // real ones do: an answer in pieces with gaps, silence, a refused
 // connection, a connection closed at once, a status banner before anything
-// is asked, an answer that never ends, and one that trickles an octet at a
-// time.
+// is asked, an answer that never ends, one that trickles an octet at a
+// time, and one that leads with a NUL octet.
 //
 // While a connection is open the unit's TCP connection table (when given)
 // lists it as ESTABLISHED.
@@ -27,7 +27,17 @@ namespace sim {
 class CSimDeviceUnit;
 class SimTcpConnTable;
 
-enum class PjlMode { Answer, Pieces, Silent, Refused, CloseAtOnce, Banner, Endless, Trickle };
+enum class PjlMode {
+    Answer,
+    Pieces,
+    Silent,
+    Refused,
+    CloseAtOnce,
+    Banner,
+    Endless,
+    Trickle,
+    NulFirst
+};
 
 struct SimPjlRequest {
     int portIndex = 0;  // 0-based printer port

@@ -21,6 +21,8 @@ namespace {
 
 using sim::PjlMode;
 const std::string kSeparator = "\r\n- - - - - - -\r\n\r\n";
+const std::string kCutNote =
+    "\r\n(The printer was still sending when the time was up: the answer is cut off here.)";
 
 class PjlPageTest : public ::testing::Test {
 protected:
@@ -92,6 +94,7 @@ TEST_F(PjlPageTest, AnswersShowWithoutTheEchoLine) {
     } rows[] = {
         {"one piece", PjlMode::Answer, 2, "PAGECOUNT=18211\r\n"},
         {"three pieces", PjlMode::Pieces, 0, pjl->AnswerFor(0, "CONFIG")},
+        {"a NUL first", PjlMode::NulFirst, 2, "PAGECOUNT=18211\r\n"},
     };
     std::string expected;
     for (const Row& row : rows) {
@@ -176,7 +179,11 @@ TEST_F(PjlPageTest, AnEndlessAnswerIsCutOff) {
     ASSERT_GE(model.m_strResponse.size(), kSeparator.size());
     EXPECT_EQ(model.m_strResponse.substr(model.m_strResponse.size() - kSeparator.size()),
               kSeparator);
-    EXPECT_LE(model.m_strResponse.size(), CPjlReplyAssembly::kMaxBytes + 1032 + kSeparator.size());
+    // The answer says it is not whole.
+    const std::string cut = kCutNote + kSeparator;
+    ASSERT_GT(model.m_strResponse.size(), cut.size());
+    EXPECT_EQ(model.m_strResponse.substr(model.m_strResponse.size() - cut.size()), cut);
+    EXPECT_LE(model.m_strResponse.size(), CPjlReplyAssembly::kMaxBytes + 1032 + cut.size());
     EXPECT_GT(model.m_strResponse.size(), CPjlReplyAssembly::kMaxBytes - 2 * 1032);
     EXPECT_TRUE(ui.Boxes().empty());
 }
@@ -198,17 +205,31 @@ TEST_F(PjlPageTest, ATricklingPrinterHoldsTheExchangeForTheTimeOutOnly) {
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_GT(took, bound - std::chrono::milliseconds(300));
         EXPECT_LT(took, bound + std::chrono::milliseconds(700));
-        // The first octet holds no line end, so the echo stays; the rest as it came.
+        // The first octet holds no line end, so the echo stays; the rest as
+        // it came, and a note that the printer was still sending.
         const std::string& shown = model.m_strResponse;
-        ASSERT_GT(shown.size(), kSeparator.size() + 1);
-        EXPECT_EQ(shown.substr(shown.size() - kSeparator.size()), kSeparator);
-        EXPECT_EQ(std::string("PJL INFO PAGECOUNT")
-                      .rfind(shown.substr(0, shown.size() - kSeparator.size()), 0),
-                  0u)
+        const std::string end = kCutNote + kSeparator;
+        ASSERT_GT(shown.size(), end.size() + 1);
+        EXPECT_EQ(shown.substr(shown.size() - end.size()), end) << shown;
+        EXPECT_EQ(
+            std::string("PJL INFO PAGECOUNT").rfind(shown.substr(0, shown.size() - end.size()), 0),
+            0u)
             << shown;
         EXPECT_FALSE(model.m_bConnected);
         EXPECT_EQ(model.m_strStatus, "");
     }
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// An answer whose form feed came shortly before the time-out is whole,
+// though the wait for a piece after it was cut short.
+TEST_F(PjlPageTest, AWholeAnswerCloseToTheTimeOutIsNotMarkedCut) {
+    pjl->SetPieceGapMs(700);  // the last piece at 1.4 s of the 2 s
+    pjl->SetMode(PjlMode::Pieces);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    model.m_nRequestIndex = 0;
+    model.Send(1);
+    EXPECT_EQ(model.m_strResponse, pjl->AnswerFor(0, "CONFIG") + kSeparator);
     EXPECT_TRUE(ui.Boxes().empty());
 }
 

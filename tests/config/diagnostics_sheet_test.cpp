@@ -344,6 +344,64 @@ TEST_F(DiagnosticsSheetTest, SavedWithoutVisitingATabTheReportIsComplete) {
     ui.Verify();
 }
 
+// Texts the unit holds beyond ASCII read as text on every status page, as
+// they do in the device list and the configuration sheet, and go into the
+// report as that text; not as the hex digits of their octets.
+TEST_F(DiagnosticsSheetTest, DeviceTextsBeyondAsciiShowAsText) {
+    unit->Stop();
+    const std::string contact = "J\xC3\xBCrgen \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91q";
+    auto profile = sim::ParseProfile(std::string(kProfile) + "value.1.3.6.1.2.1.1.4.0=" + contact +
+                                     "\nvalue.1.3.6.1.2.1.1.5.0=\xC4rger\n"
+                                     "value.1.3.6.1.2.1.1.6.0=Caf\xC3\xA9\n"
+                                     "value..1.3.0=Dr\xC3\xBC"
+                                     "cker\n"
+                                     "value..1.11.0=Gr\xFC\xDF"
+                                     "e\n");
+    ASSERT_TRUE(profile.has_value());
+    unit = std::make_unique<sim::CSimDeviceUnit>(*profile, address);
+    std::string error;
+    ASSERT_TRUE(unit->Start(&error)) << error;
+    CDiagnosticsPropSheet sheet("Status - " + address);
+    ASSERT_EQ(sheet.ReadStatus(&target, 0, "Lab", 0), 0);
+    ASSERT_TRUE(sheet.Create());
+    struct Shown {
+        CPropertyPage* page;
+        int id;
+        const char* text;
+    } shown[] = {
+        {&sheet.m_systemPage, IDC_SY_CONTACT, contact.c_str()},
+        {&sheet.m_systemPage, IDC_SY_NAME, "\xC3\x84rger"},
+        {&sheet.m_systemPage, IDC_SY_LOCATION, "Caf\xC3\xA9"},
+        {&sheet.m_printServerPage, IDC_PS_PRODUCT_NAME,
+         "Dr\xC3\xBC"
+         "cker"},
+        {&sheet.m_techSupportPage, IDC_TS_COMPANY,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e"},
+    };
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.text);
+        ASSERT_TRUE(sheet.SetActivePage(s.page));
+        EXPECT_EQ(s.page->GetDlgItemText(s.id), s.text);
+    }
+    const std::string path = testsupport::ScratchPath("texts.txt");
+    ui.ExpectFileDialog(path);
+    sheet.OnSave();
+    const std::string report = testsupport::ReadBytes(path);
+    for (const std::string& line :
+         {"\r\nContact:  " + contact + "\r\n", std::string("\r\nSystem Name:  \xC4rger\r\n"),
+          std::string("\r\nLocation:  Caf\xE9\r\n"),
+          std::string("\r\nProduct Name:  Dr\xFC"
+                      "cker\r\n"),
+          std::string("\r\nGr\xFC\xDF"
+                      "e\r\n")}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(report.find(line), std::string::npos);
+    }
+    sheet.DestroyWindow();
+    ui.Verify();
+}
+
 TEST_F(DiagnosticsSheetTest, AFailedNetworkReadStopsTheReading) {
     // The TCP/IP group's error text is gone: the Network page's read fails.
     ASSERT_TRUE(unit->Agent().Mib().Remove(*sim::ParseOid(unit->Enterprise() + ".6.3.1.5.1.0")));

@@ -81,11 +81,34 @@ TEST(DiagnosticsText, SupportTextLinesAndReportFileName) {
         {";;x", "\r\nx"},  // the second ";" is the one eaten
         {"none", "none"},
         {"", ""},
+        {"Ruf an;\xC3\xBC Mail", "Ruf an\r\n Mail"},  // the whole UTF-8 character goes
+        {"Ruf an;\xFC Mail", "Ruf an\r\n Mail"},      // Windows-1252: one byte is one
     };
     for (const Row& r : rows) EXPECT_EQ(BreakSupportLines(r.in), r.out) << r.in;
     EXPECT_EQ(CleanStatusFileName("Lab 2: B/W"), "Lab_2__B_W.txt");
     EXPECT_EQ(CleanStatusFileName("*?.\"\\/[]:;|=, x"), "______________x.txt");
     EXPECT_EQ(CleanStatusFileName(""), ".txt");
+}
+
+// A device's text goes into the report as the text the pages show, in the
+// ANSI code page where that holds it.
+TEST(DiagnosticsText, ReportTextIsTheShownTextInTheAnsiCodePage) {
+    struct Row {
+        const char* name;
+        const char* device;
+        const char* report;
+    } rows[] = {
+        {"ascii as it is", "Print room", "Print room"},
+        {"windows-1252 as it is", "\xC4rger", "\xC4rger"},
+        {"utf-8 that windows-1252 holds", "Caf\xC3\xA9 Z\xC3\xBCrich", "Caf\xE9 Z\xFCrich"},
+        {"utf-8 beyond windows-1252", "J\xC3\xBCrgen \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91q",
+         "J\xC3\xBCrgen \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91q"},
+        {"empty", "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(ReportText(r.device), r.report);
+    }
 }
 
 TEST(DiagnosticsText, ReportPieces) {
@@ -182,6 +205,7 @@ TEST(DiagnosticsText, PjlAnswerAssembly) {
         const char* name;
         std::vector<std::string> pieces;
         const char* text;
+        bool whole = true;  // its form feed came
     } rows[] = {
         {"three pieces", {"@PJL INFO ID\r\n\"Laser", "Jet 4\"\r\n", "\f"}, "\"LaserJet 4\"\r\n"},
         {"no CR LF in the first piece", {"PAGECOUNT=12", "34\r\n\f"}, "34\r\n"},
@@ -189,7 +213,11 @@ TEST(DiagnosticsText, PjlAnswerAssembly) {
          {"@PJL INFO STATUS\r\nCODE=10001\r\n\fJUNK", "MORE\fX"},
          "CODE=10001\r\nMORE"},
         {"NUL inside", {std::string("@PJL INFO MEMORY\r\nTOTAL=1\0HIDDEN", 31), "\f"}, "TOTAL=1"},
-        {"an empty piece ends it", {"@PJL\r\nA\r\n", "", "never"}, "A\r\n"},
+        {"an empty piece ends it", {"@PJL\r\nA\r\n", "", "never"}, "A\r\n", false},
+        {"a NUL first is an answer",
+         {std::string("\0@PJL INFO ID\r\n\"Laser", 21), std::string("\0\0", 2), "Jet\"\r\n\f"},
+         "\"LaserJet\"\r\n"},
+        {"a form feed first ends it", {"@PJL\r\nA\r\n", "\fB", "never"}, "A\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -199,6 +227,8 @@ TEST(DiagnosticsText, PjlAnswerAssembly) {
             if (!answer.Add(row.pieces[i].data(), row.pieces[i].size())) break;
         EXPECT_EQ(answer.Text(), row.text);
         EXPECT_EQ(answer.Finish(), std::string(row.text) + "\r\n- - - - - - -\r\n\r\n");
+        EXPECT_FALSE(answer.Full());
+        EXPECT_EQ(row.whole, answer.Whole());
     }
     // A printer that never stops is cut off after 64 KiB.
     CPjlReplyAssembly endless;
@@ -209,6 +239,9 @@ TEST(DiagnosticsText, PjlAnswerAssembly) {
     EXPECT_LT(pieces, 70);
     EXPECT_GE(endless.Received(), CPjlReplyAssembly::kMaxBytes);
     EXPECT_LT(endless.Received(), CPjlReplyAssembly::kMaxBytes + 1032);
+    EXPECT_TRUE(endless.Full());
+    EXPECT_FALSE(endless.Whole());
+    EXPECT_EQ(endless.Finish("\r\n(cut)"), endless.Text() + "\r\n(cut)\r\n- - - - - - -\r\n\r\n");
 }
 
 }  // namespace

@@ -234,11 +234,7 @@ protected:
     XRect SelectedRow() const {
         const XRect area = s_desktop->Geometry(m_main);
         const std::vector<uint32_t> pixels = s_desktop->Grab(area);
-        auto highlight = [](uint32_t p) {
-            const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
-                      b = static_cast<int>(p & 0xFF);
-            return b > 150 && r < 110 && g > 90 && g < 180;
-        };
+        auto highlight = [](uint32_t p) { return IsHighlight(p); };
         XRect band;
         for (int y = 0; y < area.h && !pixels.empty(); ++y) {
             // The longest stretch of the line in that colour, over the gaps
@@ -264,6 +260,13 @@ protected:
             }
         }
         return band;
+    }
+
+    // A pixel in the colour of a selected row or item.
+    static bool IsHighlight(uint32_t p) {
+        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+                  b = static_cast<int>(p & 0xFF);
+        return b > 150 && r < 110 && g > 90 && g < 180;
     }
 
     static inline CXDesktop* s_desktop = nullptr;

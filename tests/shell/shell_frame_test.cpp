@@ -587,6 +587,28 @@ TEST_F(FrameTest, DropIntoAFolderShowsItOnce) {
         EXPECT_EQ(shown(), moved);
         EXPECT_EQ(Dump("Views\\Bench"), bench);
     }
+    // Only the case of its own name: taken, by the tree and by the store's key.
+    CViewNode* benchNode = manager.FindNode("Bench");
+    for (const std::string name : {"BENCH", "Bench"}) {
+        SCOPED_TRACE(name);
+        const std::string other = name == "BENCH" ? "Bench" : "BENCH";
+        tree.SelectTreeItem(benchNode);
+        tree.OnRename();
+        QLineEdit* edit = tree.GetEditControl();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(name));
+        QTest::keyClick(edit, Qt::Key_Return);
+        Pump();
+        ui->Verify();
+        EXPECT_EQ(benchNode->GetName(), name);
+        std::vector<std::string> renamed = moved;
+        renamed.back() = "  " + name;
+        EXPECT_EQ(shown(), renamed);
+        const std::string views = Dump("Views");
+        EXPECT_NE(views.find(name), std::string::npos);
+        EXPECT_EQ(views.find(other), std::string::npos);
+    }
     Key("Serial\\bench", 2, 0);
     manager.AddNode(std::make_unique<CViewNode>("bench", 2, 0, manager.FindNode("Serial")));
     Send(UM_VIEWSCHANGED);

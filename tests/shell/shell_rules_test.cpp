@@ -329,7 +329,9 @@ TEST_F(TreeRulesTest, RenameDropAndMenu) {
                    {bench, "a\\b", IDS_NAME_NO_BACKSLASH},
                    {bench, "Bench", -1},
                    {bench, "Lab", IDS_NAME_EXISTS},
-                   {bench, "bench", IDS_NAME_EXISTS},  // its own key, ignoring case
+                   {bench, "BENCH", 0},  // its own name in another case
+                   {lab, "LAB", 0},
+                   {bench, "LAB", IDS_NAME_EXISTS},
                    {lab, "Printers", IDS_NAME_EXISTS},
                    {bench, tooLong.c_str(), IDS_NAME_TOO_LONG},
                    {lab, "Workshop", 0}};

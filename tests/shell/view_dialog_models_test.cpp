@@ -83,7 +83,7 @@ TEST_F(ViewDialogsTest, RenameChecks) {
     } rows[] = {
         {"a\\b", 5509, false},
         {"Lab", 0, false},                     // its own name: nothing
-        {"LAB", 5505, false},                  // only the case: refused
+        {"LAB", 0, true},                      // only the case: its key takes it
         {"Printers", 5505, false},             // a folder elsewhere
         {"PRINTERS", 5505, false},             // and so in another case: one name to the user
         {std::string(256, 'n'), 5521, false},  // more than a registry key's name holds
@@ -101,6 +101,10 @@ TEST_F(ViewDialogsTest, RenameChecks) {
     }
     EXPECT_EQ("Bench", lab->GetName());
     EXPECT_EQ("10.0.0.1", Read("Printers\\Bench", "dev0"));
+    // A new case is the store's too.
+    EXPECT_TRUE(model.Rename(lab, "BENCH", nullptr).ok());
+    EXPECT_NE(std::string::npos, Dump("Views\\Printers").find("BENCH"));
+    EXPECT_EQ(std::string::npos, Dump("Views\\Printers").find("Bench"));
     EXPECT_EQ("<missing>", Dump("Views\\Printers\\Lab"));
 }
 

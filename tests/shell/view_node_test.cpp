@@ -200,19 +200,28 @@ TEST_F(ViewNodeTest, AFillSortsEachFolderOnce) {
               static_cast<FakeTree::Item*>(Node("North")->GetTreeItem())->children[1]);
 }
 
-TEST_F(ViewNodeTest, CompareNodesPutsFoldersFirstThenNamesIgnoringCase) {
+TEST_F(ViewNodeTest, CompareNodesPutsFoldersFirstThenNamesCollatedIgnoringCase) {
     CViewNode top("Views", VIEW_TYPE_ROOT, 0, nullptr);
     CViewNode zeta("zeta", VIEW_TYPE_FOLDER, 0, &top);
     CViewNode alpha("Alpha", VIEW_TYPE_IP, 16, &top);
     CViewNode alphaLower("alpha", VIEW_TYPE_SERIAL, 16, &top);
     CViewNode beta("Beta", VIEW_TYPE_NETWARE, 16, &top);
+    // As a native tree collates them: umlauts beside their letter, not
+    // after z as their code points would put them.
+    CViewNode apples("\xC3\x84pfel", VIEW_TYPE_IP, 16, &top);
+    CViewNode street(
+        "Stra\xC3\x9F"
+        "e",
+        VIEW_TYPE_IP, 16, &top);
+    CViewNode office("\xC3\x96lwerk", VIEW_TYPE_FOLDER, 0, &top);
     struct Case {
         const CViewNode* a;
         const CViewNode* b;
         int sign;
     } cases[] = {
         {&zeta, &alpha, -1},     {&alpha, &zeta, 1},       {&alphaLower, &beta, -1},
-        {&beta, &alphaLower, 1}, {&alpha, &alphaLower, 0},
+        {&beta, &alphaLower, 1}, {&alpha, &alphaLower, 0}, {&apples, &street, -1},
+        {&apples, &beta, -1},    {&alpha, &apples, -1},    {&office, &zeta, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a->GetName() + " vs " + c.b->GetName());
@@ -247,9 +256,15 @@ TEST_F(ViewNodeTest, RenameMovesTheKeyTreeOrRefusesAnExistingName) {
     EXPECT_EQ("Office", bench->GetName());
     EXPECT_EQ(MOVE_KEY_DESTINATION_EXISTS, bench->Rename("Bench"));
     EXPECT_EQ(before, Dump());
-    // Keys compare ignoring case: "OFFICE" is the same key.
-    EXPECT_EQ(MOVE_KEY_DESTINATION_EXISTS, office->Rename("OFFICE"));
-    EXPECT_EQ(before, Dump());
+    // Keys compare ignoring case: "OFFICE" is the office's own key, which
+    // takes the new case in place with everything it holds.
+    const std::string officeTree = Dump("Views\\Printers\\Office");
+    bench->Rename("Bench");
+    EXPECT_EQ(0, office->Rename("OFFICE"));
+    EXPECT_EQ("OFFICE", office->GetName());
+    EXPECT_EQ(officeTree, Dump("Views\\Printers\\OFFICE"));
+    EXPECT_NE(std::string::npos, Dump("Views\\Printers").find("OFFICE"));
+    EXPECT_EQ(std::string::npos, Dump("Views\\Printers").find("Office"));
     EXPECT_TRUE(Node("Printers")->HasChildNamed("office"));
     EXPECT_FALSE(Node("Printers")->HasChildNamed("office", office));
 }

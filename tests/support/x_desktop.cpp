@@ -428,6 +428,22 @@ void CXDesktop::Keys(const std::string& combo) const {
     }
 }
 
+void CXDesktop::Cover(const XRect& r, uint32_t rgb, int ms) const {
+    Display* d = Dpy(m_pDisplay);
+    if (r.Empty()) return;
+    XSetWindowAttributes a{};
+    a.override_redirect = True;  // no frame, no focus: the window manager leaves it be
+    a.background_pixel = rgb;    // the server's 24-bit TrueColor visual
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), r.x, r.y, static_cast<unsigned>(r.w),
+                                   static_cast<unsigned>(r.h), 0, CopyFromParent, InputOutput,
+                                   CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, w);
+    Sync();
+    Sleep(ms);
+    XDestroyWindow(d, w);
+    Sync();
+}
+
 std::vector<uint32_t> CXDesktop::Grab(const XRect& r) const {
     std::vector<uint32_t> pixels;
     Display* d = Dpy(m_pDisplay);

@@ -77,6 +77,10 @@ public:
     // modifiers first: "alt+c", "Return", "Escape", "ctrl+Tab".
     void Keys(const std::string& combo) const;
 
+    // A window of the test's own, of one colour (0xRRGGBB), over r for ms and
+    // then gone: what lay below must paint itself again.
+    void Cover(const XRect& r, uint32_t rgb, int ms) const;
+
     // The screen's pixels (0xRRGGBB) in r.
     std::vector<uint32_t> Grab(const XRect& r) const;
     // Writes the whole screen to path as a PPM picture (for a failing test's record).

@@ -147,4 +147,29 @@ TEST(TextCodec, NamesFoldToOneCaseBeyondAscii) {
     EXPECT_FALSE(textcodec::EqualNoCase("\xFC", "\xDC"));
 }
 
+TEST(TextCodecTest, CollateNoCasePutsLettersWithMarksBesideTheirLetter) {
+    struct Order {
+        const char* name;
+        const char* a;
+        const char* b;
+        int sign;
+    } orders[] = {
+        {"umlaut before S", "\xC3\x84pfel",
+         "Stra\xC3\x9F"
+         "e",
+         -1},
+        {"umlaut after its letter", "Apfel", "\xC3\x84pfel", -1},
+        {"umlaut before the next letter", "\xC3\xA4rger", "Bar", -1},
+        {"windows-1252 bytes read as text", "\xC4rger", "Bar", -1},
+        {"case ignored", "lab", "LAB", 0},
+        {"case ignored beyond ascii", "\xC3\xA4rger", "\xC3\x84RGER", 0},
+        {"plain order kept", "Beta", "alpha", 1},
+    };
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.name);
+        const int result = textcodec::CollateNoCase(o.a, o.b);
+        EXPECT_EQ(o.sign, (result > 0) - (result < 0));
+    }
+}
+
 }  // namespace

@@ -432,6 +432,32 @@ TEST_F(RegistryTreeTest, MoveTakesEverythingAndOpenHandlesAlong) {
     EXPECT_EQ(1u, moved);
 }
 
+TEST_F(RegistryTreeTest, AMoveInCaseOnlyRenamesTheKeyInPlace) {
+    ScopedKey lab;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers\\Lab",
+                                          0, KEY_ALL_ACCESS, lab.Out()));
+    AllOrNothing(
+        [] {
+            return RegMoveTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers",
+                               HKEY_CURRENT_USER, "Software\\App\\Views\\PRINTERS");
+        },
+        1);
+    ScopedKey views;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKey(HKEY_CURRENT_USER, "Software\\App\\Views", views.Out()));
+    std::vector<std::string> names;
+    ASSERT_EQ(ERROR_SUCCESS, RegEnumKeyNames(views, &names));
+    EXPECT_EQ(std::vector<std::string>{"PRINTERS"}, names);
+    EXPECT_EQ(m_printers, DumpPath(HKEY_CURRENT_USER, "Software\\App\\Views\\PRINTERS"));
+    // The handle below it follows.
+    ASSERT_EQ(ERROR_SUCCESS, RegSetDword(lab, "Moved", 1));
+    ScopedKey there;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\App\\Views\\PRINTERS\\Lab",
+                                          0, KEY_READ, there.Out()));
+    DWORD moved = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryDword(there, "Moved", &moved));
+    EXPECT_EQ(1u, moved);
+}
+
 TEST_F(RegistryTreeTest, DeleteTreeIsAllOrNothing) {
     AllOrNothing([] { return RegDeleteTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers"); });
     EXPECT_EQ("<missing>", DumpPath(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers"));
@@ -463,9 +489,9 @@ TEST_F(RegistryTreeTest, RefusedTreeOperationsChangeNothing) {
              return RegMoveTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers",
                                 HKEY_CURRENT_USER, "Software\\App\\Views\\Other");
          }},
-        {"rename in case only", ERROR_ALREADY_EXISTS,
+        {"copy onto itself in another case", ERROR_ALREADY_EXISTS,
          [] {
-             return RegMoveTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers",
+             return RegCopyTree(HKEY_CURRENT_USER, "Software\\App\\Views\\Printers",
                                 HKEY_CURRENT_USER, "Software\\App\\Views\\PRINTERS");
          }},
         {"copy onto an existing key", ERROR_ALREADY_EXISTS,

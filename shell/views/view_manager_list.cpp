@@ -193,7 +193,7 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
             m_pList->SetColumnWidth(static_cast<int>(column), CSearchList::GetAutoWidth(id));
         m_pList->SetItemText(row, static_cast<int>(column), std::string(text));
     }
-    if (select) m_pList->SelectItem(row);
+    if (select) SelectRow(row);
     return 0;
 }
 
@@ -745,6 +745,12 @@ int CViewManager::CompareListItems(LPARAM a, LPARAM b, LPARAM) {
 }
 
 void CViewManager::SortRows() {
+    // Rows move with their selection: nobody chose anything.
+    ++m_nSelecting;
+    struct Done {
+        int& selecting;
+        ~Done() { --selecting; }
+    } done{m_nSelecting};
     const int count = m_pList->GetItemCount();
     CRowSorter sorter(static_cast<size_t>(std::max(count, 0)));
     if (sorter.Active() && count >= 2) {
@@ -825,7 +831,7 @@ void CViewManager::UpdateSelectedDevice(CPleaseWaitDlg* wait) {
     const int selected = m_pList ? m_pList->GetSelectedItem() : -1;
     if (CPrintServer* device = GetSelectedDevice()) {
         const int index = RowDeviceIndex(m_pList->GetItemData(selected));
-        const int selectedPort = m_nSelectedPort;
+        const int selectedPort = RowPort(m_pList->GetItemData(selected));
         device->Query(nullptr);
         // From the end, so a deleted row leaves the rows still to visit in place.
         for (int row = m_pList->GetItemCount() - 1; row >= 0; --row) {
@@ -848,6 +854,8 @@ int CViewManager::FindOrAddDevice(const std::string& address, BOOL add, int port
     // The row found is the user's choice: the frame gives the list the focus
     // and updates its panes and commands, as after a click on the row.
     auto found = [this] {
+        m_bStandIn = false;
+        GetSelectedDevice();
         if (m_hMainFrame) SendMessage(m_hMainFrame, UM_FOCUSLIST);
         return 0;
     };
@@ -860,7 +868,7 @@ int CViewManager::FindOrAddDevice(const std::string& address, BOOL add, int port
     const DWORD data = MakeRowData(index, port);
     for (int row = 0, count = m_pList->GetItemCount(); row < count; ++row)
         if (m_pList->GetItemData(row) == data) {
-            m_pList->SelectItem(row);
+            SelectRow(row);
             return found();
         }
     if (!add) return 0;

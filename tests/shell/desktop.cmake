@@ -8,6 +8,7 @@ if(TARGET corvane AND TARGET corvane_sim AND CORVANE_X11_LIBRARY AND CORVANE_XTS
    AND CORVANE_XTEST_INCLUDE)
   corvane_test(shell_desktop_test FOLDER shell TIER desktop
     SOURCES desktop_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/x_desktop.cpp
+            desktop_choice_test.cpp
     LIBS corvane_sim corvane_platform_registry corvane_test_peer
          ${CORVANE_XTST_LIBRARY} ${CORVANE_X11_LIBRARY})
   target_compile_definitions(shell_desktop_test PRIVATE CORVANE_APP="$<TARGET_FILE:corvane>")

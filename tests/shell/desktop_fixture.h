@@ -125,8 +125,8 @@ protected:
             sim::SimProfile p;
             p.systemName = "unit-" + std::to_string(i + 1);
             p.ports.resize(static_cast<size_t>(m_ports));
-            sim::SimUnit& unit = m_farm->AddUnit(LoopbackAddress(i + 2), p,
-                                                 sim::SimHwAddress(static_cast<uint32_t>(200 + i)));
+            sim::SimUnit& unit = m_farm->AddUnit(
+                LoopbackAddress(i + 2), p, sim::SimHwAddress(static_cast<uint32_t>(m_hwBase + i)));
             if (i + 1 == count) unit.SetFaults(m_lastUnitFaults);
             m_farm->AttachMib(static_cast<size_t>(i), *profile);
         }
@@ -276,6 +276,7 @@ protected:
     // The units at hosts 2, 3, ..., their printer ports, the faults of the last.
     int m_unitCount = 2;
     int m_ports = 1;
+    int m_hwBase = 200;  // the first unit's hardware address number
     sim::SimFaults m_lastUnitFaults;
     std::unique_ptr<sim::SimFarm> m_farm;
     pid_t m_program = -1;

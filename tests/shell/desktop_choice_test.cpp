@@ -197,6 +197,8 @@ TEST_F(RefillClickTest, ARowClickedDuringTheRefillIsTheOneTheCommandActsOn) {
     ASSERT_TRUE(WaitSelected(1)) << "the click during the refill selected nothing";
     ASSERT_TRUE(m_farm->Unit(2).Requests().empty()) << "the refill ended before the click";
     WaitSearchOver();
+    // The refill went on to the end (or ran again) after the click.
+    EXPECT_FALSE(m_farm->Unit(2).Requests().empty()) << "the refill stopped at the click";
     EXPECT_EQ(SelectedRowNumber(), 1) << "the end of the refill moved the selection";
     ClearLogs();
     s_desktop->Keys("alt+r");

@@ -71,10 +71,10 @@ protected:
         }
         return false;
     }
-    // The refresh's search is over: nothing asked for a while longer than a
-    // silent address takes.
+    // The refresh's search is over: nothing asked for a while longer than
+    // the silent addresses of a row take.
     void WaitSearchOver() const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         size_t last = Traffic();
         auto quietSince = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() < end) {
@@ -83,7 +83,7 @@ protected:
                 last = now;
                 quietSince = std::chrono::steady_clock::now();
             } else if (std::chrono::steady_clock::now() - quietSince >
-                       std::chrono::milliseconds(m_silentWaitMs + 800)) {
+                       std::chrono::milliseconds(m_silentRun * m_silentWaitMs + 800)) {
                 return;
             }
         }
@@ -115,6 +115,7 @@ protected:
 
     int m_silentWaitMs = 200;  // how long the program waits for a silent address
     int m_refreshSeconds = 10;
+    int m_silentRun = 1;  // silent addresses one after the other in the view
     int m_top = 0;
 };
 
@@ -178,6 +179,7 @@ protected:
         m_entries = {LoopbackAddress(2), LoopbackAddress(3), LoopbackAddress(9),
                      LoopbackAddress(10), LoopbackAddress(4)};
         m_silentWaitMs = 2500;
+        m_silentRun = 2;
         // The next refresh comes well after the command.
         m_refreshSeconds = 20;
     }

@@ -47,12 +47,6 @@ protected:
         }
         return true;
     }
-    void ClearLogs() {
-        for (size_t i = 0; i < m_farm->Size(); ++i) {
-            m_farm->Unit(i).ClearRequests();
-            m_farm->Mib(i)->Agent().ClearRequests();
-        }
-    }
     size_t Heard(size_t unit) const {
         return m_farm->Unit(unit).Requests().size() + m_farm->Mib(unit)->Agent().Requests().size();
     }
@@ -93,14 +87,6 @@ protected:
         faults.silent = silent;
         m_farm->Unit(unit).SetFaults(faults);
         m_farm->Mib(unit)->Agent().SetSilent(silent);
-    }
-    static bool WaitActive(const std::string& title, int ms) {
-        for (int waited = 0;; waited += 20) {
-            const CXDesktop::WindowId active = s_desktop->Active();
-            if (active && s_desktop->Title(active) == title) return true;
-            if (waited >= ms) return false;
-            Sleep(20);
-        }
     }
     // Whatever opened instead of what a test waited for, closed.
     void CloseStray() {

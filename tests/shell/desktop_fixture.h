@@ -202,6 +202,23 @@ protected:
         return s_desktop->FocusedWindow() == w;
     }
 
+    // The title of the active window, once it is the one given (bounded).
+    static bool WaitActive(const std::string& title, int ms) {
+        for (int waited = 0;; waited += 20) {
+            const CXDesktop::WindowId active = s_desktop->Active();
+            if (active && s_desktop->Title(active) == title) return true;
+            if (waited >= ms) return false;
+            Sleep(20);
+        }
+    }
+    // The units' request logs, discovery and SNMP, emptied.
+    void ClearLogs() {
+        for (size_t i = 0; i < m_farm->Size(); ++i) {
+            m_farm->Unit(i).ClearRequests();
+            m_farm->Mib(i)->Agent().ClearRequests();
+        }
+    }
+
     // What the units have heard so far, discovery and SNMP.
     size_t Traffic() const {
         size_t n = m_farm->ReceivedCount();

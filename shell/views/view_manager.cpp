@@ -86,6 +86,9 @@ BOOL CViewManager::SetCurrentView(CViewNode* view) {
     // A Type without a search list (9, or a protocol not wired in) is listed
     // in the tree but never becomes current.
     if (!view || (!view->GetSearchList() && !HasSearchListFactory(view->GetType()))) return FALSE;
+    // The unit chosen in another view is looked for here too; the first row,
+    // when it is not here, is the new view's own start, no stand-in.
+    if (view != m_pCurrentView) m_choice.otherView = true;
     m_pCurrentView = view;
     return m_settings.Load(view);
 }
@@ -133,6 +136,7 @@ void CViewManager::ChooseSelected(const CPrintServer* device, DWORD data) {
     const CSearchList* list = m_settings.GetSearchList();
     const DWORD type = m_pCurrentView ? m_pCurrentView->GetType() : 0;
     m_choice.kept = true;
+    m_choice.otherView = false;
     m_choice.generation = list ? list->GetGeneration() : 0;
     m_choice.index = RowDeviceIndex(data);
     m_choice.port = RowPort(data);
@@ -222,7 +226,8 @@ BOOL CViewManager::RestoreSelection() {
         }
     }
     SelectRow(0);
-    // Row 0 only stands in while nothing was chosen.
-    m_bStandIn = m_choice.kept;
+    // Row 0 stands in for a record chosen in this view; otherwise it is just
+    // the first row.
+    m_bStandIn = m_choice.kept && !m_choice.otherView;
     return FALSE;
 }

@@ -172,7 +172,8 @@ private:
         int index = -1;
         int port = 0;
         std::string hwAddress;
-        std::string address;  // where the unit is reached
+        std::string address;     // where the unit is reached
+        bool otherView = false;  // chosen before another view became current
     } m_choice;
     // The selected row is not the chosen record's: the program put it there.
     bool m_bStandIn = false;

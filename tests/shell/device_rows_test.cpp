@@ -734,6 +734,13 @@ TEST_F(ChoiceTest, TheChosenRecordIsItsPlaceAndTheLastRowTheUserPicked) {
     EXPECT_TRUE(manager.RestoreSelection());
     EXPECT_EQ(Selected(), "10.0.0.6");
     EXPECT_EQ(Chosen(), "10.0.0.6/");
+
+    // Another view without that unit starts on its first row, which is the
+    // one a command then acts on.
+    View("Other", "System Name,IP Address");
+    Found({{"10.0.0.8", "00A0B1000008"}});
+    EXPECT_EQ(Selected(), "10.0.0.8");
+    EXPECT_EQ(Chosen(), "10.0.0.8/00A0B1000008");
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ int CAppViewManager::Rebuild() {
     if (!GetCurrentView() || !list) return 0;
     m_pStoppedView = nullptr;
     if (m_hFrame) SendMessage(m_hFrame, UM_SEARCHSTARTED);
-    if (IListControl* control = GetListControl()) control->DeleteAllItems();
+    DeleteRows();
     BuildColumns();
     list->StartSearch(GetSettings().GetSearchSettings());
     if (m_bTimerRunning) {

@@ -132,17 +132,54 @@ void CViewManager::SelectRow(int row) {
     --m_nSelecting;
 }
 
-void CViewManager::ChooseSelected(const CPrintServer* device, DWORD data) {
+CViewManager::CChoice CViewManager::ChoiceOf(const CPrintServer* device, DWORD data) const {
     const CSearchList* list = m_settings.GetSearchList();
     const DWORD type = m_pCurrentView ? m_pCurrentView->GetType() : 0;
-    m_choice.kept = true;
-    m_choice.otherView = false;
-    m_choice.generation = list ? list->GetGeneration() : 0;
-    m_choice.index = RowDeviceIndex(data);
-    m_choice.port = RowPort(data);
-    m_choice.hwAddress = ColumnText(device, COL_HW_ADDRESS);
-    m_choice.address = RecordAddress(device, type);
+    CChoice choice;
+    choice.kept = true;
+    choice.generation = list ? list->GetGeneration() : 0;
+    choice.index = RowDeviceIndex(data);
+    choice.port = RowPort(data);
+    choice.hwAddress = ColumnText(device, COL_HW_ADDRESS);
+    choice.address = RecordAddress(device, type);
+    return choice;
+}
+
+void CViewManager::ChooseSelected(const CPrintServer* device, DWORD data) {
+    m_choice = ChoiceOf(device, data);
     m_bStandIn = false;
+}
+
+void CViewManager::DeleteRows() {
+    if (!m_pList) return;
+    // While rows are still coming back, the ticks kept before stand.
+    const CSearchList* list = m_settings.GetSearchList();
+    if (m_bTicksShown && list) {
+        m_ticks.clear();
+        for (int row = 0, count = m_pList->GetItemCount(); row < count; ++row) {
+            if (!m_pList->GetCheck(row)) continue;
+            const DWORD data = m_pList->GetItemData(row);
+            if (const CPrintServer* device = list->GetDevice(RowDeviceIndex(data)))
+                m_ticks.push_back(ChoiceOf(device, data));
+        }
+    }
+    m_pList->DeleteAllItems();
+    m_bTicksShown = m_ticks.empty();
+}
+
+void CViewManager::ShowTicks() {
+    const CSearchList* list = m_settings.GetSearchList();
+    if (!list) return;
+    for (const CChoice& tick : m_ticks) {
+        const int index = FindRecord(tick, *list);
+        if (index < 0) continue;
+        for (int row = 0, count = m_pList->GetItemCount(); row < count; ++row) {
+            const DWORD data = m_pList->GetItemData(row);
+            if (RowDeviceIndex(data) == index && (!m_bByPrinter || RowPort(data) == tick.port))
+                m_pList->SetCheck(row, TRUE);
+        }
+    }
+    m_bTicksShown = true;
 }
 
 CPrintServer* CViewManager::GetSelectedDevice() {
@@ -178,11 +215,15 @@ CPrintServer* CViewManager::GetChosenDevice(BOOL* moved) {
 }
 
 int CViewManager::FindSelectedRecord(const CSearchList& list) const {
-    if (!m_choice.kept) return -1;
+    return FindRecord(m_choice, list);
+}
+
+int CViewManager::FindRecord(const CChoice& choice, const CSearchList& list) const {
+    if (!choice.kept) return -1;
     // The same records as when it was chosen: its place names it, whatever
     // its texts say since.
-    if (list.GetGeneration() == m_choice.generation)
-        return m_choice.index < list.GetSize() ? m_choice.index : -1;
+    if (list.GetGeneration() == choice.generation)
+        return choice.index < list.GetSize() ? choice.index : -1;
     // A new search: the record at the chosen unit's address, the one with its
     // H/W Address where several are there; else its H/W Address elsewhere.
     const DWORD type = m_pCurrentView ? m_pCurrentView->GetType() : 0;
@@ -191,20 +232,21 @@ int CViewManager::FindSelectedRecord(const CSearchList& list) const {
         const CPrintServer* device = list.GetDevice(index);
         if (!device) continue;
         const std::string hw = ColumnText(device, COL_HW_ADDRESS);
-        const bool sameMac = !m_choice.hwAddress.empty() && hw == m_choice.hwAddress;
-        if (RecordAddress(device, type) == m_choice.address) {
+        const bool sameMac = !choice.hwAddress.empty() && hw == choice.hwAddress;
+        if (RecordAddress(device, type) == choice.address) {
             if (sameMac) return index;
             if (count++ == 0) atAddress = index;
         } else if (sameMac && sameHw < 0) {
             sameHw = index;
         }
     }
-    if (count == 1 && NamesOneUnit(m_choice.address)) return atAddress;
+    if (count == 1 && NamesOneUnit(choice.address)) return atAddress;
     return sameHw;
 }
 
 BOOL CViewManager::RestoreSelection() {
     if (!m_pList) return FALSE;
+    ShowTicks();
     const CSearchList* list = m_settings.GetSearchList();
     const int index = list ? FindSelectedRecord(*list) : -1;
     if (index >= 0) {

@@ -128,6 +128,10 @@ public:
     // one; null otherwise, with *moved TRUE when a row is selected that is
     // not the chosen record's (the program's, after that row went).
     CPrintServer* GetChosenDevice(BOOL* moved);
+    // Empties the list; the records of its ticked rows are kept and ticked
+    // again as their rows come back (RestoreSelection), also after a new
+    // search.
+    void DeleteRows();
     // After a device command: asks the selected device again (under the wait
     // window when given) and rewrites its rows in place; a row the filter now
     // rejects goes.
@@ -145,8 +149,13 @@ private:
     // Asks for the records a few after index, up to end.
     void PrefetchRecords(const CSearchList& list, int index, int end) const;
     bool PassesFilter(CPrintServer* device, BOOL noFilter) const;
+    struct CChoice;
     // The index of the chosen record in the list, -1 when none is it.
     int FindSelectedRecord(const CSearchList& list) const;
+    int FindRecord(const CChoice& choice, const CSearchList& list) const;
+    // The record of the row, as a choice to find again.
+    CChoice ChoiceOf(const CPrintServer* device, DWORD data) const;
+    void ShowTicks();
     // Selects a row (none for -1) as the manager's own doing.
     void SelectRow(int row);
     // The record of the selected row becomes the chosen one.
@@ -165,7 +174,7 @@ private:
     std::vector<std::unique_ptr<CViewNode>> m_nodes;
     std::set<const CViewNode*> m_deleted;
     CViewNode* m_pRootNode = nullptr;
-    // The chosen record.
+    // A record to find again: the chosen one, the ticked ones.
     struct CChoice {
         bool kept = false;
         unsigned generation = 0;  // of the search list it was chosen in
@@ -174,7 +183,10 @@ private:
         std::string hwAddress;
         std::string address;     // where the unit is reached
         bool otherView = false;  // chosen before another view became current
-    } m_choice;
+    };
+    CChoice m_choice;
+    std::vector<CChoice> m_ticks;  // of the rows deleted last
+    bool m_bTicksShown = true;     // the rows show m_ticks (none deleted since)
     // The selected row is not the chosen record's: the program put it there.
     bool m_bStandIn = false;
     int m_nSelecting = 0;  // the manager is selecting a row

@@ -538,7 +538,7 @@ void CViewManager::PrefetchRecords(const CSearchList& list, int index, int end) 
 
 int CViewManager::FillList() {
     if (!m_pList) return 0;
-    m_pList->DeleteAllItems();
+    DeleteRows();
     // What the frame is told: the rows' highest level, taken while each
     // record is at hand rather than by a second walk over the records.
     const bool tellLevel = m_hMainFrame && m_settings.IsColumnShown(COL_STATUS);

@@ -602,6 +602,8 @@ protected:
     }
     // What a search found: the records it holds, in the order given.
     void Found(const std::vector<Listed>& units) {
+        // As a refresh does: the rows go before the records.
+        manager.DeleteRows();
         CSearchList* records = manager.GetSettings().GetSearchList();
         records->RemoveAll();
         for (const Listed& unit : units) {
@@ -704,6 +706,31 @@ TEST_F(ChoiceTest, TheChosenUnitKeepsItsRowThroughANewSearch) {
             EXPECT_EQ(Chosen(), "10.0.0.2/00A0B1000002");
         }
     }
+}
+
+// Ticked rows stay ticked on their units through a new search, the silent
+// and the renumbered one too; a unit that is gone takes its tick with it.
+TEST_F(ChoiceTest, TicksStayOnTheirUnitsThroughANewSearch) {
+    Found({{"10.0.0.2", "00A0B1000002"},
+           {"10.0.0.3", "00A0B1000003"},
+           {"10.0.0.4", "00A0B1000004"},
+           {"10.0.0.22", "00A0B1000022"}});
+    for (const char* address : {"10.0.0.3", "10.0.0.4", "10.0.0.22"})
+        list.SetCheck(RowOf(address), TRUE);
+    auto ticked = [&] {
+        std::vector<std::string> addresses;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetCheck(row)) addresses.push_back(list.GetItemText(row, 1));
+        return addresses;
+    };
+    Found({{"10.0.0.22", ""}, {"10.0.0.2", "00A0B1000002"}, {"10.0.0.7", "00A0B1000003"}});
+    EXPECT_EQ(ticked(), (std::vector<std::string>{"10.0.0.7", "10.0.0.22"}));
+    // A refill that is stopped halfway, then searched again: the ticks kept
+    // before it stand.
+    manager.DeleteRows();
+    manager.GetSettings().GetSearchList()->RemoveAll();
+    Found({{"10.0.0.2", "00A0B1000002"}, {"10.0.0.22", "00A0B1000022"}});
+    EXPECT_EQ(ticked(), (std::vector<std::string>{"10.0.0.22"}));
 }
 
 // While the records stay, the chosen record is its place: a re-read that

@@ -21,10 +21,21 @@ SimUnit::SimUnit(HwAddress hw, const std::string& address, SimProfile profile)
     m_active = m_configured;
 }
 
+HwAddress SimUnit::Hw() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_hw;
+}
+
+void SimUnit::SetHw(const HwAddress& hw) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_hw = hw;
+}
+
 std::string SimUnit::HwText() const {
+    const HwAddress hw = Hw();
     char text[13];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", m_hw[0], m_hw[1], m_hw[2], m_hw[3],
-                  m_hw[4], m_hw[5]);
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", hw[0], hw[1], hw[2], hw[3], hw[4],
+                  hw[5]);
     return text;
 }
 
@@ -116,7 +127,7 @@ SimUnit::Outcome SimUnit::HandleDiscovery(const SimRequest& request) {
     const int command = RequestCommand(request.bytes);
     if (command == 1) {
         if (m_faults.newIdEachReply && ++m_hw[5] == 0) ++m_hw[4];
-        if (m_faults.silent || RequestListsId(request.bytes, Id())) return outcome;
+        if (m_faults.silent || RequestListsId(request.bytes, IdLocked())) return outcome;
         if (m_faults.missedRequests > 0) {
             --m_faults.missedRequests;
             return outcome;
@@ -126,7 +137,7 @@ SimUnit::Outcome SimUnit::HandleDiscovery(const SimRequest& request) {
         outcome.copies = 1 + m_faults.duplicates;
     } else if (command == 2) {
         std::string address;
-        if (m_faults.silent || !SetAddressFor(request.bytes, Id(), address)) return outcome;
+        if (m_faults.silent || !SetAddressFor(request.bytes, IdLocked(), address)) return outcome;
         outcome.requestedAddress = address;
     }
     return outcome;

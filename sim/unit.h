@@ -86,9 +86,14 @@ class SimUnit {
 public:
     SimUnit(HwAddress hw, const std::string& address, SimProfile profile = {});
 
-    const HwAddress& Hw() const { return m_hw; }
+    HwAddress Hw() const;
     std::string HwText() const;
-    std::array<uint8_t, 3> Id() const { return {m_hw[3], m_hw[4], m_hw[5]}; }
+    std::array<uint8_t, 3> Id() const {
+        const HwAddress hw = Hw();
+        return {hw[3], hw[4], hw[5]};
+    }
+    // Another board at the unit's place: it answers with this hardware address.
+    void SetHw(const HwAddress& hw);
 
     // Thread-safe accessors: the farm's thread reads while a test changes them.
     std::string ActiveAddress() const;
@@ -123,6 +128,9 @@ public:
     void NotifyAddressChanged(const std::string& oldAddress);
 
 private:
+    // Id() with m_lock held.
+    std::array<uint8_t, 3> IdLocked() const { return {m_hw[3], m_hw[4], m_hw[5]}; }
+
     mutable std::mutex m_lock;
     HwAddress m_hw;
     SimProfile m_profile;

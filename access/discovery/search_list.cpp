@@ -71,8 +71,14 @@ CSearchList::~CSearchList() {
 
 void CSearchList::FillAddressList(std::vector<std::string>&) {}
 
+unsigned CSearchList::NextGeneration() {
+    static std::atomic<unsigned> last{0};
+    return ++last;
+}
+
 void CSearchList::RemoveAll() {
     while (!m_devices.empty()) m_devices.pop_back();
+    m_nGeneration = NextGeneration();
 }
 
 int CSearchList::AddUnique(std::unique_ptr<CPrintServer> pDevice) {
@@ -110,7 +116,10 @@ void CSearchList::RemoveLaterDuplicates() {
         const std::string hw = m_devices[i]->GetColumnText(COL_HW_ADDRESS);
         for (size_t j = m_devices.size(); j-- > i + 1;) {
             const char* other = m_devices[j]->GetColumnText(COL_HW_ADDRESS);
-            if (other && hw == other) m_devices.erase(m_devices.begin() + static_cast<long>(j));
+            if (other && hw == other) {
+                m_devices.erase(m_devices.begin() + static_cast<long>(j));
+                m_nGeneration = NextGeneration();
+            }
         }
     }
 }

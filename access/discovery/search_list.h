@@ -76,6 +76,10 @@ public:
     int Add(std::unique_ptr<CPrintServer> pDevice);
     CPrintServer* GetDevice(int nIndex) const;
     int GetSize() const { return static_cast<int>(m_devices.size()); }
+    // Changes whenever held records go (a new search, duplicates dropped), and
+    // differs between lists: an index kept under one generation names the
+    // same record only while the generation stays.
+    unsigned GetGeneration() const { return m_nGeneration; }
     // Cancels a running search again and again until its worker has ended.
     void StopSearch();
     BOOL IsRunning() const { return m_bRunning.load(); }
@@ -127,5 +131,8 @@ protected:
     bool m_bCollectHere = false;  // Search: records stay in this list
 
 private:
+    static unsigned NextGeneration();
+
+    unsigned m_nGeneration = NextGeneration();
     std::thread m_worker;
 };

@@ -197,8 +197,17 @@ std::string CDeviceCommands::Caption(UINT captionId, const CSnmpTarget& target) 
     return caption;
 }
 
+CPrintServer* CDeviceCommands::ChosenDevice(int category) {
+    BOOL moved = FALSE;
+    CPrintServer* device = m_host.views->GetChosenDevice(&moved);
+    // The unit chosen is not the selected one any more: the command goes
+    // nowhere, and says the unit cannot be reached.
+    if (moved) ReportApp(IDS_ERR_CANNOT_COMMUNICATE, category);
+    return device;
+}
+
 CPrintServer* CDeviceCommands::FocusedRepliedDevice(int category) {
-    CPrintServer* device = m_host.views->GetSelectedDevice();
+    CPrintServer* device = ChosenDevice(category);
     if (!device) return nullptr;
     if (!device->HasReplied()) {
         m_host.views->UpdateSelectedDevice(m_host.wait);
@@ -342,7 +351,7 @@ void CDeviceCommands::OnConfiguration() {
 
 void CDeviceCommands::OnSaveConfiguration() {
     m_host.stopStep();
-    const CPrintServer* device = m_host.views->GetSelectedDevice();
+    const CPrintServer* device = ChosenDevice(DriverCategory(ViewType()));
     if (!device) return;
     // The system name may hold what a file name cannot.
     std::string name = CleanStatusFileName(Column(device, COL_SYSTEM_NAME));
@@ -491,7 +500,7 @@ void CDeviceCommands::OnReset() {
 
 void CDeviceCommands::OnWhatsWrong() {
     m_host.stopStep();
-    CPrintServer* device = m_host.views->GetSelectedDevice();
+    CPrintServer* device = ChosenDevice(ERRCAT_APP);
     if (!device) return;
     std::string title;
     switch (ViewType()) {
@@ -519,7 +528,7 @@ void CDeviceCommands::OnEnterIpAddress() {
         AfxMessageBox(IDS_IP_NEEDS_TCPIP_VIEW, MB_OK);
         return;
     }
-    CPrintServer* device = m_host.views->GetSelectedDevice();
+    CPrintServer* device = ChosenDevice(ERRCAT_APP);
     if (!device) return;
     if (AssignIpAddress(device)) m_host.views->UpdateSelectedDevice(m_host.wait);
 }

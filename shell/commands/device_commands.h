@@ -80,6 +80,10 @@ public:
 
 private:
     DWORD ViewType() const;
+    // The device the user chose when he started the command, when its row is
+    // still the selected one; null (and 5018 under category when another
+    // row stands in for it) otherwise.
+    CPrintServer* ChosenDevice(int category);
     // Steps 2 and 3 of the preamble: the focused device, re-read once when
     // it did not reply; null (5018 reported under category) when it stays silent.
     CPrintServer* FocusedRepliedDevice(int category);

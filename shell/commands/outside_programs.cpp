@@ -46,8 +46,7 @@ bool IsDottedQuad(const std::string& text) {
     return parts == 3 && digits > 0;
 }
 
-std::string FocusedAddress(CViewManager& views) {
-    const CPrintServer* device = views.GetSelectedDevice();
+std::string FocusedAddress(const CPrintServer* device) {
     const char* ip = device ? device->GetColumnText(COL_IP_ADDRESS) : nullptr;
     return ip && IsDottedQuad(ip) ? ip : "";
 }
@@ -74,7 +73,7 @@ std::string CDeviceCommands::SupportAddress() {
 void CDeviceCommands::OnTelnet() {
     m_host.stopStep();
     CWaitCursor cursor;
-    const std::string address = FocusedAddress(*m_host.views);
+    const std::string address = FocusedAddress(ChosenDevice(ERRCAT_APP));
     if (address.empty()) return;
     // A failed start is not reported.
     StartProgram({Terminal(), "-e", "telnet", address});
@@ -87,7 +86,7 @@ void CDeviceCommands::OnHttp() {
         AfxMessageBox(IDS_NO_TCP_FOR_HTTP, MB_OK);
         return;
     }
-    const std::string address = FocusedAddress(*m_host.views);
+    const std::string address = FocusedAddress(ChosenDevice(ERRCAT_APP));
     if (address.empty()) return;
     std::string url = "http://";
     url.append(address);

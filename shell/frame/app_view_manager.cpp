@@ -1,5 +1,7 @@
 #include "shell/frame/app_view_manager.h"
 
+#include <utility>
+
 #include "access/discovery/print_server.h"
 #include "access/discovery/search_list.h"
 #include "access/env/error_report.h"
@@ -182,8 +184,9 @@ int CAppViewManager::Refresh() {
 int CAppViewManager::Rebuild() {
     CSearchList* list = GetSettings().GetSearchList();
     if (!GetCurrentView() || !list) return 0;
+    m_pStoppedView = nullptr;
     if (m_hFrame) SendMessage(m_hFrame, UM_SEARCHSTARTED);
-    if (IListControl* control = GetListControl()) control->DeleteAllItems();
+    DeleteRows();
     BuildColumns();
     list->StartSearch(GetSettings().GetSearchSettings());
     if (m_bTimerRunning) {
@@ -222,7 +225,14 @@ void CAppViewManager::StopStep() {
     SaveSelection();
     if (m_hFrame) SendMessage(m_hFrame, UM_STATUSTEXT, IDS_CANCELLING_SEARCH);
     CWaitCursor wait;
+    if (IsSearching()) m_pStoppedView = GetCurrentView();
     StopSearch(FALSE);
+}
+
+void CAppViewManager::ResumeStoppedSearch() {
+    CViewNode* stopped = std::exchange(m_pStoppedView, nullptr);
+    // Another view made current meanwhile shows what it shows.
+    if (stopped && stopped == GetCurrentView() && !IsDeleted(stopped) && !IsSearching()) Refresh();
 }
 
 void CAppViewManager::OnDeviceFound(std::unique_ptr<CPrintServer> device) {

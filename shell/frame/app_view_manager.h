@@ -67,6 +67,11 @@ public:
     // device, tells the status bar the search is being cancelled, and stops
     // the search under the wait cursor; the device is focused again after.
     void StopStep();
+    // Once the command that ran the Stop step is done: a search of the
+    // current view that it ended runs again, so the list is whole and the
+    // automatic refresh goes on; the Stop command forgets it instead.
+    void ResumeStoppedSearch();
+    void ForgetStoppedSearch() { m_pStoppedView = nullptr; }
     BOOL IsSearching() const;
     void OnDeviceFound(std::unique_ptr<CPrintServer> device);
     // One tick of the frame's refresh timer; ignored while a search runs.
@@ -82,4 +87,5 @@ private:
     HWND m_hFrame = 0;
     BOOL m_bTimerRunning = FALSE;
     int m_nTicks = 0;
+    CViewNode* m_pStoppedView = nullptr;  // whose search the Stop step ended
 };

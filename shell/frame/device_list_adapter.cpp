@@ -28,7 +28,8 @@ void CDeviceListAdapter::SelectItem(int row) {
     std::vector<int> marked;
     if (QAbstractItemView* view = m_list.GetCurrentView()) {
         const QItemSelectionModel* selection = view->selectionModel();
-        for (const QModelIndex& index : selection->selectedRows()) marked.push_back(index.row());
+        for (const QModelIndex& index : selection->selectedIndexes())
+            if (index.column() == 0) marked.push_back(index.row());
         if (selection->currentIndex().isValid()) marked.push_back(selection->currentIndex().row());
     }
     std::sort(marked.begin(), marked.end());

@@ -64,6 +64,7 @@ public:
         return static_cast<DWORD>(m_list.GetItemData(row));
     }
     BOOL GetCheck(int row) const override { return m_list.GetCheck(row); }
+    BOOL SetCheck(int row, BOOL check) override { return m_list.SetCheck(row, check); }
     BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) override {
         return m_list.SortItems(compare, static_cast<DWORD_PTR>(param));
     }

@@ -647,6 +647,15 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case UM_SEARCHFENCE:
             if (m_nPendingFences > 0) --m_nPendingFences;
             return 1;
+        case WM_NOTIFY: {
+            // A click or key on the list selects what the user chose, also
+            // while a search fills the list.
+            const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+            if (hdr && m_pManager && m_pList && hdr->hwndFrom == m_pList->GetSafeHwnd() &&
+                (hdr->code == LVN_ITEMCHANGED || hdr->code == NM_CLICK))
+                m_pManager->OnUserSelection();
+            return CFrameWnd::WindowProc(message, wParam, lParam);
+        }
         case UM_IDENTIFY:
             return static_cast<LRESULT>(kIdentifyHandshake);
         case UM_SHOWBYPRINTER:

@@ -262,6 +262,16 @@ void CZedra32App::OnTreeNewView() {
 }
 
 BOOL CZedra32App::OnCommand(UINT id) {
+    const BOOL handled = RunCommand(id);
+    // A search the command stopped runs again, unless stopping was the command.
+    if (id == ID_STOP)
+        m_viewManager.ForgetStoppedSearch();
+    else
+        m_viewManager.ResumeStoppedSearch();
+    return handled;
+}
+
+BOOL CZedra32App::RunCommand(UINT id) {
     switch (id) {
         case ID_VIEW_REFRESH_LIST:
             OnRefreshList();

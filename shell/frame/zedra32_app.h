@@ -66,6 +66,7 @@ public:
     BOOL FoundRunningInstance() const { return m_bFoundInstance; }
 
 private:
+    BOOL RunCommand(UINT id);
     void OnRefreshList();
     void OnOpen(BOOL refresh);
     void OnOpenInNewWindow();

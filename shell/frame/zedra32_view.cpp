@@ -88,7 +88,11 @@ void CZedra32View::OnKeyDown(UINT nChar, UINT, UINT) {
 
 void CZedra32View::OnRButtonDown(UINT, QPoint point) {
     const int row = HitTest(point);
-    if (row >= 0) SelectItem(row);
+    if (row >= 0) {
+        SelectItem(row);
+        // The row clicked is chosen, also when it was selected already.
+        if (m_pManager) m_pManager->OnUserSelection();
+    }
     ShowContextMenu(point);
 }
 

@@ -87,6 +87,7 @@ public:
     virtual DWORD GetItemData(int row) const = 0;
     // Whether the row's check box (multi-select mode) is set.
     virtual BOOL GetCheck(int row) const = 0;
+    virtual BOOL SetCheck(int row, BOOL check) = 0;
     // Sorts the rows stably with the callback, given each row's item data.
     virtual BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) = 0;
     // Puts the rows in this order: order[i] is the row that goes to place i.

@@ -108,15 +108,30 @@ public:
     void WriteList(std::ostream& out) const;
     void WriteIpAddresses(std::ostream& out) const;
 
-    // Selection. The selected row is remembered as its record: its place in
-    // the search list, and what names the unit across a new search (its H/W
-    // Address, or its address where it has none, as a unit that never
-    // answered), with the row's port.
+    // Selection. The selection is the record the user chose: the row he
+    // selected last, by mouse or keys (OnUserSelection), also while the list
+    // fills. It is kept as its place in the search list while that holds the
+    // same records, and across a new search as where its unit is reached
+    // (with its H/W Address to tell apart units at one address), so a unit
+    // gone silent, renamed or back with another MAC keeps its row selected.
+    // A row the program selects for want of the chosen record's is never
+    // taken for the user's choice.
     CPrintServer* GetSelectedDevice();
     CPrintServer* SaveSelection() { return GetSelectedDevice(); }
-    // Selects the remembered record's row again (the row of its port, else
+    // Selects the chosen record's row again (the row of its port, else
     // another of its rows); row 0 when the list holds no row of it.
     BOOL RestoreSelection();
+    // The list tells that its selection changed: unless the manager made the
+    // change itself, the selected row is the user's new choice.
+    void OnUserSelection();
+    // What a command acts on: the chosen record when its row is the selected
+    // one; null otherwise, with *moved TRUE when a row is selected that is
+    // not the chosen record's (the program's, after that row went).
+    CPrintServer* GetChosenDevice(BOOL* moved);
+    // Empties the list; the records of its ticked rows are kept and ticked
+    // again as their rows come back (RestoreSelection), also after a new
+    // search.
+    void DeleteRows();
     // After a device command: asks the selected device again (under the wait
     // window when given) and rewrites its rows in place; a row the filter now
     // rejects goes.
@@ -134,9 +149,17 @@ private:
     // Asks for the records a few after index, up to end.
     void PrefetchRecords(const CSearchList& list, int index, int end) const;
     bool PassesFilter(CPrintServer* device, BOOL noFilter) const;
-    // The index of the remembered record in the list, -1 when none is it.
+    struct CChoice;
+    // The index of the chosen record in the list, -1 when none is it.
     int FindSelectedRecord(const CSearchList& list) const;
-    bool IsSelectedRecord(const CPrintServer* device) const;
+    int FindRecord(const CChoice& choice, const CSearchList& list) const;
+    // The record of the row, as a choice to find again.
+    CChoice ChoiceOf(const CPrintServer* device, DWORD data) const;
+    void ShowTicks();
+    // Selects a row (none for -1) as the manager's own doing.
+    void SelectRow(int row);
+    // The record of the selected row becomes the chosen one.
+    void ChooseSelected(const CPrintServer* device, DWORD data);
 
     HWND m_hMainFrame = 0;
     CViewNode* m_pCurrentView = nullptr;
@@ -151,12 +174,22 @@ private:
     std::vector<std::unique_ptr<CViewNode>> m_nodes;
     std::set<const CViewNode*> m_deleted;
     CViewNode* m_pRootNode = nullptr;
-    std::string m_strSelectedHwAddress;
-    int m_nSelectedPort = 0;
-    bool m_bSelectionKept = false;
-    const CSearchList* m_pSelectedList = nullptr;  // compared only, never used
-    int m_nSelectedIndex = -1;
-    std::string m_strSelectedAddress;
+    // A record to find again: the chosen one, the ticked ones.
+    struct CChoice {
+        bool kept = false;
+        unsigned generation = 0;  // of the search list it was chosen in
+        int index = -1;
+        int port = 0;
+        std::string hwAddress;
+        std::string address;     // where the unit is reached
+        bool otherView = false;  // chosen before another view became current
+    };
+    CChoice m_choice;
+    std::vector<CChoice> m_ticks;  // of the rows deleted last
+    bool m_bTicksShown = true;     // the rows show m_ticks (none deleted since)
+    // The selected row is not the chosen record's: the program put it there.
+    bool m_bStandIn = false;
+    int m_nSelecting = 0;  // the manager is selecting a row
 };
 
 // 1 when a is the higher dotted address, -1 when lower, 0 when equal; a text

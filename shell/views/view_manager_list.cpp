@@ -194,7 +194,7 @@ int CViewManager::ShowRow(CPrintServer* device, int index, BOOL select, BOOL noF
             m_pList->SetColumnWidth(static_cast<int>(column), CSearchList::GetAutoWidth(id));
         m_pList->SetItemText(row, static_cast<int>(column), std::string(text));
     }
-    if (select) m_pList->SelectItem(row);
+    if (select) SelectRow(row);
     return 0;
 }
 
@@ -539,7 +539,7 @@ void CViewManager::PrefetchRecords(const CSearchList& list, int index, int end) 
 
 int CViewManager::FillList() {
     if (!m_pList) return 0;
-    m_pList->DeleteAllItems();
+    DeleteRows();
     // What the frame is told: the rows' highest level, taken while each
     // record is at hand rather than by a second walk over the records.
     const bool tellLevel = m_hMainFrame && m_settings.IsColumnShown(COL_STATUS);
@@ -746,6 +746,12 @@ int CViewManager::CompareListItems(LPARAM a, LPARAM b, LPARAM) {
 }
 
 void CViewManager::SortRows() {
+    // Rows move with their selection: nobody chose anything.
+    ++m_nSelecting;
+    struct Done {
+        int& selecting;
+        ~Done() { --selecting; }
+    } done{m_nSelecting};
     const int count = m_pList->GetItemCount();
     CRowSorter sorter(static_cast<size_t>(std::max(count, 0)));
     if (sorter.Active() && count >= 2) {
@@ -826,7 +832,7 @@ void CViewManager::UpdateSelectedDevice(CPleaseWaitDlg* wait) {
     const int selected = m_pList ? m_pList->GetSelectedItem() : -1;
     if (CPrintServer* device = GetSelectedDevice()) {
         const int index = RowDeviceIndex(m_pList->GetItemData(selected));
-        const int selectedPort = m_nSelectedPort;
+        const int selectedPort = RowPort(m_pList->GetItemData(selected));
         device->Query(nullptr);
         // From the end, so a deleted row leaves the rows still to visit in place.
         for (int row = m_pList->GetItemCount() - 1; row >= 0; --row) {
@@ -849,6 +855,8 @@ int CViewManager::FindOrAddDevice(const std::string& address, BOOL add, int port
     // The row found is the user's choice: the frame gives the list the focus
     // and updates its panes and commands, as after a click on the row.
     auto found = [this] {
+        m_bStandIn = false;
+        GetSelectedDevice();
         if (m_hMainFrame) SendMessage(m_hMainFrame, UM_FOCUSLIST);
         return 0;
     };
@@ -861,7 +869,7 @@ int CViewManager::FindOrAddDevice(const std::string& address, BOOL add, int port
     const DWORD data = MakeRowData(index, port);
     for (int row = 0, count = m_pList->GetItemCount(); row < count; ++row)
         if (m_pList->GetItemData(row) == data) {
-            m_pList->SelectItem(row);
+            SelectRow(row);
             return found();
         }
     if (!add) return 0;

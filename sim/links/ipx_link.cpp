@@ -228,7 +228,8 @@ int SimIpxLink::Start(std::uint32_t network, std::optional<ipx::HubLocation> hub
     if (!hub) hub = ipx::HubFromEnvironment();
     if (!hub) return 10050;  // WSAENETDOWN
     ipx::IpxAddress address;
-    std::copy(m_unit.Hw().begin(), m_unit.Hw().end(), address.m_node.begin());
+    const HwAddress hw = m_unit.Hw();
+    std::copy(hw.begin(), hw.end(), address.m_node.begin());
     ipx::SetNetNumber(&address, network);
     address.m_socket = kUnitSapSocket;
     if (const int e = m_sap.Open(address, hub)) return e;

@@ -315,6 +315,45 @@ TEST_F(AppViewManagerTest, StopStepKeepsTheFocusedDeviceAndTellsTheStatusBar) {
     EXPECT_EQ(list.GetSelectedItem(), 1);
 }
 
+// A search the Stop step ended runs again once the command is done, and
+// refreshes on its timer as before; the Stop command, or another view made
+// current meanwhile, leaves it ended.
+TEST_F(AppViewManagerTest, ASearchACommandStoppedRunsAgainAfterIt) {
+    Key("", -1, -1);
+    IpView("Lab", {testsupport::LoopbackAddress(200)}, 10);  // nobody answers: the search runs
+    IpView("Office", {});
+    ASSERT_EQ(manager.LoadViews(frame.GetSafeHwnd()), 0);
+    ASSERT_EQ(manager.GetCurrentViewName(), "Lab");
+    manager.Refresh();
+    ASSERT_TRUE(manager.IsSearching());
+    manager.StopStep();
+    ASSERT_FALSE(manager.IsSearching());
+    frame.messages.clear();
+    manager.ResumeStoppedSearch();
+    EXPECT_TRUE(manager.IsSearching());
+    EXPECT_EQ(frame.Count(UM_SEARCHSTARTED), 1);
+    EXPECT_TRUE(manager.IsTimerRunning());
+    // Once only: a command after it that stopped nothing starts nothing.
+    manager.StopSearch(TRUE);
+    frame.messages.clear();
+    manager.StopStep();
+    manager.ResumeStoppedSearch();
+    EXPECT_EQ(frame.Count(UM_SEARCHSTARTED), 0);
+
+    manager.Refresh();
+    manager.StopStep();
+    manager.ForgetStoppedSearch();
+    manager.ResumeStoppedSearch();
+    EXPECT_FALSE(manager.IsSearching());
+
+    manager.Refresh();
+    manager.StopStep();
+    manager.SelectView(manager.FindNode("Office"), FALSE, FALSE);
+    frame.messages.clear();
+    manager.ResumeStoppedSearch();
+    EXPECT_EQ(frame.Count(UM_SEARCHSTARTED), 0);
+}
+
 TEST_F(AppViewManagerTest, AnotherViewBecomingCurrentStopsTheSearchFirst) {
     Key("", -1, -1);
     IpView("Lab", {testsupport::LoopbackAddress(200)});

@@ -12,6 +12,7 @@ if(TARGET corvane AND TARGET corvane_sim AND CORVANE_X11_LIBRARY AND CORVANE_XTS
             desktop_store_test.cpp
             desktop_keys1_test.cpp
             desktop_keys2_test.cpp
+            desktop_choice_test.cpp
     LIBS corvane_sim corvane_platform_registry corvane_test_peer
          ${CORVANE_XTST_LIBRARY} ${CORVANE_X11_LIBRARY})
   target_compile_definitions(shell_desktop_test PRIVATE CORVANE_APP="$<TARGET_FILE:corvane>")

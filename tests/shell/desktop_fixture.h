@@ -125,8 +125,8 @@ protected:
             sim::SimProfile p;
             p.systemName = "unit-" + std::to_string(i + 1);
             p.ports.resize(static_cast<size_t>(m_ports));
-            sim::SimUnit& unit = m_farm->AddUnit(LoopbackAddress(i + 2), p,
-                                                 sim::SimHwAddress(static_cast<uint32_t>(200 + i)));
+            sim::SimUnit& unit = m_farm->AddUnit(
+                LoopbackAddress(i + 2), p, sim::SimHwAddress(static_cast<uint32_t>(m_hwBase + i)));
             if (i + 1 == count) unit.SetFaults(m_lastUnitFaults);
             m_farm->AttachMib(static_cast<size_t>(i), *profile);
         }
@@ -200,6 +200,23 @@ protected:
     static bool WaitFocused(CXDesktop::WindowId w) {
         for (int i = 0; i < 500 && s_desktop->FocusedWindow() != w; ++i) Sleep(20);
         return s_desktop->FocusedWindow() == w;
+    }
+
+    // The title of the active window, once it is the one given (bounded).
+    static bool WaitActive(const std::string& title, int ms) {
+        for (int waited = 0;; waited += 20) {
+            const CXDesktop::WindowId active = s_desktop->Active();
+            if (active && s_desktop->Title(active) == title) return true;
+            if (waited >= ms) return false;
+            Sleep(20);
+        }
+    }
+    // The units' request logs, discovery and SNMP, emptied.
+    void ClearLogs() {
+        for (size_t i = 0; i < m_farm->Size(); ++i) {
+            m_farm->Unit(i).ClearRequests();
+            m_farm->Mib(i)->Agent().ClearRequests();
+        }
     }
 
     // What the units have heard so far, discovery and SNMP.
@@ -279,6 +296,7 @@ protected:
     // The units at hosts 2, 3, ..., their printer ports, the faults of the last.
     int m_unitCount = 2;
     int m_ports = 1;
+    int m_hwBase = 200;  // the first unit's hardware address number
     sim::SimFaults m_lastUnitFaults;
     std::unique_ptr<sim::SimFarm> m_farm;
     pid_t m_program = -1;

@@ -314,21 +314,6 @@ protected:
                 n += m_farm->Unit(i).Requests().size() + m_farm->Mib(i)->Agent().Requests().size();
         return n;
     }
-    void ClearLogs() {
-        for (size_t i = 0; i < m_farm->Size(); ++i) {
-            m_farm->Unit(i).ClearRequests();
-            m_farm->Mib(i)->Agent().ClearRequests();
-        }
-    }
-    // The title of the active window, once it is the one given (bounded).
-    static bool WaitActive(const std::string& title, int ms) {
-        for (int waited = 0;; waited += 20) {
-            const CXDesktop::WindowId active = s_desktop->Active();
-            if (active && s_desktop->Title(active) == title) return true;
-            if (waited >= ms) return false;
-            Sleep(20);
-        }
-    }
 };
 
 TEST_F(SilentRowTest, EachCommandOnTheRowSaysItCannotReachItsUnit) {

@@ -632,3 +632,191 @@ TEST_F(DeviceRowsTest, FillListTellsTheWorstListedStatusAndKeepsTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The unit at the address, with its H/W Address (none for a unit that did
+// not answer, as a new search lists it).
+struct Listed {
+    const char* address;
+    const char* hw;
+};
+
+class ChoiceTest : public DeviceRowsTest {
+protected:
+    void SetUp() override {
+        DeviceRowsTest::SetUp();
+        View("Lab", "System Name,IP Address");
+        manager.GetSettings().SetSort(COL_IP_ADDRESS, FALSE, FALSE);
+    }
+    // What a search found: the records it holds, in the order given.
+    void Found(const std::vector<Listed>& units) {
+        // As a refresh does: the rows go before the records.
+        manager.DeleteRows();
+        CSearchList* records = manager.GetSettings().GetSearchList();
+        records->RemoveAll();
+        for (const Listed& unit : units) {
+            auto device = Device(*unit.hw ? "named" : "", unit.address, unit.hw);
+            if (*unit.hw) device->Status(0);
+            records->Add(std::move(device));
+        }
+        manager.FillList();
+    }
+    // The user selects the row of the address, as a click does.
+    void Click(const std::string& address) {
+        list.SelectItem(RowOf(address));
+        manager.OnUserSelection();
+    }
+    int RowOf(const std::string& address) {
+        const std::vector<std::string> addresses = Column("IP Address");
+        const auto at = std::find(addresses.begin(), addresses.end(), address);
+        return at == addresses.end() ? -1 : static_cast<int>(at - addresses.begin());
+    }
+    std::string Selected() {
+        const int row = list.GetSelectedItem();
+        return row < 0 ? "(none)" : list.GetItemText(row, 1);
+    }
+    // The address and H/W Address of what a command would act on, or why none.
+    std::string Chosen() {
+        BOOL moved = FALSE;
+        const CPrintServer* device = manager.GetChosenDevice(&moved);
+        if (moved) return "(moved)";
+        if (!device) return "(none)";
+        return std::string(device->GetColumnText(COL_IP_ADDRESS)) + "/" +
+               device->GetColumnText(COL_HW_ADDRESS);
+    }
+};
+
+// A new search lists the chosen unit again in another state: its row is
+// selected whatever changed, and a command goes to it; when its row is gone
+// row 0 stands in, and a command goes nowhere.
+TEST_F(ChoiceTest, TheChosenUnitKeepsItsRowThroughANewSearch) {
+    const std::vector<Listed> before = {
+        {"10.0.0.2", "00A0B1000002"}, {"10.0.0.3", "00A0B1000003"}, {"10.0.0.22", "00A0B1000022"}};
+    struct Case {
+        const char* name;
+        std::string chosen;
+        std::vector<Listed> after;
+        std::string selected, command;
+    } cases[] = {
+        {"gone silent",
+         "10.0.0.22",
+         {{"10.0.0.2", "00A0B1000002"}, {"10.0.0.3", "00A0B1000003"}, {"10.0.0.22", ""}},
+         "10.0.0.22",
+         "10.0.0.22/"},
+        {"back with another MAC",
+         "10.0.0.22",
+         {{"10.0.0.22", "00A0B10000FF"}, {"10.0.0.2", "00A0B1000002"}},
+         "10.0.0.22",
+         "10.0.0.22/00A0B10000FF"},
+        {"at another address",
+         "10.0.0.22",
+         {{"10.0.0.2", "00A0B1000002"}, {"10.0.0.23", "00A0B1000022"}},
+         "10.0.0.23",
+         "10.0.0.23/00A0B1000022"},
+        {"its MAC elsewhere, its address listed",
+         "10.0.0.22",
+         {{"10.0.0.22", ""}, {"10.0.0.23", "00A0B1000022"}},
+         "10.0.0.22",
+         "10.0.0.22/"},
+        {"gone",
+         "10.0.0.22",
+         {{"10.0.0.3", "00A0B1000003"}, {"10.0.0.2", "00A0B1000002"}},
+         "10.0.0.2",
+         "(moved)"},
+        {"another unit at the factory address",
+         "192.0.2.254",
+         {{"10.0.0.2", "00A0B1000002"}, {"192.0.2.254", "00A0B10000EE"}},
+         "10.0.0.2",
+         "(moved)"},
+        {"its own at the factory address among others",
+         "192.0.2.254",
+         {{"192.0.2.254", "00A0B10000EE"}, {"192.0.2.254", "00A0B1000054"}},
+         "192.0.2.254",
+         "192.0.2.254/00A0B1000054"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Listed> first = before;
+        first.push_back({"192.0.2.254", "00A0B1000054"});
+        Found(first);
+        Click(c.chosen);
+        ASSERT_EQ(Selected(), c.chosen);
+        Found(c.after);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(Chosen(), c.command);
+        if (c.command == "(moved)") {
+            // The stand-in is not taken for the user's choice by a later fill.
+            manager.SaveSelection();
+            manager.FillList();
+            EXPECT_EQ(Chosen(), "(moved)");
+            // Once the user picks it, it is his.
+            Click(Selected());
+            EXPECT_EQ(Chosen(), "10.0.0.2/00A0B1000002");
+        }
+    }
+}
+
+// Ticked rows stay ticked on their units through a new search, the silent
+// and the renumbered one too; a unit that is gone takes its tick with it.
+TEST_F(ChoiceTest, TicksStayOnTheirUnitsThroughANewSearch) {
+    Found({{"10.0.0.2", "00A0B1000002"},
+           {"10.0.0.3", "00A0B1000003"},
+           {"10.0.0.4", "00A0B1000004"},
+           {"10.0.0.22", "00A0B1000022"}});
+    for (const char* address : {"10.0.0.3", "10.0.0.4", "10.0.0.22"})
+        list.SetCheck(RowOf(address), TRUE);
+    auto ticked = [&] {
+        std::vector<std::string> addresses;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetCheck(row)) addresses.push_back(list.GetItemText(row, 1));
+        return addresses;
+    };
+    Found({{"10.0.0.22", ""}, {"10.0.0.2", "00A0B1000002"}, {"10.0.0.7", "00A0B1000003"}});
+    EXPECT_EQ(ticked(), (std::vector<std::string>{"10.0.0.7", "10.0.0.22"}));
+    // A refill that is stopped halfway, then searched again: the ticks kept
+    // before it stand.
+    manager.DeleteRows();
+    manager.GetSettings().GetSearchList()->RemoveAll();
+    Found({{"10.0.0.2", "00A0B1000002"}, {"10.0.0.22", "00A0B1000022"}});
+    EXPECT_EQ(ticked(), (std::vector<std::string>{"10.0.0.22"}));
+}
+
+// While the records stay, the chosen record is its place: a re-read that
+// empties its texts keeps it, and a row picked during a fill is the one the
+// end of the fill selects.
+TEST_F(ChoiceTest, TheChosenRecordIsItsPlaceAndTheLastRowTheUserPicked) {
+    Found({{"10.0.0.2", "00A0B1000002"}, {"10.0.0.22", "00A0B1000022"}});
+    Click("10.0.0.22");
+    auto* device =
+        static_cast<TestPrintServer*>(manager.GetSettings().GetSearchList()->GetDevice(1));
+    device->Text(COL_HW_ADDRESS, "").Text(COL_IP_ADDRESS, "10.0.0.1");
+    manager.FillList();
+    EXPECT_EQ(Selected(), "10.0.0.1");
+    EXPECT_EQ(Chosen(), "10.0.0.1/");
+
+    // A fill under way: the rows come one by one, and the user picks one.
+    CSearchList* records = manager.GetSettings().GetSearchList();
+    records->RemoveAll();
+    list.DeleteAllItems();
+    for (const char* address : {"10.0.0.5", "10.0.0.6"}) {
+        CPrintServer* found = records->GetDevice(records->Add(Device("", address, "")));
+        manager.AddFoundDeviceRow(found, records->GetSize() - 1, 0);
+    }
+    Click("10.0.0.6");
+    const int added = records->Add(Device("", "10.0.0.1", "00A0B1000022"));
+    manager.AddFoundDeviceRow(records->GetDevice(added), added, 0);
+    manager.SortList();
+    EXPECT_TRUE(manager.RestoreSelection());
+    EXPECT_EQ(Selected(), "10.0.0.6");
+    EXPECT_EQ(Chosen(), "10.0.0.6/");
+
+    // Another view without that unit starts on its first row, which is the
+    // one a command then acts on.
+    View("Other", "System Name,IP Address");
+    Found({{"10.0.0.8", "00A0B1000008"}});
+    EXPECT_EQ(Selected(), "10.0.0.8");
+    EXPECT_EQ(Chosen(), "10.0.0.8/00A0B1000008");
+}
+
+}  // namespace

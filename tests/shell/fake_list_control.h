@@ -96,6 +96,10 @@ public:
     }
     DWORD GetItemData(int row) const override { return rows.at(row).data; }
     BOOL GetCheck(int row) const override { return rows.at(row).checked; }
+    BOOL SetCheck(int row, BOOL check) override {
+        rows.at(row).checked = check;
+        return TRUE;
+    }
     BOOL SortItems(PFNLVCOMPARE compare, LPARAM param) override {
         // The selection belongs to its row, as in a real list.
         const DWORD selectedData = selected >= 0 ? rows[selected].data : 0;

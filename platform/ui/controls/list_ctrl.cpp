@@ -80,6 +80,9 @@ QWidget* CListCtrl::Create(DWORD dwStyle, QWidget* pParent, int nID) {
     m_pIcons->setModel(m_pModel);
     m_pIcons->setSelectionModel(m_pSelection);
     m_pIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // An item of the icon and list styles is its whole row, as in the
+    // report style: the styles share one selection.
+    m_pIcons->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pIcons->setMovement(QListView::Static);
     m_pIcons->setResizeMode(QListView::Adjust);
     m_pIcons->setWrapping(true);
@@ -456,7 +459,8 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
     if (!m_pModel || nItem < 0 || nItem >= GetItemCount()) return 0;
     UINT s = 0;
-    if (m_pSelection->isRowSelected(nItem, QModelIndex())) s |= LVIS_SELECTED;
+    // The item is its first column: the icon and list styles show no other.
+    if (m_pSelection->isSelected(m_pModel->index(nItem, 0))) s |= LVIS_SELECTED;
     if (m_pSelection->currentIndex().isValid() && m_pSelection->currentIndex().row() == nItem)
         s |= LVIS_FOCUSED;
     s |= INDEXTOSTATEIMAGEMASK(m_pModel->GetStateImage(nItem) & 0xF);
@@ -483,7 +487,12 @@ int CListCtrl::GetNextItem(int nItem, int nFlags) const {
 }
 
 UINT CListCtrl::GetSelectedCount() const {
-    return m_pSelection ? static_cast<UINT>(m_pSelection->selectedRows().size()) : 0;
+    if (!m_pSelection) return 0;
+    // Rows by their first column, as GetItemState tells them.
+    UINT count = 0;
+    for (const QModelIndex& index : m_pSelection->selectedIndexes())
+        if (index.column() == 0) ++count;
+    return count;
 }
 
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {

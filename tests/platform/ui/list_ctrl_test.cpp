@@ -276,6 +276,34 @@ TEST_F(ListTest, FourStylesShowOneModelAndKeepTheSelection) {
     EXPECT_EQ(static_cast<QListView*>(m_list.GetCurrentView())->gridSize().width(), 90);
 }
 
+// In every style a click or an arrow key selects the item as a whole, so
+// whoever asks for the selected item finds the one the user picked.
+TEST_F(ListTest, ClicksAndArrowsSelectTheItemInEveryStyle) {
+    for (int i = 0; i < 4; ++i) Add("unit" + std::to_string(i), "10.0.0." + std::to_string(i), i);
+    struct Case {
+        DWORD style;
+        int forward;  // the key that moves to the next item
+    };
+    for (Case c : {Case{LVS_ICON, Qt::Key_Right}, Case{LVS_SMALLICON, Qt::Key_Right},
+                   Case{LVS_LIST, Qt::Key_Down}, Case{LVS_REPORT, Qt::Key_Down}}) {
+        SCOPED_TRACE(c.style);
+        m_list.SetItemState(-1, 0, LVIS_SELECTED);
+        m_list.ModifyStyle(LVS_TYPEMASK, c.style);
+        QAbstractItemView* view = m_list.GetCurrentView();
+        ASSERT_NE(view, nullptr);
+        view->doItemsLayout();
+        view->setFocus();
+        Click(m_list.GetViewport(), Centre(1, LVIR_LABEL));
+        EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 1);
+        EXPECT_EQ(m_list.GetSelectedCount(), 1u);
+        uitest::Key(view, c.forward);
+        EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 2);
+        EXPECT_EQ(m_list.GetNextItem(-1, LVNI_FOCUSED), 2);
+        EXPECT_EQ(m_list.GetSelectedCount(), 1u);
+        EXPECT_EQ(m_list.GetItemState(2, LVIS_SELECTED), LVIS_SELECTED);
+    }
+}
+
 TEST_F(ListTest, CheckBoxesAreStateImagesShownOnlyWithTheirList) {
     Add("one", "", 1);
     Add("two", "", 2);

@@ -585,7 +585,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 // keyboard user walks on past it; from anywhere else the
                 // list takes them.
                 QWidget* tree = m_pTree->GetWidget();
-                if (tree->window()->focusWidget() != tree) m_pList->SetFocus();
+                if (LastFocusIn(tree) != tree) m_pList->SetFocus();
                 UpdatePanes();
             }
             return 1;

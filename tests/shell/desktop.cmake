@@ -17,9 +17,11 @@ if(TARGET corvane AND TARGET corvane_sim AND CORVANE_X11_LIBRARY AND CORVANE_XTS
          ${CORVANE_XTST_LIBRARY} ${CORVANE_X11_LIBRARY})
   target_compile_definitions(shell_desktop_test PRIVATE CORVANE_APP="$<TARGET_FILE:corvane>")
   add_dependencies(shell_desktop_test corvane)
-  # The program's start and its loops under the sanitizers on two cores. It
+  # The program's start and its loops under the sanitizers on two cores, and
+  # the cases that sit out the list's automatic refresh (about five minutes in
+  # all on sixteen cores). It
   # runs alone, not beside the suite's other tests: with the cores starved the
   # window manager was seen to give a new sheet its focus only after the
   # test's waits, and that is not what this tier measures.
-  set_tests_properties(shell_desktop_test PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  set_tests_properties(shell_desktop_test PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
 endif()
